@@ -1,0 +1,5 @@
+# Warnings for every target of the project: digestor_warnings(target)
+function(digestor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+    -Wno-sign-conversion -Wnon-virtual-dtor -Woverloaded-virtual)
+endfunction()

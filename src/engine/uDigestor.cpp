@@ -1,0 +1,71 @@
+#include "uDigestor.h"
+
+#include "uDigestorBlockHash.h"
+#include "uDigestorCRC32.h"
+#include "uDigestorED2K.h"
+#include "uDigestorMD.h"
+#include "uDigestorSHA1.h"
+#include "uHashList.h"
+
+void RegisterDigestorStrings() {
+  RegisterResourceStrings({&snotsupportedhashtype, &sincorrectdigestsize, &sfailedtoreadfileproperties,
+                           &sed2kovertheblocksize, &sed2knodigestblocks});
+}
+
+void TDigestor::UpdateString(const QByteArray& Text) {
+  if (!Text.isEmpty()) Update(Text.constData(), static_cast<std::uint32_t>(Text.size()));
+}
+
+std::unique_ptr<TDigestor> TDigestor::CreateDigestor(THashType HashType) {
+  switch (HashType) {
+    case htCRC32: return std::make_unique<TDigestorCRC32>();
+    case htMD2: return std::make_unique<TDigestorMD2>();
+    case htMD4: return std::make_unique<TDigestorMD4>();
+    case htMD5: return std::make_unique<TDigestorMD5>();
+    case htSHA1: return std::make_unique<TDigestorSHA1>();
+    case htSHA256: return std::make_unique<TDigestorSHA256>();
+    case htSHA512: return std::make_unique<TDigestorSHA512>();
+    case htRIPEMD128: return std::make_unique<TDigestorRIPEMD128>();
+    case htRIPEMD160: return std::make_unique<TDigestorRIPEMD160>();
+    case htED2K: return std::make_unique<TDigestorED2K>();
+    default: break;
+  }
+  throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {QString::number(static_cast<int>(HashType))}));
+}
+
+TDigestorList::TDigestorList() {
+  ForEachHashType([this](THashType T) { Digestors[T] = TDigestor::CreateDigestor(T); });
+}
+
+TDigestorList::~TDigestorList() = default;
+
+void TDigestorList::Init(THashTypes Types) {
+  FHashTypes = Types;
+  ForEachHashType([&](THashType T) {
+    if (Types.Contains(T)) Digestors[T]->Init();
+  });
+}
+
+void TDigestorList::Update(const void* Buffer, std::uint32_t Count) {
+  ForEachHashType([&](THashType T) {
+    if (FHashTypes.Contains(T)) Digestors[T]->Update(Buffer, Count);
+  });
+}
+
+void TDigestorList::UpdateString(const QByteArray& Text) {
+  ForEachHashType([&](THashType T) {
+    if (FHashTypes.Contains(T)) Digestors[T]->UpdateString(Text);
+  });
+}
+
+void TDigestorList::Final() {
+  ForEachHashType([&](THashType T) {
+    if (FHashTypes.Contains(T)) Digestors[T]->Final();
+  });
+}
+
+void TDigestorList::GetDigests(THashList& Target) const {
+  ForEachHashType([&](THashType T) {
+    if (FHashTypes.Contains(T)) Target.SetDigest(T, Digestors[T]->GetDigest());
+  });
+}

@@ -1,0 +1,63 @@
+#include "uHashList.h"
+
+#include "uDigestor.h"
+
+void THashList::Clear() {
+  FHashTypes = {};
+  for (QString& D : FDigests) D.clear();
+}
+
+QString THashList::GetDigest(THashType HashType) const {
+  return HasDigest(HashType) ? FDigests[HashType] : QString();
+}
+
+void THashList::SetDigest(THashType HashType, const QString& Text) {
+  if (HashType < htNone || HashType > htED2K) return;
+  FHashTypes.Include(HashType);
+  FDigests[HashType] = Text;
+}
+
+QString THashList::GetFirstDigest() const {
+  for (int T = FirstHashType; T <= LastHashType; ++T)
+    if (HasDigest(static_cast<THashType>(T))) return FDigests[T];
+  return {};
+}
+
+THashType THashList::FindDigest(const QString& Text) const {
+  for (int T = FirstHashType; T <= LastHashType; ++T)
+    if (HasDigest(static_cast<THashType>(T)) && SameDigest(FDigests[T], Text)) return static_cast<THashType>(T);
+  return htNone;
+}
+
+bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const {
+  Matched = {};
+  Mismatched = {};
+  bool Any = false, Differs = false;
+  ForEachHashType([&](THashType T) {
+    if (!HasDigest(T) || !Other.HasDigest(T)) return;
+    Any = true;
+    if (SameDigest(FDigests[T], Other.FDigests[T])) {
+      Matched.Include(T);
+    } else {
+      Mismatched.Include(T);
+      Differs = true;
+    }
+  });
+  return Any && !Differs;
+}
+
+void THashFile::ReadProperties() {
+  if (!GetFileProperties(FilePath, Properties)) throw EDigestorError(ResStr(sfailedtoreadfileproperties));
+}
+
+int THashFileList::Add(std::unique_ptr<THashFile> Item) {
+  FItems.push_back(std::move(Item));
+  return Count() - 1;
+}
+
+THashFile* THashFileList::GetPrevious(const THashFile* Item) const {
+  // Searched from the end: the caller nearly always asks about the newest record.
+  for (size_t I = FItems.size(); I-- > 0;)
+    if (FItems[I].get() == Item) return I > 0 ? FItems[I - 1].get() : nullptr;
+  return nullptr;
+}

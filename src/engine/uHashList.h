@@ -1,0 +1,71 @@
+// The records that carry results out of the engine: the digest texts of one message,
+// one hashed file with its properties, and the ordered log of the run.
+#pragma once
+
+#include "uFileProperties.h"
+#include "uHashTypes.h"
+
+#include <QString>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class THashList {
+ public:
+  void Clear();
+  bool HasDigest(THashType HashType) const { return FHashTypes.Contains(HashType); }
+  QString GetDigest(THashType HashType) const;
+  void SetDigest(THashType HashType, const QString& Text);
+  // The digest of the present type with the lowest ordinal, or empty.
+  QString GetFirstDigest() const;
+  // The first present type (ordinal order) whose digest equals Text by SameDigest.
+  THashType FindDigest(const QString& Text) const;
+  // Compares every type present in both lists; true when at least one was compared and
+  // none differed.
+  bool Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const;
+  THashTypes HashTypes() const { return FHashTypes; }
+
+ private:
+  THashTypes FHashTypes;
+  std::array<QString, HashTypeCount> FDigests;
+};
+
+// One logged file. The worker creates it and hands it to the log with wnFileStarted,
+// then fills Properties (announced by wnFileProperties) and HashList (wnFileHashed).
+class THashFile {
+ public:
+  explicit THashFile(QString Path) : FilePath(std::move(Path)) {}
+
+  // Raises EDigestorError "Failed to read file properties" when the file is not there.
+  void ReadProperties();
+
+  // The worker marks the record busy before it hands it over and clears the mark once
+  // HashList holds the finished digests (or will get none: failure, skip). A reader that
+  // walks the log while the worker runs (saving the log) treats a busy record as having
+  // no digests, so it never reads a list that is still being written.
+  void SetHashListBusy(bool Busy) { FHashListBusy.store(Busy, std::memory_order_release); }
+  bool HashListBusy() const { return FHashListBusy.load(std::memory_order_acquire); }
+
+  int ViewerRow = 0;
+  const QString FilePath;
+  THashList HashList;
+  TFileProperties Properties;
+
+ private:
+  std::atomic<bool> FHashListBusy{false};
+};
+
+class THashFileList {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void Clear() { FItems.clear(); }
+  // Appends Item, taking ownership; returns its index.
+  int Add(std::unique_ptr<THashFile> Item);
+  THashFile* Items(int Index) const { return FItems[static_cast<size_t>(Index)].get(); }
+  // The record added just before Item; nullptr for the first or an unknown record.
+  THashFile* GetPrevious(const THashFile* Item) const;
+
+ private:
+  std::vector<std::unique_ptr<THashFile>> FItems;
+};

@@ -1,0 +1,38 @@
+// Exceptions of the program: each carries a message text and names its own type,
+// so that the worker can report failures as "[TypeName] message".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(QString Message) : FMessage(std::move(Message)), FUtf8(FMessage.toUtf8()) {}
+  const QString& Message() const noexcept { return FMessage; }
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+  const char* what() const noexcept override { return FUtf8.constData(); }
+
+ private:
+  QString FMessage;
+  QByteArray FUtf8;
+};
+
+#define DIGESTOR_DECLARE_EXCEPTION(Name, Base)                          \
+  class Name : public Base {                                            \
+   public:                                                              \
+    using Base::Base;                                                   \
+    const char* ClassName() const noexcept override { return #Name; }   \
+  }
+
+// File-layer errors (opening, reading, creating, writing files).
+DIGESTOR_DECLARE_EXCEPTION(EStreamError, Exception);
+DIGESTOR_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+DIGESTOR_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+DIGESTOR_DECLARE_EXCEPTION(EReadError, EStreamError);
+DIGESTOR_DECLARE_EXCEPTION(EWriteError, EStreamError);
+// A failing operating-system call outside the file streams.
+DIGESTOR_DECLARE_EXCEPTION(EOSError, Exception);
+
+// "[TypeName] message" for any exception; plain std::exception reports its what().
+QString ExceptionReportText(const std::exception& E);

@@ -1,0 +1,99 @@
+#include "uResourceStrings.h"
+
+#include <QHash>
+#include <mutex>
+#include <shared_mutex>
+
+namespace {
+
+struct TTranslationTable {
+  std::shared_mutex Lock;
+  QHash<QString, QString> Texts;
+  std::vector<const TResourceString*> Registered;
+};
+
+TTranslationTable& Table() {
+  static TTranslationTable T;
+  return T;
+}
+
+}  // namespace
+
+QString ResourceStringKey(const TResourceString& S) {
+  return (QString::fromLatin1(S.Unit) + QLatin1Char('.') + QString::fromLatin1(S.Ident)).toLower();
+}
+
+QString ResStr(const TResourceString& S) {
+  TTranslationTable& T = Table();
+  {
+    std::shared_lock Guard(T.Lock);
+    if (!T.Texts.isEmpty()) {
+      auto It = T.Texts.constFind(ResourceStringKey(S));
+      if (It != T.Texts.constEnd()) return *It;
+    }
+  }
+  return QString::fromUtf8(S.Default);
+}
+
+void SetResourceTranslation(const QString& Key, const QString& Text) {
+  TTranslationTable& T = Table();
+  std::unique_lock Guard(T.Lock);
+  T.Texts.insert(Key.toLower(), Text);
+}
+
+void ClearResourceTranslations() {
+  TTranslationTable& T = Table();
+  std::unique_lock Guard(T.Lock);
+  T.Texts.clear();
+}
+
+void RegisterResourceStrings(std::initializer_list<const TResourceString*> Strings) {
+  TTranslationTable& T = Table();
+  std::unique_lock Guard(T.Lock);
+  for (const TResourceString* S : Strings) {
+    bool Known = false;
+    for (const TResourceString* R : T.Registered) Known = Known || R == S;
+    if (!Known) T.Registered.push_back(S);
+  }
+}
+
+std::vector<const TResourceString*> RegisteredResourceStrings() {
+  TTranslationTable& T = Table();
+  std::shared_lock Guard(T.Lock);
+  return T.Registered;
+}
+
+QString FormatText(const QString& Pattern, std::initializer_list<QString> Args) {
+  QString Result;
+  Result.reserve(Pattern.size() + 32);
+  auto Arg = Args.begin();
+  for (qsizetype I = 0; I < Pattern.size(); ++I) {
+    const QChar C = Pattern[I];
+    if (C == QLatin1Char('%') && I + 1 < Pattern.size()) {
+      const QChar N = Pattern[I + 1];
+      if (N == QLatin1Char('%')) {
+        Result += QLatin1Char('%');
+        ++I;
+        continue;
+      }
+      if (N == QLatin1Char('s') || N == QLatin1Char('d')) {
+        if (Arg != Args.end()) Result += *Arg++;
+        ++I;
+        continue;
+      }
+    }
+    Result += C;
+  }
+  return Result;
+}
+
+QString PlaceholderSignature(const QString& Pattern) {
+  QString Sig;
+  for (qsizetype I = 0; I + 1 < Pattern.size(); ++I) {
+    if (Pattern[I] != QLatin1Char('%')) continue;
+    const QChar N = Pattern[I + 1];
+    if (N == QLatin1Char('s') || N == QLatin1Char('d')) Sig += N;
+    ++I;  // "%%" and "%x" both consume the next character
+  }
+  return Sig;
+}

@@ -1,0 +1,62 @@
+// Byte streams: the file layer of the program and an in-memory stream for tests and
+// for building whole files before they are written.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+  // Reads up to Count bytes; returns how many were read (0 at the end).
+  virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
+  // Writes up to Count bytes; returns how many were accepted.
+  virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
+  virtual std::int64_t Size() const = 0;
+  virtual std::int64_t Position() const = 0;
+
+  // Exactly Count bytes or EReadError ("Stream read error").
+  void ReadBuffer(void* Buffer, std::int64_t Count);
+  // All Count bytes (short writes retried) or EWriteError ("Stream write error").
+  void WriteBuffer(const void* Buffer, std::int64_t Count);
+  // The rest of the stream from the current position.
+  QByteArray ReadAll();
+};
+
+class TMemoryStream final : public TStream {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(QByteArray Initial) : FData(std::move(Initial)) {}
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Size() const override { return FData.size(); }
+  std::int64_t Position() const override { return FPosition; }
+  const QByteArray& Data() const { return FData; }
+
+ private:
+  QByteArray FData;
+  std::int64_t FPosition = 0;
+};
+
+// A file opened by descriptor. Opening for reading refuses anything but a regular file
+// (FIFOs, sockets and devices would block or never end) without blocking on it.
+class TFileStream final : public TStream {
+ public:
+  enum TMode { fmOpenRead, fmCreate };
+  TFileStream(const QString& Path, TMode Mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Size() const override;
+  std::int64_t Position() const override { return FPosition; }
+  const QString& FileName() const { return FPath; }
+
+ private:
+  QString FPath;
+  int FHandle = -1;
+  std::int64_t FPosition = 0;
+};

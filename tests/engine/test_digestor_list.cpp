@@ -1,0 +1,83 @@
+// The factory and the list that runs every enabled digestor over one stream.
+#include "uDigestor.h"
+#include "uHashList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Raw texts of the empty message, in the letter case each digestor reports.
+const struct {
+  THashType Type;
+  const char* Empty;
+} EmptyDigests[] = {
+    {htCRC32, "00000000"},
+    {htMD2, "8350e5a3e24c153df2275c9f80692773"},
+    {htMD4, "31d6cfe0d16ae931b73c59d7e0c089c0"},
+    {htMD5, "d41d8cd98f00b204e9800998ecf8427e"},
+    {htSHA1, "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+    {htSHA256, "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+    {htSHA512, "CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A538327AF927DA3E"},
+    {htRIPEMD128, "CDF26213A150DC3ECB610F18F6B38B46"},
+    {htRIPEMD160, "9C1185A5C5E9FC54612808977EE8F548B2258D31"},
+    {htED2K, "31d6cfe0d16ae931b73c59d7e0c089c0"},
+};
+
+}  // namespace
+
+TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
+  for (int Bad : {0, 11, -1}) {
+    try {
+      TDigestor::CreateDigestor(static_cast<THashType>(Bad));
+      FAIL() << Bad;
+    } catch (const EDigestorError& E) {
+      EXPECT_EQ(E.Message(), QStringLiteral("Not supported hash type: %1").arg(Bad));
+    }
+  }
+}
+
+TEST(DigestorList, EmptyMessageGivesRawTextsOfEveryType) {
+  TDigestorList List;
+  List.Init(AllHashTypes());
+  List.Final();
+  THashList Result;
+  List.GetDigests(Result);
+  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
+}
+
+TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
+  TDigestorList List;
+  List.Init({htMD5, htCRC32});
+  List.UpdateString("abc");
+  List.Final();
+  THashList Target;
+  Target.SetDigest(htSHA1, QStringLiteral("kept"));
+  Target.SetDigest(htMD5, QStringLiteral("replaced"));
+  List.GetDigests(Target);
+  EXPECT_EQ(Target.HashTypes(), (THashTypes{htCRC32, htMD5, htSHA1}));
+  EXPECT_EQ(Target.GetDigest(htSHA1), QStringLiteral("kept"));
+  EXPECT_EQ(Target.GetDigest(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(Target.GetDigest(htCRC32), QStringLiteral("352441C2"));
+}
+
+TEST(DigestorList, AbandonedCycleLeavesNothingBehind) {
+  TDigestorList List;
+  List.Init(AllHashTypes());
+  const QByteArray Junk(100000, 'j');
+  List.UpdateString(Junk);  // abandoned: no Final
+  List.Init(AllHashTypes());
+  List.Final();
+  THashList Result;
+  List.GetDigests(Result);
+  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
+}
+
+TEST(DigestorList, EmptySetComputesNothing) {
+  TDigestorList List;
+  List.Init({});
+  List.UpdateString("abc");
+  List.Final();
+  THashList Result;
+  List.GetDigests(Result);
+  EXPECT_TRUE(Result.HashTypes().IsEmpty());
+}

@@ -1,0 +1,101 @@
+// Digest lists, file records and the log of the run.
+#include "uDigestor.h"
+#include "uHashList.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(HashList, FreshListHasNothing) {
+  THashList L;
+  EXPECT_EQ(L.GetFirstDigest(), QString());
+  ForEachHashType([&](THashType T) { EXPECT_FALSE(L.HasDigest(T)); });
+  EXPECT_EQ(L.FindDigest(QStringLiteral("abc")), htNone);
+  EXPECT_EQ(L.FindDigest(QString()), htNone);
+}
+
+TEST(HashList, EmptyTextStillMarksPresence) {
+  THashList L;
+  L.SetDigest(htMD5, QString());
+  EXPECT_TRUE(L.HasDigest(htMD5));
+  EXPECT_EQ(L.GetDigest(htMD5), QString());
+  EXPECT_EQ(L.GetDigest(htSHA1), QString());
+  L.Clear();
+  EXPECT_FALSE(L.HasDigest(htMD5));
+}
+
+TEST(HashList, FirstAndFindFollowOrdinalOrder) {
+  THashList L;
+  L.SetDigest(htSHA1, QStringLiteral("sha1text"));
+  L.SetDigest(htCRC32, QStringLiteral("CRCTEXT"));
+  EXPECT_EQ(L.GetFirstDigest(), QStringLiteral("CRCTEXT"));
+  EXPECT_EQ(L.FindDigest(QStringLiteral("SHA1TEXT")), htSHA1);
+  L.SetDigest(htMD4, QStringLiteral("same"));
+  L.SetDigest(htED2K, QStringLiteral("SAME"));
+  EXPECT_EQ(L.FindDigest(QStringLiteral("Same")), htMD4);
+}
+
+TEST(HashList, Compare) {
+  THashList A, B;
+  THashTypes M, X;
+  A.SetDigest(htMD5, QStringLiteral("aa"));
+  B.SetDigest(htSHA1, QStringLiteral("bb"));
+  EXPECT_FALSE(A.Compare(B, M, X));
+  EXPECT_TRUE(M.IsEmpty());
+  EXPECT_TRUE(X.IsEmpty());
+
+  B.SetDigest(htMD5, QStringLiteral("AA"));
+  EXPECT_TRUE(A.Compare(B, M, X));
+  EXPECT_EQ(M, THashTypes{htMD5});
+
+  A.SetDigest(htCRC32, QStringLiteral("01"));
+  B.SetDigest(htCRC32, QStringLiteral("02"));
+  EXPECT_FALSE(A.Compare(B, M, X));
+  EXPECT_EQ(M, THashTypes{htMD5});
+  EXPECT_EQ(X, THashTypes{htCRC32});
+}
+
+TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
+  THashFileList Log;
+  THashFile* Records[3];
+  for (int I = 0; I < 3; ++I) {
+    auto R = std::make_unique<THashFile>(QStringLiteral("/f%1").arg(I));
+    Records[I] = R.get();
+    EXPECT_EQ(Log.Add(std::move(R)), I);
+  }
+  EXPECT_EQ(Log.Count(), 3);
+  EXPECT_EQ(Log.Items(1), Records[1]);
+  EXPECT_EQ(Log.GetPrevious(Records[0]), nullptr);
+  EXPECT_EQ(Log.GetPrevious(Records[2]), Records[1]);
+  THashFile Outside(QStringLiteral("/elsewhere"));
+  EXPECT_EQ(Log.GetPrevious(&Outside), nullptr);
+  Log.Clear();
+  EXPECT_EQ(Log.Count(), 0);
+}
+
+TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
+  QTemporaryDir Dir;
+  THashFile R(Dir.filePath(QStringLiteral("vanished")));
+  try {
+    R.ReadProperties();
+    FAIL() << "no error";
+  } catch (const EDigestorError& E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("Failed to read file properties"));
+    EXPECT_STREQ(E.ClassName(), "EDigestorError");
+  }
+  EXPECT_FALSE(R.Properties.Valid);
+}
+
+TEST(HashFile, ReadPropertiesOfFile) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("five.bin"));
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("12345");
+  F.close();
+  THashFile R(Path);
+  R.ReadProperties();
+  EXPECT_TRUE(R.Properties.Valid);
+  EXPECT_EQ(R.Properties.Size, 5);
+  EXPECT_GT(R.Properties.Modified, 40000.0);  // after 2009
+}

@@ -1,0 +1,86 @@
+// File properties as this platform reports them.
+#include "uFileProperties.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileProperties : public ::testing::Test {
+ protected:
+  QString Make(const QString& Name, const QByteArray& Content) {
+    const QString Path = Dir.filePath(Name);
+    QFile F(Path);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Content);
+    return Path;
+  }
+  QTemporaryDir Dir;
+};
+
+}  // namespace
+
+TEST_F(FileProperties, AttributesFollowTheFileSystem) {
+  const QString Plain = Make(QStringLiteral("plain.txt"), "abc");
+  const QString Hidden = Make(QStringLiteral(".hidden"), "x");
+  const QString ReadOnly = Make(QStringLiteral("ro.txt"), "x");
+  ::chmod(QFile::encodeName(ReadOnly).constData(), 0444);
+  const QString Link = Dir.filePath(QStringLiteral("link"));
+  ASSERT_EQ(::symlink(QFile::encodeName(Plain).constData(), QFile::encodeName(Link).constData()), 0);
+
+  const struct {
+    QString Path;
+    std::uint32_t Attributes;
+  } Cases[] = {
+      {Plain, 0}, {Hidden, faHidden}, {ReadOnly, faReadOnly}, {Link, faSymLink}, {Dir.path(), faDirectory},
+  };
+  for (const auto& C : Cases) {
+    TFileProperties P;
+    ASSERT_TRUE(GetFileProperties(C.Path, P)) << C.Path.toStdString();
+    EXPECT_TRUE(P.Valid);
+    EXPECT_EQ(P.Attributes, C.Attributes) << C.Path.toStdString();
+  }
+}
+
+TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
+  const QString Plain = Make(QStringLiteral("plain.txt"), QByteArray(1234, 'z'));
+  const QString Link = Dir.filePath(QStringLiteral("link"));
+  ASSERT_EQ(::symlink(QFile::encodeName(Plain).constData(), QFile::encodeName(Link).constData()), 0);
+  TFileProperties P;
+  ASSERT_TRUE(GetFileProperties(Link, P));
+  EXPECT_EQ(P.Size, 1234);
+  // Modified is the local wall-clock time of the write: within a minute of now.
+  const QDateTime Modified = DateTimeToQDateTime(P.Modified);
+  EXPECT_LT(std::llabs(Modified.secsTo(QDateTime::currentDateTime())), 60);
+  // The birth time is optional; when present it is no later than the last write.
+  if (P.Created != 0) EXPECT_LE(P.Created, P.Modified + 1.0 / 86400);
+}
+
+TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
+  TFileProperties P;
+  P.Size = 42;
+  EXPECT_FALSE(GetFileProperties(Dir.filePath(QStringLiteral("nothing")), P));
+  EXPECT_FALSE(GetFileProperties(QString(), P));
+  const QString Dangling = Dir.filePath(QStringLiteral("dangling"));
+  ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(Dangling).constData()), 0);
+  EXPECT_FALSE(GetFileProperties(Dangling, P));
+  EXPECT_EQ(P.Size, 42);
+}
+
+TEST(DateTime, FileTimeConversionUsesTheOffsetOfThatMoment) {
+  // The tests run with TZ=Europe/Berlin: +1 h in winter, +2 h in summer.
+  const TFileTime Winter = UnixTimeToFileTime(1704067200, 0);  // 2024-01-01 00:00:00 UTC
+  const TFileTime Summer = UnixTimeToFileTime(1719792000, 0);  // 2024-07-01 00:00:00 UTC
+  EXPECT_DOUBLE_EQ(FileTimeToDateTime(Winter, false), EncodeDateTime(2024, 1, 1, 0, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(FileTimeToDateTime(Winter, true), EncodeDateTime(2024, 1, 1, 1, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(FileTimeToDateTime(Summer, true), EncodeDateTime(2024, 7, 1, 2, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30, 0, 0, 0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(EncodeDateTime(1900, 1, 1, 12, 0, 0, 0), 2.5);
+  EXPECT_EQ(DateTimeToQDateTime(EncodeDateTime(2020, 9, 3, 13, 14, 15, 0)),
+            QDateTime(QDate(2020, 9, 3), QTime(13, 14, 15)));
+}

@@ -1,0 +1,63 @@
+#include "WorkerRecorder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+bool TWorkerRecorder::event(QEvent* E) {
+  if (E->type() != TWorkerEvent::EventType()) return QObject::event(E);
+  auto& W = *static_cast<TWorkerEvent*>(E);
+  TRecordedNotification N{W.Kind(), W.Value(), W.Text(), W.Record()};
+  if (W.Kind() == wnFileStarted) Log.Add(W.TakeRecord());
+  Seen.push_back(N);
+  if (OnNotification) OnNotification(N);
+  return true;
+}
+
+bool TWorkerRecorder::RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > TimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+int TWorkerRecorder::CountOf(WorkerNotification Kind) const {
+  int N = 0;
+  for (const auto& S : Seen) N += S.Kind == Kind;
+  return N;
+}
+
+std::vector<std::int64_t> TWorkerRecorder::Progress(const THashFile* Record) const {
+  std::vector<std::int64_t> P;
+  const THashFile* Current = nullptr;
+  for (const auto& S : Seen) {
+    if (S.Kind == wnFileStarted) Current = S.Record;
+    if (S.Kind == wnProgress && Current == Record) P.push_back(S.Value);
+  }
+  return P;
+}
+
+QString TWorkerRecorder::Kinds() const {
+  QStringList K;
+  for (const auto& S : Seen) K << QString::number(S.Kind);
+  return K.join(QLatin1Char(' '));
+}
+
+void WriteFile(const QString& Path, qint64 Size, char Fill) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  const QByteArray Chunk(1 << 20, Fill);
+  for (qint64 Left = Size; Left > 0; Left -= Chunk.size()) F.write(Chunk.constData(), std::min<qint64>(Left, Chunk.size()));
+}
+
+void MakeSparseFile(const QString& Path, qint64 Size) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(F.resize(Size));
+}

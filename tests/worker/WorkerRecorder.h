@@ -1,0 +1,40 @@
+// A notification target for tests: records every notification the worker posts, in
+// order, and takes ownership of the records as the main window's log would.
+#pragma once
+
+#include "uThreads.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TRecordedNotification {
+  WorkerNotification Kind;
+  std::int64_t Value = 0;
+  QString Text;              // error text or cancelled path
+  THashFile* Record = nullptr;
+};
+
+class TWorkerRecorder final : public QObject {
+ public:
+  std::vector<TRecordedNotification> Seen;
+  THashFileList Log;
+  // Called for each notification as it arrives, on the main thread.
+  std::function<void(const TRecordedNotification&)> OnNotification;
+
+  // Runs the event loop until Done() holds or the time is up; false on time-out.
+  bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
+  int CountOf(WorkerNotification Kind) const;
+  std::vector<std::int64_t> Progress(const THashFile* Record) const;
+  // The kinds seen, as a compact text such as "0 7 2 4 5 5 3 8".
+  QString Kinds() const;
+
+ protected:
+  bool event(QEvent* E) override;
+};
+
+// Writes Size bytes of a repeating pattern (or zeros) to a new file.
+void WriteFile(const QString& Path, qint64 Size, char Fill = 'x');
+// A sparse file of Size bytes (reads as zeros, costs no disk).
+void MakeSparseFile(const QString& Path, qint64 Size);

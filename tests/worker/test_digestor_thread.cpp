@@ -1,0 +1,230 @@
+// A real worker over real files: order, progress, skip, cancel, failures, type changes.
+#include "WorkerRecorder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DigestorThread : public ::testing::Test {
+ protected:
+  void SetUp() override { Worker = std::make_unique<TDigestorThread>(); }
+  void Start(THashTypes Types = AllHashTypes()) {
+    Worker->SetHashTypes(Types);
+    Worker->SetQueue(&Queue);
+    Worker->SetWindowHandle(&Recorder);
+    Worker->start();
+  }
+  QString File(const QString& Name, qint64 Size, char Fill = 'x') {
+    const QString Path = Dir.filePath(Name);
+    WriteFile(Path, Size, Fill);
+    return Path;
+  }
+  // Big enough, and slow enough with MD2 alone, to be interrupted at a block boundary.
+  QString SlowFile(const QString& Name) {
+    const QString Path = Dir.filePath(Name);
+    MakeSparseFile(Path, 64 << 20);
+    return Path;
+  }
+  bool WaitIdle() {
+    return Recorder.RunUntil([&] { return Recorder.CountOf(wnIdle) > 0 && Queue.Count() == 0 && !Worker->Active(); });
+  }
+  const TRecordedNotification* FirstOf(WorkerNotification Kind, int From = 0) const {
+    for (size_t I = static_cast<size_t>(From); I < Recorder.Seen.size(); ++I)
+      if (Recorder.Seen[I].Kind == Kind) return &Recorder.Seen[I];
+    return nullptr;
+  }
+  static QString ExpectedDigest(THashType Type, const QByteArray& Content) {
+    TDigestorList L;
+    L.Init({Type});
+    L.UpdateString(Content);
+    L.Final();
+    THashList H;
+    L.GetDigests(H);
+    return H.GetDigest(Type);
+  }
+
+  QTemporaryDir Dir;
+  TFileQueue Queue;
+  TWorkerRecorder Recorder;
+  std::unique_ptr<TDigestorThread> Worker;  // ends before the recorder and the queue go
+};
+
+}  // namespace
+
+TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
+  const QStringList Paths{File("A", 10, 'a'), File("B", 20, 'b'), File("C", 30, 'c')};
+  for (const QString& P : Paths) Queue.Push(P);
+  Start({htMD5});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 3);
+  for (int I = 0; I < 3; ++I) {
+    const THashFile* R = Recorder.Log.Items(I);
+    EXPECT_EQ(R->FilePath, Paths[I]);
+    EXPECT_TRUE(R->Properties.Valid);
+    EXPECT_EQ(R->Properties.Size, 10 * (I + 1));
+    EXPECT_EQ(R->HashList.HashTypes(), THashTypes{htMD5});
+    EXPECT_EQ(R->HashList.GetDigest(htMD5), ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
+    EXPECT_FALSE(R->HashListBusy());
+  }
+  // Started, busy, then per file: started, properties, progress 0 and 100, progress 100, hashed; then idle.
+  EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0 7 2 4 5 5 5 3 2 4 5 5 5 3 2 4 5 5 5 3 8"));
+}
+
+TEST_F(DigestorThread, ProgressPerBlock) {
+  const struct {
+    qint64 Size;
+    std::vector<std::int64_t> Progress;
+  } Cases[] = {{262145, {0, 99, 100, 100}}, {262144, {0, 100, 100}}, {0, {0, 100}}, {786432, {0, 33, 66, 100, 100}}};
+  for (const auto& C : Cases) Queue.Push(File(QString::number(C.Size), C.Size));
+  Start({htCRC32, htMD5});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 4);
+  for (int I = 0; I < 4; ++I) EXPECT_EQ(Recorder.Progress(Recorder.Log.Items(I)), Cases[I].Progress) << Cases[I].Size;
+  const THashFile* Empty = Recorder.Log.Items(2);
+  EXPECT_EQ(Empty->HashList.GetDigest(htMD5), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+  EXPECT_EQ(Empty->HashList.GetDigest(htCRC32), QStringLiteral("00000000"));
+  EXPECT_EQ(Worker->TotalBytes(), 262145 + 262144 + 786432);
+}
+
+TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
+  const QString First = File("first", 100), Second = SlowFile("second"), Third = File("third", 100);
+  for (const QString& P : {First, Second, Third}) Queue.Push(P);
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 2) Worker->RequestSkip();
+  };
+  Start({htMD2});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 3);
+  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HasDigest(htMD2));
+  EXPECT_TRUE(Recorder.Log.Items(1)->HashList.HashTypes().IsEmpty());
+  EXPECT_TRUE(Recorder.Log.Items(2)->HashList.HasDigest(htMD2));
+  ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+  // The cancellation of the second comes right before the start of the third.
+  for (size_t I = 0; I < Recorder.Seen.size(); ++I) {
+    if (Recorder.Seen[I].Kind != wnFileCancelled) continue;
+    EXPECT_EQ(Recorder.Seen[I].Text, Second);
+    ASSERT_LT(I + 1, Recorder.Seen.size());
+    EXPECT_EQ(Recorder.Seen[I + 1].Kind, wnFileStarted);
+    EXPECT_EQ(Recorder.Seen[I + 1].Record->FilePath, Third);
+  }
+}
+
+TEST_F(DigestorThread, CancelWithFiveMoreQueued) {
+  const QString Big = SlowFile("big");
+  Queue.Push(Big);
+  for (int I = 0; I < 5; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), 10));
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 5) {
+      Queue.Clear();
+      Worker->RequestSkip();
+    }
+  };
+  Start({htMD2});
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileCancelled) > 0; }));
+  EXPECT_EQ(Recorder.Log.Count(), 1) << "the others are never started";
+  const auto& Last = Recorder.Seen.back();
+  EXPECT_EQ(Last.Kind, wnFileCancelled);
+  EXPECT_EQ(Last.Text, Big);
+  EXPECT_EQ(Recorder.Seen[Recorder.Seen.size() - 2].Kind, wnIdle);
+}
+
+TEST_F(DigestorThread, FileDeletedAfterQueuing) {
+  const QString Gone = File("gone", 10);
+  Queue.Push(Gone);
+  QFile::remove(Gone);
+  const QString Next = File("next", 10);
+  Queue.Push(Next);
+  Start();
+  ASSERT_TRUE(WaitIdle());
+  const auto* Error = FirstOf(wnError);
+  ASSERT_NE(Error, nullptr);
+  EXPECT_EQ(Error->Text, QStringLiteral("[EDigestorError] Failed to read file properties"));
+  ASSERT_EQ(Recorder.Log.Count(), 2);
+  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
+  EXPECT_FALSE(Recorder.Log.Items(0)->HashListBusy());
+  EXPECT_EQ(Recorder.Log.Items(1)->HashList.HashTypes(), AllHashTypes()) << "the worker goes on";
+}
+
+TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
+  Queue.Push(SlowFile("big"));
+  Queue.Push(File("small", 10));
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1) {
+      Worker->SetHashTypes({htMD5});
+      Worker->RequestSkip();  // the big file's types are already fixed; no need to wait for it
+    }
+  };
+  Start({htMD2});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 2);
+  EXPECT_EQ(Recorder.Log.Items(1)->HashList.HashTypes(), THashTypes{htMD5});
+}
+
+TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
+  const QString Big = Dir.filePath("big");
+  MakeSparseFile(Big, 8 << 20);
+  Queue.Push(Big);
+  bool Changed = false;
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && !Changed) {
+      Worker->SetHashTypes({htMD5});
+      Changed = true;
+    }
+  };
+  Start({htSHA512, htMD2});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 1);
+  EXPECT_TRUE(Changed);
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.HashTypes(), (THashTypes{htSHA512, htMD2}));
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
+}
+
+TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
+  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), 1000));
+  Queue.Push(Dir.filePath("missing"));
+  Worker->SetHashTypes(AllHashTypes());
+  Worker->SetQueue(&Queue);
+  Worker->start();  // never given a target
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Queue.Count() == 0 && !Worker->Active(); }));
+  Recorder.RunUntil([] { return false; }, 300);
+  Worker.reset();  // ends the run; records it kept are freed (checked by LeakSanitizer)
+  EXPECT_TRUE(Recorder.Seen.empty());
+}
+
+TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
+  Queue.Push(SlowFile("big"));
+  Queue.Push(File("after", 10));
+  size_t SeenAtDetach = 0;
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && SeenAtDetach == 0) {
+      Worker->Detach();
+      Worker->RequestSkip();
+      SeenAtDetach = Recorder.Seen.size();
+    }
+  };
+  Start({htMD2});
+  ASSERT_TRUE(Recorder.RunUntil([&] { return SeenAtDetach > 0 && Queue.Count() == 0 && !Worker->Active(); }));
+  Recorder.RunUntil([] { return false; }, 300);
+  // What was already posted may still arrive, but no file after the detach is announced.
+  EXPECT_EQ(Recorder.Log.Count(), 1);
+  EXPECT_EQ(Recorder.CountOf(wnIdle), 0);
+}
+
+TEST_F(DigestorThread, NoQueueIsReportedAndEndsTheRun) {
+  Worker->SetWindowHandle(&Recorder);
+  Worker->start();
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
+  Recorder.RunUntil([&] { return Recorder.Seen.size() >= 2; }, 2000);
+  ASSERT_EQ(Recorder.Seen.size(), 2u);
+  EXPECT_EQ(Recorder.Seen[0].Kind, wnThreadStarted);
+  EXPECT_EQ(Recorder.Seen[1].Kind, wnError);
+  EXPECT_EQ(Recorder.Seen[1].Text, QStringLiteral("Thread queues are not assigned"));
+}
+
+TEST_F(DigestorThread, EmptyQueuePostsOnlyThreadStarted) {
+  Start();
+  Recorder.RunUntil([] { return false; }, 700);
+  EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0"));
+}
