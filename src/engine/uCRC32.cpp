@@ -1,0 +1,63 @@
+#include "uCRC32.h"
+
+#include "uMDKernels.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Eight tables for "slicing by 8": entry n of table k is the CRC register after the
+// byte n followed by k zero bytes, so eight bytes fold into the register at once.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSlicingTables() {
+  std::array<std::array<std::uint32_t, 256>, 8> T{};
+  T[0] = CRC32Table;
+  for (int K = 1; K < 8; ++K)
+    for (int N = 0; N < 256; ++N) T[K][N] = (T[K - 1][N] >> 8) ^ CRC32Table[T[K - 1][N] & 0xFFu];
+  return T;
+}
+constexpr auto Slice = MakeSlicingTables();
+
+std::uint32_t Load32(const std::uint8_t* P) {
+  std::uint32_t V;
+  std::memcpy(&V, P, 4);
+  return V;
+}
+
+}  // namespace
+
+std::uint32_t CRC32Portable(std::uint32_t C, const std::uint8_t* P, std::size_t Count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (Count >= 8) {
+      const std::uint32_t One = Load32(P) ^ C;
+      const std::uint32_t Two = Load32(P + 4);
+      C = Slice[7][One & 0xFFu] ^ Slice[6][(One >> 8) & 0xFFu] ^ Slice[5][(One >> 16) & 0xFFu] ^
+          Slice[4][One >> 24] ^ Slice[3][Two & 0xFFu] ^ Slice[2][(Two >> 8) & 0xFFu] ^
+          Slice[1][(Two >> 16) & 0xFFu] ^ Slice[0][Two >> 24];
+      P += 8;
+      Count -= 8;
+    }
+  } else {
+    while (Count >= 8) {
+      for (int I = 0; I < 8; ++I) C = CRC32Table[(C ^ P[I]) & 0xFFu] ^ (C >> 8);
+      P += 8;
+      Count -= 8;
+    }
+  }
+  while (Count--) C = CRC32Table[(C ^ *P++) & 0xFFu] ^ (C >> 8);
+  return C;
+}
+
+const TKernel<TCRC32Function> CRC32Kernels[CRC32KernelCount] = {
+#ifdef DIGESTOR_MD_ACCEL
+    {"vpclmul", CRC32Vpclmul, [] { return CpuFeatures().VPCLMUL; }},
+    {"pclmul", CRC32Pclmul, [] { return CpuFeatures().PCLMUL; }},
+#endif
+    {"portable", CRC32Portable, AlwaysAvailable},
+};
+
+std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count) {
+  if (!Buffer) return 0;
+  static const TCRC32Function Kernel = SelectKernel(CRC32Kernels);
+  return ~Kernel(~Crc, static_cast<const std::uint8_t*>(Buffer), Count);
+}
