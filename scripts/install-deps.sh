@@ -7,10 +7,10 @@
 set -euo pipefail
 
 what=${1:-all}
-pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
+pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev)
 case "$what" in
   run) ;;
-  test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth) ;;
+  test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
   bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
                     libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
   *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;

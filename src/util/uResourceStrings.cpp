@@ -10,6 +10,8 @@ struct TTranslationTable {
   std::shared_mutex Lock;
   QHash<QString, QString> Texts;
   std::vector<const TResourceString*> Registered;
+  std::vector<TWindowText> WindowTexts;
+  QHash<QString, qsizetype> WindowTextIndex;  // upper-cased identifier -> WindowTexts
 };
 
 TTranslationTable& Table() {
@@ -96,4 +98,29 @@ QString PlaceholderSignature(const QString& Pattern) {
     ++I;  // "%%" and "%x" both consume the next character
   }
   return Sig;
+}
+
+QString WindowText(const char* Identifier, const char* English) {
+  TTranslationTable& T = Table();
+  const QString Key = QString::fromLatin1(Identifier).toUpper();
+  {
+    std::shared_lock Guard(T.Lock);
+    if (T.WindowTextIndex.contains(Key)) {
+      auto It = T.Texts.constFind(Key.toLower());
+      return It != T.Texts.constEnd() ? *It : QString::fromUtf8(English);
+    }
+  }
+  std::unique_lock Guard(T.Lock);
+  if (!T.WindowTextIndex.contains(Key)) {
+    T.WindowTextIndex.insert(Key, static_cast<qsizetype>(T.WindowTexts.size()));
+    T.WindowTexts.push_back({QString::fromLatin1(Identifier), QString::fromUtf8(English)});
+  }
+  auto It = T.Texts.constFind(Key.toLower());
+  return It != T.Texts.constEnd() ? *It : QString::fromUtf8(English);
+}
+
+std::vector<TWindowText> RegisteredWindowTexts() {
+  TTranslationTable& T = Table();
+  std::shared_lock Guard(T.Lock);
+  return T.WindowTexts;
 }

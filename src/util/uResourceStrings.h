@@ -27,6 +27,17 @@ QString ResourceStringKey(const TResourceString& S);
 void SetResourceTranslation(const QString& Key, const QString& Text);
 void ClearResourceTranslations();
 
+// Window texts (captions, hints, texts of controls) go through the same table, keyed by
+// the window class, the control and the property: "TFormMain.ActionAddFiles.Caption".
+// The first call registers the identifier with its English text, so that the list of
+// every window text is known once the windows have been created.
+QString WindowText(const char* Identifier, const char* English);
+struct TWindowText {
+  QString Identifier;  // as written, e.g. "TFormMain.ActionAddFiles.Caption"
+  QString English;
+};
+std::vector<TWindowText> RegisteredWindowTexts();
+
 // Every module lists its resource strings here so that tools (the translation
 // template, tests) can see all of them.
 void RegisterResourceStrings(std::initializer_list<const TResourceString*> Strings);
