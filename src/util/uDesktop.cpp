@@ -1,0 +1,53 @@
+#include "uDesktop.h"
+
+#include "uFunctions.h"
+#include "uMessageBox.h"
+#include "uResourceStrings.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+TShellOpenHandler& Handler() {
+  static TShellOpenHandler H;
+  return H;
+}
+
+bool AskDesktop(const QUrl& Url) {
+  if (Handler()) return Handler()(Url);
+  return QDesktopServices::openUrl(Url);
+}
+
+}  // namespace
+
+void SetShellOpenHandler(TShellOpenHandler H) { Handler() = std::move(H); }
+
+QUrl ShellOpenTarget(const QString& Path) {
+  if (Path.isEmpty()) return {};
+  const QFileInfo Info(Path);
+  if (Info.exists()) return QUrl::fromLocalFile(Info.absoluteFilePath());
+  // Not on disk: an address needs a scheme of at least two letters ("https:", "mailto:").
+  const QUrl Url(Path, QUrl::StrictMode);
+  if (Url.isValid() && Url.scheme().size() > 1) return Url;
+  return {};
+}
+
+bool ShellOpen(const QString& Path) {
+  const QUrl Target = ShellOpenTarget(Path);
+  if (!Target.isEmpty() && AskDesktop(Target)) return true;
+  MessageDlg(ResStr(sshellopenfileerror) + QStringLiteral("\r\n\r\n") + Path, mtWarning, mbOK);
+  return false;
+}
+
+bool IsShiftDown() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); }
+
+bool IsCtrlDown() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier); }
+
+int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths) {
+  const QPoint P = StatusBar.mapFromGlobal(QCursor::pos());
+  return GetStatusPanelAt({StatusBar.width(), StatusBar.height(), PanelWidths}, P.x(), P.y());
+}

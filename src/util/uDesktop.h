@@ -1,0 +1,30 @@
+// The desktop side of the common routines: opening a path or web address with its default
+// program, the state of SHIFT and CTRL, and which status-bar panel the mouse is over.
+// Needs Qt Gui and Widgets; everything testable without them lives in uFunctions.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Asks the desktop to open Path (a file, a folder or a web address) with the default
+// program of its kind. A path that is neither an existing file or folder nor an address
+// with a scheme fails at once. On failure a warning box says "Could not open the following
+// path:", an empty line and Path, and the result is false. Never raises.
+bool ShellOpen(const QString& Path);
+// What ShellOpen hands to the desktop; for an existing path a file: address.
+QUrl ShellOpenTarget(const QString& Path);
+
+// Replaces the desktop's opener (tests); an empty handler brings QDesktopServices back.
+using TShellOpenHandler = std::function<bool(const QUrl&)>;
+void SetShellOpenHandler(TShellOpenHandler Handler);
+
+// The key state of the event being processed, not the live state of the keyboard.
+bool IsShiftDown();
+bool IsCtrlDown();
+
+// GetStatusPanelAt for the mouse cursor over StatusBar, whose panels have PanelWidths.
+int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths);

@@ -1,0 +1,165 @@
+// Opening with the default program, the message-box hook, key state and the panel under
+// the cursor; under the offscreen platform.
+#include "uDesktop.h"
+#include "uFunctions.h"
+#include "uMessageBox.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class TQtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int Argc = 1;
+    static char Name[] = "util_gui_tests";
+    static char* Argv[] = {Name, nullptr};
+    App = new QApplication(Argc, Argv);
+  }
+  void TearDown() override { delete App; }
+  QApplication* App = nullptr;
+};
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+// Records every box instead of showing it, and every address handed to the desktop,
+// which answers DesktopAnswer.
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageBoxHook([this](const TMessageBoxRequest& R) {
+      Boxes.push_back(R);
+      return mrOK;
+    });
+    SetShellOpenHandler([this](const QUrl& Url) {
+      Asked.push_back(Url);
+      return DesktopAnswer;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    SetShellOpenHandler(nullptr);
+    ClearResourceTranslations();
+  }
+  std::vector<TMessageBoxRequest> Boxes;
+  std::vector<QUrl> Asked;
+  bool DesktopAnswer = true;
+};
+
+}  // namespace
+
+TEST_F(ShellOpenTest, EmptyPathWarnsWithAnEmptyPathLine) {
+  EXPECT_FALSE(ShellOpen(QString()));
+  EXPECT_TRUE(Asked.empty());
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Type, mtWarning);
+  EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Warning"));
+  EXPECT_EQ(Boxes[0].Buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Could not open the following path:\r\n\r\n"));
+}
+
+TEST_F(ShellOpenTest, ExistingPathsGoToTheDesktopAsFileAddresses) {
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath(QStringLiteral("History.txt"));
+  QFile(File).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(ShellOpen(File));
+  EXPECT_TRUE(ShellOpen(Dir.path()));
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[0], QUrl::fromLocalFile(File));
+  EXPECT_EQ(Asked[1], QUrl::fromLocalFile(Dir.path()));
+  EXPECT_TRUE(Boxes.empty());
+
+  // A relative path is taken from the working folder.
+  const QString Saved = QDir::currentPath();
+  QDir::setCurrent(Dir.path());
+  EXPECT_TRUE(ShellOpen(QStringLiteral("History.txt")));
+  QDir::setCurrent(Saved);
+  EXPECT_EQ(Asked.back(), QUrl::fromLocalFile(File));
+}
+
+TEST_F(ShellOpenTest, WebAddressesGoAsTheyAre) {
+  EXPECT_TRUE(ShellOpen(QStringLiteral("https://digestor.quarnel.example/help?page=1")));
+  EXPECT_TRUE(ShellOpen(QStringLiteral("mailto:someone@quarnel.example")));
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[0].toString(), QStringLiteral("https://digestor.quarnel.example/help?page=1"));
+  EXPECT_EQ(Asked[1].scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(ShellOpenTest, RefusalAndMissingFilesWarnWithThePath) {
+  DesktopAnswer = false;
+  EXPECT_FALSE(ShellOpen(QStringLiteral("https://digestor.quarnel.example/")));
+  EXPECT_EQ(Asked.size(), 1u);
+  EXPECT_FALSE(ShellOpen(QStringLiteral("/no/such/History.txt")));
+  EXPECT_EQ(Asked.size(), 1u) << "a missing file is not handed to the desktop";
+  ASSERT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Could not open the following path:\r\n\r\nhttps://digestor.quarnel.example/"));
+  EXPECT_EQ(Boxes[1].Text, QStringLiteral("Could not open the following path:\r\n\r\n/no/such/History.txt"));
+
+  SetResourceTranslation(ResourceStringKey(sshellopenfileerror), QStringLiteral("Impossible d'ouvrir :"));
+  SetResourceTranslation(ResourceStringKey(rsmtwarning), QStringLiteral("Avertissement"));
+  EXPECT_FALSE(ShellOpen(QStringLiteral("x:")));
+  EXPECT_EQ(Boxes.back().Text, QStringLiteral("Impossible d'ouvrir :\r\n\r\nx:"));
+  EXPECT_EQ(Boxes.back().Caption, QStringLiteral("Avertissement"));
+}
+
+TEST(MessageDlg, RealBoxAnswersWithTheButtonClicked) {
+  QTimer::singleShot(0, [] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Box->windowTitle(), QStringLiteral("Confirmation"));
+    EXPECT_EQ(Box->text(), QStringLiteral("Replace?"));
+    for (QAbstractButton* B : Box->buttons())
+      if (B->text() == QStringLiteral("&No")) B->click();
+  });
+  EXPECT_EQ(MessageDlg(QStringLiteral("Replace?"), mtConfirmation, mbYes | mbNo), mrNo);
+
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_EQ(MessageDlg(QStringLiteral("Closed"), mtError, mbOK | mbCancel), mrCancel);
+}
+
+TEST(KeyState, FollowsTheKeyEventsProcessed) {
+  QWidget W;
+  W.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  EXPECT_FALSE(IsShiftDown());
+  EXPECT_FALSE(IsCtrlDown());
+  QTest::keyPress(W.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(IsShiftDown());
+  EXPECT_FALSE(IsCtrlDown());
+  QTest::keyPress(W.windowHandle(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(IsShiftDown());
+  EXPECT_TRUE(IsCtrlDown());
+  QTest::keyRelease(W.windowHandle(), Qt::Key_Shift, Qt::ControlModifier);
+  EXPECT_FALSE(IsShiftDown());
+  EXPECT_TRUE(IsCtrlDown());
+  QTest::keyRelease(W.windowHandle(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_FALSE(IsCtrlDown());
+}
+
+TEST(GetStatusPanelAtCursor, MapsTheCursorIntoTheBar) {
+  QWidget Bar;
+  Bar.setGeometry(40, 300, 300, 20);
+  Bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bar));
+  const std::vector<int> Widths{100, 50, 60};
+  struct TCase {
+    QPoint Client;
+    int Panel;
+  };
+  const TCase Cases[] = {{{5, 5}, 0}, {{100, 5}, 1}, {{150, 19}, 2}, {{250, 5}, -1}, {{5, -3}, -1}, {{-1, 5}, -1}};
+  for (const TCase& C : Cases) {
+    QCursor::setPos(Bar.mapToGlobal(C.Client));
+    EXPECT_EQ(GetStatusPanelAtCursor(Bar, Widths), C.Panel) << C.Client.x() << "," << C.Client.y();
+  }
+}
