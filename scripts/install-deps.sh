@@ -7,7 +7,8 @@
 set -euo pipefail
 
 what=${1:-all}
-pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev)
+pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
+      qt6-translations-l10n)
 case "$what" in
   run) ;;
   test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
