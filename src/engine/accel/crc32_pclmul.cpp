@@ -14,9 +14,11 @@ inline __m128i Fold(__m128i X, __m128i K, __m128i D) {
 }
 
 // The lower half of X moves D + 32 bits, the upper half D - 32 bits (bit-reflected data).
-inline __m128i FoldBy(unsigned Bits) {
-  return _mm_set_epi64x(static_cast<long long>(CRC32FoldConstant(Bits - 32)),
-                        static_cast<long long>(CRC32FoldConstant(Bits + 32)));
+template <unsigned Bits>
+inline __m128i FoldBy() {
+  constexpr auto Lo = static_cast<long long>(CRC32FoldConstant(Bits + 32));
+  constexpr auto Hi = static_cast<long long>(CRC32FoldConstant(Bits - 32));
+  return _mm_set_epi64x(Hi, Lo);
 }
 
 inline __m128i Load(const std::uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
@@ -25,7 +27,7 @@ inline __m128i Load(const std::uint8_t* P) { return _mm_loadu_si128(reinterpret_
 
 std::uint32_t CRC32Pclmul(std::uint32_t Register, const std::uint8_t* P, std::size_t Count) {
   if (Count < 64) return CRC32Portable(Register, P, Count);
-  const __m128i K512 = FoldBy(512), K128 = FoldBy(128);
+  const __m128i K512 = FoldBy<512>(), K128 = FoldBy<128>();
   __m128i X0 = _mm_xor_si128(Load(P), _mm_cvtsi32_si128(static_cast<int>(Register)));
   __m128i X1 = Load(P + 16), X2 = Load(P + 32), X3 = Load(P + 48);
   P += 64;

@@ -12,13 +12,14 @@ inline __m256i Fold(__m256i X, __m256i K, __m256i D) {
       _mm256_xor_si256(_mm256_clmulepi64_epi128(X, K, 0x00), _mm256_clmulepi64_epi128(X, K, 0x11)), D);
 }
 
-inline __m256i FoldBy(unsigned Bits) {
-  const auto Lo = static_cast<long long>(CRC32FoldConstant(Bits + 32));
-  const auto Hi = static_cast<long long>(CRC32FoldConstant(Bits - 32));
+template <unsigned Bits>
+inline __m256i FoldBy() {
+  constexpr auto Lo = static_cast<long long>(CRC32FoldConstant(Bits + 32));
+  constexpr auto Hi = static_cast<long long>(CRC32FoldConstant(Bits - 32));
   return _mm256_set_epi64x(Hi, Lo, Hi, Lo);
 }
 
-inline __m256i Load(const std::uint8_t* P) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)); }
+inline __m256i Load(const std::uint8_t* P) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(P)); }
 
 constexpr int Lanes = 8;  // registers in flight
 constexpr std::size_t Stride = Lanes * 32;
@@ -26,8 +27,14 @@ constexpr std::size_t Stride = Lanes * 32;
 }  // namespace
 
 std::uint32_t CRC32Vpclmul(std::uint32_t Register, const std::uint8_t* P, std::size_t Count) {
-  if (Count < 2 * Stride) return CRC32Pclmul(Register, P, Count);
-  const __m256i KStride = FoldBy(Stride * 8), K256 = FoldBy(256);
+  if (Count < 2 * Stride + 32) return CRC32Pclmul(Register, P, Count);
+  // Aligned loads never straddle a cache line; the few bytes before go by table.
+  if (const auto Head = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(P) & 31)) {
+    Register = CRC32Portable(Register, P, Head);
+    P += Head;
+    Count -= Head;
+  }
+  const __m256i KStride = FoldBy<Stride * 8>(), K256 = FoldBy<256>();
   __m256i Y[Lanes];
   for (int I = 0; I < Lanes; ++I) Y[I] = Load(P + 32 * I);
   Y[0] = _mm256_xor_si256(Y[0], _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(Register))));
@@ -46,7 +53,7 @@ std::uint32_t CRC32Vpclmul(std::uint32_t Register, const std::uint8_t* P, std::s
     Count -= 32;
   }
   // Two lanes to one: the first 16 bytes move over the second.
-  const __m128i K128 = _mm256_castsi256_si128(FoldBy(128));
+  const __m128i K128 = _mm256_castsi256_si128(FoldBy<128>());
   const __m128i Lo = _mm256_castsi256_si128(Acc), Hi = _mm256_extracti128_si256(Acc, 1);
   __m128i X = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(Lo, K128, 0x00), _mm_clmulepi64_si128(Lo, K128, 0x11)), Hi);
   if (Count >= 16) {

@@ -1,0 +1,167 @@
+// ED2K around its chunk size: the expected digests are built here from OpenSSL's MD4,
+// so the chunking, the list of chunk digests and the single-chunk rule are checked
+// against an independent implementation.
+#include "uDigestorED2K.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+std::string Hex(const unsigned char* P, std::size_t N) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string S;
+  for (std::size_t I = 0; I < N; ++I) S += {Digits[P[I] >> 4], Digits[P[I] & 15]};
+  return S;
+}
+
+// MD4 lives in OpenSSL's legacy provider.
+TBytes OpenSSLMD4(const std::uint8_t* Data, std::size_t Count) {
+  static OSSL_PROVIDER* const Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+  static OSSL_PROVIDER* const Default = OSSL_PROVIDER_load(nullptr, "default");
+  static EVP_MD* const Md = EVP_MD_fetch(nullptr, "MD4", nullptr);
+  if (!Legacy || !Default || !Md) throw std::runtime_error("OpenSSL MD4 is not available");
+  TBytes Digest(16);
+  unsigned int Size = 0;
+  if (EVP_Digest(Data, Count, Digest.data(), &Size, Md, nullptr) != 1 || Size != 16)
+    throw std::runtime_error("EVP_Digest failed");
+  return Digest;
+}
+
+std::string ExpectedED2K(const TBytes& M, std::size_t Length) {
+  if (Length <= ED2KChunkSize) return Hex(OpenSSLMD4(M.data(), Length).data(), 16);
+  TBytes List;
+  for (std::size_t Pos = 0; Pos < Length; Pos += ED2KChunkSize) {
+    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(ED2KChunkSize, Length - Pos));
+    List.insert(List.end(), D.begin(), D.end());
+  }
+  return Hex(OpenSSLMD4(List.data(), List.size()).data(), 16);
+}
+
+// One message, long enough for every case, shared by all tests.
+const TBytes& Message() {
+  static const TBytes M = [] {
+    TBytes B(2 * ED2KChunkSize + 1000);
+    std::mt19937 Rng(20240917);
+    for (auto& Byte : B) Byte = static_cast<std::uint8_t>(Rng() >> 24);
+    return B;
+  }();
+  return M;
+}
+
+enum class TFeed { OneCall, WorkerBuffers, OddPieces, BytesAtBoundary };
+
+// Feeds the first Length bytes of M in the given way.
+void Feed(TDigestorED2K& D, const TBytes& M, std::size_t Length, TFeed How) {
+  const std::uint8_t* P = M.data();
+  switch (How) {
+    case TFeed::OneCall:
+      D.Update(P, static_cast<std::uint32_t>(Length));
+      break;
+    case TFeed::WorkerBuffers:
+    case TFeed::OddPieces: {
+      // 262,144-byte buffers as the worker reads them, or pieces of an odd size; both
+      // give buffers that straddle a chunk end.
+      const std::size_t Piece = How == TFeed::WorkerBuffers ? 262144 : 1000003;
+      for (std::size_t Pos = 0; Pos < Length; Pos += Piece)
+        D.Update(P + Pos, static_cast<std::uint32_t>(std::min(Piece, Length - Pos)));
+      break;
+    }
+    case TFeed::BytesAtBoundary: {
+      // Single bytes across the first chunk end, big pieces elsewhere.
+      const std::size_t From = std::min<std::size_t>(Length, ED2KChunkSize - 70);
+      const std::size_t To = std::min<std::size_t>(Length, ED2KChunkSize + 70);
+      D.Update(P, static_cast<std::uint32_t>(From));
+      for (std::size_t Pos = From; Pos < To; ++Pos) D.Update(P + Pos, 1);
+      D.Update(P + To, static_cast<std::uint32_t>(Length - To));
+      break;
+    }
+  }
+}
+
+struct TCase {
+  std::size_t Length;
+  const char* Name;
+};
+
+const TCase Cases[] = {
+    {ED2KChunkSize - 1, "OneByteShortOfAChunk"},
+    {ED2KChunkSize, "ExactlyOneChunk"},      // one chunk digest, no empty second chunk
+    {ED2KChunkSize + 1, "OneChunkAndOneByte"},  // MD4 of two digests, the second of one byte
+    {2 * ED2KChunkSize, "ExactlyTwoChunks"},
+};
+
+class ED2KChunks : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
+  const TBytes& M = Message();
+  const std::size_t Length = GetParam().Length;
+  const QString Expected = QString::fromStdString(ExpectedED2K(M, Length));
+  TDigestorED2K D;
+  for (TFeed How : {TFeed::OneCall, TFeed::WorkerBuffers, TFeed::OddPieces, TFeed::BytesAtBoundary}) {
+    SCOPED_TRACE(static_cast<int>(How));
+    D.Init();
+    Feed(D, M, Length, How);
+    D.Final();
+    EXPECT_EQ(D.GetDigest(), Expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundChunkSize, ED2KChunks, ::testing::ValuesIn(Cases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ED2K, SingleChunkIsPlainMD4AndMultiChunkIsNot) {
+  // Guards the rule itself: without the single-chunk case every result would be the
+  // MD4 of a one-entry list.
+  const TBytes& M = Message();
+  TDigestorED2K D;
+  D.Init();
+  D.Update(M.data(), ED2KChunkSize);
+  D.Final();
+  EXPECT_EQ(D.GetDigest().toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize).data(), 16));
+  D.Init();
+  D.Update(M.data(), ED2KChunkSize + 1);
+  D.Final();
+  EXPECT_NE(D.GetDigest().toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize + 1).data(), 16));
+}
+
+TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
+  const TBytes& M = Message();
+  const TBytes Abc{'a', 'b', 'c'};
+  const QString Expected = QString::fromStdString(Hex(OpenSSLMD4(Abc.data(), 3).data(), 16));
+  TDigestorED2K D;
+  // Abandoned with a finished chunk in the list and a partial one in the context.
+  D.Init();
+  D.Update(M.data(), ED2KChunkSize + 12345);
+  D.Init();
+  D.Update(Abc.data(), 3);
+  D.Final();
+  EXPECT_EQ(D.GetDigest(), Expected);
+  // After a finished two-chunk message.
+  D.Init();
+  D.Update(M.data(), 2 * ED2KChunkSize);
+  D.Final();
+  D.Init();
+  D.Update(Abc.data(), 3);
+  D.Final();
+  EXPECT_EQ(D.GetDigest(), Expected);
+}
+
+TEST(ED2K, EmptyMessageIsMD4OfNothing) {
+  TDigestorED2K D;
+  D.Init();
+  D.Update(Message().data(), 0);
+  D.Final();
+  EXPECT_EQ(D.GetDigest().toStdString(), Hex(OpenSSLMD4(nullptr, 0).data(), 16));
+}
+
+}  // namespace

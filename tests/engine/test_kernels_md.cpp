@@ -1,0 +1,305 @@
+// Every CRC-32 and SHA-1 code path this machine can run against the portable one, the
+// routines' own contracts (start value, empty updates, wiping, 64-bit lengths) and the
+// raw text form of each digestor.
+#include "HashVectors.h"
+#include "uCRC32.h"
+#include "uDigestor.h"
+#include "uMDHash.h"
+#include "uMDKernels.h"
+#include "uSHA1Hash.h"
+
+#include <gtest/gtest.h>
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md4.h>
+#include <openssl/md5.h>
+#include <openssl/sha.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> RandomBytes(std::size_t N, unsigned Seed) {
+  std::vector<std::uint8_t> B(N);
+  std::mt19937 Rng(Seed);
+  for (auto& Byte : B) Byte = static_cast<std::uint8_t>(Rng() >> 24);
+  return B;
+}
+
+// ---------------------------------------------------------------------------------
+// Accelerated kernels against the portable one.
+
+class CRC32Kernel : public ::testing::TestWithParam<unsigned> {
+ protected:
+  void SetUp() override {
+    if (!CRC32Kernels[GetParam()].Available()) GTEST_SKIP() << CRC32Kernels[GetParam()].Name << " not available here";
+  }
+  TCRC32Function Kernel() const { return CRC32Kernels[GetParam()].Function; }
+};
+
+TEST_P(CRC32Kernel, AgreesWithPortableForEveryLengthAndAlignment) {
+  const auto Data = RandomBytes(70000 + 64, 1);
+  std::mt19937 Rng(2);
+  // Every length up to 5000 covers each path's thresholds, loop tails and the fold
+  // into a single lane; the start offset and the incoming register vary throughout.
+  for (std::size_t Length = 0; Length <= 5000; ++Length) {
+    const std::size_t Offset = Length % 61;
+    const auto Register = static_cast<std::uint32_t>(Rng());
+    ASSERT_EQ(Kernel()(Register, Data.data() + Offset, Length), CRC32Portable(Register, Data.data() + Offset, Length))
+        << "length " << Length << " offset " << Offset;
+  }
+  for (std::size_t Length : {8191u, 65536u, 65537u, 70000u})
+    for (std::size_t Offset : {0u, 1u, 31u, 33u}) {
+      ASSERT_EQ(Kernel()(0xFFFFFFFFu, Data.data() + Offset, Length),
+                CRC32Portable(0xFFFFFFFFu, Data.data() + Offset, Length))
+          << "length " << Length << " offset " << Offset;
+    }
+}
+
+TEST_P(CRC32Kernel, LargeBufferSplitAnywhereGivesTheSameRegister) {
+  const auto Data = RandomBytes(1 << 20, 3);
+  const std::uint32_t Whole = CRC32Portable(0xFFFFFFFFu, Data.data(), Data.size());
+  for (std::size_t Split : {1u, 15u, 512u, 262143u, 524289u}) {
+    const std::uint32_t First = Kernel()(0xFFFFFFFFu, Data.data(), Split);
+    EXPECT_EQ(Kernel()(First, Data.data() + Split, Data.size() - Split), Whole) << "split " << Split;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, CRC32Kernel, ::testing::Range(0u, CRC32KernelCount),
+                         [](const auto& Info) { return std::string(CRC32Kernels[Info.param].Name); });
+
+class SHA1Kernel : public ::testing::TestWithParam<unsigned> {
+ protected:
+  void SetUp() override {
+    if (!SHA1Kernels[GetParam()].Available()) GTEST_SKIP() << SHA1Kernels[GetParam()].Name << " not available here";
+  }
+};
+
+TEST_P(SHA1Kernel, AgreesWithPortableOverManyBlocksAndStates) {
+  const auto Data = RandomBytes(64 * 300 + 7, 4);
+  std::mt19937 Rng(5);
+  for (std::size_t Blocks = 1; Blocks <= 300; Blocks += (Blocks < 20 ? 1 : 37)) {
+    std::uint32_t Ours[5], Portable[5];
+    for (int I = 0; I < 5; ++I) Ours[I] = Portable[I] = static_cast<std::uint32_t>(Rng());
+    const std::uint8_t* P = Data.data() + Blocks % 8;  // misaligned starts as well
+    SHA1Kernels[GetParam()].Function(Ours, P, Blocks);
+    SHA1BlocksPortable(Portable, P, Blocks);
+    ASSERT_EQ(0, std::memcmp(Ours, Portable, sizeof Ours)) << Blocks << " blocks";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, SHA1Kernel, ::testing::Range(0u, SHA1KernelCount),
+                         [](const auto& Info) { return std::string(SHA1Kernels[Info.param].Name); });
+
+TEST(Kernels, PortablePathsAreAlwaysLastAndAvailable) {
+  EXPECT_STREQ(CRC32Kernels[CRC32KernelCount - 1].Name, "portable");
+  EXPECT_STREQ(SHA1Kernels[SHA1KernelCount - 1].Name, "portable");
+  EXPECT_TRUE(CRC32Kernels[CRC32KernelCount - 1].Available());
+  EXPECT_TRUE(SHA1Kernels[SHA1KernelCount - 1].Available());
+}
+
+// ---------------------------------------------------------------------------------
+// Routine contracts.
+
+TEST(CRC32, StartValueAndEmptyUpdate) {
+  EXPECT_EQ(UpdateCRC32(0x12345678u, nullptr, 10), 0u);
+  const std::uint8_t Byte = 'x';
+  EXPECT_EQ(UpdateCRC32(0xCBF43926u, &Byte, 0), 0xCBF43926u);
+  // Continuing from a value equals the one-call result ("123456789" in two pieces).
+  const char* Text = "123456789";
+  EXPECT_EQ(UpdateCRC32(UpdateCRC32(0, Text, 4), Text + 4, 5), 0xCBF43926u);
+}
+
+TEST(CRC32, TableIsTheReflectedPolynomial) {
+  EXPECT_EQ(CRC32Table[0], 0u);
+  EXPECT_EQ(CRC32Table[1], 0x77073096u);
+  EXPECT_EQ(CRC32Table[128], 0xEDB88320u);
+  EXPECT_EQ(CRC32Table[255], 0x2D02EF8Du);
+}
+
+template <typename TContext>
+bool AllZero(const TContext& C) {
+  const auto* P = reinterpret_cast<const std::uint8_t*>(&C);
+  return std::all_of(P, P + sizeof C, [](std::uint8_t B) { return B == 0; });
+}
+
+TEST(MDHash, FinalWipesTheContext) {
+  const char* Text = "some secret text that should not stay behind";
+  for (TMDHashVersion V : {mdv2, mdv4, mdv5}) {
+    TMDHashContext C;
+    MDHashInit(C, V);
+    MDHashUpdate(C, Text, std::strlen(Text));
+    TMDDigest D;
+    MDHashFinal(C, D);
+    EXPECT_TRUE(AllZero(C)) << "version " << V;
+  }
+  TSHA1HashContext S;
+  SHA1HashInit(S);
+  SHA1HashUpdate(S, Text, std::strlen(Text));
+  TSHA1Digest D;
+  SHA1HashFinal(S, D);
+  EXPECT_TRUE(AllZero(S));
+}
+
+TEST(MDHash, InitSetsTheVersionLayout) {
+  TMDHashContext C;
+  MDHashInit(C, mdv2);
+  EXPECT_EQ(C.BlockSize, 16u);
+  EXPECT_EQ(C.Transform, &MD2Transform);
+  MDHashInit(C, mdv4);
+  EXPECT_EQ(C.BlockSize, 64u);
+  EXPECT_EQ(C.Transform, &MD4Transform);
+  EXPECT_EQ(C.State[0], 0x67452301u);
+  MDHashInit(C, mdv5);
+  EXPECT_EQ(C.Transform, &MD5Transform);
+  EXPECT_EQ(C.Length, 0u);
+}
+
+// MD2 messages of whole blocks, fed one block per Update, end with a full block of
+// sixteen padding bytes of value 16.
+TEST(MD2, WholeBlockMessagesGetAFullPaddingBlock) {
+  int Checked = 0;
+  for (const auto& V : LoadHashVectors(htMD2)) {
+    const QByteArray M = ExpandMessage(V);
+    if (M.isEmpty() || M.size() % 16 != 0 || M.size() > 4096) continue;
+    SCOPED_TRACE(V.Source.toStdString());
+    TMDHashContext C;
+    MDHashInit(C, mdv2);
+    for (qsizetype Pos = 0; Pos < M.size(); Pos += 16) {
+      MDHashUpdate(C, M.constData() + Pos, 16);
+      EXPECT_EQ(C.BufCnt, 0u);
+    }
+    TMDDigest D;
+    MDHashFinal(C, D);
+    EXPECT_EQ(MDDigestToHex(D), V.Expected);
+    ++Checked;
+  }
+  EXPECT_GE(Checked, 2);  // the vector file holds 16- and 32-byte messages among others
+}
+
+// The MD4, MD5 and SHA-1 bit counts are 64-bit: a message past 2^32 bytes (and past
+// 2^29 bytes, where a 32-bit bit count overflows) must still close correctly. OpenSSL's
+// context can be brought to the same state and length without hashing gigabytes.
+TEST(MDHash, LengthsBeyondThirtyTwoBits) {
+  const auto Tail = RandomBytes(100, 6);
+  for (std::uint64_t Length : {std::uint64_t{1} << 29, (std::uint64_t{1} << 32) + 64, std::uint64_t{0x12345678} << 6}) {
+    SCOPED_TRACE(Length);
+    const std::uint32_t St[5] = {0x01234567u, 0x89ABCDEFu, 0xFEDCBA98u, 0x76543210u, 0xF0E1D2C3u};
+    const auto SetLength = [Length](auto& Ctx) {
+      Ctx.Nl = static_cast<unsigned>((Length << 3) & 0xFFFFFFFFu);
+      Ctx.Nh = static_cast<unsigned>(Length >> 29);
+    };
+    for (TMDHashVersion V : {mdv4, mdv5}) {
+      TMDHashContext C;
+      MDHashInit(C, V);
+      std::memcpy(C.State, St, 16);
+      C.Length = Length;
+      MDHashUpdate(C, Tail.data(), Tail.size());
+      TMDDigest Ours;
+      MDHashFinal(C, Ours);
+      unsigned char Ref[16];
+      if (V == mdv4) {
+        MD4_CTX R;
+        MD4_Init(&R);
+        R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
+        SetLength(R);
+        MD4_Update(&R, Tail.data(), Tail.size());
+        MD4_Final(Ref, &R);
+      } else {
+        MD5_CTX R;
+        MD5_Init(&R);
+        R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
+        SetLength(R);
+        MD5_Update(&R, Tail.data(), Tail.size());
+        MD5_Final(Ref, &R);
+      }
+      EXPECT_EQ(0, std::memcmp(Ours.data(), Ref, 16)) << "version " << V;
+    }
+    TSHA1HashContext S;
+    SHA1HashInit(S);
+    std::memcpy(S.State, St, 20);
+    S.Length = Length;
+    SHA1HashUpdate(S, Tail.data(), Tail.size());
+    TSHA1Digest Ours;
+    SHA1HashFinal(S, Ours);
+    SHA_CTX R;
+    SHA1_Init(&R);
+    R.h0 = St[0], R.h1 = St[1], R.h2 = St[2], R.h3 = St[3], R.h4 = St[4];
+    SetLength(R);
+    SHA1_Update(&R, Tail.data(), Tail.size());
+    unsigned char Ref[20];
+    SHA1_Final(Ref, &R);
+    EXPECT_EQ(0, std::memcmp(Ours.data(), Ref, 20)) << "SHA-1";
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// The digestors' texts.
+
+struct TTextCase {
+  THashType Type;
+  const char* Pattern;  // the raw text's exact form
+};
+
+class DigestorText : public ::testing::TestWithParam<TTextCase> {};
+
+TEST_P(DigestorText, RawCaseAndLength) {
+  const auto D = TDigestor::CreateDigestor(GetParam().Type);
+  const QRegularExpression Form(QString("^") + GetParam().Pattern + "$");
+  // Several messages so that every hex letter is likely to show up.
+  for (const char* Text : {"", "abc", "The quick brown fox jumps over the lazy dog", "0123456789"}) {
+    D->Init();
+    D->UpdateString(QByteArray(Text));
+    D->Final();
+    EXPECT_TRUE(Form.match(D->GetDigest()).hasMatch()) << Text << ": " << D->GetDigest().toStdString();
+  }
+}
+
+TEST_P(DigestorText, SameTextAfterFinalAndInitWhateverTheSplits) {
+  const auto M = RandomBytes(1000, 7);
+  const auto D = TDigestor::CreateDigestor(GetParam().Type);
+  D->Init();
+  D->Update(M.data(), static_cast<std::uint32_t>(M.size()));
+  D->Final();
+  const QString Whole = D->GetDigest();
+  // Single bytes, then pieces ending exactly on 16- and 64-byte block ends.
+  D->Init();
+  for (std::uint8_t B : M) D->Update(&B, 1);
+  D->Final();
+  EXPECT_EQ(D->GetDigest(), Whole) << "one byte at a time";
+  D->Init();
+  for (std::size_t Pos = 0; Pos < M.size(); Pos += 64)
+    D->Update(M.data() + Pos, static_cast<std::uint32_t>(std::min<std::size_t>(64, M.size() - Pos)));
+  D->Final();
+  EXPECT_EQ(D->GetDigest(), Whole) << "block-sized pieces";
+  D->Init();
+  D->Update(M.data(), 48);
+  D->Update(M.data() + 48, 16);
+  D->Update(M.data() + 64, 0);
+  D->Update(M.data() + 64, static_cast<std::uint32_t>(M.size() - 64));
+  D->Final();
+  EXPECT_EQ(D->GetDigest(), Whole) << "pieces ending on block boundaries";
+}
+
+INSTANTIATE_TEST_SUITE_P(MDFamily, DigestorText,
+                         ::testing::Values(TTextCase{htCRC32, "[0-9A-F]{8}"}, TTextCase{htMD2, "[0-9a-f]{32}"},
+                                           TTextCase{htMD4, "[0-9a-f]{32}"}, TTextCase{htMD5, "[0-9a-f]{32}"},
+                                           TTextCase{htSHA1, "[0-9a-f]{40}"}, TTextCase{htED2K, "[0-9a-f]{32}"}),
+                         [](const auto& Info) { return HashTypeToString(Info.param.Type).toStdString(); });
+
+TEST(CRC32Digestor, TextIsTheValueMostSignificantDigitFirst) {
+  const auto D = TDigestor::CreateDigestor(htCRC32);
+  D->Init();
+  D->UpdateString("abcdefghijklmnopqrstuvwxyz");
+  D->Final();
+  EXPECT_EQ(D->GetDigest(), "4C2750BD");
+  D->Init();
+  D->Final();
+  EXPECT_EQ(D->GetDigest(), "00000000");
+}
+
+}  // namespace
