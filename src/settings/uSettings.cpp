@@ -1,0 +1,125 @@
+#include "uSettings.h"
+
+#include "uIniFile.h"
+#include "uReplaceFile.h"
+#include "uStreams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+// Section and key names, in the order the file holds them.
+const QString General = QStringLiteral("General");
+const QString SaveLog = QStringLiteral("SaveLog");
+const QString LogViewer = QStringLiteral("LogViewer");
+const QString Location = QStringLiteral("Location");
+
+std::unique_ptr<TSettings>& Instance() {
+  static std::unique_ptr<TSettings> P;
+  return P;
+}
+
+}  // namespace
+
+TSettings::TSettings() = default;
+
+TSettings::~TSettings() = default;
+
+void TSettings::SetDefaults() {
+  UpperCaseHash = false;
+  HashTypes = AllHashTypes();
+  SaveLogHashType = htNone;
+  SaveLogVerifyFormat = vfSFV;
+  SaveLogFileName.clear();
+  SaveLogUseFullPath = false;
+  IncludeHeaderInExport = true;
+  ToolbarCaptions = false;
+  CompareToAnyHash = false;
+  LanguageCode.clear();
+  BiDiCode.clear();
+  StayOnTop = false;
+  MainFormLocation.ResetLocation();
+  LogViewerLocation.ResetLocation();
+}
+
+void TSettings::LoadFromStream(TStream& Stream) {
+  TIniFile Ini;
+  Ini.LoadFromStream(Stream);
+  UpperCaseHash = Ini.ReadBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
+  HashTypes = StringToHashTypes(Ini.ReadString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes)));
+  ToolbarCaptions = Ini.ReadBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
+  CompareToAnyHash = Ini.ReadBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
+  LanguageCode = Ini.ReadString(General, QStringLiteral("LanguageCode"), LanguageCode);
+  BiDiCode = Ini.ReadString(General, QStringLiteral("BiDiCode"), BiDiCode);
+  StayOnTop = Ini.ReadBool(General, QStringLiteral("StayOnTop"), StayOnTop);
+
+  SaveLogHashType = StringToHashType(Ini.ReadString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType)));
+  SaveLogVerifyFormat =
+      StringToVerifyFormat(Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
+  SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
+  SaveLogUseFullPath = Ini.ReadBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
+
+  IncludeHeaderInExport = Ini.ReadBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
+
+  MainFormLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("MainForm"), QString()));
+  LogViewerLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
+}
+
+void TSettings::SaveToStream(TStream& Stream) {
+  TIniFile Ini;
+  Ini.WriteBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
+  Ini.WriteString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes));
+  Ini.WriteBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
+  Ini.WriteBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
+  Ini.WriteString(General, QStringLiteral("LanguageCode"), LanguageCode);
+  Ini.WriteString(General, QStringLiteral("BiDiCode"), BiDiCode);
+  Ini.WriteBool(General, QStringLiteral("StayOnTop"), StayOnTop);
+
+  Ini.WriteString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType));
+  Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat));
+  Ini.WriteString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
+  Ini.WriteBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
+
+  Ini.WriteBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
+
+  Ini.WriteString(Location, QStringLiteral("MainForm"), MainFormLocation.SaveToText());
+  Ini.WriteString(Location, QStringLiteral("LogViewer"), LogViewerLocation.SaveToText());
+
+  Ini.SaveToStream(Stream);
+}
+
+void TSettings::LoadFromFile(const QString& Path) {
+  if (!QFileInfo::exists(Path)) return;
+  // There are no share modes to ask for here: a writer elsewhere is not kept out, but the
+  // whole file is in memory before it is parsed.
+  QByteArray Content;
+  try {
+    TFileStream File(Path, TFileStream::fmOpenRead);
+    Content = File.ReadAll();
+  } catch (const std::exception&) {
+    return;
+  }
+  TMemoryStream Stream(Content);
+  LoadFromStream(Stream);
+}
+
+bool TSettings::SaveToFile(const QString& Path) {
+  try {
+    TMemoryStream Content;
+    SaveToStream(Content);
+    const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
+    if (Slash > 0 && !QDir().mkpath(Path.left(Slash))) return false;
+    return ReplaceFileContent(Path, Content.Data());
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TSettings& Settings() {
+  if (!Instance()) Instance() = std::make_unique<TSettings>();
+  return *Instance();
+}
+
+void FreeSettings() { Instance().reset(); }

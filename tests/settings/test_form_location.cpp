@@ -1,0 +1,305 @@
+// Placements without real windows: the text form, capture, restore, fitting into the
+// desktop, and a tracker's binding, over a window that records what is done to it.
+#include "uFormLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct TFakeState {
+  TFormBounds Bounds{10, 20, 300, 200};
+  TFormBounds Normal{10, 20, 300, 200};
+  std::int32_t WindowState = wsNormal;
+  bool Visible = false;
+  bool Designed = false;
+  bool OwnStateHandler = false;
+  TFormBounds Desktop{0, 0, 1920, 1080};
+  TFormLocationTracker* Hooked = nullptr;
+  std::vector<std::int32_t> StatesSet;
+  bool Destroyed = false;
+};
+
+// A window kept in a shared record, so that a test can still look at it after the
+// tracker dropped its binding.
+class TFakeWindow final : public TFormWindow {
+ public:
+  explicit TFakeWindow(TFakeState& S) : FS(S) {}
+  ~TFakeWindow() override { FS.Destroyed = true; }
+  TFormBounds GetBounds() const override { return FS.WindowState == wsNormal ? FS.Bounds : FS.Normal; }
+  void SetBounds(const TFormBounds& B) override {
+    if (FS.WindowState == wsNormal) FS.Bounds = B;
+    FS.Normal = B;
+  }
+  TFormBounds GetNormalBounds() const override { return FS.Normal; }
+  void SetNormalBounds(const TFormBounds& B) override { FS.Normal = B; }
+  std::int32_t GetWindowState() const override { return FS.WindowState; }
+  void SetWindowState(std::int32_t State) override {
+    FS.StatesSet.push_back(State);
+    FS.WindowState = State;
+  }
+  void SetPositionDesigned() override { FS.Designed = true; }
+  bool IsVisible() const override { return FS.Visible; }
+  TFormBounds GetDesktopBounds() const override { return FS.Desktop; }
+  bool Hook(TFormLocationTracker& T) override {
+    FS.Hooked = &T;
+    return !FS.OwnStateHandler;
+  }
+  void Unhook(TFormLocationTracker& T) override {
+    if (FS.Hooked == &T) FS.Hooked = nullptr;
+  }
+
+ private:
+  TFakeState& FS;
+};
+
+std::unique_ptr<TFormWindow> Fake(TFakeState& S) { return std::make_unique<TFakeWindow>(S); }
+
+QString RoundTrip(const QString& Text) {
+  TFormLocation L;
+  L.FromText(Text);
+  return L.ToText();
+}
+
+}  // namespace
+
+TEST(FormLocationText, ParsesWhatItCanAndWritesTheCanonicalForm) {
+  struct TCase {
+    const char* Text;
+    const char* Written;
+  };
+  const TCase Cases[] = {
+      {"", "0"},
+      {"1", "1"},
+      {"0", "0"},
+      {"yes", "0"},
+      {" 1", "0"},
+      {"1,120,80,449,600,0", "1,120,80,449,600,0"},
+      {"0,-1000,25,800,600,2", "0,-1000,25,800,600,2"},
+      {"1,120,80,449,600", "1,120,80,449,600,0"},      // no sixth token: normal
+      {"1,120,80,449,600,", "1,120,80,449,600,0"},
+      {"1,120,80,449,600,x", "1,120,80,449,600,0"},    // a sixth token that does not parse: 0
+      {"1,120,80,449,600,7,9", "1,120,80,449,600,7"},  // any number is kept; surplus dropped
+      {"1,120,x,449,600,0", "1"},
+      {"1,120,80,449", "1"},
+      {"1,120,80,,600,0", "1"},
+      {"1, 120,80,449,600,0", "1"},  // no blanks inside the text
+      {"1,+5,-0,449,600,0", "1,5,0,449,600,0"},
+      {"1,2147483647,-2147483648,1,1,0", "1,2147483647,-2147483648,1,1,0"},
+      {"1,2147483648,0,1,1,0", "1"},
+      {"1,0x10,0,1,1,0", "1"},
+      {"x,1,2,3,4,2", "0,1,2,3,4,2"},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(RoundTrip(QString::fromLatin1(C.Text)), QString::fromLatin1(C.Written)) << C.Text;
+
+  TFormLocation L;
+  L.FromText(QStringLiteral("1,120,x,449,600,0"));
+  EXPECT_TRUE(L.Remember);
+  EXPECT_FALSE(L.HasBounds);
+  EXPECT_EQ(L.Bounds(), TFormBounds{});
+}
+
+TEST(FormLocationText, DelimiterIsAField) {
+  TFormLocation L;
+  L.Delimiter = QStringLiteral("; ");
+  L.FromText(QStringLiteral("1; 120; 80; 449; 600; 2"));
+  EXPECT_TRUE(L.HasBounds);
+  EXPECT_EQ(L.WindowState, wsMaximized);
+  EXPECT_EQ(L.ToText(), QStringLiteral("1; 120; 80; 449; 600; 2"));
+  L.Clear();
+  EXPECT_EQ(L.Delimiter, QStringLiteral("; "));
+}
+
+TEST(FormLocationText, NextTokenWalksPositionsFromOne) {
+  TFormLocation L;
+  const QString Text = QStringLiteral("ab,,c");
+  qsizetype P = 1;
+  QString T;
+  ASSERT_TRUE(L.NextToken(Text, P, T));
+  EXPECT_EQ(T, QStringLiteral("ab"));
+  EXPECT_EQ(P, 4);
+  ASSERT_TRUE(L.NextToken(Text, P, T));
+  EXPECT_EQ(T, QString());
+  EXPECT_EQ(P, 5);
+  ASSERT_TRUE(L.NextToken(Text, P, T));
+  EXPECT_EQ(T, QStringLiteral("c"));
+  EXPECT_EQ(P, 6);
+  T = QStringLiteral("old");
+  EXPECT_FALSE(L.NextToken(Text, P, T));
+  EXPECT_TRUE(T.isEmpty());
+  P = 1;
+  EXPECT_FALSE(L.NextToken(QString(), P, T));
+}
+
+TEST(FormLocation, CaptureTakesTheNormalRectangleOnlyAfterAStateChange) {
+  TFakeState S;
+  TFakeWindow W(S);
+  TFormLocation L;
+  L.FromText(QStringLiteral("1,1,2,3,4,0"));
+
+  S.WindowState = wsMaximized;
+  S.Normal = {120, 80, 449, 600};
+  L.CaptureFrom(W, false);  // maximized from the start: its normal rectangle means nothing
+  EXPECT_EQ(L.ToText(), QStringLiteral("1,1,2,3,4,2"));
+  L.CaptureFrom(W, true);
+  EXPECT_EQ(L.ToText(), QStringLiteral("1,120,80,449,600,2"));
+
+  S.WindowState = wsNormal;
+  S.Bounds = {5, 6, 700, 500};
+  L.CaptureFrom(W, false);
+  EXPECT_EQ(L.ToText(), QStringLiteral("1,5,6,700,500,0"));
+
+  TFormLocation Fresh;
+  S.WindowState = wsMinimized;
+  Fresh.CaptureFrom(W, false);
+  EXPECT_FALSE(Fresh.HasBounds);
+  EXPECT_EQ(Fresh.ToText(), QStringLiteral("0"));
+}
+
+TEST(FormLocation, ApplyNeedsRememberAndBoundsAndAppliesOnlyNormalOrMaximized) {
+  struct TCase {
+    const char* Text;
+    bool Applied;
+    std::vector<std::int32_t> States;
+  };
+  const TCase Cases[] = {
+      {"0,120,80,449,600,0", false, {}},     {"1", false, {}},
+      {"1,120,x,449,600,0", false, {}},      {"1,120,80,449,600,0", true, {wsNormal}},
+      {"1,120,80,449,600,2", true, {wsMaximized}}, {"1,120,80,449,600,1", true, {}},
+      {"1,120,80,449,600,3", true, {}},      {"1,120,80,449,600,-4", true, {}},
+  };
+  for (const TCase& C : Cases) {
+    TFakeState S;
+    TFakeWindow W(S);
+    TFormLocation L;
+    L.FromText(QString::fromLatin1(C.Text));
+    EXPECT_EQ(L.ApplyTo(W, false), C.Applied) << C.Text;
+    EXPECT_EQ(S.Designed, C.Applied) << C.Text;
+    EXPECT_EQ(S.StatesSet, C.States) << C.Text;
+    const TFormBounds Expected = C.Applied ? TFormBounds{120, 80, 449, 600} : TFormBounds{10, 20, 300, 200};
+    EXPECT_EQ(S.Bounds, Expected) << C.Text;
+    EXPECT_EQ(S.Normal, Expected) << C.Text;
+  }
+}
+
+TEST(FormLocation, FitToDesktopShrinksThenMovesInside) {
+  struct TCase {
+    TFormBounds Desktop;
+    TFormBounds Window;
+    TFormBounds Fitted;
+  };
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  const TCase Cases[] = {
+      {{0, 0, 1920, 1080}, {5000, 5000, 449, 600}, {1471, 480, 449, 600}},
+      {{0, 0, 1920, 1080}, {120, 80, 449, 600}, {120, 80, 449, 600}},
+      {{0, 0, 1920, 1080}, {-50, -20, 449, 600}, {0, 0, 449, 600}},
+      {{0, 0, 1920, 1080}, {100, 100, 3000, 2000}, {0, 0, 1920, 1080}},
+      {{-1920, 0, 3840, 1080}, {-1500, 10, 800, 600}, {-1500, 10, 800, 600}},  // monitor left of the primary
+      {{-1920, 0, 3840, 1080}, {-5000, 10, 800, 600}, {-1920, 10, 800, 600}},
+      {{0, 0, 1920, 1080}, {Max - 10, Max - 10, 449, 600}, {1471, 480, 449, 600}},  // no wrap-around
+  };
+  for (const TCase& C : Cases) {
+    TFakeState S;
+    S.Desktop = C.Desktop;
+    S.Bounds = C.Window;
+    TFakeWindow W(S);
+    TFormLocation::FitToDesktop(W);
+    EXPECT_EQ(S.Bounds, C.Fitted) << C.Window.Left << "," << C.Window.Top;
+  }
+}
+
+TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
+  TFakeState S;
+  TFormLocationTracker T;
+  EXPECT_EQ(T.Form(), nullptr);
+  EXPECT_TRUE(T.FitToScreen);
+  EXPECT_FALSE(T.Restore());
+  T.LoadFromText(QStringLiteral("1,5000,5000,449,600,0"));
+  T.SetForm(Fake(S));
+  EXPECT_EQ(S.Hooked, &T);
+
+  S.Visible = true;
+  T.HandleVisibleChanged(true);
+  EXPECT_EQ(S.Bounds, (TFormBounds{1471, 480, 449, 600}));
+
+  S.Bounds = {30, 40, 500, 400};
+  T.HandleClose();
+  EXPECT_EQ(T.Location.ToText(), QStringLiteral("1,30,40,500,400,0"));
+  S.Bounds = {31, 41, 501, 401};
+  S.Visible = false;
+  T.HandleVisibleChanged(false);
+  EXPECT_EQ(T.Location.ToText(), QStringLiteral("1,31,41,501,401,0"));
+  S.Bounds = {0, 0, 1, 1};
+  EXPECT_EQ(T.SaveToText(), QStringLiteral("1,31,41,501,401,0")) << "a hidden window is not captured";
+  S.Visible = true;
+  EXPECT_EQ(T.SaveToText(), QStringLiteral("1,0,0,1,1,0"));
+
+  // Loading places a visible window at once.
+  T.LoadFromText(QStringLiteral("1,100,100,640,480,0"));
+  EXPECT_EQ(S.Bounds, (TFormBounds{100, 100, 640, 480}));
+}
+
+TEST(FormLocationTracker, RememberOffKeepsTheRectangleForLater) {
+  TFakeState S;
+  S.Visible = true;
+  TFormLocationTracker T(Fake(S));
+  T.LoadFromText(QStringLiteral("0,120,80,449,600,0"));
+  EXPECT_EQ(S.Bounds, (TFormBounds{10, 20, 300, 200})) << "not remembered: not restored";
+  S.Bounds = {200, 150, 640, 480};
+  T.HandleClose();
+  EXPECT_EQ(T.SaveToText(), QStringLiteral("0,200,150,640,480,0"));
+  T.SetRemember(true);
+  S.Bounds = {0, 0, 10, 10};
+  S.Visible = false;
+  T.HandleVisibleChanged(false);
+  S.Bounds = {1, 1, 1, 1};
+  T.SetRemember(false);
+  T.SetRemember(true);
+  S.Visible = true;
+  T.HandleVisibleChanged(true);
+  EXPECT_EQ(S.Bounds, (TFormBounds{0, 0, 10, 10}));
+}
+
+TEST(FormLocationTracker, StateChangesCountOnlyThroughItsOwnHandlerAndOnlySinceBinding) {
+  TFakeState S;
+  TFormLocationTracker T(Fake(S));
+  T.HandleWindowStateChange();
+  EXPECT_TRUE(T.StateChanged());
+  TFakeState Other;
+  T.SetForm(Fake(Other));
+  EXPECT_FALSE(T.StateChanged()) << "a new binding starts afresh";
+  EXPECT_EQ(S.Hooked, nullptr);
+  EXPECT_TRUE(S.Destroyed) << "the old binding is dropped";
+
+  TFakeState Owned;
+  Owned.OwnStateHandler = true;
+  T.SetForm(Fake(Owned));
+  T.HandleWindowStateChange();
+  EXPECT_FALSE(T.StateChanged());
+}
+
+TEST(FormLocationTracker, DestructionOfTheWindowUnbindsAndDestructionOfTheTrackerUnhooks) {
+  TFakeState S;
+  {
+    TFormLocationTracker T(Fake(S));
+    T.HandleDestroy();
+    EXPECT_EQ(T.Form(), nullptr);
+    EXPECT_EQ(S.Hooked, nullptr);
+    EXPECT_TRUE(S.Destroyed);
+    EXPECT_FALSE(T.Restore());
+    T.Capture();
+    EXPECT_EQ(T.SaveToText(), QStringLiteral("0"));
+  }
+  TFakeState S2;
+  {
+    TFormLocationTracker T(Fake(S2));
+    T.LoadFromText(QStringLiteral("1,1,2,3,4,0"));
+    T.ResetLocation();
+    EXPECT_EQ(T.SaveToText(), QStringLiteral("0"));
+    EXPECT_EQ(S2.Hooked, &T) << "reset keeps the binding";
+  }
+  EXPECT_EQ(S2.Hooked, nullptr);
+  EXPECT_TRUE(S2.Destroyed);
+}
