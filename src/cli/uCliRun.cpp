@@ -93,7 +93,7 @@ void TCliRun::ShowProgress(int Percent) {
   const qint64 Now = Clock.elapsed();
   if (Percent != 100 && Now - LastProgressAt < 100) return;
   LastProgressAt = Now;
-  const double Seconds = std::max<qint64>(1, Now) / 1000.0;
+  const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
   const QString Line = QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
                            .arg(Percent, 3)
                            .arg(FormatSpeed(static_cast<double>(Worker.TotalBytes()) / Seconds))

@@ -58,7 +58,9 @@ TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
   const QDateTime Modified = DateTimeToQDateTime(P.Modified);
   EXPECT_LT(std::llabs(Modified.secsTo(QDateTime::currentDateTime())), 60);
   // The birth time is optional; when present it is no later than the last write.
-  if (P.Created != 0) EXPECT_LE(P.Created, P.Modified + 1.0 / 86400);
+  if (P.Created != 0) {
+    EXPECT_LE(P.Created, P.Modified + 1.0 / 86400);
+  }
 }
 
 TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {

@@ -32,7 +32,8 @@ class VerificationWriter : public ::testing::Test {
     return W;
   }
   // The lines after the header, each with its CR LF.
-  static QByteArray Body(const TVerificationWriter& W) {
+  QByteArray Body(const TVerificationWriter& W) {
+    Position = 0;
     TMemoryStream S;
     W.SaveToStream(S);
     const QByteArray& D = S.Data();
