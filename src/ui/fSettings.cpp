@@ -1,0 +1,139 @@
+#include "fSettings.h"
+
+#include "uCenterWindow.h"
+#include "uIcons.h"
+#include "uResourceStrings.h"
+#include "uSettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// The client area the dialog is laid out for; it grows only when longer captions
+// (a translation, large fonts) need more room.
+constexpr int DesignedWidth = 345;
+constexpr int DesignedHeight = 258;
+
+QCheckBox* AddCheckBox(QWidget* Parent, QVBoxLayout* Layout, const char* Name) {
+  auto* Box = new QCheckBox(Parent);
+  Box->setObjectName(QLatin1String(Name));
+  Layout->addWidget(Box);
+  return Box;
+}
+
+}  // namespace
+
+TFormSettings::TFormSettings(std::function<void(bool)> ApplySettings, QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FApplySettings(std::move(ApplySettings)) {
+  setObjectName(QStringLiteral("FormSettings"));
+  setModal(true);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(12, 12, 12, 12);
+  Layout->setSpacing(12);
+
+  GroupBox_Main = new QGroupBox(this);
+  GroupBox_Main->setObjectName(QStringLiteral("GroupBox_Main"));
+  auto* Boxes = new QVBoxLayout(GroupBox_Main);
+  Boxes->setContentsMargins(14, 12, 14, 12);
+  Boxes->setSpacing(8);
+  CB_StayOnTop = AddCheckBox(GroupBox_Main, Boxes, "CB_StayOnTop");
+  CB_UpperCaseHash = AddCheckBox(GroupBox_Main, Boxes, "CB_UpperCaseHash");
+  CB_ShowToolbarCaptions = AddCheckBox(GroupBox_Main, Boxes, "CB_ShowToolbarCaptions");
+  CB_RememberLocationMainWindow = AddCheckBox(GroupBox_Main, Boxes, "CB_RememberLocationMainWindow");
+  CB_RememberLocationLogViewer = AddCheckBox(GroupBox_Main, Boxes, "CB_RememberLocationLogViewer");
+  CB_IncludeHeaderInLogViewerExport = AddCheckBox(GroupBox_Main, Boxes, "CB_IncludeHeaderInLogViewerExport");
+  Boxes->addStretch(1);
+  Layout->addWidget(GroupBox_Main, 1);
+
+  auto* Buttons = new QHBoxLayout;
+  Buttons->setSpacing(8);
+  Buttons->addStretch(1);
+  BB_Save = new QPushButton(this);
+  BB_Save->setObjectName(QStringLiteral("BB_Save"));
+  BB_Save->setIcon(GetIcon(QStringLiteral("save")));
+  BB_Save->setDefault(true);
+  BB_Save->setAutoDefault(true);
+  BB_Cancel = new QPushButton(this);
+  BB_Cancel->setObjectName(QStringLiteral("BB_Cancel"));
+  BB_Cancel->setIcon(GetIcon(QStringLiteral("cancel-button")));
+  BB_Cancel->setAutoDefault(false);
+  Buttons->addWidget(BB_Save);
+  Buttons->addWidget(BB_Cancel);
+  Layout->addLayout(Buttons);
+
+  // Escape and the window's close button end the dialog through reject(): nothing is stored.
+  connect(BB_Save, &QPushButton::clicked, this, [this] { BB_SaveClick(); });
+  connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  TranslateWindow();
+}
+
+void TFormSettings::TranslateWindow() {
+  setWindowTitle(WindowText("TFormSettings.Caption", "Settings"));
+  CB_StayOnTop->setText(WindowText("TFormSettings.CB_StayOnTop.Caption", "Stay on top of other windows"));
+  CB_UpperCaseHash->setText(WindowText("TFormSettings.CB_UpperCaseHash.Caption", "Use upper case hashes"));
+  CB_ShowToolbarCaptions->setText(
+      WindowText("TFormSettings.CB_ShowToolbarCaptions.Caption", "Show captions of buttons in the toolbar"));
+  CB_RememberLocationMainWindow->setText(
+      WindowText("TFormSettings.CB_RememberLocationMainWindow.Caption", "Remember location of the main window"));
+  CB_RememberLocationLogViewer->setText(
+      WindowText("TFormSettings.CB_RememberLocationLogViewer.Caption", "Remember location of the log viewer"));
+  CB_IncludeHeaderInLogViewerExport->setText(WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption",
+                                                        "Include header in the log viewer export"));
+  BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
+  BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
+  // Both buttons as wide as the wider caption needs, at least the usual button width.
+  const int ButtonWidth = std::max({88, BB_Save->sizeHint().width(), BB_Cancel->sizeHint().width()});
+  BB_Save->setMinimumWidth(ButtonWidth);
+  BB_Cancel->setMinimumWidth(ButtonWidth);
+  FitSize();
+}
+
+void TFormSettings::FitSize() {
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setFixedSize(QSize(DesignedWidth, DesignedHeight).expandedTo(layout()->minimumSize()));
+}
+
+void TFormSettings::LoadFromSettings() {
+  TSettings& S = Settings();
+  CB_StayOnTop->setChecked(S.StayOnTop);
+  CB_UpperCaseHash->setChecked(S.UpperCaseHash);
+  CB_ShowToolbarCaptions->setChecked(S.ToolbarCaptions);
+  CB_RememberLocationMainWindow->setChecked(S.MainFormLocation.GetRemember());
+  CB_RememberLocationLogViewer->setChecked(S.LogViewerLocation.GetRemember());
+  CB_IncludeHeaderInLogViewerExport->setChecked(S.IncludeHeaderInExport);
+}
+
+void TFormSettings::StoreToSettings() {
+  TSettings& S = Settings();
+  S.StayOnTop = CB_StayOnTop->isChecked();
+  S.UpperCaseHash = CB_UpperCaseHash->isChecked();
+  S.ToolbarCaptions = CB_ShowToolbarCaptions->isChecked();
+  S.MainFormLocation.SetRemember(CB_RememberLocationMainWindow->isChecked());
+  S.LogViewerLocation.SetRemember(CB_RememberLocationLogViewer->isChecked());
+  S.IncludeHeaderInExport = CB_IncludeHeaderInLogViewerExport->isChecked();
+}
+
+void TFormSettings::showEvent(QShowEvent* Event) {
+  // Every showing starts from the stored values, so a cancelled change is gone.
+  if (!Event->spontaneous()) {
+    LoadFromSettings();
+    CenterOnMainWindow(*this);
+    CB_StayOnTop->setFocus();
+  }
+  QDialog::showEvent(Event);
+}
+
+void TFormSettings::BB_SaveClick() {
+  StoreToSettings();
+  if (FApplySettings) FApplySettings(false);
+  accept();
+}

@@ -1,0 +1,41 @@
+// The settings dialog: six on/off settings, loaded from the settings object each time it
+// opens and stored back only on Save, which then lets the main window apply them at once.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+class TFormSettings : public QDialog {
+ public:
+  // ApplySettings is the main window's ApplySettings; Save calls it with false.
+  explicit TFormSettings(std::function<void(bool)> ApplySettings, QWidget* Parent = nullptr);
+
+  // Each check box takes its setting.
+  void LoadFromSettings();
+  // Each setting takes its check box.
+  void StoreToSettings();
+  // Sets every caption from the translation point (also after a language change).
+  void TranslateWindow();
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void BB_SaveClick();
+  void FitSize();
+
+  std::function<void(bool)> FApplySettings;
+  QGroupBox* GroupBox_Main = nullptr;
+  QCheckBox* CB_StayOnTop = nullptr;
+  QCheckBox* CB_UpperCaseHash = nullptr;
+  QCheckBox* CB_ShowToolbarCaptions = nullptr;
+  QCheckBox* CB_RememberLocationMainWindow = nullptr;
+  QCheckBox* CB_RememberLocationLogViewer = nullptr;
+  QCheckBox* CB_IncludeHeaderInLogViewerExport = nullptr;
+  QPushButton* BB_Save = nullptr;
+  QPushButton* BB_Cancel = nullptr;
+};

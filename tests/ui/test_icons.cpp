@@ -1,0 +1,103 @@
+// The pictures: every name the windows use is in the resources and draws something at the
+// small and large sizes (and at 200 %), the resources hold nothing else, the small-icon
+// numbers of the status bar map to their pictures, and a missing name gives an empty icon.
+#include "uIcons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pixels that are not fully transparent.
+int PaintedPixels(const QImage& Image) {
+  int Count = 0;
+  const QImage I = Image.convertToFormat(QImage::Format_ARGB32);
+  for (int Y = 0; Y < I.height(); ++Y)
+    for (int X = 0; X < I.width(); ++X) Count += qAlpha(I.pixel(X, Y)) > 0;
+  return Count;
+}
+
+TEST(Icons, EveryNameIsAValidSquareSvgThatDrawsAtEverySize) {
+  ASSERT_FALSE(IconNames().isEmpty());
+  for (const QString& Name : IconNames()) {
+    SCOPED_TRACE(Name.toStdString());
+    const QString Path = QStringLiteral(":/icons/") + Name + QStringLiteral(".svg");
+    const QIcon Icon = GetIcon(Name);
+    ASSERT_FALSE(Icon.isNull());
+    QSvgRenderer Renderer(Path);
+    ASSERT_TRUE(Renderer.isValid());
+    EXPECT_EQ(Renderer.viewBoxF(), QRectF(0, 0, 24, 24));
+    for (int Size : {16, 24, 48}) {
+      const QPixmap Pixmap = Icon.pixmap(QSize(Size, Size));
+      ASSERT_EQ(Pixmap.size(), QSize(Size, Size)) << Size;
+      // Something is drawn, and not a full square: the pictures have shapes.
+      const int Painted = PaintedPixels(Pixmap.toImage());
+      EXPECT_GT(Painted, Size * Size / 20) << Size;
+      EXPECT_LT(Painted, Size * Size) << Size;
+    }
+    const QPixmap Sharp = Icon.pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(Sharp.size(), QSize(32, 32));
+  }
+}
+
+TEST(Icons, TheResourcesHoldExactlyTheNamedPictures) {
+  // GetIcon registers the resources on first use.
+  GetIcon(QStringLiteral("digestor"));
+  QSet<QString> InResources;
+  for (const QString& File : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) InResources.insert(File);
+  QSet<QString> Named;
+  for (const QString& Name : IconNames()) Named.insert(Name + QStringLiteral(".svg"));
+  EXPECT_EQ(InResources, Named);
+  EXPECT_EQ(Named.size(), IconNames().size()) << "a name is listed twice";
+}
+
+TEST(Icons, SmallIconNumbersOfTheStatusBar) {
+  const struct {
+    int Index;
+    const char* Name;
+  } Cases[] = {{0, "idle"},          {1, "busy"},           {12, "messages-ok"},
+               {13, "messages-warning"}, {14, "messages-error"}, {16, "copy-to-clipboard"}};
+  for (const auto& C : Cases) {
+    EXPECT_EQ(SmallIconName(C.Index), QLatin1String(C.Name)) << C.Index;
+    const QImage FromIndex = SmallIcon(C.Index).pixmap(16, 16).toImage();
+    const QImage FromName = GetIcon(QLatin1String(C.Name)).pixmap(16, 16).toImage();
+    EXPECT_FALSE(FromIndex.isNull()) << C.Index;
+    EXPECT_EQ(FromIndex, FromName) << C.Index;
+  }
+  for (int Unused : {-1, 2, 11, 15, 17}) EXPECT_TRUE(SmallIcon(Unused).isNull()) << Unused;
+}
+
+TEST(Icons, AMissingNameGivesAnEmptyIcon) {
+  EXPECT_TRUE(GetIcon(QStringLiteral("no-such-picture")).isNull());
+  EXPECT_TRUE(GetIcon(QString()).isNull());
+  EXPECT_FALSE(AppIcon().isNull());
+}
+
+TEST(Icons, TheDesktopPictureIsTheAppIconAt256Pixels) {
+  const QImage Png(QStringLiteral(DIGESTOR_UI_RESOURCES "/digestor-256.png"));
+  ASSERT_FALSE(Png.isNull());
+  EXPECT_EQ(Png.size(), QSize(256, 256));
+  // Rendered from the same drawing: the centre and a corner agree with a fresh rendering.
+  QImage Fresh(256, 256, QImage::Format_ARGB32);
+  Fresh.fill(Qt::transparent);
+  {
+    QPainter Painter(&Fresh);
+    QSvgRenderer(QStringLiteral(":/icons/digestor.svg")).render(&Painter);
+  }
+  for (const QPoint P : {QPoint(128, 128), QPoint(2, 2), QPoint(30, 128), QPoint(128, 60)}) {
+    const QColor A = Png.pixelColor(P), B = Fresh.pixelColor(P);
+    EXPECT_LE(std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) +
+                  std::abs(A.alpha() - B.alpha()),
+              24)
+        << P.x() << "," << P.y();
+  }
+}
+
+}  // namespace
