@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,14 @@ constexpr int IconBoxWidth = 82;
 constexpr int IconBoxHeight = 79;
 constexpr int IconSize = 64;
 constexpr int TitlePixelSize = 29;
+
+// Text colour between the palette's text and background: quieter, still easy to read.
+QColor Muted(const QPalette& Palette, double Amount) {
+  const QColor Text = Palette.color(QPalette::WindowText);
+  const QColor Back = Palette.color(QPalette::Window);
+  auto Mix = [Amount](int A, int B) { return static_cast<int>(A + (B - A) * Amount + 0.5); };
+  return QColor(Mix(Text.red(), Back.red()), Mix(Text.green(), Back.green()), Mix(Text.blue(), Back.blue()));
+}
 
 QLabel* NewLabel(QWidget* Parent, const char* Name) {
   auto* Label = new QLabel(Parent);
@@ -92,10 +101,11 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent, Qt::Dialog | Qt::MSWin
   Label_Qt = NewLabel(this, "Label_Qt");
   Label_CopyHint = NewLabel(this, "Label_CopyHint");
   for (QLabel* Label : {Label_Description, Label_Algorithms, Label_Qt, Label_CopyHint}) Label->setWordWrap(true);
-  QPalette Muted = Label_CopyHint->palette();
-  Muted.setColor(QPalette::WindowText, Muted.color(QPalette::Disabled, QPalette::WindowText));
-  Label_CopyHint->setPalette(Muted);
-  Label_Algorithms->setPalette(Muted);
+  for (auto [Label, Amount] : {std::pair{Label_Algorithms, 0.35}, std::pair{Label_CopyHint, 0.45}}) {
+    QPalette Quiet = Label->palette();
+    Quiet.setColor(QPalette::WindowText, Muted(Quiet, Amount));
+    Label->setPalette(Quiet);
+  }
   for (QLabel* Label : {Label_Description, Label_Copyright, Label_Qt})
     Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -131,7 +141,7 @@ void TFormAbout::TranslateWindow() {
   Label_Date->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') + ReleaseDateText());
   Label_Description->setText(WindowText(
       "TFormAbout.Label_Description.Caption",
-      "Computes checksums and message digests of files, folders and typed text, and writes SFV and MD5SUM-style "
+      "Computes checksums and message digests of files, folders and typed text, and writes SFV and md5sum-style "
       "verification files."));
   Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption",
                                        "CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512, RipeMD128, RipeMD160, ED2K"));

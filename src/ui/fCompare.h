@@ -1,0 +1,93 @@
+// The compare-hash dialog: checks a digest shown in the main window against one the user
+// brings from elsewhere (typically pasted from a download page), optionally against any
+// other digest of the same file, and shows a match or a mismatch picture.
+#pragma once
+
+#include "uHashList.h"
+#include "uHashTypes.h"
+#include "uResourceStrings.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+DIGESTOR_RESOURCESTRING(sautopastedfromclipboard, "fCompare", "Auto pasted from clipboard");
+
+void RegisterCompareStrings();
+
+// What the dialog shows for one comparison.
+struct TDigestComparison {
+  bool Match = false;
+  QString Shown;     // the digest compared with
+  QString TypeText;  // the name of its type, or empty
+};
+
+// The user's text is cleaned (every character up to the space removed, wherever it
+// stands) and compared with CompareDigest ignoring letter case; when that fails and
+// CompareToAny is on, the first type of Available (ordinal order) holding the same digest
+// counts as a match and is shown instead.
+TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
+                                    bool CompareToAny, const THashList& Available);
+
+// Text with the characters up to the space (code 32 and below) removed from both ends.
+QString TrimControlChars(const QString& Text);
+
+// A picture drawn from an icon at the window's pixel density, so that it stays sharp at
+// any display scale.
+class TPictureBox final : public QWidget {
+ public:
+  TPictureBox(const QIcon& Icon, int Size, QWidget* Parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  QIcon FIcon;
+  int FSize;
+};
+
+class TFormCompare final : public QDialog {
+ public:
+  explicit TFormCompare(QWidget* Parent = nullptr);
+
+  // Filled by the main window before every ShowCompare.
+  THashList& AvailableDigests() { return FAvailableDigests; }
+  // Remembers the row's type and digest, shows the window (or brings it to the front)
+  // and compares.
+  void ShowCompare(THashType HashType, const QString& Digest);
+
+  THashType CompareType() const { return FCompareType; }
+  QString CompareDigest() const { return FCompareDigest; }
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void AutoPaste();
+  void HandleHashChange();
+  void CB_CompareToAnyHashChange();
+  void UpdateComparison();
+  void ShowResult(bool Match);
+
+  THashList FAvailableDigests;
+  THashType FCompareType = htNone;
+  QString FCompareDigest;
+  bool FInitializing = false;
+  bool FPlaced = false;
+
+  QLabel* FLabel1 = nullptr;
+  QLineEdit* FEditHashUser = nullptr;
+  QLabel* FLabelPasted = nullptr;
+  QLabel* FLabel2 = nullptr;
+  QLineEdit* FEditHashCompare = nullptr;
+  QLabel* FLabelHashType = nullptr;
+  TPictureBox* FImageGood = nullptr;
+  TPictureBox* FImageBad = nullptr;
+  QCheckBox* FCompareToAnyHash = nullptr;
+};

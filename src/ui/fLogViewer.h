@@ -1,0 +1,51 @@
+// The log viewer: a non-modal window listing every file of the run's log with its number,
+// path, exact size and one column per hash type that occurred, with a toolbar to clear
+// the log, copy the list (or the selected rows) as tab-separated text and save the log.
+#pragma once
+
+#include "uLogModel.h"
+
+#include <QWidget>
+
+class QAction;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+class TFormLogViewer final : public QWidget {
+ public:
+  // ClearLog and SaveLog are the main window's commands; their buttons follow the
+  // actions' captions, icons and enabled states.
+  TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent = nullptr);
+  ~TFormLogViewer() override;
+
+  void AddFile(THashFile& HashFile);
+  // The record's digests must have been announced (wnFileHashed).
+  void UpdateFile(const THashFile& HashFile);
+  void ClearRows();
+  void ApplyDigestCase(bool Upper);
+
+  // All rows when none is selected, else the selected rows in list order; with the
+  // header line when the setting IncludeHeaderInExport is on.
+  QString BuildExportText() const;
+  void TB_CopyToClipboardClick();
+
+  TLogModel& Model() { return *FModel; }
+  const TLogModel& Model() const { return *FModel; }
+  QTableView* ListView() const { return FListView; }
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void CreateHashColumns();
+  void ListViewKeyUp(QKeyEvent& Event);
+  std::vector<int> SelectedRows() const;
+
+  TLogModel* FModel = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QTableView* FListView = nullptr;
+  QAction* FCopyToClipboard = nullptr;
+  bool FPlaced = false;
+};

@@ -1,0 +1,195 @@
+#include "fSaveLog.h"
+
+#include "uCenterWindow.h"
+#include "uDialogHooks.h"
+#include "uIcons.h"
+#include "uSettings.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void RegisterSaveLogStrings() { RegisterResourceStrings({&shashtypeauto}); }
+
+namespace {
+const bool Registered = (RegisterSaveLogStrings(), true);
+
+QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {
+  auto* Label = new QLabel(Caption, Parent);
+  Label->setObjectName(QString::fromLatin1(Name));
+  return Label;
+}
+
+// Selects the entry carrying Value, or the first entry when none does.
+void SelectByData(QComboBox& Combo, int Value) {
+  const int Index = Combo.findData(Value);
+  Combo.setCurrentIndex(Index >= 0 ? Index : 0);
+}
+
+}  // namespace
+
+QString TFormSaveLog::ChooserFilter() {
+  return WindowText("TFormSaveLog.SaveDialog.Filter",
+                    "Any files (*.*)|*.*|Simple file verification (*.sfv)|*.sfv|MD5 sum files (*.md5sum)|*.md5sum|"
+                    "SHA1 sum files (*.sha1sum)|*.sha1sum");
+}
+
+TFormSaveLog::TFormSaveLog(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("FormSaveLog"));
+  setWindowTitle(WindowText("TFormSaveLog.Caption", "Save Log"));
+
+  FLabelFileFormat = NewLabel(this, "Label_FileFormat", WindowText("TFormSaveLog.Label_FileFormat.Caption", "File format:"));
+  FFileFormat = new QComboBox(this);
+  FFileFormat->setObjectName(QStringLiteral("ComboBox_FileFormat"));
+  FLabelFileFormat->setBuddy(FFileFormat);
+
+  FLabelHashType = NewLabel(this, "Label_HashType", WindowText("TFormSaveLog.Label_HashType.Caption", "Hash type:"));
+  FHashType = new QComboBox(this);
+  FHashType->setObjectName(QStringLiteral("ComboBox_HashType"));
+  FLabelHashType->setBuddy(FHashType);
+
+  FUseFileNameOnly = new QRadioButton(
+      WindowText("TFormSaveLog.RadioButton_UseFileNameOnly.Caption", "Use file names only"), this);
+  FUseFileNameOnly->setObjectName(QStringLiteral("RadioButton_UseFileNameOnly"));
+  FUseFileNameOnly->setChecked(true);
+  FUseFilePath = new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFilePath.Caption", "Use file paths"), this);
+  FUseFilePath->setObjectName(QStringLiteral("RadioButton_UseFilePath"));
+  auto* PathMode = new QButtonGroup(this);
+  PathMode->addButton(FUseFileNameOnly);
+  PathMode->addButton(FUseFilePath);
+
+  FLabelTargetPath =
+      NewLabel(this, "Label_TargetPath", WindowText("TFormSaveLog.Label_TargetPath.Caption", "Target file path:"));
+  FTargetPath = new QLineEdit(this);
+  FTargetPath->setObjectName(QStringLiteral("Edit_TargetPath"));
+  FLabelTargetPath->setBuddy(FTargetPath);
+  FBrowse = new QToolButton(this);
+  FBrowse->setObjectName(QStringLiteral("SpeedButton_Browse"));
+  FBrowse->setIcon(GetIcon(QStringLiteral("browse")));
+  FBrowse->setIconSize(QSize(16, 16));
+  FBrowse->setAutoRaise(true);
+  // A picture button outside the tab order, next to the field it fills.
+  FBrowse->setFocusPolicy(Qt::NoFocus);
+
+  FSave = new QPushButton(GetIcon(QStringLiteral("save")), WindowText("TFormSaveLog.BitBtn_Save.Caption", "Save"), this);
+  FSave->setObjectName(QStringLiteral("BitBtn_Save"));
+  FSave->setDefault(true);
+  FCancel = new QPushButton(GetIcon(QStringLiteral("cancel-button")),
+                            WindowText("TFormSaveLog.BitBtn_Cancel.Caption", "Cancel"), this);
+  FCancel->setObjectName(QStringLiteral("BitBtn_Cancel"));
+  FCancel->setAutoDefault(false);
+  auto* Buttons = new QDialogButtonBox(this);
+  Buttons->addButton(FSave, QDialogButtonBox::AcceptRole);
+  Buttons->addButton(FCancel, QDialogButtonBox::RejectRole);
+
+  auto* PathRow = new QHBoxLayout;
+  PathRow->setSpacing(2);
+  PathRow->addWidget(FTargetPath, 1);
+  PathRow->addWidget(FBrowse);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(12, 10, 12, 12);
+  Layout->setSpacing(3);
+  Layout->addWidget(FLabelFileFormat);
+  Layout->addWidget(FFileFormat);
+  Layout->addSpacing(8);
+  Layout->addWidget(FLabelHashType);
+  Layout->addWidget(FHashType);
+  Layout->addSpacing(10);
+  Layout->addWidget(FUseFileNameOnly);
+  Layout->addWidget(FUseFilePath);
+  Layout->addSpacing(10);
+  Layout->addWidget(FLabelTargetPath);
+  Layout->addLayout(PathRow);
+  Layout->addSpacing(14);
+  Layout->addWidget(Buttons);
+
+  setTabOrder(FFileFormat, FHashType);
+  setTabOrder(FHashType, FUseFileNameOnly);
+  setTabOrder(FUseFileNameOnly, FUseFilePath);
+  setTabOrder(FUseFilePath, FTargetPath);
+  setTabOrder(FTargetPath, FSave);
+  setTabOrder(FSave, FCancel);
+
+  // The Save button's click decides the result itself (an empty path cancels).
+  QObject::connect(FSave, &QPushButton::clicked, this, [this] { BitBtn_SaveClick(); });
+  QObject::connect(FCancel, &QPushButton::clicked, this, [this] { reject(); });
+  QObject::connect(FBrowse, &QToolButton::clicked, this, [this] { SpeedButton_BrowseClick(); });
+
+  FillChoices();
+  LoadFromSettings();
+
+  // A fixed dialog frame: wide enough for a useful path, as tall as the controls need.
+  const QSize Needed = sizeHint();
+  setFixedSize(std::max(380, Needed.width()), Needed.height());
+}
+
+void TFormSaveLog::FillChoices() {
+  for (TVerifyFormat F : {vfSFV, vfSUM}) FFileFormat->addItem(VerifyFormatDescription(F), static_cast<int>(F));
+  SelectByData(*FFileFormat, Settings().SaveLogVerifyFormat);
+  FHashType->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
+  ForEachHashType([this](THashType T) { FHashType->addItem(HashTypeToString(T), static_cast<int>(T)); });
+  SelectByData(*FHashType, Settings().SaveLogHashType);
+}
+
+void TFormSaveLog::LoadFromSettings() {
+  FTargetPath->setText(Settings().SaveLogFileName);
+  if (Settings().SaveLogUseFullPath)
+    FUseFilePath->setChecked(true);
+  else
+    FUseFileNameOnly->setChecked(true);
+}
+
+void TFormSaveLog::StoreToSettings() {
+  TSettings& S = Settings();
+  S.SaveLogFileName = TargetPath();
+  S.SaveLogVerifyFormat = SelectedFormat();
+  S.SaveLogHashType = SelectedHashType();
+  S.SaveLogUseFullPath = UseFilePaths();
+}
+
+TVerifyFormat TFormSaveLog::SelectedFormat() const {
+  if (FFileFormat->currentIndex() < 0) return vfNone;
+  return static_cast<TVerifyFormat>(FFileFormat->currentData().toInt());
+}
+
+THashType TFormSaveLog::SelectedHashType() const {
+  if (FHashType->currentIndex() < 0) return htNone;
+  return static_cast<THashType>(FHashType->currentData().toInt());
+}
+
+bool TFormSaveLog::UseFilePaths() const { return FUseFilePath->isChecked(); }
+
+QString TFormSaveLog::TargetPath() const { return FTargetPath->text(); }
+
+void TFormSaveLog::BitBtn_SaveClick() {
+  // The choices are remembered also when the empty path turns the save into a cancel.
+  StoreToSettings();
+  done(TargetPath().isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void TFormSaveLog::SpeedButton_BrowseClick() {
+  TFileChooserRequest Request;
+  Request.Kind = TFileChooserRequest::fcSaveFile;
+  Request.Title = WindowText("TFormSaveLog.SaveDialog.Title", "Save log as");
+  Request.Filter = ChooserFilter();
+  const QStringList Chosen = ChooseFiles(this, Request);
+  if (!Chosen.isEmpty()) FTargetPath->setText(Chosen.first());
+}
+
+void TFormSaveLog::showEvent(QShowEvent* Event) {
+  if (!FPlaced && !Event->spontaneous()) {
+    FPlaced = true;
+    CenterOnMainWindow(*this);
+  }
+  QDialog::showEvent(Event);
+}

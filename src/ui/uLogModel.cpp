@@ -1,0 +1,181 @@
+#include "uLogModel.h"
+
+#include "uFunctions.h"
+#include "uResourceStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar Tab = QLatin1Char('\t');
+const QString LineEnd = QStringLiteral("\r\n");
+
+}  // namespace
+
+int TLogModel::HashColumn(THashType HashType) {
+  if (HashType < FirstHashType || HashType > LastHashType) return -1;
+  return FirstHashColumn + (HashType - FirstHashType);
+}
+
+THashType TLogModel::ColumnHashType(int Column) {
+  if (Column < FirstHashColumn || Column >= ColumnCount) return htNone;
+  return static_cast<THashType>(FirstHashType + (Column - FirstHashColumn));
+}
+
+int TLogModel::ColumnWidth(int Column) {
+  switch (Column) {
+    case ColNumber: return 30;
+    case ColFile: return 200;
+    default: return 80;
+  }
+}
+
+TLogModel::TLogModel(QObject* Parent) : QAbstractTableModel(Parent) {
+  FVisible[ColNumber] = FVisible[ColFile] = FVisible[ColSize] = true;
+}
+
+int TLogModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TLogModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid()) return {};
+  switch (Role) {
+    case Qt::DisplayRole:
+      return Cell(Index.row(), Index.column());
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(
+          (Index.column() == ColSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+QVariant TLogModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Orientation != Qt::Horizontal) return {};
+  switch (Role) {
+    case Qt::DisplayRole:
+      return ColumnCaption(Section);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(
+          (Section == ColSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
+  if (!Index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+int TLogModel::AddFile(THashFile& HashFile) {
+  const int Row = static_cast<int>(FRows.size());
+  beginInsertRows(QModelIndex(), Row, Row);
+  FRows.push_back(TRow{HashFile.FilePath, {}, {}});
+  endInsertRows();
+  HashFile.ViewerRow = Row;
+  return Row;
+}
+
+void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
+  const int Row = HashFile.ViewerRow;
+  if (!ValidRow(Row)) return;
+  TRow& R = FRows[static_cast<size_t>(Row)];
+  if (HashFile.Properties.Valid) R.Size = InsertThousandSeparators(QLatin1Char(','), HashFile.Properties.Size);
+  ForEachHashType([&](THashType T) {
+    if (!HashFile.HashList.HasDigest(T)) return;
+    ShowColumn(HashColumn(T));
+    R.Digests[static_cast<size_t>(T - FirstHashType)] = FormatDigest(HashFile.HashList.GetDigest(T), UpperCase);
+  });
+  emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
+}
+
+void TLogModel::ClearRows() {
+  beginResetModel();
+  FRows.clear();
+  FRows.shrink_to_fit();
+  endResetModel();
+}
+
+void TLogModel::ApplyDigestCase(bool Upper) {
+  for (TRow& R : FRows)
+    for (QString& Digest : R.Digests)
+      if (!Digest.isEmpty()) Digest = FormatDigest(Digest, Upper);
+  if (!FRows.empty())
+    emit dataChanged(index(0, FirstHashColumn), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
+}
+
+bool TLogModel::IsColumnVisible(int Column) const {
+  return Column >= 0 && Column < ColumnCount && FVisible[static_cast<size_t>(Column)];
+}
+
+void TLogModel::ShowColumn(int Column) {
+  bool& Visible = FVisible[static_cast<size_t>(Column)];
+  if (Visible) return;
+  Visible = true;
+  if (OnColumnShown) OnColumnShown(Column);
+}
+
+QString TLogModel::Cell(int Row, int Column) const {
+  if (!ValidRow(Row)) return {};
+  const TRow& R = FRows[static_cast<size_t>(Row)];
+  switch (Column) {
+    case ColNumber: return QString::number(Row + 1);
+    case ColFile: return R.FilePath;
+    case ColSize: return R.Size;
+    default:
+      if (Column < FirstHashColumn || Column >= ColumnCount) return {};
+      return R.Digests[static_cast<size_t>(Column - FirstHashColumn)];
+  }
+}
+
+QString TLogModel::ColumnCaption(int Column) const {
+  switch (Column) {
+    case ColNumber: return WindowText("TFormLogViewer.ListView.Columns[0].Caption", "#");
+    case ColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
+    case ColSize: return WindowText("TFormLogViewer.ListView.Columns[2].Caption", "Size");
+    default: return HashTypeToString(ColumnHashType(Column));
+  }
+}
+
+QString TLogModel::BuildHeaderLine() const {
+  QString Line;
+  bool First = true;
+  for (int C = 0; C < ColumnCount; ++C) {
+    if (!IsColumnVisible(C)) continue;
+    if (!First) Line += Tab;
+    Line += ColumnCaption(C);
+    First = false;
+  }
+  return Line;
+}
+
+QString TLogModel::BuildRowLine(int Row) const {
+  QString Line;
+  bool First = true;
+  for (int C = 0; C < ColumnCount; ++C) {
+    if (!IsColumnVisible(C)) continue;
+    if (!First) Line += Tab;
+    Line += Cell(Row, C);
+    First = false;
+  }
+  return Line;
+}
+
+QString TLogModel::BuildExportText(bool IncludeHeader, const std::vector<int>& SelectedRows) const {
+  QString Text;
+  if (IncludeHeader) Text = BuildHeaderLine() + LineEnd;
+  if (SelectedRows.empty()) {
+    for (int Row = 0; Row < rowCount(); ++Row) Text += BuildRowLine(Row) + LineEnd;
+    return Text;
+  }
+  std::vector<int> Rows = SelectedRows;
+  std::sort(Rows.begin(), Rows.end());
+  Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+  for (int Row : Rows)
+    if (ValidRow(Row)) Text += BuildRowLine(Row) + LineEnd;
+  return Text;
+}

@@ -1,0 +1,78 @@
+// The rows of the log viewer: one row per logged file with its number, path, exact size
+// and one cell per hash type, and the tab-separated export of them. Plain model logic, so
+// that it is driven without a window and stays fast with a hundred thousand rows.
+#pragma once
+
+#include "uHashList.h"
+#include "uHashTypes.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class TLogModel final : public QAbstractTableModel {
+ public:
+  static constexpr int ColNumber = 0;
+  static constexpr int ColFile = 1;
+  static constexpr int ColSize = 2;
+  static constexpr int FirstHashColumn = 3;
+  static constexpr int ColumnCount = FirstHashColumn + (LastHashType - FirstHashType + 1);
+
+  // The column of a hash type (htCRC32 .. htED2K), -1 for htNone.
+  static int HashColumn(THashType HashType);
+  // The hash type a column shows, htNone for the first three columns.
+  static THashType ColumnHashType(int Column);
+  // Designed width of a column in device-independent pixels.
+  static int ColumnWidth(int Column);
+
+  explicit TLogModel(QObject* Parent = nullptr);
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& Index) const override;
+
+  // Appends a row for HashFile (number and path; the other cells empty) and stores the
+  // row's index in the record's ViewerRow. Returns that index.
+  int AddFile(THashFile& HashFile);
+  // Writes the size (when the properties are valid) and every digest the record holds
+  // into its row; a hash column that receives its first digest becomes visible.
+  void UpdateFile(const THashFile& HashFile, bool UpperCase);
+  // Removes every row; the columns keep their visibility.
+  void ClearRows();
+  // Re-cases every digest cell; empty cells stay empty.
+  void ApplyDigestCase(bool Upper);
+
+  // "#", "File" and "Size" are always visible; a hash column from its first digest on.
+  bool IsColumnVisible(int Column) const;
+  // Told about every column that turns visible, so that the view can show it.
+  std::function<void(int Column)> OnColumnShown;
+
+  QString Cell(int Row, int Column) const;
+  QString ColumnCaption(int Column) const;
+
+  // Captions of the visible columns, left to right, joined by TAB.
+  QString BuildHeaderLine() const;
+  // Cells of the visible columns of Row, left to right, joined by TAB.
+  QString BuildRowLine(int Row) const;
+  // The clipboard text: the header line when IncludeHeader, then one line per exported
+  // row, every line ending with CR LF. SelectedRows (any order) names the rows to export;
+  // when it is empty every row is exported. Rows always come in list order.
+  QString BuildExportText(bool IncludeHeader, const std::vector<int>& SelectedRows) const;
+
+ private:
+  struct TRow {
+    QString FilePath;
+    QString Size;
+    std::array<QString, LastHashType - FirstHashType + 1> Digests;
+  };
+
+  void ShowColumn(int Column);
+  bool ValidRow(int Row) const { return Row >= 0 && Row < static_cast<int>(FRows.size()); }
+
+  std::vector<TRow> FRows;
+  std::array<bool, ColumnCount> FVisible{};
+};

@@ -1,0 +1,172 @@
+// The log viewer's rows and their tab-separated export, without a window.
+#include "uLogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString Crc = QStringLiteral("352441c2");
+const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
+const QString Sha1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
+
+class LogModel : public ::testing::Test {
+ protected:
+  // A record as the worker leaves it: properties when Size >= 0, the given digests.
+  THashFile& Add(const QString& Path, std::int64_t Size, const std::map<THashType, QString>& Digests) {
+    Files.push_back(std::make_unique<THashFile>(Path));
+    THashFile& F = *Files.back();
+    if (Size >= 0) {
+      F.Properties.Size = Size;
+      F.Properties.Valid = true;
+    }
+    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest);
+    Model.AddFile(F);
+    Model.UpdateFile(F, false);
+    return F;
+  }
+
+  std::vector<int> VisibleHashColumns() const {
+    std::vector<int> Result;
+    for (int C = TLogModel::FirstHashColumn; C < TLogModel::ColumnCount; ++C)
+      if (Model.IsColumnVisible(C)) Result.push_back(C);
+    return Result;
+  }
+
+  std::vector<std::unique_ptr<THashFile>> Files;
+  TLogModel Model;
+};
+
+TEST_F(LogModel, ColumnsAreNumberFileSizeThenTheTenTypesInOrder) {
+  ASSERT_EQ(Model.columnCount(), 13);
+  EXPECT_EQ(Model.ColumnCaption(0), "#");
+  EXPECT_EQ(Model.ColumnCaption(1), "File");
+  EXPECT_EQ(Model.ColumnCaption(2), "Size");
+  const QStringList Names{"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
+  for (int I = 0; I < Names.size(); ++I) {
+    EXPECT_EQ(Model.ColumnCaption(3 + I), Names[I]);
+    EXPECT_EQ(Model.headerData(3 + I, Qt::Horizontal).toString(), Names[I]);
+    EXPECT_FALSE(Model.IsColumnVisible(3 + I)) << Names[I].toStdString();
+  }
+  EXPECT_EQ(TLogModel::ColumnWidth(0), 30);
+  EXPECT_EQ(TLogModel::ColumnWidth(1), 200);
+  for (int C = 2; C < 13; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
+  EXPECT_EQ(Model.data(Model.index(0, 0), Qt::DisplayRole), QVariant());  // no rows yet
+}
+
+TEST_F(LogModel, ExportOfOneFileWithHeaderIsExact) {
+  Add(QStringLiteral("/data/abc.txt"), 1234567, {{htCRC32, Crc}, {htMD5, Md5}});
+  EXPECT_EQ(Model.BuildExportText(true, {}),
+            "#\tFile\tSize\tCRC32\tMD5\r\n"
+            "1\t/data/abc.txt\t1,234,567\t" + Crc + "\t" + Md5 + "\r\n");
+  EXPECT_EQ(Model.BuildExportText(false, {}), "1\t/data/abc.txt\t1,234,567\t" + Crc + "\t" + Md5 + "\r\n");
+}
+
+TEST_F(LogModel, EmptyListExportsNothingOrTheHeaderAlone) {
+  EXPECT_EQ(Model.BuildExportText(false, {}), QString());
+  EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\r\n");
+}
+
+TEST_F(LogModel, SelectedRowsAreExportedInListOrder) {
+  for (int I = 1; I <= 5; ++I) Add(QStringLiteral("/f%1").arg(I), I, {{htMD5, Md5}});
+  struct TCase {
+    std::vector<int> Selected;
+    QString Expected;
+  };
+  const std::vector<TCase> Cases{
+      {{}, "1\t/f1\t1\t" + Md5 + "\r\n2\t/f2\t2\t" + Md5 + "\r\n3\t/f3\t3\t" + Md5 + "\r\n4\t/f4\t4\t" + Md5 +
+               "\r\n5\t/f5\t5\t" + Md5 + "\r\n"},
+      {{3, 1}, "2\t/f2\t2\t" + Md5 + "\r\n4\t/f4\t4\t" + Md5 + "\r\n"},
+      {{4, 4, 0}, "1\t/f1\t1\t" + Md5 + "\r\n5\t/f5\t5\t" + Md5 + "\r\n"},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(Model.BuildExportText(false, C.Selected), C.Expected);
+}
+
+TEST_F(LogModel, OnlyTheTypesThatOccurShowTheirColumns) {
+  std::vector<int> Shown;
+  Model.OnColumnShown = [&](int Column) { Shown.push_back(Column); };
+  Add(QStringLiteral("/a"), 3, {{htMD5, Md5}});
+  Add(QStringLiteral("/b"), 3, {{htMD5, Md5}});
+  EXPECT_EQ(VisibleHashColumns(), std::vector<int>{TLogModel::HashColumn(htMD5)});
+  EXPECT_EQ(Shown, std::vector<int>{TLogModel::HashColumn(htMD5)});  // told once
+  EXPECT_EQ(Model.BuildHeaderLine(), "#\tFile\tSize\tMD5");
+
+  Add(QStringLiteral("/c"), 3, {{htSHA1, Sha1}, {htCRC32, Crc}});
+  EXPECT_EQ(Model.BuildHeaderLine(), "#\tFile\tSize\tCRC32\tMD5\tSHA1");
+  // Cells of types a record lacks stay empty but take their place in the line.
+  EXPECT_EQ(Model.BuildRowLine(0), "1\t/a\t3\t\t" + Md5 + "\t");
+  EXPECT_EQ(Model.BuildRowLine(2), "3\t/c\t3\t" + Crc + "\t\t" + Sha1);
+}
+
+TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
+  Add(QStringLiteral("/ok"), 10, {{htMD5, Md5}});
+  Add(QStringLiteral("/failed"), -1, {});
+  Add(QStringLiteral("/noprops"), -1, {{htMD5, Md5}});
+  EXPECT_EQ(Model.BuildRowLine(1), "2\t/failed\t\t");
+  EXPECT_EQ(Model.BuildRowLine(2), "3\t/noprops\t\t" + Md5);
+  // A row that never got UpdateFile (file started, then cancelled) has "#" and "File" only.
+  THashFile Started(QStringLiteral("/started"));
+  Model.AddFile(Started);
+  EXPECT_EQ(Model.BuildRowLine(3), "4\t/started\t\t");
+}
+
+TEST_F(LogModel, AddFileNumbersRowsAndStoresTheRowInTheRecord) {
+  THashFile& A = Add(QStringLiteral("/a"), 1, {});
+  THashFile& B = Add(QStringLiteral("/b"), 1, {});
+  EXPECT_EQ(A.ViewerRow, 0);
+  EXPECT_EQ(B.ViewerRow, 1);
+  EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
+  EXPECT_EQ(Model.Cell(1, TLogModel::ColFile), "/b");
+  // UpdateFile writes into the record's own row, not the last one.
+  A.HashList.SetDigest(htSHA1, Sha1);
+  Model.UpdateFile(A, false);
+  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htSHA1)), Sha1);
+  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htSHA1)), QString());
+}
+
+TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
+  Add(QStringLiteral("/a"), 1, {{htSHA1, Sha1}});
+  Add(QStringLiteral("/b"), 1, {{htSHA1, Sha1}});
+  Model.ClearRows();
+  EXPECT_EQ(Model.rowCount(), 0);
+  EXPECT_TRUE(Model.IsColumnVisible(TLogModel::HashColumn(htSHA1)));
+  THashFile& Next = Add(QStringLiteral("/next"), 5, {{htMD5, Md5}});
+  EXPECT_EQ(Next.ViewerRow, 0);
+  EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\tMD5\tSHA1\r\n1\t/next\t5\t" + Md5 + "\t\r\n");
+}
+
+TEST_F(LogModel, DigestsFollowTheCaseSetting) {
+  Files.push_back(std::make_unique<THashFile>(QStringLiteral("/upper")));
+  THashFile& F = *Files.back();
+  F.HashList.SetDigest(htMD5, Md5);
+  Model.AddFile(F);
+  Model.UpdateFile(F, true);
+  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5.toUpper());
+  Add(QStringLiteral("/other"), -1, {{htCRC32, Crc}});
+
+  Model.ApplyDigestCase(true);
+  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htCRC32)), Crc.toUpper());
+  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htCRC32)), QString());  // empty stays empty
+  Model.ApplyDigestCase(false);
+  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5);
+  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htCRC32)), Crc);
+  // The path and the number are not digests.
+  EXPECT_EQ(Model.Cell(0, TLogModel::ColFile), "/upper");
+}
+
+TEST_F(LogModel, ViewRolesAlignSizeRightAndOfferNoEditing) {
+  Add(QStringLiteral("/a"), 1000, {});
+  const auto Alignment = [&](int Column) {
+    return Model.data(Model.index(0, Column), Qt::TextAlignmentRole).value<Qt::Alignment>();
+  };
+  EXPECT_TRUE(Alignment(TLogModel::ColSize) & Qt::AlignRight);
+  EXPECT_TRUE(Alignment(TLogModel::ColFile) & Qt::AlignLeft);
+  EXPECT_EQ(Model.data(Model.index(0, TLogModel::ColSize)).toString(), "1,000");
+  EXPECT_FALSE(Model.flags(Model.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(Model.flags(Model.index(0, 1)) & Qt::ItemIsSelectable);
+}
+
+}  // namespace

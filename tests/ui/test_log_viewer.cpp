@@ -1,0 +1,219 @@
+// The log viewer window: toolbar bound to the main window's commands, hash columns that
+// appear and stay, the clipboard export of all or of the selected rows, CTRL+A, re-casing.
+#include "fLogViewer.h"
+#include "uFormLocationWidget.h"
+#include "uSettings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
+const QString Crc = QStringLiteral("352441c2");
+
+class LogViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings().SetDefaults();
+    ClearLog.setObjectName(QStringLiteral("ActionClearLog"));
+    SaveLog.setObjectName(QStringLiteral("ActionSaveLog"));
+    Viewer = std::make_unique<TFormLogViewer>(&ClearLog, &SaveLog);
+    List = Viewer->findChild<QTableView*>(QStringLiteral("ListView"));
+    ASSERT_NE(List, nullptr);
+  }
+  void TearDown() override {
+    Viewer.reset();
+    Settings().SetDefaults();
+  }
+
+  // Started and finished, as the main window drives the viewer.
+  THashFile& Hash(const QString& Path, std::int64_t Size, std::initializer_list<std::pair<THashType, QString>> Digests) {
+    Files.push_back(std::make_unique<THashFile>(Path));
+    THashFile& F = *Files.back();
+    Viewer->AddFile(F);
+    F.Properties.Size = Size;
+    F.Properties.Valid = true;
+    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest);
+    Viewer->UpdateFile(F);
+    return F;
+  }
+
+  void SelectRows(std::initializer_list<int> Rows) {
+    QItemSelectionModel* Selection = List->selectionModel();
+    Selection->clearSelection();
+    for (int Row : Rows)
+      Selection->select(List->model()->index(Row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  int SelectedRowCount() const { return static_cast<int>(List->selectionModel()->selectedRows().size()); }
+
+  QString CopiedText() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTest::mouseClick(Viewer->findChild<QToolButton*>(QStringLiteral("TB_CopyToClipboard")), Qt::LeftButton);
+    return QGuiApplication::clipboard()->text();
+  }
+
+  QAction ClearLog{QStringLiteral("Clear Log")};
+  QAction SaveLog{QStringLiteral("Save Log")};
+  std::unique_ptr<TFormLogViewer> Viewer;
+  QTableView* List = nullptr;
+  std::vector<std::unique_ptr<THashFile>> Files;
+};
+
+TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
+  EXPECT_EQ(Viewer->objectName(), "FormLogViewer");
+  EXPECT_EQ(Viewer->windowTitle(), "Log Viewer");
+  EXPECT_EQ(Viewer->size(), QSize(515, 308));
+  EXPECT_TRUE(Viewer->isWindow());
+  EXPECT_FALSE(Viewer->isVisible());
+  EXPECT_EQ(BoundWidget(Settings().LogViewerLocation), Viewer.get());
+
+  auto* Bar = Viewer->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+  ASSERT_NE(Bar, nullptr);
+  EXPECT_EQ(Bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  const QList<QAction*> Actions = Bar->actions();
+  ASSERT_EQ(Actions.size(), 3);
+  EXPECT_EQ(Actions[0], &ClearLog);
+  EXPECT_EQ(Actions[2], &SaveLog);
+  auto* Clear = Viewer->findChild<QToolButton*>(QStringLiteral("TB_ClearLog"));
+  auto* Copy = Viewer->findChild<QToolButton*>(QStringLiteral("TB_CopyToClipboard"));
+  auto* Save = Viewer->findChild<QToolButton*>(QStringLiteral("TB_SaveToFile"));
+  ASSERT_TRUE(Clear && Copy && Save);
+  EXPECT_EQ(Clear->defaultAction(), &ClearLog);
+  EXPECT_EQ(Save->defaultAction(), &SaveLog);
+  EXPECT_EQ(Copy->text(), "Copy to clipboard");
+  EXPECT_FALSE(Copy->icon().isNull());
+
+  // The buttons follow the main window's enable rule for its commands.
+  ClearLog.setEnabled(false);
+  EXPECT_FALSE(Clear->isEnabled());
+  ClearLog.setEnabled(true);
+  EXPECT_TRUE(Clear->isEnabled());
+  bool Triggered = false;
+  QObject::connect(&SaveLog, &QAction::triggered, [&] { Triggered = true; });
+  QTest::mouseClick(Save, Qt::LeftButton);
+  EXPECT_TRUE(Triggered);
+}
+
+TEST_F(LogViewer, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
+  EXPECT_EQ(List->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(List->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(List->isSortingEnabled());
+  EXPECT_EQ(List->columnWidth(0), 30);
+  EXPECT_EQ(List->columnWidth(1), 200);
+  EXPECT_EQ(List->columnWidth(2), 80);
+  for (int C = 0; C < 3; ++C) EXPECT_FALSE(List->isColumnHidden(C));
+  for (int C = 3; C < 13; ++C) EXPECT_TRUE(List->isColumnHidden(C)) << C;
+}
+
+TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
+  Hash(QStringLiteral("/a"), 3, {{htMD5, Md5}});
+  const int Md5Column = TLogModel::HashColumn(htMD5);
+  for (int C = 3; C < 13; ++C) EXPECT_EQ(List->isColumnHidden(C), C != Md5Column) << C;
+  EXPECT_EQ(List->columnWidth(Md5Column), 80);
+
+  Viewer->ClearRows();
+  EXPECT_EQ(List->model()->rowCount(), 0);
+  EXPECT_FALSE(List->isColumnHidden(Md5Column));
+  THashFile& Next = Hash(QStringLiteral("/next"), 1, {{htCRC32, Crc}});
+  EXPECT_EQ(Next.ViewerRow, 0);
+  EXPECT_EQ(List->model()->index(0, 0).data().toString(), "1");
+  EXPECT_EQ(Viewer->BuildExportText(), "#\tFile\tSize\tCRC32\tMD5\r\n1\t/next\t1\t" + Crc + "\t\r\n");
+}
+
+TEST_F(LogViewer, CopyExportsAllRowsOrTheSelectedOnesInListOrder) {
+  for (int I = 1; I <= 5; ++I) Hash(QStringLiteral("/f%1").arg(I), 1000 * I, {{htMD5, Md5}});
+  const QString Header = QStringLiteral("#\tFile\tSize\tMD5\r\n");
+  const auto Line = [&](int N) { return QStringLiteral("%1\t/f%1\t%1,000\t").arg(N) + Md5 + "\r\n"; };
+
+  EXPECT_EQ(CopiedText(), Header + Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
+  SelectRows({3, 1});  // selected bottom first
+  EXPECT_EQ(CopiedText(), Header + Line(2) + Line(4));
+
+  Settings().IncludeHeaderInExport = false;
+  EXPECT_EQ(CopiedText(), Line(2) + Line(4));
+  SelectRows({});
+  EXPECT_EQ(CopiedText(), Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
+}
+
+TEST_F(LogViewer, CopyOfAnEmptyListReplacesTheClipboard) {
+  EXPECT_EQ(CopiedText(), "#\tFile\tSize\r\n");
+  Settings().IncludeHeaderInExport = false;
+  EXPECT_EQ(CopiedText(), QString());
+}
+
+TEST_F(LogViewer, CtrlCInTheListCopiesTheExportText) {
+  Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}});
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  List->setFocus();
+  QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+  QTest::keyClick(List, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "#\tFile\tSize\tMD5\r\n1\t/a\t1\t" + Md5 + "\r\n");
+}
+
+TEST_F(LogViewer, CtrlASelectsEveryRowAndALetterAloneDoesNothing) {
+  for (int I = 0; I < 4; ++I) Hash(QStringLiteral("/a%1").arg(I), 1, {});
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  List->setFocus();
+  SelectRows({2});
+  List->selectionModel()->setCurrentIndex(List->model()->index(2, 0), QItemSelectionModel::NoUpdate);
+
+  QTest::keyClick(List, Qt::Key_A);
+  EXPECT_EQ(SelectedRowCount(), 1);
+  EXPECT_TRUE(List->selectionModel()->isRowSelected(2, {}));
+  EXPECT_EQ(List->currentIndex().row(), 2);
+
+  // The key-up alone selects all, as the window's own handler does.
+  QTest::keyRelease(List, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(SelectedRowCount(), 4);
+  SelectRows({1});
+  QTest::keyClick(List, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(SelectedRowCount(), 4);
+}
+
+TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
+  Settings().UpperCaseHash = true;
+  Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}, {htCRC32, Crc}});
+  Settings().UpperCaseHash = false;
+  Hash(QStringLiteral("/b"), 1, {{htMD5, Md5}});
+  const auto Shown = [&](int Row, THashType T) {
+    return List->model()->index(Row, TLogModel::HashColumn(T)).data().toString();
+  };
+  EXPECT_EQ(Shown(0, htMD5), Md5.toUpper());
+  EXPECT_EQ(Shown(1, htMD5), Md5);
+
+  Viewer->ApplyDigestCase(true);
+  EXPECT_EQ(Shown(0, htCRC32), Crc.toUpper());
+  EXPECT_EQ(Shown(1, htMD5), Md5.toUpper());
+  EXPECT_EQ(Shown(1, htCRC32), QString());
+  Viewer->ApplyDigestCase(false);
+  EXPECT_EQ(Shown(0, htMD5), Md5);
+  EXPECT_EQ(Shown(0, htCRC32), Crc);
+}
+
+TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
+  Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}});
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  Viewer->close();
+  EXPECT_FALSE(Viewer->isVisible());
+  EXPECT_EQ(List->model()->rowCount(), 1);
+  EXPECT_FALSE(List->isColumnHidden(TLogModel::HashColumn(htMD5)));
+}
+
+}  // namespace
