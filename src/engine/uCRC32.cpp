@@ -16,7 +16,6 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSlicingTables() {
     for (int N = 0; N < 256; ++N) T[K][N] = (T[K - 1][N] >> 8) ^ CRC32Table[T[K - 1][N] & 0xFFu];
   return T;
 }
-constexpr auto Slice = MakeSlicingTables();
 
 std::uint32_t Load32(const std::uint8_t* P) {
   std::uint32_t V;
@@ -24,16 +23,18 @@ std::uint32_t Load32(const std::uint8_t* P) {
   return V;
 }
 
+constexpr auto SliceTables = MakeSlicingTables();
+
 }  // namespace
 
 std::uint32_t CRC32Portable(std::uint32_t C, const std::uint8_t* P, std::size_t Count) {
   if constexpr (std::endian::native == std::endian::little) {
+    const auto& S = SliceTables;
     while (Count >= 8) {
       const std::uint32_t One = Load32(P) ^ C;
       const std::uint32_t Two = Load32(P + 4);
-      C = Slice[7][One & 0xFFu] ^ Slice[6][(One >> 8) & 0xFFu] ^ Slice[5][(One >> 16) & 0xFFu] ^
-          Slice[4][One >> 24] ^ Slice[3][Two & 0xFFu] ^ Slice[2][(Two >> 8) & 0xFFu] ^
-          Slice[1][(Two >> 16) & 0xFFu] ^ Slice[0][Two >> 24];
+      C = S[7][One & 0xFFu] ^ S[6][(One >> 8) & 0xFFu] ^ S[5][(One >> 16) & 0xFFu] ^ S[4][One >> 24] ^
+          S[3][Two & 0xFFu] ^ S[2][(Two >> 8) & 0xFFu] ^ S[1][(Two >> 16) & 0xFFu] ^ S[0][Two >> 24];
       P += 8;
       Count -= 8;
     }
