@@ -1,6 +1,17 @@
 #include "uFormLocation.h"
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+// Edges far outside any desktop (a hand-edited negative width) stay in range.
+std::int32_t Saturated(std::int64_t V) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 bool TryStrToInt32(const QString& Text, std::int32_t& Value) {
   qsizetype I = 0;
@@ -114,8 +125,8 @@ void TFormLocation::FitToDesktop(TFormWindow& Window) {
   if (B.Height > Desk.Height) B.Height = Desk.Height;
   if (B.Left < Desk.Left) B.Left = Desk.Left;
   if (B.Top < Desk.Top) B.Top = Desk.Top;
-  if (std::int64_t{B.Left} + B.Width > DeskRight) B.Left = static_cast<std::int32_t>(DeskRight - B.Width);
-  if (std::int64_t{B.Top} + B.Height > DeskBottom) B.Top = static_cast<std::int32_t>(DeskBottom - B.Height);
+  if (std::int64_t{B.Left} + B.Width > DeskRight) B.Left = Saturated(DeskRight - B.Width);
+  if (std::int64_t{B.Top} + B.Height > DeskBottom) B.Top = Saturated(DeskBottom - B.Height);
   Window.SetBounds(B);
 }
 

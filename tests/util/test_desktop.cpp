@@ -26,6 +26,8 @@ class TQtEnvironment : public ::testing::Environment {
     static int Argc = 1;
     static char Name[] = "util_gui_tests";
     static char* Argv[] = {Name, nullptr};
+    // Runs without a display whatever the caller's environment says.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     App = new QApplication(Argc, Argv);
   }
   void TearDown() override { delete App; }

@@ -1,0 +1,75 @@
+// Any text as a placement: parsing must not fail, the written form must parse back to
+// itself, and a restored window must end up inside the desktop.
+#include "uFormLocation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void Check(bool Holds, const char* What) {
+  if (Holds) return;
+  std::fprintf(stderr, "broken: %s\n", What);
+  std::abort();
+}
+
+class TFuzzWindow final : public TFormWindow {
+ public:
+  TFormBounds Bounds;
+  TFormBounds Desktop;
+  TFormBounds GetBounds() const override { return Bounds; }
+  void SetBounds(const TFormBounds& B) override { Bounds = B; }
+  TFormBounds GetNormalBounds() const override { return Bounds; }
+  void SetNormalBounds(const TFormBounds& B) override { Bounds = B; }
+  std::int32_t GetWindowState() const override { return wsNormal; }
+  void SetWindowState(std::int32_t) override {}
+  void SetPositionDesigned() override {}
+  bool IsVisible() const override { return true; }
+  TFormBounds GetDesktopBounds() const override { return Desktop; }
+  bool Hook(TFormLocationTracker&) override { return true; }
+  void Unhook(TFormLocationTracker&) override {}
+};
+
+// A desktop of up to 2^20 pixels each way, placed anywhere within +-2^20.
+std::int32_t Take(const std::uint8_t*& Data, std::size_t& Size, std::int32_t Low, std::int32_t High) {
+  std::uint32_t V = 0;
+  const std::size_t N = std::min<std::size_t>(Size, 4);
+  std::memcpy(&V, Data, N);
+  Data += N;
+  Size -= N;
+  return Low + static_cast<std::int32_t>(V % static_cast<std::uint32_t>(High - Low + 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  TFuzzWindow W;
+  W.Desktop.Left = Take(Data, Size, -(1 << 20), 1 << 20);
+  W.Desktop.Top = Take(Data, Size, -(1 << 20), 1 << 20);
+  W.Desktop.Width = Take(Data, Size, 0, 1 << 20);
+  W.Desktop.Height = Take(Data, Size, 0, 1 << 20);
+  const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+
+  TFormLocation L;
+  L.FromText(Text);
+  const QString Written = L.ToText();
+  TFormLocation Back;
+  Back.FromText(Written);
+  Check(Back.ToText() == Written, "the written placement parses back to itself");
+  Check(Back.Remember == L.Remember && Back.HasBounds == L.HasBounds && Back.Bounds() == L.Bounds() &&
+            Back.WindowState == L.WindowState,
+        "the written placement holds the same values");
+
+  if (L.ApplyTo(W, true) && L.Width >= 0 && L.Height >= 0) {
+    const std::int64_t Right = std::int64_t{W.Bounds.Left} + W.Bounds.Width;
+    const std::int64_t Bottom = std::int64_t{W.Bounds.Top} + W.Bounds.Height;
+    Check(W.Bounds.Left >= W.Desktop.Left && Right <= std::int64_t{W.Desktop.Left} + W.Desktop.Width,
+          "a restored window lies inside the desktop horizontally");
+    Check(W.Bounds.Top >= W.Desktop.Top && Bottom <= std::int64_t{W.Desktop.Top} + W.Desktop.Height,
+          "a restored window lies inside the desktop vertically");
+  }
+  return 0;
+}

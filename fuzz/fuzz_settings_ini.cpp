@@ -1,0 +1,46 @@
+// Any bytes as a settings file: reading must not fail, and what the program then writes
+// it must read back to the very same file.
+#include "uIniFile.h"
+#include "uSettings.h"
+#include "uStreams.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray SaveLoaded(const QByteArray& Content) {
+  TSettings S;
+  TMemoryStream In(Content);
+  S.LoadFromStream(In);
+  TMemoryStream Out;
+  S.SaveToStream(Out);
+  return Out.Data();
+}
+
+void Check(bool Holds, const char* What) {
+  if (Holds) return;
+  std::fprintf(stderr, "broken: %s\n", What);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const QByteArray Content(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+
+  const QByteArray Saved = SaveLoaded(Content);
+  Check(!Saved.startsWith("\xEF\xBB\xBF"), "a saved file has no byte-order mark");
+  Check(Saved.endsWith("\r\n"), "the last line ends with CR LF");
+  Check(SaveLoaded(Saved) == Saved, "a saved file reads back to itself");
+
+  // The reader alone: whatever it kept, written and read again, stays as it is.
+  TIniFile Ini;
+  Ini.Parse(Content);
+  const QByteArray Once = Ini.ToBytes();
+  TIniFile Again;
+  Again.Parse(Once);
+  Check(Again.ToBytes() == Once, "parsed content writes back unchanged");
+  return 0;
+}
