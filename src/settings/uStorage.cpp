@@ -60,6 +60,8 @@ QString GetAppFolder() {
 
 void SetAppFolder(const QString& Folder) { AppFolderOverride() = Folder; }
 
+// The folders named in uStorage.h. The desktop's rule that systems older than major
+// version 5 have none of these folders has no counterpart here.
 QString GetSpecialFolder(int Folder) {
   switch (Folder) {
     case CSIDL_COMMON_DOCUMENTS: return QStandardPaths::writableLocation(QStandardPaths::PublicShareLocation);
