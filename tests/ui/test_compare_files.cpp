@@ -1,6 +1,8 @@
 // The compare-files dialog: the report lines, the result, the pictures and the window's
 // size rules.
+#include "fCompare.h"
 #include "fCompareFiles.h"
+#include "fSaveLog.h"
 #include "uSettings.h"
 
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -180,6 +183,29 @@ TEST_F(CompareFilesDialog, EscapeHidesTheWindow) {
   Memo->setFocus();
   QTest::keyClick(Memo, Qt::Key_Escape);
   EXPECT_FALSE(Dialog->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The localization reads the list of registered strings: every text of these windows that
+// is not a window text must be on it, under its module.
+TEST(WindowResourceStrings, AreRegisteredUnderTheirModules) {
+  struct TCase {
+    const TResourceString* String;
+    const char* Unit;
+  };
+  const std::vector<TCase> Cases{{&sautopastedfromclipboard, "fCompare"},
+                                 {&snummatchedhashes, "fCompareFiles"},
+                                 {&smatchinghashes, "fCompareFiles"},
+                                 {&snotmatchinghashes, "fCompareFiles"},
+                                 {&shashtypeauto, "fSaveLog"}};
+  const std::vector<const TResourceString*> Registered = RegisteredResourceStrings();
+  for (const TCase& C : Cases) {
+    EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.String), Registered.end()) << C.String->Ident;
+    EXPECT_STREQ(C.String->Unit, C.Unit);
+  }
 }
 
 }  // namespace

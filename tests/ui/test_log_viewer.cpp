@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -204,6 +205,21 @@ TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
   Viewer->ApplyDigestCase(false);
   EXPECT_EQ(Shown(0, htMD5), Md5);
   EXPECT_EQ(Shown(0, htCRC32), Crc);
+}
+
+TEST_F(LogViewer, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  const QRect Screen = Viewer->screen()->availableGeometry();
+  EXPECT_LE((Viewer->frameGeometry().center() - Screen.center()).manhattanLength(), 4);
+  Viewer->hide();
+
+  Settings().LogViewerLocation.LoadFromText(QStringLiteral("1,120,80,449,300,0"));
+  TFormLogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
+  Placed.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Placed));
+  EXPECT_EQ(Placed.size(), QSize(449, 300));
+  EXPECT_EQ(Placed.pos(), QPoint(120, 80));
 }
 
 TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
