@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -62,6 +63,8 @@ struct TClickCase {
   Qt::MouseButton Button;
   bool Copies;
 };
+
+void PrintTo(const TClickCase& C, std::ostream* Os) { *Os << C.Label; }
 
 class AboutClickTest : public AboutTest, public ::testing::WithParamInterface<TClickCase> {};
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -103,6 +104,8 @@ struct TBytesCase {
   const char* Hex;   // the bytes hashed
   QString Shown;     // the box afterwards, lines separated by "\n"
 };
+
+void PrintTo(const TBytesCase& C, std::ostream* Os) { *Os << C.Label; }
 
 class TextWindowBytesTest : public TextWindowTest, public ::testing::WithParamInterface<TBytesCase> {};
 
