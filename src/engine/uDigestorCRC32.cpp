@@ -11,4 +11,7 @@ QString TDigestorCRC32::GetDigest() const {
 
 void TDigestorCRC32::Init() { Crc = 0; }
 
-void TDigestorCRC32::Update(const void* Buffer, std::uint32_t Count) { Crc = UpdateCRC32(Crc, Buffer, Count); }
+void TDigestorCRC32::Update(const void* Buffer, std::uint32_t Count) {
+  // An empty update changes nothing, even without a buffer (which would mean "start value").
+  if (Count != 0) Crc = UpdateCRC32(Crc, Buffer, Count);
+}

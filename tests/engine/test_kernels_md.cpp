@@ -280,6 +280,7 @@ TEST_P(DigestorText, SameTextAfterFinalAndInitWhateverTheSplits) {
   D->Update(M.data(), 48);
   D->Update(M.data() + 48, 16);
   D->Update(M.data() + 64, 0);
+  D->Update(nullptr, 0);  // empty updates change nothing, with or without a buffer
   D->Update(M.data() + 64, static_cast<std::uint32_t>(M.size() - 64));
   D->Final();
   EXPECT_EQ(D->GetDigest(), Whole) << "pieces ending on block boundaries";
