@@ -1,6 +1,8 @@
 #include "uResourceStrings.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -19,6 +21,15 @@ TTranslationTable& Table() {
   return T;
 }
 
+std::atomic<bool> TranslatorLookup{false};
+
+// The installed translators' text for Context / Identifier, or English when none answers.
+QString AskTranslators(const QByteArray& Context, const QByteArray& Identifier, const char* English) {
+  if (!TranslatorLookup.load(std::memory_order_acquire) || QCoreApplication::instance() == nullptr)
+    return QString::fromUtf8(English);
+  return QCoreApplication::translate(Context.constData(), English, Identifier.constData());
+}
+
 }  // namespace
 
 QString ResourceStringKey(const TResourceString& S) {
@@ -34,8 +45,13 @@ QString ResStr(const TResourceString& S) {
       if (It != T.Texts.constEnd()) return *It;
     }
   }
-  return QString::fromUtf8(S.Default);
+  const QByteArray Unit(S.Unit);
+  return AskTranslators(Unit, Unit + '.' + S.Ident, S.Default);
 }
+
+void SetInstalledTranslatorLookup(bool On) { TranslatorLookup.store(On, std::memory_order_release); }
+
+bool InstalledTranslatorLookup() { return TranslatorLookup.load(std::memory_order_acquire); }
 
 void SetResourceTranslation(const QString& Key, const QString& Text) {
   TTranslationTable& T = Table();
@@ -103,20 +119,28 @@ QString PlaceholderSignature(const QString& Pattern) {
 QString WindowText(const char* Identifier, const char* English) {
   TTranslationTable& T = Table();
   const QString Key = QString::fromLatin1(Identifier).toUpper();
+  bool Known = false;
   {
     std::shared_lock Guard(T.Lock);
-    if (T.WindowTextIndex.contains(Key)) {
+    Known = T.WindowTextIndex.contains(Key);
+    if (Known) {
       auto It = T.Texts.constFind(Key.toLower());
-      return It != T.Texts.constEnd() ? *It : QString::fromUtf8(English);
+      if (It != T.Texts.constEnd()) return *It;
     }
   }
-  std::unique_lock Guard(T.Lock);
-  if (!T.WindowTextIndex.contains(Key)) {
-    T.WindowTextIndex.insert(Key, static_cast<qsizetype>(T.WindowTexts.size()));
-    T.WindowTexts.push_back({QString::fromLatin1(Identifier), QString::fromUtf8(English)});
+  if (!Known) {
+    std::unique_lock Guard(T.Lock);
+    if (!T.WindowTextIndex.contains(Key)) {
+      T.WindowTextIndex.insert(Key, static_cast<qsizetype>(T.WindowTexts.size()));
+      T.WindowTexts.push_back({QString::fromLatin1(Identifier), QString::fromUtf8(English)});
+    }
+    auto It = T.Texts.constFind(Key.toLower());
+    if (It != T.Texts.constEnd()) return *It;
   }
-  auto It = T.Texts.constFind(Key.toLower());
-  return It != T.Texts.constEnd() ? *It : QString::fromUtf8(English);
+  // The window class is the context: "TFormMain" of "TFormMain.ActionAddFiles.Caption".
+  const QByteArray Id(Identifier);
+  const qsizetype Dot = Id.indexOf('.');
+  return AskTranslators(Dot < 0 ? Id : Id.left(Dot), Id, English);
 }
 
 std::vector<TWindowText> RegisteredWindowTexts() {

@@ -27,6 +27,13 @@ QString ResourceStringKey(const TResourceString& S);
 void SetResourceTranslation(const QString& Key, const QString& Text);
 void ClearResourceTranslations();
 
+// When on, a resource string or window text that the table does not hold is asked of the
+// translators installed on the application (QCoreApplication::translate, context = unit or
+// window class, disambiguation = "<context>.<identifier>"). The localization layer turns
+// it on when it installs the program's translator.
+void SetInstalledTranslatorLookup(bool On);
+bool InstalledTranslatorLookup();
+
 // Window texts (captions, hints, texts of controls) go through the same table, keyed by
 // the window class, the control and the property: "TFormMain.ActionAddFiles.Caption".
 // The first call registers the identifier with its English text, so that the list of

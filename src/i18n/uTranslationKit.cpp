@@ -1,0 +1,310 @@
+#include "uTranslationKit.h"
+
+#include "uResourceStrings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QLatin1String LibraryUnit("LCLStrConsts");
+
+struct TInstalled {
+  std::unique_ptr<TTranslator> Program;
+  std::unique_ptr<TLibraryTranslator> Library;
+  std::unique_ptr<QTranslator> QtCatalogue;
+  std::optional<TDetectionSources> SourcesOverride;
+};
+
+TInstalled& Installed() {
+  static TInstalled I;
+  return I;
+}
+
+template <class T>
+void Uninstall(std::unique_ptr<T>& Translator) {
+  if (Translator && QCoreApplication::instance()) QCoreApplication::removeTranslator(Translator.get());
+  Translator.reset();
+}
+
+template <class T>
+void Install(std::unique_ptr<T>& Slot, std::unique_ptr<T> Translator) {
+  Uninstall(Slot);
+  Slot = std::move(Translator);
+  if (QCoreApplication::instance()) QCoreApplication::installTranslator(Slot.get());
+}
+
+// The Qt-style markers %1..%99 (also %L1) of a text, sorted: their order may change in a
+// translation, their set may not.
+QStringList NumberedMarkers(const QString& Text) {
+  static const QRegularExpression Marker(QStringLiteral("%L?[0-9]{1,2}"));
+  QStringList Result;
+  for (auto It = Marker.globalMatch(Text); It.hasNext();) Result.append(It.next().captured().remove(QLatin1Char('L')));
+  Result.sort();
+  return Result;
+}
+
+QString WithoutAccelerators(const QString& Text) {
+  QString R = Text;
+  return R.remove(QLatin1Char('&'));
+}
+
+// Passes the registered resource strings (all, or those of one unit) through a PO file.
+void TranslateResourceStrings(const TPOFile& Po, const QString& UnitName) {
+  try {
+    for (const TResourceString* S : RegisteredResourceStrings()) {
+      if (!UnitName.isEmpty() && QString::fromLatin1(S->Unit).compare(UnitName, Qt::CaseInsensitive) != 0) continue;
+      const QString Key = ResourceStringKey(*S);
+      QString Translation;
+      if (!Po.FindTranslation(Key, ResStr(*S), Translation)) continue;
+      if (AcceptableTranslation(QString::fromUtf8(S->Default), Translation)) SetResourceTranslation(Key, Translation);
+    }
+  } catch (...) {
+    // a failure ends the pass; what was translated so far stays
+  }
+}
+
+// Codes reach file names: letters, digits, "_", "-", "." and "@" only.
+bool PlainCode(const QString& Code) {
+  static const QRegularExpression Plain(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+  return Plain.match(Code).hasMatch();
+}
+
+// Qt's own catalogue of the toolkit's texts for the language, from the system.
+std::unique_ptr<QTranslator> LoadQtCatalogue(const QString& Code, const QString& Fallback) {
+  const QString Folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const QString& C : {Code, Fallback}) {
+    if (!PlainCode(C)) continue;
+    auto T = std::make_unique<QTranslator>();
+    // QTranslator strips "_..." and "...." from the end until a file is found: de_DE.UTF-8 finds qtbase_de.
+    if (T->load(QLatin1String("qtbase_") + C, Folder) && !T->isEmpty()) return T;
+  }
+  return nullptr;
+}
+
+// The LCLStrConsts resource strings still in English, from Qt's catalogue: the standard
+// buttons are there under the platform theme, some captions only with a colon.
+void FillLibraryStringsFrom(const QTranslator& Catalogue) {
+  static const char* const Contexts[] = {"QPlatformTheme", "QGnomeTheme", "QDialogButtonBox", "QMessageBox",
+                                         "QErrorMessage"};
+  for (const TResourceString* S : RegisteredResourceStrings()) {
+    if (QString::fromLatin1(S->Unit).compare(LibraryUnit, Qt::CaseInsensitive) != 0) continue;
+    const QString English = QString::fromUtf8(S->Default);
+    if (ResStr(*S) != English) continue;  // the program's or the LCLStrConsts file answered
+    const QString Variants[] = {English, WithoutAccelerators(English), English + QLatin1Char(':')};
+    QString Found;
+    for (const char* Context : Contexts) {
+      for (const QString& V : Variants) {
+        Found = Catalogue.translate(Context, V.toUtf8().constData());
+        if (Found.isEmpty()) continue;
+        if (V.endsWith(QLatin1Char(':')) && !English.endsWith(QLatin1Char(':')) && Found.endsWith(QLatin1Char(':')))
+          Found.chop(1);
+        break;
+      }
+      if (!Found.isEmpty()) break;
+    }
+    if (AcceptableTranslation(English, Found)) SetResourceTranslation(ResourceStringKey(*S), Found);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TTranslator
+
+TTranslator::TTranslator(const QString& PoFileName) : FPoFile(std::make_unique<TPOFile>()) {
+  FPoFile->LoadFromFile(PoFileName);
+}
+
+TTranslator::~TTranslator() = default;
+
+QString TTranslator::GetPropertyIdentifier(const char* Context, const char* Disambiguation) {
+  if (Context == nullptr || Disambiguation == nullptr || *Context == '\0') return QString();
+  const QByteArray C(Context), D(Disambiguation);
+  if (D.size() <= C.size() + 1 || !D.startsWith(C) || D[C.size()] != '.') return QString();
+  return QString::fromUtf8(D).toUpper();
+}
+
+void TTranslator::TranslateProperty(const QString& Identifier, QString& Text) const {
+  if (!FPoFile || Identifier.isEmpty()) return;
+  const QString Result = FPoFile->Translate(Identifier, Text);
+  if (AcceptableTranslation(Text, Result)) Text = Result;
+}
+
+QString TTranslator::translate(const char* Context, const char* SourceText, const char* Disambiguation,
+                               int /*N*/) const {
+  const QString Identifier = GetPropertyIdentifier(Context, Disambiguation);
+  if (Identifier.isEmpty()) return QString();
+  const QString English = QString::fromUtf8(SourceText);
+  QString Text = English;
+  TranslateProperty(Identifier, Text);
+  return Text == English ? QString() : Text;
+}
+
+bool TTranslator::isEmpty() const { return !FPoFile || FPoFile->UsableCount() == 0; }
+
+// ---------------------------------------------------------------------------------------
+// TLibraryTranslator
+
+TLibraryTranslator::TLibraryTranslator(const QString& PoFileName) {
+  FPoFile.LoadFromFile(PoFileName);
+  for (const TPOEntry& E : FPoFile.Entries()) {
+    if (!E.Usable()) continue;
+    const QString Key = WithoutAccelerators(E.Original);
+    if (!FWithoutAccelerators.contains(Key)) FWithoutAccelerators.insert(Key, E.Translation());
+  }
+}
+
+TLibraryTranslator::~TLibraryTranslator() = default;
+
+QString TLibraryTranslator::translate(const char* Context, const char* SourceText, const char* Disambiguation,
+                                      int /*N*/) const {
+  if (!TTranslator::GetPropertyIdentifier(Context, Disambiguation).isEmpty()) return QString();
+  const QString English = QString::fromUtf8(SourceText);
+  QString Result;
+  if (!FPoFile.FindTranslation(QString(), English, Result)) {
+    Result = FWithoutAccelerators.value(WithoutAccelerators(English));
+    if (!English.contains(QLatin1Char('&'))) Result = WithoutAccelerators(Result);
+  }
+  return AcceptableTranslation(English, Result) ? Result : QString();
+}
+
+bool TLibraryTranslator::isEmpty() const { return FPoFile.UsableCount() == 0; }
+
+// ---------------------------------------------------------------------------------------
+
+TTranslator* Translator() { return Installed().Program.get(); }
+
+TDetectionSources ProcessDetectionSources() {
+  if (Installed().SourcesOverride) return *Installed().SourcesOverride;
+  TDetectionSources S;
+  if (QCoreApplication::instance()) S.Arguments = QCoreApplication::arguments().mid(1);
+  S.LangVariable = qEnvironmentVariable("LANG");
+  const QLocale System = QLocale::system();
+  if (System.language() != QLocale::C && System.language() != QLocale::AnyLanguage) {
+    S.SystemLanguage = System.name();  // language_TERRITORY
+    S.SystemFallback = S.SystemLanguage.section(QLatin1Char('_'), 0, 0);
+  }
+  return S;
+}
+
+void SetDetectionSourcesOverride(std::optional<TDetectionSources> Sources) {
+  Installed().SourcesOverride = std::move(Sources);
+}
+
+bool DetectLanguage(QString& Language, QString& Fallback) {
+  return DetectLanguage(ProcessDetectionSources(), Language, Fallback);
+}
+
+bool DetectLanguage(const TDetectionSources& Sources, QString& Language, QString& Fallback) {
+  Language.clear();
+  Fallback.clear();
+  const QStringList& Args = Sources.Arguments;
+  const QLatin1String Option("--LANG"), OptionWithValue("--LANG=");
+  for (qsizetype I = 0; I < Args.size(); ++I) {
+    if (Args[I].startsWith(OptionWithValue, Qt::CaseInsensitive)) {
+      Language = Args[I].mid(OptionWithValue.size());
+    } else if (Args[I].compare(Option, Qt::CaseInsensitive) == 0 && I + 1 < Args.size()) {
+      Language = Args[++I];
+    }
+  }
+  if (Language.isEmpty()) Language = Sources.LangVariable;
+  if (Language.isEmpty()) {
+    Language = Sources.SystemLanguage;
+    Fallback = Sources.SystemFallback;
+  }
+  return !Language.isEmpty() || !Fallback.isEmpty();
+}
+
+void UseTranslation(const QString& PoFileName) {
+  TInstalled& I = Installed();
+  Uninstall(I.Program);
+  {
+    TPOFile Po;
+    Po.LoadFromFile(PoFileName);
+    TranslateResourceStrings(Po, QString());
+  }
+  Install(I.Program, std::make_unique<TTranslator>(PoFileName));
+  SetInstalledTranslatorLookup(true);
+}
+
+bool TranslateUnit(const QString& UnitName, const QString& PoFileName) {
+  if (!QFileInfo(PoFileName).isFile()) return false;
+  TPOFile Po;
+  Po.LoadFromFile(PoFileName);
+  TranslateResourceStrings(Po, UnitName);
+  return true;
+}
+
+QString GetLibraryPoFileName(const QString& Folder, const QString& Code) {
+  QString F = Folder;
+  if (!F.isEmpty() && !F.endsWith(QLatin1Char('/'))) F += QLatin1Char('/');
+  return F + QLatin1String("LCLStrConsts/lclstrconsts.") + Code + QLatin1String(".po");
+}
+
+void TranslateLibraryTexts(const QString& Folder, const QString& Code, const QString& Fallback) {
+  TInstalled& I = Installed();
+  // Installed first, so that the LCLStrConsts file, installed after it, is asked first.
+  if (auto Catalogue = LoadQtCatalogue(Code, Fallback)) Install(I.QtCatalogue, std::move(Catalogue));
+
+  QString LibraryFile = GetLibraryPoFileName(Folder, Code);
+  if (!QFileInfo(LibraryFile).isFile()) LibraryFile = Fallback.isEmpty() ? QString() : GetLibraryPoFileName(Folder, Fallback);
+  if (!LibraryFile.isEmpty() && TranslateUnit(LibraryUnit, LibraryFile))
+    Install(I.Library, std::make_unique<TLibraryTranslator>(LibraryFile));
+
+  if (I.QtCatalogue) FillLibraryStringsFrom(*I.QtCatalogue);
+}
+
+bool IsRightToLeftLanguage(const QString& Code) {
+  QString Base = Code.toLower();
+  const qsizetype Dash = Base.indexOf(QLatin1Char('-'));
+  Base = Dash >= 0 ? Base.left(Dash) : Base.section(QLatin1Char('_'), 0, 0);
+  static const char* const RightToLeft[] = {"ar", "he", "yi", "dv", "ps", "az", "fa",
+                                            "ks", "ku", "pa", "sd", "tk", "ug", "ur"};
+  return std::any_of(std::begin(RightToLeft), std::end(RightToLeft),
+                     [&Base](const char* R) { return Base == QLatin1String(R); });
+}
+
+Qt::LayoutDirection LanguageDirection(const QString& Code) {
+  return IsRightToLeftLanguage(Code) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+namespace {
+// QGuiApplication's layoutDirection property; this library needs no Qt Gui for it.
+QMetaProperty LayoutDirectionProperty() {
+  QCoreApplication* App = QCoreApplication::instance();
+  if (App == nullptr) return QMetaProperty();
+  const int Index = App->metaObject()->indexOfProperty("layoutDirection");
+  return Index < 0 ? QMetaProperty() : App->metaObject()->property(Index);
+}
+}  // namespace
+
+void SetApplicationReadingDirection(Qt::LayoutDirection Direction) {
+  const QMetaProperty P = LayoutDirectionProperty();
+  if (P.isValid()) P.write(QCoreApplication::instance(), QVariant::fromValue(Direction));
+}
+
+Qt::LayoutDirection ApplicationReadingDirection() {
+  const QMetaProperty P = LayoutDirectionProperty();
+  if (!P.isValid()) return Qt::LeftToRight;
+  return P.read(QCoreApplication::instance()).value<Qt::LayoutDirection>();
+}
+
+bool AcceptableTranslation(const QString& English, const QString& Translation) {
+  return !Translation.isEmpty() && PlaceholderSignature(English) == PlaceholderSignature(Translation) &&
+         NumberedMarkers(English) == NumberedMarkers(Translation);
+}
+
+void ReleaseTranslation() {
+  TInstalled& I = Installed();
+  SetInstalledTranslatorLookup(false);
+  Uninstall(I.Program);
+  Uninstall(I.Library);
+  Uninstall(I.QtCatalogue);
+  ClearResourceTranslations();
+}
