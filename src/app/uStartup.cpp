@@ -1,0 +1,119 @@
+#include "uStartup.h"
+
+#include "fAbout.h"
+#include "fCompare.h"
+#include "fCompareFiles.h"
+#include "fLogViewer.h"
+#include "fMain.h"
+#include "fSaveLog.h"
+#include "fSettings.h"
+#include "fText.h"
+#include "uAppWindows.h"
+#include "uIcons.h"
+#include "uSettings.h"
+#include "uStorage.h"
+#include "uThreads.h"
+
+#include <QApplication>
+
+namespace {
+
+QString& SettingsPathCache() {
+  static QString Path;
+  return Path;
+}
+
+}  // namespace
+
+QString SettingsFilePath() {
+  QString& Path = SettingsPathCache();
+  if (Path.isEmpty()) Path = GetStorageFolder() + QStringLiteral("Settings.ini");
+  return Path;
+}
+
+void SelectInterfaceLanguage() {
+  // The localization layer chooses the language here, from the folder "Languages" in the
+  // program folder and the settings LanguageCode and BiDiCode; until it exists the
+  // program speaks English.
+}
+
+TDigestorSession::TDigestorSession() = default;
+
+TDigestorSession::~TDigestorSession() {
+  if (FStarted) Finish();
+}
+
+void TDigestorSession::Start(const QStringList& Arguments) {
+  FQueue = std::make_unique<TFileQueue>();
+
+  InitStorage(QStringLiteral("Storage.ini"), QStringLiteral("Quarnel"), QStringLiteral("Digestor"));
+  SettingsPathCache().clear();  // a new run resolves its own folder
+  TSettings& S = Settings();
+  S.SetDefaults();
+  S.LoadFromFile(SettingsFilePath());
+
+  SelectInterfaceLanguage();
+
+  QCoreApplication::setApplicationName(QStringLiteral("Digestor"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Digestor"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("digestor"));
+  QApplication::setWindowIcon(AppIcon());
+
+  TAppWindows& W = AppWindows();
+  W.Main = new TFormMain(*FQueue);
+  W.Text = new TFormText([](const QByteArray& Data) {
+    if (TFormMain* Main = AppWindows().Main) Main->HashText(Data);
+  });
+  W.LogViewer = new TFormLogViewer(W.Main->ActionClearLog(), W.Main->ActionSaveLog());
+  W.About = new TFormAbout;
+  W.Compare = new TFormCompare;
+  W.CompareFiles = new TFormCompareFiles;
+  W.SaveLog = new TFormSaveLog;
+  W.SettingsDialog = new TFormSettings([](bool Initial) {
+    if (TFormMain* Main = AppWindows().Main) Main->ApplySettings(Initial);
+  });
+
+  W.Main->SetCommandLine(Arguments);
+  W.Main->show();
+  FStarted = true;
+}
+
+void TDigestorSession::Finish() {
+  if (!FStarted) return;
+  FStarted = false;
+  // The loop may have ended without the main window being closed (the session ended):
+  // the window still gets its close, which stores the hash types.
+  if (TFormMain* Main = AppWindows().Main; Main && Main->isVisible()) Main->close();
+  // A failure to save is not reported.
+  Settings().SaveToFile(SettingsFilePath());
+  FreeSettings();
+
+  TAppWindows& W = AppWindows();
+  TAppWindows Windows = W;
+  W = TAppWindows();
+  delete Windows.SettingsDialog;
+  delete Windows.SaveLog;
+  delete Windows.CompareFiles;
+  delete Windows.Compare;
+  delete Windows.About;
+  delete Windows.LogViewer;
+  delete Windows.Text;
+  // The main window ends the worker and waits for it before its log goes; only then may
+  // the queue go.
+  delete Windows.Main;
+  FQueue.reset();
+}
+
+QStringList ProgramArguments() {
+  QStringList Arguments = QCoreApplication::arguments();
+  if (!Arguments.isEmpty()) Arguments.removeFirst();
+  return Arguments;
+}
+
+int RunDigestor(QApplication& App) {
+  TDigestorSession Session;
+  Session.Start(ProgramArguments());
+  const int Result = App.exec();
+  Session.Finish();
+  return Result;
+}

@@ -1,0 +1,48 @@
+// The program's start-up and shutdown, in their fixed order: storage folder, settings,
+// interface language, application title, the windows (created once, only the main
+// window shown), the command line after the first showing; at the end the settings are
+// saved, the windows destroyed and the file queue freed once the worker has ended.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QApplication;
+class TFileQueue;
+
+// The settings file: "Settings.ini" in the storage folder, computed on first use after
+// the storage folder is resolved and kept for the rest of the run.
+QString SettingsFilePath();
+
+// The localization layer's hook at start-up: chooses and applies the interface language
+// and reading direction from the settings before any window exists.
+void SelectInterfaceLanguage();
+
+// One run of the program between its start and its end. Tests run it more than once in a
+// process, each time with the settings folder they choose (SetAppFolder).
+class TDigestorSession {
+ public:
+  TDigestorSession();
+  ~TDigestorSession();  // Finish, when it has not run
+  TDigestorSession(const TDigestorSession&) = delete;
+  TDigestorSession& operator=(const TDigestorSession&) = delete;
+
+  // Everything up to the event loop. Arguments are the paths to add once the main window
+  // is on screen.
+  void Start(const QStringList& Arguments);
+  // Everything after the event loop.
+  void Finish();
+
+  bool Started() const { return FStarted; }
+  TFileQueue& Queue() const { return *FQueue; }
+
+ private:
+  std::unique_ptr<TFileQueue> FQueue;
+  bool FStarted = false;
+};
+
+// The arguments of the process after the program's own name.
+QStringList ProgramArguments();
+// Runs the whole program on App: start, event loop, end. Returns the loop's exit code.
+int RunDigestor(QApplication& App);

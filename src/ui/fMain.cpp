@@ -1,0 +1,719 @@
+// Construction, layout, commands, menus and toolbar of the main window; applying the
+// settings, showing and closing, stay-on-top and the hints.
+#include "fMain.h"
+
+#include "fLogViewer.h"
+#include "uAppWindows.h"
+#include "uFormLocationWidget.h"
+#include "uHintRouter.h"
+#include "uIcons.h"
+#include "uPathAdder.h"
+#include "uSettings.h"
+#include "uStatusPanels.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+void RegisterMainStrings() {
+  RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled,
+                           &sstatusmessagescleared, &sstatuslogcleared, &stexthashed, &slogfilesaved, &shashcoppied,
+                           &serroroccurred, &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch,
+                           &sfailedtosavelog});
+}
+
+namespace {
+
+const bool StringsRegistered = (RegisterMainStrings(), true);
+
+// Posted by the first showing, so that the command line is processed once the window is
+// on screen.
+QEvent::Type AfterShowEventType() {
+  static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
+  return Type;
+}
+
+// The designed client width; the window is never narrower.
+constexpr int DesignedClientWidth = 449;
+constexpr int ToolBarIconSize = 24;
+constexpr int RowButtonIconSize = 16;
+
+// Control names of the ten rows, in THashType order (htNone first, unused).
+constexpr std::array<const char*, HashTypeCount> RowNames{
+    "", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"};
+
+QString Ident(const char* Control, const char* Property) {
+  return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
+}
+
+QString Text(const QString& Identifier, const char* English) {
+  return WindowText(Identifier.toLatin1().constData(), English);
+}
+
+// A light text colour on a dark palette would be lost in navy: the banners then take the
+// palette's link colour.
+QColor BannerColor(const QPalette& Palette) {
+  const QColor Navy(0, 0, 128);
+  return Palette.color(QPalette::Window).lightness() >= 128 ? Navy : Palette.color(QPalette::Link);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(TFileQueue& Queue) : QMainWindow(nullptr), FQueue(Queue) {
+  setObjectName(QStringLiteral("FormMain"));
+  setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
+  setWindowIcon(AppIcon());
+  setAcceptDrops(true);
+
+  CreateActions();
+  CreateMenus();
+  CreateClientArea();
+  BindActions();
+  FormCreate();
+}
+
+TFormMain::~TFormMain() {
+  // The worker may still write the record of its current file: it ends before the log
+  // and its records are freed.
+  if (FWorker) {
+    FWorker->Detach();
+    FWorker->RequestTerminate();
+    FWorker->wait();
+    FWorker.reset();
+  }
+  QCoreApplication::removePostedEvents(this, TWorkerEvent::EventType());
+  FFileLog.Clear();
+  FHintRouter.reset();
+}
+
+// --- construction -----------------------------------------------------------------
+
+void TFormMain::CreateActions() {
+  const auto Make = [this](const char* Name, const char* Category, const char* Caption, const char* Hint,
+                           const char* IconName, const QList<QKeySequence>& Shortcuts = {}) {
+    auto* Action = new QAction(this);
+    Action->setObjectName(QLatin1String(Name));
+    Action->setProperty("Category", QLatin1String(Category));
+    if (Caption) Action->setText(Text(Ident(Name, "Caption"), Caption));
+    // The hint is shown in the status bar; tooltips are off.
+    if (Hint) Action->setStatusTip(Text(Ident(Name, "Hint"), Hint));
+    if (IconName) Action->setIcon(GetIcon(QLatin1String(IconName)));
+    if (!Shortcuts.isEmpty()) Action->setShortcuts(Shortcuts);
+    addAction(Action);
+    return Action;
+  };
+  TActions& A = FActions;
+  A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files");
+  A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
+  A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
+  A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
+  A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit");
+  A.RehashFile = Make("ActionRehashFile", "File", nullptr, "Rehash current file", "rehash");
+  A.ViewLog = Make("ActionViewLog", "Log", "View Log", "View Log", "view-log");
+  A.SaveLog = Make("ActionSaveLog", "Log", "Save Log", nullptr, "save-log", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  A.ClearLog = Make("ActionClearLog", "Log", "Clear Log", nullptr, "clear-log");
+  A.ToggleMessages = Make("ActionToggleMessages", "Log", "Toggle Messages", "Toggle Messages", "toggle-messages");
+  A.CopyMessages = Make("ActionCopyMessages", "Log", "Copy Messages", nullptr, "copy-messages");
+  A.ClearMessages = Make("ActionClearMessages", "Log", "Clear Messages", nullptr, "clear-messages");
+  A.Skip = Make("ActionSkip", "Options", "Skip", "Skip current file", "skip");
+  A.Cancel = Make("ActionCancel", "Options", "Cancel", "Cancel all files", "cancel");
+  // The "=" / "+" key: Ctrl+= where "+" needs SHIFT, Ctrl++ where it has a key of its own.
+  A.SelectAll = Make("ActionSelectAll", "Options", "Select All", nullptr, "select-all",
+                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+  A.SelectNone = Make("ActionSelectNone", "Options", "Select None", nullptr, "select-none",
+                      {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  A.CompareToNextFile = Make("ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", nullptr, "compare-next");
+  A.CompareNextTwoFiles = Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
+  A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  A.Help = Make("ActionHelp", "Help", "Help (online)", nullptr, "help", {QKeySequence(Qt::Key_F1)});
+  A.Forum = Make("ActionForum", "Help", "Forum (online)", nullptr, "forum");
+  A.History = Make("ActionHistory", "Help", "Version History", nullptr, "history");
+  A.Copyrights = Make("ActionCopyrights", "Help", "Copyrights", nullptr, "copyrights");
+  A.About = Make("ActionAbout", "Help", "About", nullptr, "about", {QKeySequence(Qt::SHIFT | Qt::Key_F1)});
+
+  // The two modes show a check mark in the menu, not a sunken picture.
+  for (QAction* Mode : {A.CompareToNextFile, A.CompareNextTwoFiles}) {
+    Mode->setCheckable(true);
+    Mode->setIconVisibleInMenu(false);
+  }
+}
+
+void TFormMain::CreateMenus() {
+  QMenuBar* Bar = menuBar();
+  Bar->setObjectName(QStringLiteral("MainMenu"));
+  const auto Menu = [this, Bar](const char* Name, const char* Caption) {
+    QMenu* M = Bar->addMenu(Text(Ident(Name, "Caption"), Caption));
+    M->setObjectName(QLatin1String(Name));
+    M->menuAction()->setObjectName(QLatin1String(Name));
+    M->setToolTipsVisible(false);
+    Q_UNUSED(this);
+    return M;
+  };
+  const TActions& A = FActions;
+  QMenu* File = Menu("MI_File", "File");
+  File->addActions({A.AddFiles, A.AddFolder});
+  File->addSeparator();
+  File->addAction(A.TextHash);
+  File->addSeparator();
+  File->addAction(A.Settings);
+  File->addSeparator();
+  File->addAction(A.Exit);
+
+  QMenu* Log = Menu("MI_Log", "Log");
+  Log->addActions({A.ViewLog, A.SaveLog, A.ClearLog});
+  Log->addSeparator();
+  Log->addActions({A.ToggleMessages, A.CopyMessages, A.ClearMessages});
+
+  QMenu* Options = Menu("MI_Options", "Options");
+  Options->addActions({A.Skip, A.Cancel});
+  Options->addSeparator();
+  Options->addActions({A.SelectAll, A.SelectNone});
+  Options->addSeparator();
+  Options->addActions({A.CompareToNextFile, A.CompareNextTwoFiles});
+  Options->addSeparator();
+  Options->addAction(A.ExportToClipboard);
+
+  FLanguageMenu = Menu("MI_Language", "Language");
+
+  QMenu* Help = Menu("MI_Help", "Help");
+  Help->addActions({A.Help, A.Forum});
+  Help->addSeparator();
+  Help->addActions({A.History, A.Copyrights, A.About});
+
+  FPopupMenuMessages = new QMenu(this);
+  FPopupMenuMessages->setObjectName(QStringLiteral("PopupMenu_Messages"));
+  FPopupMenuMessages->addActions({A.CopyMessages, A.ClearMessages});
+
+  FPopupMenuHashTypes = new QMenu(this);
+  FPopupMenuHashTypes->setObjectName(QStringLiteral("PopupMenu_HashTypes"));
+  FPopupMenuHashTypes->addActions({A.SelectAll, A.SelectNone});
+}
+
+void TFormMain::CreateToolBar() {
+  FToolBar = new QToolBar(this);
+  FToolBar->setObjectName(QStringLiteral("MainToolBar"));
+  FToolBar->setMovable(false);
+  FToolBar->setFloatable(false);
+  FToolBar->setIconSize(QSize(ToolBarIconSize, ToolBarIconSize));
+  FToolBar->toggleViewAction()->setVisible(false);
+  const auto Button = [this](QAction* Action, const char* Name) {
+    FToolBar->addAction(Action);
+    if (QWidget* W = FToolBar->widgetForAction(Action)) W->setObjectName(QLatin1String(Name));
+  };
+  const auto Divider = [this](const char* Name) {
+    QAction* Separator = FToolBar->addSeparator();
+    Separator->setObjectName(QLatin1String(Name));
+  };
+  const TActions& A = FActions;
+  Button(A.AddFiles, "TB_AddFiles");
+  Button(A.AddFolder, "TB_AddFolder");
+  Button(A.TextHash, "TB_TextHash");
+  Divider("TB_Divider1");
+  Button(A.ViewLog, "TB_ViewLog");
+  Button(A.SaveLog, "TB_SaveLog");
+  Divider("TB_Divider2");
+  Button(A.Skip, "TB_Skip");
+  Button(A.Cancel, "TB_Cancel");
+  // The Save Log command has no hint of its own; its button has.
+  if (QWidget* Save = FToolBar->widgetForAction(A.SaveLog))
+    Save->setStatusTip(Text(Ident("TB_SaveLog", "Hint"), "Save Log"));
+}
+
+QWidget* TFormMain::CreateFileBand() {
+  FFileBand = new QStackedWidget;
+  FFileBand->setObjectName(QStringLiteral("Panel_FileName"));
+  FFileBand->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+  auto* Banners = new QWidget;
+  Banners->setObjectName(QStringLiteral("Panel_Banners"));
+  auto* BannerLayout = new QVBoxLayout(Banners);
+  BannerLayout->setContentsMargins(0, 0, 0, 0);
+  BannerLayout->setSpacing(0);
+  FPanelDragAndDrop = new QLabel(Text(Ident("Panel_DragAndDrop", "Caption"), "Drag and drop your files and folders"));
+  FPanelDragAndDrop->setObjectName(QStringLiteral("Panel_DragAndDrop"));
+  FPanelHoldControl = new QLabel(
+      Text(Ident("Panel_HoldControl", "Caption"), "Hold SHIFT to compare to next or CTRL to compare two files"));
+  FPanelHoldControl->setObjectName(QStringLiteral("Panel_HoldControl"));
+  QFont Large = font();
+  Large.setPointSizeF(Large.pointSizeF() * 1.45);
+  Large.setBold(true);
+  FPanelDragAndDrop->setFont(Large);
+  QFont Small = font();
+  Small.setPointSizeF(Small.pointSizeF() * 0.92);
+  FPanelHoldControl->setFont(Small);
+  for (QLabel* Banner : {FPanelDragAndDrop, FPanelHoldControl}) {
+    Banner->setAlignment(Qt::AlignCenter);
+    QPalette P = Banner->palette();
+    P.setColor(QPalette::WindowText, BannerColor(P));
+    Banner->setPalette(P);
+  }
+  BannerLayout->addWidget(FPanelDragAndDrop);
+  BannerLayout->addWidget(FPanelHoldControl);
+
+  auto* Line = new QWidget;
+  Line->setObjectName(QStringLiteral("Panel_FileLine"));
+  auto* LineLayout = new QHBoxLayout(Line);
+  LineLayout->setContentsMargins(0, 0, 0, 0);
+  LineLayout->setSpacing(4);
+  FEditFile = new QLineEdit;
+  FEditFile->setObjectName(QStringLiteral("EditFile"));
+  FEditFile->installEventFilter(this);
+  FRehash = new QToolButton;
+  FRehash->setObjectName(QStringLiteral("SB_Rehash"));
+  FRehash->setDefaultAction(FActions.RehashFile);
+  FRehash->setAutoRaise(true);
+  FRehash->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
+  LineLayout->addWidget(FEditFile, 1);
+  LineLayout->addWidget(FRehash);
+
+  FFileBand->addWidget(Banners);
+  FFileBand->addWidget(Line);
+  FFileBand->setCurrentIndex(0);
+  return FFileBand;
+}
+
+QGroupBox* TFormMain::CreateFileInfo() {
+  FGroupBoxFileInfo = new QGroupBox;
+  FGroupBoxFileInfo->setObjectName(QStringLiteral("GroupBoxFileInfo"));
+  FGroupBoxFileInfo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* Grid = new QGridLayout(FGroupBoxFileInfo);
+  Grid->setContentsMargins(8, 6, 8, 6);
+  Grid->setHorizontalSpacing(6);
+  Grid->setVerticalSpacing(4);
+  const auto Field = [this, Grid](QLabel*& Label, QLineEdit*& Edit, const char* LabelName, const char* Caption,
+                                  const char* EditName, int Row, int Column) {
+    Label = new QLabel(Text(Ident(LabelName, "Caption"), Caption));
+    Label->setObjectName(QLatin1String(LabelName));
+    Edit = new QLineEdit;
+    Edit->setObjectName(QLatin1String(EditName));
+    Edit->setReadOnly(true);
+    Edit->setFocusPolicy(Qt::ClickFocus);
+    Label->setBuddy(Edit);
+    Grid->addWidget(Label, Row, Column);
+    Grid->addWidget(Edit, Row, Column + 1);
+    Q_UNUSED(this);
+  };
+  Field(FLabelFileSize, FEditFileSize, "LabelFileSize", "File size:", "EditFileSize", 0, 0);
+  Field(FLabelAttributes, FEditAttributes, "LabelAttributes", "Attributes:", "EditAttributes", 0, 2);
+  Field(FLabelFileTimeCreated, FEditFileTimeCreated, "LabelFileTimeCreated", "Created:", "EditFileTimeCreated", 1, 0);
+  Field(FLabelFileTimeModified, FEditFileTimeModified, "LabelFileTimeModified", "Modified:", "EditFileTimeModified", 1, 2);
+  Grid->setColumnStretch(1, 1);
+  Grid->setColumnStretch(3, 1);
+  return FGroupBoxFileInfo;
+}
+
+QWidget* TFormMain::CreateHashRows() {
+  auto* Rows = new QWidget;
+  Rows->setObjectName(QStringLiteral("Panel_HashRows"));
+  Rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* Grid = new QGridLayout(Rows);
+  Grid->setContentsMargins(0, 0, 0, 0);
+  Grid->setHorizontalSpacing(2);
+  Grid->setVerticalSpacing(3);
+  const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const auto RowButton = [](const QString& Name, const char* IconName) {
+    auto* B = new QToolButton;
+    B->setObjectName(Name);
+    B->setIcon(GetIcon(QLatin1String(IconName)));
+    B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
+    B->setAutoRaise(true);
+    B->setFocusPolicy(Qt::TabFocus);
+    return B;
+  };
+  ForEachHashType([&](THashType T) {
+    const QString Suffix = QLatin1String(RowNames[T]);
+    const int Row = T - FirstHashType;
+    THashRow& R = FHashRows[T];
+    R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
+    const QString Box = QStringLiteral("CheckBox") + Suffix;
+    R.CheckBox = new QCheckBox(WindowText((QStringLiteral("TFormMain.") + Box + QStringLiteral(".Caption")).toLatin1().constData(),
+                                          RowNames[T]));
+    R.CheckBox->setObjectName(Box);
+    R.CheckBox->setChecked(true);
+    R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    R.Edit = new QLineEdit;
+    R.Edit->setObjectName(QStringLiteral("Edit") + Suffix);
+    R.Edit->setReadOnly(true);
+    R.Edit->setFont(Mono);
+    R.Edit->setFocusPolicy(Qt::ClickFocus);
+    R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");
+    R.Copy->setStatusTip(Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
+    R.Compare = RowButton(QStringLiteral("SB_Compare") + Suffix, "compare");
+    R.Compare->setStatusTip(Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
+    Grid->addWidget(R.Select, Row, 0);
+    Grid->addWidget(R.CheckBox, Row, 1);
+    Grid->addWidget(R.Edit, Row, 2);
+    Grid->addWidget(R.Copy, Row, 3);
+    Grid->addWidget(R.Compare, Row, 4);
+  });
+  Grid->setColumnStretch(2, 1);
+  Grid->setColumnMinimumWidth(1, 8);
+  return Rows;
+}
+
+void TFormMain::CreateClientArea() {
+  CreateToolBar();
+
+  FClient = new QWidget;
+  FClient->setObjectName(QStringLiteral("Client"));
+  auto* Client = new QVBoxLayout(FClient);
+  Client->setContentsMargins(0, 0, 0, 0);
+  Client->setSpacing(0);
+  Client->addWidget(FToolBar);
+
+  auto* Body = new QWidget;
+  Body->setObjectName(QStringLiteral("Panel_Body"));
+  Body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* BodyLayout = new QVBoxLayout(Body);
+  BodyLayout->setContentsMargins(8, 4, 8, 8);
+  BodyLayout->setSpacing(6);
+  BodyLayout->addWidget(CreateFileBand());
+  BodyLayout->addWidget(CreateFileInfo());
+  BodyLayout->addWidget(CreateHashRows());
+  FProgressBar = new QProgressBar;
+  FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  FProgressBar->setRange(0, 100);
+  FProgressBar->setValue(0);
+  FProgressBar->setTextVisible(false);
+  FProgressBar->setFixedHeight(std::max(12, fontMetrics().height() - 2));
+  BodyLayout->addWidget(FProgressBar);
+  Client->addWidget(Body);
+
+  // The messages panel takes whatever height the window has beyond the compact height:
+  // none while hidden, the 80 pixels it is opened with, more when the user enlarges it.
+  FPanelMessages = new QWidget;
+  FPanelMessages->setObjectName(QStringLiteral("Panel_Messages"));
+  FPanelMessages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  auto* MessagesLayout = new QVBoxLayout(FPanelMessages);
+  MessagesLayout->setContentsMargins(8, 0, 8, 6);
+  MessagesLayout->setSpacing(0);
+  FMessages = new TMessageListModel(this);
+  FListBoxMessages = new QListView;
+  FListBoxMessages->setObjectName(QStringLiteral("ListBox_Messages"));
+  FListBoxMessages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  FListBoxMessages->setModel(FMessages);
+  FListBoxMessages->setItemDelegate(new TMessageItemDelegate(FListBoxMessages));
+  FListBoxMessages->setUniformItemSizes(true);
+  FListBoxMessages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FListBoxMessages->setSelectionMode(QAbstractItemView::SingleSelection);
+  FListBoxMessages->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FListBoxMessages->setContextMenuPolicy(Qt::CustomContextMenu);
+  MessagesLayout->addWidget(FListBoxMessages);
+  Client->addWidget(FPanelMessages, 1);
+
+  FStatusBar = new TStatusPanels;
+  Client->addWidget(FStatusBar);
+  setCentralWidget(FClient);
+
+  FTimerSpeed = new QTimer(this);
+  FTimerSpeed->setObjectName(QStringLiteral("TimerSpeed"));
+  FTimerSpeed->setInterval(1000);
+}
+
+// Binds the commands, the row buttons and the other controls to their handlers.
+void TFormMain::BindActions() {
+  const TActions& A = FActions;
+  const auto On = [this](QAction* Action, void (TFormMain::*Handler)()) {
+    QObject::connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+  };
+  On(A.AddFiles, &TFormMain::ActionAddFilesExecute);
+  On(A.AddFolder, &TFormMain::ActionAddFolderExecute);
+  On(A.TextHash, &TFormMain::ActionTextHashExecute);
+  On(A.Settings, &TFormMain::ActionSettingsExecute);
+  QObject::connect(A.Exit, &QAction::triggered, this, [this] { close(); });
+  On(A.RehashFile, &TFormMain::ActionRehashFileExecute);
+  On(A.ViewLog, &TFormMain::ActionViewLogExecute);
+  On(A.SaveLog, &TFormMain::ActionSaveLogExecute);
+  On(A.ClearLog, &TFormMain::ActionClearLogExecute);
+  On(A.ToggleMessages, &TFormMain::ActionToggleMessagesExecute);
+  On(A.CopyMessages, &TFormMain::ActionCopyMessagesExecute);
+  On(A.ClearMessages, &TFormMain::ActionClearMessagesExecute);
+  On(A.Skip, &TFormMain::ActionSkipExecute);
+  On(A.Cancel, &TFormMain::ActionCancelExecute);
+  On(A.SelectAll, &TFormMain::ActionSelectAllExecute);
+  On(A.SelectNone, &TFormMain::ActionSelectNoneExecute);
+  On(A.ExportToClipboard, &TFormMain::ActionExportToClipboardExecute);
+  On(A.Help, &TFormMain::ActionHelpExecute);
+  On(A.Forum, &TFormMain::ActionForumExecute);
+  On(A.History, &TFormMain::ActionHistoryExecute);
+  On(A.Copyrights, &TFormMain::ActionCopyrightsExecute);
+  On(A.About, &TFormMain::ActionAboutExecute);
+  // A checkable command flips its own check mark; the mode follows it.
+  QObject::connect(A.CompareToNextFile, &QAction::triggered, this,
+                   [this](bool Checked) { FCompareModes.SetCompareToNext(Checked); });
+  QObject::connect(A.CompareNextTwoFiles, &QAction::triggered, this,
+                   [this](bool Checked) { FCompareModes.SetCompareNextTwo(Checked); });
+  FCompareModes.OnChange = [this] { SyncCompareActions(); };
+
+  ForEachHashType([this](THashType T) {
+    const THashRow& R = FHashRows[T];
+    QObject::connect(R.Copy, &QToolButton::clicked, this, [this, B = R.Copy] { HandleHashCopyClick(B); });
+    QObject::connect(R.Compare, &QToolButton::clicked, this, [this, B = R.Compare] { HandleHashCompareClick(B); });
+    QObject::connect(R.Select, &QToolButton::clicked, this, [this, B = R.Select] { HandleHashSelectClick(B); });
+    QObject::connect(R.CheckBox, &QCheckBox::toggled, this, [this] { HandleHashTypeChange(); });
+    QObject::connect(R.CheckBox, &QWidget::customContextMenuRequested, this,
+                     [this, Box = R.CheckBox](const QPoint& At) { FPopupMenuHashTypes->popup(Box->mapToGlobal(At)); });
+  });
+  QObject::connect(FListBoxMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+    FPopupMenuMessages->popup(FListBoxMessages->viewport()->mapToGlobal(At));
+  });
+
+  FStatusBar->OnClick = [this] { StatusBarClick(); };
+  FStatusBar->OnMouseMove = [this](int X, int Y) { StatusBarMouseMove(X, Y); };
+  QObject::connect(FTimerSpeed, &QTimer::timeout, this, [this] { TimerSpeedTimer(); });
+  // The enable rules run whenever the event loop has nothing left to do.
+  if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
+    QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
+}
+
+void TFormMain::FormCreate() {
+  FCurrentProperties = TFileProperties();
+
+  // Tooltips off; the hint of the control under the mouse goes to the status text.
+  FHintRouter = std::make_unique<THintRouter>();
+  FHintRouter->OnHint = [this](const QString& Hint) { SetStatusText(Hint); };
+
+  // The designed width, or wider when the controls need more at this text size.
+  FClient->layout()->activate();
+  const int Width = std::max(DesignedClientWidth, FClient->minimumSizeHint().width());
+  setMinimumWidth(Width);
+  resize(Width, menuBar()->sizeHint().height() + CompactHeight());
+
+  if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(App, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Window) {
+      if (!Window) return;
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (W->windowHandle() == Window) PropagateStayOnTop(W);
+    });
+  }
+
+  BindFormLocation(Settings().MainFormLocation, this);
+  BuildHashRows();
+
+  ResetSpeedMeter();
+  ShowProgress(-1);
+  ShowSpeed(0);
+
+  SetSelectedHashTypes(Settings().HashTypes);
+  ApplySettings(true);
+
+  FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
+                                            [this] { UpdateCounts(); });
+  FWorker = std::make_unique<TDigestorThread>();
+  FWorker->SetWindowHandle(this);
+  FWorker->SetQueue(&FQueue);
+  FWorker->start(QThread::NormalPriority);
+  FTimerSpeed->start();
+
+  UpdateWorkerHashTypes();
+  UpdateCounts();
+  UpdateStatusIcons();
+  UpdateActions();
+  CenterOnScreen();
+  BuildLanguageMenu();
+}
+
+void TFormMain::BuildHashRows() {
+  ForEachHashType([this](THashType T) {
+    const THashRow& R = FHashRows[T];
+    const QString Suffix = QStringLiteral(" (") + HashTypeToString(T) + QLatin1Char(')');
+    R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
+    R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
+  });
+}
+
+// The localization layer fills the Language menu here once it has read its catalogue.
+void TFormMain::BuildLanguageMenu() {}
+
+void TFormMain::CenterOnScreen() {
+  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!Screen) return;
+  const QRect Area = Screen->availableGeometry();
+  move(Area.x() + (Area.width() - width()) / 2, Area.y() + (Area.height() - height()) / 2);
+}
+
+// --- settings and the hash rows ---------------------------------------------------
+
+void TFormMain::ApplySettings(bool Initial) {
+  const TSettings& S = Settings();
+  SetStaysOnTop(this, S.StayOnTop);
+  FToolBar->setToolButtonStyle(S.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  if (!Initial) {
+    ApplyDigestCase(S.UpperCaseHash);
+    if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
+  }
+}
+
+THashTypes TFormMain::GetSelectedHashTypes() const {
+  THashTypes Types;
+  ForEachHashType([&](THashType T) {
+    if (FHashRows[T].CheckBox->isChecked()) Types.Include(T);
+  });
+  return Types;
+}
+
+void TFormMain::SetSelectedHashTypes(THashTypes Types) {
+  FApplyingSelection = true;
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(Types.Contains(T)); });
+  FApplyingSelection = false;
+  UpdateWorkerHashTypes();
+}
+
+void TFormMain::UpdateWorkerHashTypes() {
+  if (FWorker) FWorker->SetHashTypes(GetSelectedHashTypes());
+}
+
+void TFormMain::HandleHashTypeChange() {
+  if (!FApplyingSelection) UpdateWorkerHashTypes();
+}
+
+namespace {
+
+// Setting a line's text costs a repaint and a change signal; most fields keep their text.
+void SetEditText(QLineEdit* Edit, const QString& Text) {
+  if (Edit->text() != Text) Edit->setText(Text);
+}
+
+QString FormatFileTime(TDateTime Time) {
+  if (Time == 0) return {};
+  return DateTimeToQDateTime(Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
+
+void TFormMain::ShowDigests(const THashList& Hashes) {
+  const bool Upper = Settings().UpperCaseHash;
+  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(Hashes.GetDigest(T), Upper)); });
+}
+
+void TFormMain::ShowProperties(const TFileProperties& Properties) {
+  SetEditText(FEditFileSize, FormatSize(Properties.Size));
+  SetEditText(FEditAttributes, FormatAttributes(Properties.Attributes));
+  SetEditText(FEditFileTimeCreated, FormatFileTime(Properties.Created));
+  SetEditText(FEditFileTimeModified, FormatFileTime(Properties.Modified));
+}
+
+void TFormMain::ClearFileInfo() {
+  for (QLineEdit* Edit : {FEditFile, FEditFileSize, FEditAttributes, FEditFileTimeCreated, FEditFileTimeModified})
+    SetEditText(Edit, QString());
+  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, QString()); });
+}
+
+void TFormMain::ApplyDigestCase(bool UpperCase) {
+  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(FHashRows[T].Edit->text(), UpperCase)); });
+}
+
+void TFormMain::FillHashList(THashList& Hashes) const {
+  Hashes.Clear();
+  ForEachHashType([&](THashType T) {
+    const THashRow& R = FHashRows[T];
+    if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text());
+  });
+}
+
+// --- showing, closing, events -----------------------------------------------------
+
+int TFormMain::CompactHeight() const {
+  // The layout's natural height with the messages panel at none: the top of the panel
+  // plus the status bar.
+  return FClient->layout()->sizeHint().height();
+}
+
+int TFormMain::ClientHeight() const { return FClient->height(); }
+
+void TFormMain::SetClientHeight(int Height) {
+  // Everything above the client area (the menu bar) keeps its height.
+  const int Above = isVisible() && FClient->height() > 0 ? height() - FClient->height() : menuBar()->sizeHint().height();
+  resize(width(), Height + Above);
+}
+
+void TFormMain::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (Event->spontaneous() || FShownOnce) return;
+  FShownOnce = true;
+  FormShow();
+}
+
+void TFormMain::FormShow() {
+  const int Compact = CompactHeight();
+  if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
+  setMinimumHeight(Compact + (height() - FClient->height()));
+  if (!isMaximized() && !isFullScreen()) ShowMessagesPanel(false, true);
+  QCoreApplication::postEvent(this, new QEvent(AfterShowEventType()));
+}
+
+void TFormMain::AfterShow() { ProcessCommandLine(FCommandLine); }
+
+void TFormMain::closeEvent(QCloseEvent* Event) {
+  FormCloseQuery();
+  Event->accept();
+  QMainWindow::closeEvent(Event);
+  // The program ends with its main window, whatever other windows are still open.
+  QCoreApplication::quit();
+}
+
+void TFormMain::FormCloseQuery() { Settings().HashTypes = GetSelectedHashTypes(); }
+
+bool TFormMain::event(QEvent* Event) {
+  if (Event->type() == TWorkerEvent::EventType()) {
+    HandleWorkerNotification(*static_cast<TWorkerEvent*>(Event));
+    return true;
+  }
+  if (Event->type() == AfterShowEventType()) {
+    AfterShow();
+    return true;
+  }
+  return QMainWindow::event(Event);
+}
+
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FEditFile && Event->type() == QEvent::KeyPress) {
+    EditFileKeyPress(static_cast<QKeyEvent*>(Event)->key());
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+// --- stay on top --------------------------------------------------------------------
+
+void TFormMain::SetStaysOnTop(QWidget* Window, bool OnTop) {
+  Qt::WindowFlags Flags = Window->windowFlags();
+  if (Flags.testFlag(Qt::WindowStaysOnTopHint) == OnTop) return;
+  Flags.setFlag(Qt::WindowStaysOnTopHint, OnTop);
+  if (Window->isVisible() && Window->windowHandle()) {
+    // Changing the widget's flags would hide the window, and a modal dialog would end;
+    // the window system is told directly instead.
+    Window->overrideWindowFlags(Flags);
+    Window->windowHandle()->setFlags(Flags);
+  } else {
+    Window->setWindowFlags(Flags);
+  }
+}
+
+void TFormMain::PropagateStayOnTop(QWidget* Window) {
+  if (!Window || Window == this || !Window->isVisible()) return;
+  const Qt::WindowType Type = Window->windowType();
+  if (Type == Qt::Popup || Type == Qt::ToolTip) return;
+  // The activated window first returns to the normal order, then follows this one.
+  SetStaysOnTop(Window, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}

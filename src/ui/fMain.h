@@ -1,0 +1,317 @@
+// The main window: receives files and folders, shows the ten hash rows with the digests
+// of the current file, its name and properties, the worker's progress, speed and status,
+// and the messages list. It owns the log of hashed files and the worker thread.
+//
+// The implementation is split by concern:
+//   fMain.cpp          construction, layout, actions, menus, toolbar, settings, showing
+//                      and closing, stay-on-top, hints
+//   fMainWorker.cpp    the worker's notifications, speed, status bar, messages, skip and
+//                      cancel
+//   fMainPaths.cpp     adding files and folders, the file-name line, the command line
+//                      and the compare modes
+//   fMainCommands.cpp  the row buttons, selecting hash types, the export, text hashing,
+//                      the log, window and help commands
+#pragma once
+
+#include "uCompareModes.h"
+#include "uHashList.h"
+#include "uHashTypes.h"
+#include "uMessageList.h"
+#include "uResourceStrings.h"
+#include "uSpeedMeter.h"
+#include "uThreads.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class THintRouter;
+class TPathAdder;
+class TStatusPanels;
+
+DIGESTOR_RESOURCESTRING(sstatusworking, "fMain", "Working...");
+DIGESTOR_RESOURCESTRING(sstatusfinished, "fMain", "Finished");
+DIGESTOR_RESOURCESTRING(sstatuserror, "fMain", "Error");
+DIGESTOR_RESOURCESTRING(sstatuscancelled, "fMain", "Cancelled");
+DIGESTOR_RESOURCESTRING(sstatusmessagescleared, "fMain", "Messages cleared");
+DIGESTOR_RESOURCESTRING(sstatuslogcleared, "fMain", "Log cleared");
+DIGESTOR_RESOURCESTRING(stexthashed, "fMain", "Text hashed");
+DIGESTOR_RESOURCESTRING(slogfilesaved, "fMain", "Log file saved");
+DIGESTOR_RESOURCESTRING(shashcoppied, "fMain", "copied");
+DIGESTOR_RESOURCESTRING(serroroccurred, "fMain", "An error has occurred.");
+DIGESTOR_RESOURCESTRING(sfilecancelled, "fMain", "File cancelled");
+DIGESTOR_RESOURCESTRING(sfilenotfound, "fMain", "File not found");
+DIGESTOR_RESOURCESTRING(shashesoffilesdontmatch, "fMain", "Hashes of files do not match");
+DIGESTOR_RESOURCESTRING(sfailedtosavelog, "fMain", "Failed to save the log:");
+
+void RegisterMainStrings();
+
+// The five controls of one hash row, in order.
+struct THashRow {
+  QLineEdit* Edit = nullptr;        // digest field
+  QCheckBox* CheckBox = nullptr;
+  QToolButton* Copy = nullptr;
+  QToolButton* Compare = nullptr;
+  QToolButton* Select = nullptr;
+};
+
+// The status-bar panels by role.
+enum TStatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
+
+class TFormMain final : public QMainWindow {
+ public:
+  explicit TFormMain(TFileQueue& Queue);
+  ~TFormMain() override;
+
+  // --- settings and hash rows -----------------------------------------------------
+  // Stay on top and toolbar captions; unless Initial, the digest case of both windows.
+  void ApplySettings(bool Initial);
+  THashTypes GetSelectedHashTypes() const;
+  // Checks exactly the boxes of Types, then gives the worker the set.
+  void SetSelectedHashTypes(THashTypes Types);
+  void UpdateWorkerHashTypes();
+  void ShowDigests(const THashList& Hashes);
+  void ShowProperties(const TFileProperties& Properties);
+  // Empties the file name, the file information and every digest field.
+  void ClearFileInfo();
+  void ApplyDigestCase(bool UpperCase);
+  // Every checked row with a digest, as displayed.
+  void FillHashList(THashList& Hashes) const;
+  const THashRow& HashRow(THashType HashType) const { return FHashRows[HashType]; }
+  const TFileProperties& CurrentProperties() const { return FCurrentProperties; }
+
+  // --- adding paths and compare modes ---------------------------------------------
+  // A file is queued; a folder is searched and its files queued in time slices; anything
+  // else gives the warning "File not found" with the path.
+  void AddPath(const QString& Path);
+  // The compare modes from the keyboard, then every argument as a path, then the counts.
+  void ProcessCommandLine(const QStringList& Arguments);
+  // The arguments AfterShow hands to ProcessCommandLine.
+  void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
+  // Files and folders dropped on the window; Modifiers are those of the drop.
+  void FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
+  void CheckCompareKeys();
+  void HideBanners();
+  void CheckCompareModes(const THashFile& Record);
+  TCompareModes& CompareModes() { return FCompareModes; }
+  // Folders are still being searched for files to queue.
+  bool AddingPaths() const;
+  // Queues everything still waiting in the folder search at once.
+  void FlushAddedPaths();
+
+  // --- the worker, progress, status bar and messages ------------------------------
+  THashFileList& FileLog() { return FFileLog; }
+  TDigestorThread* Worker() const { return FWorker.get(); }
+  TFileQueue& Queue() const { return FQueue; }
+  void HandleWorkerNotification(TWorkerEvent& Event);
+  void SetStatusText(const QString& Text);
+  QString StatusText() const;
+  void ShowProgress(int Percent);
+  void ShowSpeed(std::int64_t BytesPerSecond);
+  void UpdateCounts();
+  void AddMessage(TMessageKind Kind, const QString& Text);
+  void AddMessageLine(const QString& Text);
+  void ShowMessagesPanel(bool Show, bool Force);
+  void ClearMessages();
+  void ResetSpeedMeter();
+  void TimerSpeedTimer();
+  const TMessageList& Messages() const;
+  // The client height without the messages panel.
+  int CompactHeight() const;
+  // The height of the window's client area (below the menu bar).
+  int ClientHeight() const;
+  bool MessagesPanelVisible() const;
+  TStatusPanels* StatusBar() const { return FStatusBar; }
+  // The enable rules of Skip, Cancel and Clear Log, run whenever the application is idle.
+  void UpdateActions();
+
+  // --- commands -------------------------------------------------------------------
+  // Hashes Data with the checked types and shows the digests; nothing goes into the log.
+  void HashText(const QByteArray& Data);
+  // The log's records, oldest first, for the verification writer.
+  bool NextLogRecord(const THashFile*& Record);
+  // The file information and digests as the export puts them on the clipboard.
+  QString BuildExportText() const;
+
+  QAction* ActionAddFiles() const { return FActions.AddFiles; }
+  QAction* ActionAddFolder() const { return FActions.AddFolder; }
+  QAction* ActionTextHash() const { return FActions.TextHash; }
+  QAction* ActionSettings() const { return FActions.Settings; }
+  QAction* ActionExit() const { return FActions.Exit; }
+  QAction* ActionRehashFile() const { return FActions.RehashFile; }
+  QAction* ActionViewLog() const { return FActions.ViewLog; }
+  QAction* ActionSaveLog() const { return FActions.SaveLog; }
+  QAction* ActionClearLog() const { return FActions.ClearLog; }
+  QAction* ActionToggleMessages() const { return FActions.ToggleMessages; }
+  QAction* ActionCopyMessages() const { return FActions.CopyMessages; }
+  QAction* ActionClearMessages() const { return FActions.ClearMessages; }
+  QAction* ActionSkip() const { return FActions.Skip; }
+  QAction* ActionCancel() const { return FActions.Cancel; }
+  QAction* ActionSelectAll() const { return FActions.SelectAll; }
+  QAction* ActionSelectNone() const { return FActions.SelectNone; }
+  QAction* ActionCompareToNextFile() const { return FActions.CompareToNextFile; }
+  QAction* ActionCompareNextTwoFiles() const { return FActions.CompareNextTwoFiles; }
+  QAction* ActionExportToClipboard() const { return FActions.ExportToClipboard; }
+  QAction* ActionHelp() const { return FActions.Help; }
+  QAction* ActionForum() const { return FActions.Forum; }
+  QAction* ActionHistory() const { return FActions.History; }
+  QAction* ActionCopyrights() const { return FActions.Copyrights; }
+  QAction* ActionAbout() const { return FActions.About; }
+  QMenu* LanguageMenu() const { return FLanguageMenu; }
+
+  // Makes every window of the application other than this one follow this window's
+  // stay-on-top state when it becomes the active window.
+  void PropagateStayOnTop(QWidget* Window);
+
+ protected:
+  bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+ private:
+  struct TActions {
+    QAction* AddFiles = nullptr;
+    QAction* AddFolder = nullptr;
+    QAction* TextHash = nullptr;
+    QAction* Settings = nullptr;
+    QAction* Exit = nullptr;
+    QAction* RehashFile = nullptr;
+    QAction* ViewLog = nullptr;
+    QAction* SaveLog = nullptr;
+    QAction* ClearLog = nullptr;
+    QAction* ToggleMessages = nullptr;
+    QAction* CopyMessages = nullptr;
+    QAction* ClearMessages = nullptr;
+    QAction* Skip = nullptr;
+    QAction* Cancel = nullptr;
+    QAction* SelectAll = nullptr;
+    QAction* SelectNone = nullptr;
+    QAction* CompareToNextFile = nullptr;
+    QAction* CompareNextTwoFiles = nullptr;
+    QAction* ExportToClipboard = nullptr;
+    QAction* Help = nullptr;
+    QAction* Forum = nullptr;
+    QAction* History = nullptr;
+    QAction* Copyrights = nullptr;
+    QAction* About = nullptr;
+  };
+
+  // fMain.cpp: construction
+  void FormCreate();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateClientArea();
+  QWidget* CreateFileBand();
+  QGroupBox* CreateFileInfo();
+  QWidget* CreateHashRows();
+  void BuildHashRows();
+  void BindActions();
+  void FormShow();
+  void AfterShow();
+  void FormCloseQuery();
+  void SetClientHeight(int Height);
+  void CenterOnScreen();
+  void BuildLanguageMenu();
+  void SetStaysOnTop(QWidget* Window, bool OnTop);
+  void HandleHashTypeChange();
+
+  // fMainWorker.cpp
+  void StatusBarClick();
+  void StatusBarMouseMove(int X, int Y);
+  void UpdateStatusIcons();
+  void ActionSkipExecute();
+  void ActionCancelExecute();
+  void ActionToggleMessagesExecute();
+  void ActionCopyMessagesExecute();
+  void ActionClearMessagesExecute();
+  // The newest record of the log when it is Record: the one the worker works on.
+  bool IsCurrentRecord(const THashFile* Record) const;
+
+  // fMainPaths.cpp
+  void ActionAddFilesExecute();
+  void ActionAddFolderExecute();
+  void ActionRehashFileExecute();
+  void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
+  void SyncCompareActions();
+  void EditFileKeyPress(int Key);
+
+  // fMainCommands.cpp
+  void HandleHashCopyClick(QObject* Sender);
+  void HandleHashCompareClick(QObject* Sender);
+  void HandleHashSelectClick(QObject* Sender);
+  void ActionSelectAllExecute();
+  void ActionSelectNoneExecute();
+  void ActionExportToClipboardExecute();
+  void ActionTextHashExecute();
+  void ActionViewLogExecute();
+  void ActionSaveLogExecute();
+  void ActionClearLogExecute();
+  void ActionSettingsExecute();
+  void ActionAboutExecute();
+  void ActionHelpExecute();
+  void ActionForumExecute();
+  void ActionHistoryExecute();
+  void ActionCopyrightsExecute();
+  // Shows a secondary window without making it modal, or brings it to the front.
+  static void ShowWindow(QWidget* Window);
+
+  TFileQueue& FQueue;
+  THashFileList FFileLog;
+  std::unique_ptr<TDigestorThread> FWorker;
+  TFileProperties FCurrentProperties;
+  std::array<THashRow, HashTypeCount> FHashRows;
+  TCompareModes FCompareModes;
+  TSpeedMeter FSpeedMeter;
+  QElapsedTimer FClock;
+  int FSaveLogPosition = 0;
+  QStringList FCommandLine;
+  bool FShownOnce = false;
+  bool FApplyingSelection = false;
+
+  TActions FActions;
+  std::unique_ptr<THintRouter> FHintRouter;
+  std::unique_ptr<TPathAdder> FPathAdder;
+  QMenu* FLanguageMenu = nullptr;
+  QMenu* FPopupMenuMessages = nullptr;
+  QMenu* FPopupMenuHashTypes = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QWidget* FClient = nullptr;
+  QStackedWidget* FFileBand = nullptr;
+  QLabel* FPanelDragAndDrop = nullptr;
+  QLabel* FPanelHoldControl = nullptr;
+  QLineEdit* FEditFile = nullptr;
+  QToolButton* FRehash = nullptr;
+  QGroupBox* FGroupBoxFileInfo = nullptr;
+  QLabel* FLabelFileSize = nullptr;
+  QLabel* FLabelAttributes = nullptr;
+  QLabel* FLabelFileTimeCreated = nullptr;
+  QLabel* FLabelFileTimeModified = nullptr;
+  QLineEdit* FEditFileSize = nullptr;
+  QLineEdit* FEditAttributes = nullptr;
+  QLineEdit* FEditFileTimeCreated = nullptr;
+  QLineEdit* FEditFileTimeModified = nullptr;
+  QProgressBar* FProgressBar = nullptr;
+  QWidget* FPanelMessages = nullptr;
+  QListView* FListBoxMessages = nullptr;
+  TMessageListModel* FMessages = nullptr;
+  TStatusPanels* FStatusBar = nullptr;
+  QTimer* FTimerSpeed = nullptr;
+};

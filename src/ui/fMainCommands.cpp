@@ -1,0 +1,184 @@
+// The commands on the hash rows and on what the window shows: copy, compare and select,
+// Select All and None, the export to the clipboard, hashing a text, and the commands
+// that open the log-related and help-related windows and files.
+#include "fMain.h"
+
+#include "fAbout.h"
+#include "fCompare.h"
+#include "fLogViewer.h"
+#include "fSaveLog.h"
+#include "fSettings.h"
+#include "fText.h"
+#include "uAddresses.h"
+#include "uAppWindows.h"
+#include "uDesktop.h"
+#include "uDialogHooks.h"
+#include "uDigestor.h"
+#include "uFunctions.h"
+#include "uMessageBox.h"
+#include "uSettings.h"
+#include "uStorage.h"
+#include "uVerificationFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+// --- the row buttons ----------------------------------------------------------------
+
+void TFormMain::HandleHashCopyClick(QObject* Sender) {
+  for (int T = FirstHashType; T <= LastHashType; ++T) {
+    const THashRow& R = FHashRows[T];
+    if (R.Copy != Sender) continue;
+    R.Edit->selectAll();
+    // An empty field copies nothing; the status still reports the copy.
+    if (!R.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(R.Edit->text());
+    SetStatusText(HashTypeToString(static_cast<THashType>(T)) + QLatin1Char(' ') + ResStr(shashcoppied));
+    return;
+  }
+}
+
+void TFormMain::HandleHashCompareClick(QObject* Sender) {
+  for (int T = FirstHashType; T <= LastHashType; ++T) {
+    const THashRow& R = FHashRows[T];
+    if (R.Compare != Sender) continue;
+    if (TFormCompare* Compare = AppWindows().Compare) {
+      FillHashList(Compare->AvailableDigests());
+      Compare->ShowCompare(static_cast<THashType>(T), R.Edit->text());
+    }
+    return;
+  }
+}
+
+void TFormMain::HandleHashSelectClick(QObject* Sender) {
+  // Each box's change passes the new set to the worker.
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(FHashRows[T].Select == Sender); });
+}
+
+void TFormMain::ActionSelectAllExecute() {
+  FApplyingSelection = true;
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(true); });
+  FApplyingSelection = false;
+  UpdateWorkerHashTypes();
+}
+
+void TFormMain::ActionSelectNoneExecute() {
+  FApplyingSelection = true;
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(false); });
+  FApplyingSelection = false;
+  UpdateWorkerHashTypes();
+}
+
+// --- export and text hashing --------------------------------------------------------
+
+QString TFormMain::BuildExportText() const {
+  const QString LineEnd = QStringLiteral("\r\n");
+  const QChar Space = QLatin1Char(' ');
+  QString Text = FEditFile->text() + LineEnd;
+  Text += FLabelFileSize->text() + Space + FEditFileSize->text() + QStringLiteral(" (") +
+          FormatSizeInBytes(FCurrentProperties.Size) + QLatin1Char(')') + LineEnd;
+  Text += FLabelAttributes->text() + Space + FEditAttributes->text() + LineEnd;
+  Text += FLabelFileTimeCreated->text() + Space + FEditFileTimeCreated->text() + LineEnd;
+  Text += FLabelFileTimeModified->text() + Space + FEditFileTimeModified->text() + LineEnd;
+  THashList Hashes;
+  FillHashList(Hashes);
+  ForEachHashType([&](THashType T) {
+    if (Hashes.HasDigest(T)) Text += HashTypeToString(T) + QStringLiteral(": ") + Hashes.GetDigest(T) + LineEnd;
+  });
+  return Text;
+}
+
+void TFormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+
+void TFormMain::HashText(const QByteArray& Data) {
+  ClearFileInfo();
+  TDigestorList Digestors;
+  Digestors.Init(GetSelectedHashTypes());
+  Digestors.UpdateString(Data);
+  Digestors.Final();
+  THashList Hashes;
+  Digestors.GetDigests(Hashes);
+  ShowDigests(Hashes);
+  SetStatusText(ResStr(stexthashed));
+}
+
+// --- log commands -------------------------------------------------------------------
+
+void TFormMain::ShowWindow(QWidget* Window) {
+  if (!Window) return;
+  if (Window->isMinimized()) Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+  Window->show();
+  Window->raise();
+  Window->activateWindow();
+}
+
+void TFormMain::ActionViewLogExecute() { ShowWindow(AppWindows().LogViewer); }
+
+void TFormMain::ActionClearLogExecute() {
+  // The worker is idle, so every notification about a record of the log is already
+  // posted: they are handled before the records go.
+  QCoreApplication::sendPostedEvents(this, TWorkerEvent::EventType());
+  if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ClearRows();
+  FFileLog.Clear();
+  UpdateCounts();
+  SetStatusText(ResStr(sstatuslogcleared));
+}
+
+bool TFormMain::NextLogRecord(const THashFile*& Record) {
+  if (FSaveLogPosition < FFileLog.Count()) {
+    Record = FFileLog.Items(FSaveLogPosition);
+    ++FSaveLogPosition;
+    return true;
+  }
+  return false;
+}
+
+void TFormMain::ActionSaveLogExecute() {
+  TFormSaveLog* Dialog = AppWindows().SaveLog;
+  if (!Dialog || ShowModal(*Dialog) != QDialog::Accepted) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QString Failure;
+  bool Failed = false;
+  try {
+    FSaveLogPosition = 0;
+    TVerificationWriter Writer;
+    Writer.UpperCaseHash = Settings().UpperCaseHash;
+    Writer.HashType = Dialog->SelectedHashType();
+    Writer.VerifyFormat = Dialog->SelectedFormat();
+    Writer.UseFullPath = Dialog->UseFilePaths();
+    Writer.OnNextFile = [this](const THashFile*& Record) { return NextLogRecord(Record); };
+    Writer.SaveToFile(Dialog->TargetPath());
+    SetStatusText(ResStr(slogfilesaved));
+  } catch (const Exception& E) {
+    Failed = true;
+    Failure = E.Message();
+  } catch (const std::exception& E) {
+    Failed = true;
+    Failure = QString::fromUtf8(E.what());
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (Failed) MessageDlg(ResStr(sfailedtosavelog) + QStringLiteral("\r\n") + Failure, mtError, mbOK, this);
+}
+
+// --- window and help commands -------------------------------------------------------
+
+void TFormMain::ActionTextHashExecute() { ShowWindow(AppWindows().Text); }
+
+void TFormMain::ActionSettingsExecute() {
+  // On Save the dialog stores the settings and calls ApplySettings(false) itself.
+  if (TFormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
+}
+
+void TFormMain::ActionAboutExecute() { ShowWindow(AppWindows().About); }
+
+void TFormMain::ActionHelpExecute() { ShellOpen(QString::fromLatin1(HelpPageAddress)); }
+
+void TFormMain::ActionForumExecute() { ShellOpen(QString::fromLatin1(ForumPageAddress)); }
+
+void TFormMain::ActionHistoryExecute() { ShellOpen(GetAppFolder() + QStringLiteral("History.txt")); }
+
+void TFormMain::ActionCopyrightsExecute() { ShellOpen(GetAppFolder() + QStringLiteral("Copyrights.txt")); }

@@ -1,0 +1,160 @@
+// Every way in which paths reach the file queue from the main window (drops, the two
+// choosers, the file-name line, Rehash and the command line), and the compare modes.
+#include "fMain.h"
+
+#include "fCompareFiles.h"
+#include "uAppWindows.h"
+#include "uDesktop.h"
+#include "uDialogHooks.h"
+#include "uFolderSearch.h"
+#include "uPathAdder.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QUrl>
+
+namespace {
+
+// The key state of the event being handled, or the keyboard's own when that says nothing
+// (at start-up no input event has been seen yet).
+bool ShiftHeld() { return IsShiftDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+bool CtrlHeld() { return IsCtrlDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
+
+QStringList LocalPaths(const QMimeData* Data) {
+  QStringList Paths;
+  if (!Data) return Paths;
+  for (const QUrl& Url : Data->urls())
+    if (Url.isLocalFile() && !Url.toLocalFile().isEmpty()) Paths << Url.toLocalFile();
+  return Paths;
+}
+
+}  // namespace
+
+void TFormMain::AddPath(const QString& Path) {
+  HideBanners();
+  switch (GetPathKind(Path)) {
+    case TPathKind::pkFolder:
+      FPathAdder->AddFolder(Path);
+      break;
+    case TPathKind::pkMissing:
+      AddMessage(mkWarning, ResStr(sfilenotfound));
+      AddMessageLine(Path);
+      break;
+    default:
+      // A file, or something else named directly: the worker says why it cannot read it.
+      FPathAdder->AddFile(Path);
+      break;
+  }
+}
+
+bool TFormMain::AddingPaths() const { return FPathAdder && FPathAdder->Busy(); }
+
+void TFormMain::FlushAddedPaths() {
+  if (FPathAdder) FPathAdder->Flush();
+  UpdateCounts();
+}
+
+void TFormMain::HideBanners() {
+  // The file-name line takes the banners' place; the band keeps its height, so the
+  // compact height of the window does not change.
+  if (FFileBand->currentIndex() == 0) FFileBand->setCurrentIndex(1);
+}
+
+void TFormMain::ProcessCommandLine(const QStringList& Arguments) {
+  CheckCompareKeys();
+  for (const QString& Argument : Arguments) AddPath(Argument);
+  UpdateCounts();
+}
+
+void TFormMain::FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
+  CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
+                   CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
+  for (const QString& Name : FileNames) AddPath(Name);
+  UpdateCounts();
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* Event) {
+  if (!LocalPaths(Event->mimeData()).isEmpty()) Event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* Event) {
+  const QStringList Paths = LocalPaths(Event->mimeData());
+  if (Paths.isEmpty()) return;
+  Event->acceptProposedAction();
+  FormDropFiles(Paths, Event->modifiers());
+}
+
+void TFormMain::ActionAddFilesExecute() {
+  TFileChooserRequest Request;
+  Request.Kind = TFileChooserRequest::fcOpenFiles;
+  Request.Title = WindowText("TFormMain.OpenDialog.Title", "Add files");
+  Request.Filter = WindowText("TFormMain.OpenDialog.Filter", "All files|*.*|Executables|*.exe;*.dll");
+  const QStringList Files = ChooseFiles(this, Request);
+  if (Files.isEmpty()) return;
+  CheckCompareKeys();
+  for (const QString& File : Files) AddPath(File);
+  UpdateCounts();
+}
+
+void TFormMain::ActionAddFolderExecute() {
+  TFileChooserRequest Request;
+  Request.Kind = TFileChooserRequest::fcOpenFolders;
+  Request.Title = WindowText("TFormMain.SelectDirectoryDialog.Title", "Add folders");
+  const QStringList Folders = ChooseFiles(this, Request);
+  if (Folders.isEmpty()) return;
+  for (const QString& Folder : Folders) AddPath(Folder);
+  UpdateCounts();
+}
+
+void TFormMain::ActionRehashFileExecute() {
+  const QString Path = FEditFile->text();
+  if (Path.trimmed().isEmpty()) {
+    ActionAddFilesExecute();
+    return;
+  }
+  CheckCompareKeys();
+  AddPath(Path);
+  UpdateCounts();
+}
+
+void TFormMain::EditFileKeyPress(int Key) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    FActions.RehashFile->trigger();
+  } else if (Key == Qt::Key_Escape) {
+    UpdateActions();
+    FActions.Skip->trigger();  // does nothing while the worker is idle
+  }
+}
+
+// --- compare modes ------------------------------------------------------------------
+
+void TFormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
+
+void TFormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { FCompareModes.CheckKeys(ShiftDown, CtrlDown); }
+
+void TFormMain::SyncCompareActions() {
+  const QSignalBlocker BlockNext(FActions.CompareToNextFile);
+  const QSignalBlocker BlockTwo(FActions.CompareNextTwoFiles);
+  FActions.CompareToNextFile->setChecked(FCompareModes.CompareToNext());
+  FActions.CompareNextTwoFiles->setChecked(FCompareModes.CompareNextTwo());
+}
+
+void TFormMain::CheckCompareModes(const THashFile& Record) {
+  const TCompareModes::TResult Result =
+      FCompareModes.Check(Record, FFileLog, [](const THashFile& FileA, const THashFile& FileB) {
+        TFormCompareFiles* Dialog = AppWindows().CompareFiles;
+        return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
+      });
+  if (Result.Compared && !Result.Matched) {
+    AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
+    AddMessageLine(Record.FilePath);
+    AddMessageLine(Result.Previous->FilePath);
+  }
+}

@@ -1,0 +1,6 @@
+#include "uAppWindows.h"
+
+TAppWindows& AppWindows() {
+  static TAppWindows Windows;
+  return Windows;
+}

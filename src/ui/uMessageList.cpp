@@ -1,0 +1,92 @@
+#include "uMessageList.h"
+
+#include <QPainter>
+
+void TMessageList::AddMessage(TMessageKind Kind, const QString& Text, const QTime& At) {
+  if (Kind >= mkInfo && Kind <= mkError) ++FCounts[static_cast<size_t>(Kind)];
+  FLines.push_back({TimeStamp(At) + Text, Kind});
+  UpdateState();
+}
+
+void TMessageList::AddMessageLine(const QString& Text) { FLines.push_back({Text, mkPlain}); }
+
+void TMessageList::Clear() {
+  FLines.clear();
+  FCounts = {};
+  UpdateState();
+}
+
+int TMessageList::MessageCount(TMessageKind Kind) const {
+  return Kind >= mkInfo && Kind <= mkError ? FCounts[static_cast<size_t>(Kind)] : 0;
+}
+
+void TMessageList::UpdateState() {
+  FState = FCounts[mkError] > 0 ? 3 : FCounts[mkWarning] > 0 ? 2 : FCounts[mkInfo] > 0 ? 1 : 0;
+}
+
+QString TMessageList::CopyText() const {
+  QString Text;
+  for (const TMessageLine& L : FLines) Text += L.Text + QStringLiteral("\r\n");
+  return Text;
+}
+
+QString TMessageList::TimeStamp(const QTime& At) {
+  return QLatin1Char('[') + At.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ");
+}
+
+QColor TMessageList::Background(TMessageKind Kind, const QColor& Normal) {
+  switch (Kind) {
+    case mkWarning: return QColor(255, 223, 102);
+    case mkError: return QColor(255, 154, 154);
+    default: return Normal;
+  }
+}
+
+// --- TMessageListModel --------------------------------------------------------------
+
+void TMessageListModel::AddMessage(TMessageKind Kind, const QString& Text, const QTime& At) {
+  const int Row = FMessages.Count();
+  beginInsertRows(QModelIndex(), Row, Row);
+  FMessages.AddMessage(Kind, Text, At);
+  endInsertRows();
+}
+
+void TMessageListModel::AddMessageLine(const QString& Text) {
+  const int Row = FMessages.Count();
+  beginInsertRows(QModelIndex(), Row, Row);
+  FMessages.AddMessageLine(Text);
+  endInsertRows();
+}
+
+void TMessageListModel::Clear() {
+  beginResetModel();
+  FMessages.Clear();
+  endResetModel();
+}
+
+int TMessageListModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FMessages.Count(); }
+
+QVariant TMessageListModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid() || Index.row() >= FMessages.Count()) return {};
+  const TMessageLine& L = FMessages.Line(Index.row());
+  switch (Role) {
+    case Qt::DisplayRole: return L.Text;
+    case MessageKindRole: return static_cast<int>(L.Kind);
+    default: return {};
+  }
+}
+
+// --- TMessageItemDelegate -----------------------------------------------------------
+
+void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  const auto Kind = static_cast<TMessageKind>(Index.data(MessageKindRole).toInt());
+  const QPalette& Pal = Option.palette;
+  Painter->save();
+  Painter->fillRect(Option.rect, TMessageList::Background(Kind, Pal.color(QPalette::Base)));
+  Painter->setFont(Option.font);
+  Painter->setPen(Pal.color(QPalette::WindowText));
+  // The line starts at the item's top-left corner, a few pixels in from the list's edge.
+  const QRect TextRect = Option.rect.adjusted(3, 1, -3, 0);
+  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Index.data(Qt::DisplayRole).toString());
+  Painter->restore();
+}

@@ -1,0 +1,77 @@
+// The messages list of the main window: time-stamped messages of three counted kinds
+// (information, warning, error), each optionally followed by plain lines that continue
+// it (a path, an error text), the counters of the kinds and the state they add up to.
+// TMessageList is the logic; TMessageListModel shows it in a list view and
+// TMessageItemDelegate draws each line on the background of its kind.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QTime>
+#include <array>
+#include <vector>
+
+enum TMessageKind : int { mkPlain = 0, mkInfo = 1, mkWarning = 2, mkError = 3 };
+
+struct TMessageLine {
+  QString Text;
+  TMessageKind Kind = mkPlain;
+};
+
+class TMessageList {
+ public:
+  // Appends "[HH:MM:SS] " + Text (24-hour clock) with Kind; kinds 1 to 3 are counted.
+  void AddMessage(TMessageKind Kind, const QString& Text, const QTime& At);
+  // Appends Text unchanged as a plain line.
+  void AddMessageLine(const QString& Text);
+  void Clear();
+
+  int Count() const { return static_cast<int>(FLines.size()); }
+  const TMessageLine& Line(int Index) const { return FLines[static_cast<size_t>(Index)]; }
+  // The counter of mkInfo, mkWarning or mkError; 0 for mkPlain.
+  int MessageCount(TMessageKind Kind) const;
+  // 3 with an error, else 2 with a warning, else 1 with an information message, else 0.
+  int MessageState() const { return FState; }
+  // Every line in order, each followed by CR LF.
+  QString CopyText() const;
+
+  static QString TimeStamp(const QTime& At);
+  // The background a line of Kind is drawn on; Normal for plain and information lines.
+  static QColor Background(TMessageKind Kind, const QColor& Normal);
+
+ private:
+  void UpdateState();
+
+  std::vector<TMessageLine> FLines;
+  std::array<int, 4> FCounts{};
+  int FState = 0;
+};
+
+// Role of a line's kind in TMessageListModel (an int, TMessageKind).
+inline constexpr int MessageKindRole = Qt::UserRole + 1;
+
+class TMessageListModel final : public QAbstractListModel {
+ public:
+  explicit TMessageListModel(QObject* Parent = nullptr) : QAbstractListModel(Parent) {}
+
+  void AddMessage(TMessageKind Kind, const QString& Text, const QTime& At);
+  void AddMessageLine(const QString& Text);
+  void Clear();
+  const TMessageList& Messages() const { return FMessages; }
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+
+ private:
+  TMessageList FMessages;
+};
+
+// Fills the item rectangle with the background of the line's kind and writes the text in
+// the window-text colour at its top-left corner; a selected line looks like any other.
+class TMessageItemDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+};

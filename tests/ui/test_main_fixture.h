@@ -1,0 +1,145 @@
+// A run of the real program for the main-window tests: the start-up sequence with the
+// program folder (and so the settings folder) in a temporary folder, every modal flow
+// answered by hooks, and the status bar's texts recorded in the order they appear.
+#pragma once
+
+#include "fMain.h"
+#include "uAppWindows.h"
+#include "uDesktop.h"
+#include "uDialogHooks.h"
+#include "uMessageBox.h"
+#include "uStartup.h"
+#include "uStatusPanels.h"
+#include "uStorage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class TMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AppFolder.isValid());
+    ASSERT_TRUE(DataFolder.isValid());
+    SetAppFolder(AppFolder.path() + QLatin1Char('/'));
+    SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+      Boxes.push_back(Request);
+      return mrOK;
+    });
+    SetShellOpenHandler([this](const QUrl& Url) {
+      Opened.push_back(Url);
+      return true;
+    });
+    SetFileChooserHook([this](const TFileChooserRequest& Request) {
+      Choosers.push_back(Request);
+      return ChooserAnswer;
+    });
+    SetModalHook([this](QDialog& Dialog) { return ModalAnswer ? ModalAnswer(Dialog) : int(QDialog::Rejected); });
+  }
+
+  void TearDown() override {
+    if (Session) EndSession();
+    SetModalHook({});
+    SetFileChooserHook({});
+    SetShellOpenHandler({});
+    SetMessageBoxHook({});
+    SetAppFolder(QString());
+  }
+
+  void StartSession(const QStringList& Arguments = {}) {
+    Session = std::make_unique<TDigestorSession>();
+    Session->Start(Arguments);
+    Main = AppWindows().Main;
+    ASSERT_NE(Main, nullptr);
+    Main->StatusBar()->OnPanelTextChanged = [this](int Panel, const QString& Text) {
+      PanelHistory[static_cast<size_t>(Panel)].push_back(Text);
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  }
+
+  void EndSession() {
+    if (Main) Main->close();
+    Session->Finish();
+    Session.reset();
+    Main = nullptr;
+  }
+
+  // A file in the data folder (sub-folders created as needed).
+  QString MakeFile(const QString& Name, const QByteArray& Content) {
+    const QString Path = DataFolder.filePath(Name);
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile F(Path);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Content);
+    return Path;
+  }
+  // A file of Size bytes that reads quickly but hashes slowly enough to be caught busy.
+  QString MakeSparseFile(const QString& Name, qint64 Size) {
+    const QString Path = DataFolder.filePath(Name);
+    QFile F(Path);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(F.resize(Size));
+    return Path;
+  }
+
+  template <typename F>
+  bool WaitFor(F Predicate, int TimeoutMs = 20000) {
+    return QTest::qWaitFor(Predicate, TimeoutMs);
+  }
+  // Every path is queued, the worker has gone idle and the window says so.
+  bool WaitUntilFinished(int Logged, int TimeoutMs = 20000) {
+    return WaitFor([&] {
+      return !Main->AddingPaths() && Main->Queue().Count() == 0 && Main->FileLog().Count() == Logged &&
+             !Main->Worker()->Active() && Main->StatusText() == QLatin1String("Finished");
+    }, TimeoutMs);
+  }
+
+  QLineEdit* Edit(const char* Name) const { return Main->findChild<QLineEdit*>(QLatin1String(Name)); }
+  QCheckBox* Box(const char* Name) const { return Main->findChild<QCheckBox*>(QLatin1String(Name)); }
+  QString Panel(int Index) const { return Main->StatusBar()->PanelText(Index); }
+  const std::vector<QString>& History(int Panel) const { return PanelHistory[static_cast<size_t>(Panel)]; }
+
+  // Drops Paths on the window as the desktop would, with the keys held during the drop.
+  void Drop(const QStringList& Paths, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QList<QUrl> Urls;
+    for (const QString& P : Paths) Urls << QUrl::fromLocalFile(P);
+    QMimeData Data;
+    Data.setUrls(Urls);
+    const QPoint At = Main->rect().center();
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::NoButton, Modifiers);
+    QCoreApplication::sendEvent(Main, &Enter);
+    ASSERT_TRUE(Enter.isAccepted());
+    QDropEvent DropEvent(QPointF(At), Qt::CopyAction, &Data, Qt::NoButton, Modifiers);
+    QCoreApplication::sendEvent(Main, &DropEvent);
+  }
+
+  void SelectOnly(std::initializer_list<THashType> Types) { Main->SetSelectedHashTypes(THashTypes(Types)); }
+
+  QTemporaryDir AppFolder;
+  QTemporaryDir DataFolder;
+  std::unique_ptr<TDigestorSession> Session;
+  TFormMain* Main = nullptr;
+  std::vector<TMessageBoxRequest> Boxes;
+  std::vector<QUrl> Opened;
+  std::vector<TFileChooserRequest> Choosers;
+  QStringList ChooserAnswer;
+  std::function<int(QDialog&)> ModalAnswer;
+  std::array<std::vector<QString>, TStatusPanels::PanelCount> PanelHistory;
+};

@@ -1,0 +1,194 @@
+// The main window's plain logic without a window: the messages list, the time-sliced
+// folder queueing, the compare modes and the speed meter.
+#include "uCompareModes.h"
+#include "uHashList.h"
+#include "uMessageList.h"
+#include "uPathAdder.h"
+#include "uSpeedMeter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// --- messages list ------------------------------------------------------------------
+
+TEST(MessageList, StampsCountsAndStateFollowTheWorstKind) {
+  TMessageList L;
+  EXPECT_EQ(L.MessageState(), 0);
+  L.AddMessageLine(QStringLiteral("plain"));  // continues a message; never counted
+  EXPECT_EQ(L.MessageState(), 0);
+  L.AddMessage(mkInfo, QStringLiteral("info"), QTime(9, 5, 7));
+  EXPECT_EQ(L.MessageState(), 1);
+  L.AddMessage(mkError, QStringLiteral("An error has occurred."), QTime(23, 59, 1));
+  L.AddMessage(mkWarning, QStringLiteral("File cancelled"), QTime(0, 0, 0));
+  EXPECT_EQ(L.MessageState(), 3);  // an error outweighs a later warning
+  EXPECT_EQ(L.MessageCount(mkInfo), 1);
+  EXPECT_EQ(L.MessageCount(mkWarning), 1);
+  EXPECT_EQ(L.MessageCount(mkError), 1);
+  EXPECT_EQ(L.MessageCount(mkPlain), 0);
+  EXPECT_EQ(L.Line(1).Text, QStringLiteral("[09:05:07] info"));
+  EXPECT_EQ(L.Line(2).Text, QStringLiteral("[23:59:01] An error has occurred."));
+  EXPECT_EQ(L.Line(2).Kind, mkError);
+  EXPECT_EQ(L.CopyText(), QStringLiteral("plain\r\n[09:05:07] info\r\n[23:59:01] An error has occurred.\r\n"
+                                         "[00:00:00] File cancelled\r\n"));
+  L.Clear();
+  EXPECT_EQ(L.Count(), 0);
+  EXPECT_EQ(L.MessageState(), 0);
+  EXPECT_EQ(L.MessageCount(mkError), 0);
+  EXPECT_EQ(L.CopyText(), QString());
+}
+
+TEST(MessageList, WarningsAndErrorsHaveTheirOwnBackgrounds) {
+  const QColor Normal(Qt::white);
+  EXPECT_EQ(TMessageList::Background(mkPlain, Normal), Normal);
+  EXPECT_EQ(TMessageList::Background(mkInfo, Normal), Normal);
+  EXPECT_EQ(TMessageList::Background(mkWarning, Normal), QColor(255, 223, 102));
+  EXPECT_EQ(TMessageList::Background(mkError, Normal), QColor(255, 154, 154));
+}
+
+// --- folder queueing in slices --------------------------------------------------------
+
+class PathAdderTest : public ::testing::Test {
+ protected:
+  QString Make(const QString& Name) {
+    const QString Path = Folder.filePath(Name);
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile F(Path);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    return Path;
+  }
+  QTemporaryDir Folder;
+  QStringList Pushed;
+  int Slices = 0;
+  TPathAdder Adder{[this](const QString& P) { Pushed << P; }, [this] { ++Slices; }};
+};
+
+TEST_F(PathAdderTest, AFileGoesStraightThroughWhileNothingWaits) {
+  Adder.AddFile(QStringLiteral("/a"));
+  EXPECT_EQ(Pushed, QStringList{QStringLiteral("/a")});
+  EXPECT_FALSE(Adder.Busy());
+}
+
+TEST_F(PathAdderTest, FilesAddedBehindAFolderWaitForItsFilesAndKeepTheirOrder) {
+  for (int I = 0; I < 300; ++I) Make(QStringLiteral("tree/f%1").arg(I));
+  Make(QStringLiteral("tree/sub/deep"));
+  Adder.AddFolder(Folder.filePath(QStringLiteral("tree")));
+  Adder.AddFile(QStringLiteral("/after-folder"));
+  EXPECT_TRUE(Adder.Busy());
+  EXPECT_TRUE(Pushed.isEmpty());  // the folder is searched in later slices
+
+  // A slice without budget still makes progress, but stops after a few files.
+  EXPECT_TRUE(Adder.RunSlice(std::chrono::milliseconds(0)));
+  EXPECT_GT(Pushed.size(), 0);
+  EXPECT_LT(Pushed.size(), 300);
+  EXPECT_EQ(Slices, 1);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Adder.Busy(); }, 5000));  // the event loop runs the rest
+  ASSERT_EQ(Pushed.size(), 302);
+  EXPECT_EQ(Pushed[300], Folder.filePath(QStringLiteral("tree/sub/deep")));  // sub-folders after the files
+  EXPECT_EQ(Pushed[301], QStringLiteral("/after-folder"));
+}
+
+TEST_F(PathAdderTest, CancelDropsWhatWaitsAndKeepsWhatWasPushed) {
+  for (int I = 0; I < 100; ++I) Make(QStringLiteral("tree/f%1").arg(I));
+  Adder.AddFolder(Folder.filePath(QStringLiteral("tree")));
+  Adder.AddFile(QStringLiteral("/later"));
+  Adder.RunSlice(std::chrono::milliseconds(0));
+  const auto Before = Pushed.size();
+  Adder.Cancel();
+  EXPECT_FALSE(Adder.Busy());
+  QTest::qWait(20);
+  EXPECT_EQ(Pushed.size(), Before);
+  Adder.AddFile(QStringLiteral("/next"));  // nothing waits any more
+  EXPECT_EQ(Pushed.back(), QStringLiteral("/next"));
+}
+
+TEST_F(PathAdderTest, AnEmptyFolderAddsNothing) {
+  QDir().mkpath(Folder.filePath(QStringLiteral("empty/inner")));
+  Adder.AddFolder(Folder.filePath(QStringLiteral("empty")));
+  Adder.Flush();
+  EXPECT_TRUE(Pushed.isEmpty());
+  EXPECT_EQ(Slices, 0);
+}
+
+// --- compare modes ----------------------------------------------------------------------
+
+class CompareModesTest : public ::testing::Test {
+ protected:
+  THashFile& Log(const char* Name) {
+    auto Record = std::make_unique<THashFile>(QString::fromLatin1(Name));
+    THashFile& R = *Record;
+    FileLog.Add(std::move(Record));
+    return R;
+  }
+  TCompareModes::TCompareFiles Recorder() {
+    return [this](const THashFile& A, const THashFile& B) {
+      Compared.push_back({A.FilePath, B.FilePath});
+      return Answer;
+    };
+  }
+  THashFileList FileLog;
+  TCompareModes Modes;
+  std::vector<std::pair<QString, QString>> Compared;
+  bool Answer = true;
+};
+
+TEST_F(CompareModesTest, KeysOnlySwitchModesOn) {
+  Modes.CheckKeys(true, false);
+  EXPECT_TRUE(Modes.CompareToNext());
+  Modes.CheckKeys(false, false);
+  EXPECT_TRUE(Modes.CompareToNext());
+  EXPECT_FALSE(Modes.CompareNextTwo());
+  Modes.CheckKeys(false, true);
+  EXPECT_TRUE(Modes.CompareNextTwo());
+}
+
+TEST_F(CompareModesTest, CompareToNextComparesWithThePreviousRecordAndEnds) {
+  Log("A");
+  Modes.SetCompareToNext(true);
+  Answer = false;
+  const auto R = Modes.Check(Log("B"), FileLog, Recorder());
+  EXPECT_TRUE(R.Compared);
+  EXPECT_FALSE(R.Matched);
+  ASSERT_NE(R.Previous, nullptr);
+  EXPECT_EQ(R.Previous->FilePath, QStringLiteral("A"));
+  ASSERT_EQ(Compared.size(), 1u);
+  EXPECT_EQ(Compared[0], std::make_pair(QStringLiteral("B"), QStringLiteral("A")));  // newer first
+  EXPECT_FALSE(Modes.CompareToNext());
+}
+
+TEST_F(CompareModesTest, WithoutAPredecessorCompareToNextStaysOn) {
+  Modes.SetCompareToNext(true);
+  const auto R = Modes.Check(Log("A"), FileLog, Recorder());
+  EXPECT_FALSE(R.Compared);
+  EXPECT_TRUE(Modes.CompareToNext());
+}
+
+TEST_F(CompareModesTest, BothModesIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
+  int Changes = 0;
+  Modes.OnChange = [&] { ++Changes; };
+  Modes.CheckKeys(true, true);
+  EXPECT_FALSE(Modes.Check(Log("A"), FileLog, Recorder()).Compared);
+  EXPECT_TRUE(Modes.CompareToNext());
+  EXPECT_FALSE(Modes.CompareNextTwo());
+  EXPECT_TRUE(Modes.Check(Log("B"), FileLog, Recorder()).Compared);
+  ASSERT_EQ(Compared.size(), 1u);
+  EXPECT_EQ(Compared[0], std::make_pair(QStringLiteral("B"), QStringLiteral("A")));
+  EXPECT_FALSE(Modes.CompareToNext());
+  EXPECT_FALSE(Modes.CompareNextTwo());
+  EXPECT_GT(Changes, 0);
+}
+
+// --- speed meter ------------------------------------------------------------------------
+
+TEST(SpeedMeter, BytesSinceTheLastSampleOverTheTimeBetween) {
+  TSpeedMeter M;
+  M.Reset(10.0);
+  EXPECT_EQ(M.Sample(11.0, 100000000), 100000000);  // the first sample counts from zero bytes
+  EXPECT_EQ(M.Sample(11.5, 100000001), 2);           // one byte in half a second
+  EXPECT_EQ(M.Sample(12.5, 100000001), 0);           // nothing read: the panel empties
+  EXPECT_EQ(M.Sample(12.5, 100000500), 0);           // no time passed
+  EXPECT_EQ(M.Sample(10.5, 100000502), 1);           // a clock going back counts its distance
+}

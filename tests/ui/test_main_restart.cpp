@@ -1,0 +1,77 @@
+// What a restart brings back: the start-up sequence run twice over the same settings
+// folder, with the user's choices made in the first run through the window and the
+// settings dialog.
+#include "test_main_fixture.h"
+
+#include "fLogViewer.h"
+#include "fSettings.h"
+#include "uSettings.h"
+
+#include <QPushButton>
+#include <QToolBar>
+
+TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePlacement) {
+  StartSession();
+  EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  Box("CheckBoxCRC32")->setChecked(false);
+  Main->ActionSelectNone()->trigger();
+  Box("CheckBoxMD5")->setChecked(true);
+  Box("CheckBoxSHA1")->setChecked(true);
+  // The settings dialog, filled and saved as a person would.
+  ModalAnswer = [](QDialog& Dialog) {
+    EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
+    for (const char* Name : {"CB_StayOnTop", "CB_UpperCaseHash", "CB_ShowToolbarCaptions", "CB_RememberLocationMainWindow"})
+      Dialog.findChild<QCheckBox*>(QLatin1String(Name))->setChecked(true);
+    QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
+    return Dialog.result();
+  };
+  Main->ActionSettings()->trigger();
+  // Applied at once.
+  EXPECT_TRUE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  Main->move(140, 90);
+  Main->resize(Main->width() + 60, Main->height());
+  QTest::qWait(50);
+  const QPoint Place = Main->pos();
+  const int Width = Main->width();
+  EndSession();
+
+  StartSession();
+  EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5, htSHA1}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5, htSHA1}));
+  EXPECT_TRUE(Settings().UpperCaseHash);
+  Main->HashText("abc");
+  EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+  EXPECT_TRUE(Edit("EditSHA256")->text().isEmpty());
+  EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_TRUE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(Main->pos(), Place);
+  EXPECT_EQ(Main->width(), Width);
+  EXPECT_EQ(Main->ClientHeight(), Main->CompactHeight());  // the messages panel starts hidden
+}
+
+TEST_F(TMainWindowTest, WithoutASettingsFileEveryTypeIsCheckedInLowerCaseWithIconsOnly) {
+  StartSession();
+  EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
+  EXPECT_FALSE(Settings().UpperCaseHash);
+  EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_GE(Main->minimumWidth(), 449);
+  EndSession();
+  // The end of the run wrote the settings file into the settings folder.
+  EXPECT_TRUE(QFile::exists(AppFolder.filePath(QStringLiteral("Settings.ini"))));
+}
+
+TEST_F(TMainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
+  StartSession();
+  Settings().StayOnTop = true;
+  Main->ApplySettings(false);
+  QWidget* Viewer = AppWindows().LogViewer;
+  Main->ActionViewLog()->trigger();
+  Main->PropagateStayOnTop(Viewer);
+  EXPECT_TRUE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  Settings().StayOnTop = false;
+  Main->ApplySettings(false);
+  Main->PropagateStayOnTop(Viewer);
+  EXPECT_FALSE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}

@@ -1,0 +1,259 @@
+// The main window following the worker, driven as a person would: files dropped, the
+// status, the counts, the progress, the digests, errors, Skip and Cancel, the messages
+// panel and the status bar.
+#include "test_main_fixture.h"
+
+#include "fLogViewer.h"
+#include "uFunctions.h"
+
+#include <QCryptographicHash>
+#include <QCursor>
+#include <QListView>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Hex(QCryptographicHash::Algorithm A, const QByteArray& Data) {
+  return QString::fromLatin1(QCryptographicHash::hash(Data, A).toHex());
+}
+
+QByteArray Pattern(int Size) {
+  QByteArray Data(Size, Qt::Uninitialized);
+  for (int I = 0; I < Size; ++I) Data[I] = static_cast<char>((I * 131 + I / 977) & 0xFF);
+  return Data;
+}
+
+}  // namespace
+
+TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDigestsAndFinished) {
+  StartSession();
+  const QByteArray Data = Pattern(1 << 20);
+  const QString Path = MakeFile(QStringLiteral("one.bin"), Data);
+  QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
+  Drop({Path});
+  ASSERT_TRUE(WaitUntilFinished(1));
+
+  // Status: working (busy, then the file), and finished at the end.
+  const auto& Status = History(spStatus);
+  ASSERT_GE(Status.size(), 2u);
+  EXPECT_EQ(Status.front(), QStringLiteral("Working..."));
+  EXPECT_EQ(Status.back(), QStringLiteral("Finished"));
+  // Progress: 0 % first, rising to 100 % (4 blocks of 256 KiB).
+  const auto& Progress = History(spProgress);
+  ASSERT_FALSE(Progress.empty());
+  EXPECT_EQ(Progress.front(), QStringLiteral("0%"));
+  EXPECT_EQ(Progress.back(), QStringLiteral("100%"));
+  EXPECT_NE(std::find(Progress.begin(), Progress.end(), QStringLiteral("50%")), Progress.end());
+  EXPECT_EQ(Main->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 100);
+
+  EXPECT_EQ(Edit("EditFile")->text(), Path);
+  EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
+  EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("1.00 MB"));
+  EXPECT_EQ(Edit("EditAttributes")->text(), QStringLiteral("-------"));
+  const QRegularExpression Stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+  EXPECT_TRUE(Stamp.match(Edit("EditFileTimeModified")->text()).hasMatch()) << Edit("EditFileTimeModified")->text().toStdString();
+  EXPECT_EQ(Edit("EditFileTimeModified")->text(),
+            QFileInfo(Path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+
+  EXPECT_EQ(Edit("EditMD4")->text(), Hex(QCryptographicHash::Md4, Data));
+  EXPECT_EQ(Edit("EditMD5")->text(), Hex(QCryptographicHash::Md5, Data));
+  EXPECT_EQ(Edit("EditSHA1")->text(), Hex(QCryptographicHash::Sha1, Data));
+  EXPECT_EQ(Edit("EditSHA256")->text(), Hex(QCryptographicHash::Sha256, Data));
+  EXPECT_EQ(Edit("EditSHA512")->text(), Hex(QCryptographicHash::Sha512, Data));
+  for (const char* Name : {"EditCRC32", "EditMD2", "EditRMD128", "EditRMD160", "EditED2K"})
+    EXPECT_FALSE(Edit(Name)->text().isEmpty()) << Name;
+  EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spActivity), 0);
+  EXPECT_TRUE(Main->Messages().Count() == 0);
+
+  // The speed panel is empty a second after the worker went idle.
+  EXPECT_TRUE(WaitFor([&] { return Panel(spSpeed).isEmpty(); }, 2500));
+}
+
+TEST_F(TMainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToTen) {
+  StartSession();
+  QStringList Paths;
+  for (int I = 0; I < 10; ++I) Paths << MakeFile(QStringLiteral("f%1.bin").arg(I), Pattern(3 << 20));
+  Drop(Paths);
+  EXPECT_EQ(Panel(spCounts), QStringLiteral("0 (10)"));  // queued, none started yet
+  ASSERT_TRUE(WaitUntilFinished(10, 60000));
+  const auto& Counts = History(spCounts);
+  EXPECT_NE(std::find(Counts.begin(), Counts.end(), QStringLiteral("1 (9)")), Counts.end());
+  EXPECT_EQ(Counts.back(), QStringLiteral("10"));
+  for (int I = 0; I < 10; ++I) EXPECT_EQ(Main->FileLog().Items(I)->FilePath, Paths[I]);
+}
+
+TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
+  StartSession();
+  const QString Fifo = DataFolder.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  Drop({Fifo});
+  ASSERT_TRUE(WaitFor([&] { return Main->Messages().Count() == 2; }));
+  ASSERT_TRUE(WaitUntilFinished(1));
+  const auto& Status = History(spStatus);
+  EXPECT_NE(std::find(Status.begin(), Status.end(), QStringLiteral("Error")), Status.end());
+
+  const TMessageList& M = Main->Messages();
+  EXPECT_EQ(M.Line(0).Kind, mkError);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] An error has occurred\\.$"))
+                  .match(M.Line(0).Text).hasMatch()) << M.Line(0).Text.toStdString();
+  EXPECT_EQ(M.Line(1).Kind, mkPlain);
+  EXPECT_TRUE(M.Line(1).Text.startsWith(QStringLiteral("[EFOpenError] "))) << M.Line(1).Text.toStdString();
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 14);
+  EXPECT_TRUE(Main->MessagesPanelVisible());
+  EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
+}
+
+TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
+  StartSession();
+  SelectOnly({htMD2});  // slow enough that the second file is deleted while the first is read
+  const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 24 << 20);
+  const QString Gone = MakeFile(QStringLiteral("gone.txt"), "soon gone");
+  Drop({Big, Gone});
+  ASSERT_TRUE(QFile::remove(Gone));
+  ASSERT_TRUE(WaitUntilFinished(2, 60000));
+  const TMessageList& M = Main->Messages();
+  ASSERT_EQ(M.Count(), 2);
+  EXPECT_EQ(M.Line(0).Kind, mkError);
+  EXPECT_EQ(M.Line(1).Text, QStringLiteral("[EDigestorError] Failed to read file properties"));
+  EXPECT_EQ(Main->FileLog().Items(1)->FilePath, Gone);  // the record stays in the log
+}
+
+TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel) {
+  StartSession();
+  SelectOnly({htMD2});
+  const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
+  const QString Other = MakeFile(QStringLiteral("other.txt"), "x");
+  Drop({Big, Other, Other});
+  ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active() && !Panel(spProgress).isEmpty() && Panel(spProgress) != QLatin1String("0%"); }));
+  EXPECT_TRUE(Main->ActionCancel()->isEnabled());
+  EXPECT_TRUE(Main->ActionSkip()->isEnabled());
+  EXPECT_FALSE(Main->ActionClearLog()->isEnabled());  // the worker may still write the newest record
+  Main->ActionCancel()->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Main->StatusText() == QLatin1String("Cancelled"); }));
+
+  const auto& Status = History(spStatus);
+  ASSERT_GE(Status.size(), 2u);
+  EXPECT_EQ(Status[Status.size() - 2], QStringLiteral("Finished"));  // idle comes first, the cancellation after it
+  EXPECT_TRUE(Panel(spProgress).isEmpty());
+  EXPECT_EQ(Main->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 0);
+  const TMessageList& M = Main->Messages();
+  ASSERT_EQ(M.Count(), 2);
+  EXPECT_EQ(M.Line(0).Kind, mkWarning);
+  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] File cancelled")));
+  EXPECT_EQ(M.Line(1).Text, Big);
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 13);
+  EXPECT_EQ(Main->FileLog().Count(), 1);  // the queued files were never started
+  EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
+  EXPECT_TRUE(WaitFor([&] { return Main->ActionClearLog()->isEnabled() && !Main->ActionSkip()->isEnabled(); }));
+  EXPECT_FALSE(Main->ActionCancel()->isEnabled());
+}
+
+TEST_F(TMainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
+  StartSession();
+  SelectOnly({htMD2});
+  const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
+  const QString Small = MakeFile(QStringLiteral("small.txt"), "abc");
+  Drop({Big, Small});
+  ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active() && Panel(spProgress) != QLatin1String("0%") && !Panel(spProgress).isEmpty(); }));
+  // Escape in the file-name line is Skip.
+  QTest::keyClick(Edit("EditFile"), Qt::Key_Escape);
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_EQ(Edit("EditFile")->text(), Small);
+  EXPECT_EQ(Edit("EditMD2")->text(), QStringLiteral("da853b0d3f88d99b30283a69e6ded6bb"));
+  ASSERT_EQ(Main->Messages().Count(), 2);
+  EXPECT_EQ(Main->Messages().Line(1).Text, Big);
+}
+
+TEST_F(TMainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactHeight) {
+  StartSession();
+  const int Compact = Main->CompactHeight();
+  EXPECT_EQ(Main->ClientHeight(), Compact);
+  EXPECT_FALSE(Main->MessagesPanelVisible());
+  EXPECT_EQ(Main->minimumHeight(), Main->height());  // never lower than the compact height
+
+  Main->AddPath(DataFolder.filePath(QStringLiteral("missing")));
+  EXPECT_TRUE(Main->MessagesPanelVisible());
+  EXPECT_EQ(Main->ClientHeight(), Compact + 80);
+  Main->AddPath(DataFolder.filePath(QStringLiteral("missing too")));
+  EXPECT_EQ(Main->ClientHeight(), Compact + 80);  // already open: no further growth
+  ASSERT_EQ(Main->Messages().Count(), 4);
+  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] File not found")));
+  EXPECT_EQ(Main->Messages().Line(1).Text, DataFolder.filePath(QStringLiteral("missing")));
+
+  Main->ActionToggleMessages()->trigger();
+  EXPECT_FALSE(Main->MessagesPanelVisible());
+  EXPECT_EQ(Main->ClientHeight(), Compact);
+  Main->ActionToggleMessages()->trigger();
+  EXPECT_EQ(Main->ClientHeight(), Compact + 80);
+
+  Main->ActionClearMessages()->trigger();
+  EXPECT_FALSE(Main->MessagesPanelVisible());
+  EXPECT_EQ(Main->ClientHeight(), Compact);
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Messages cleared"));
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 12);
+  EXPECT_EQ(Main->Messages().Count(), 0);
+}
+
+TEST_F(TMainWindowTest, AMaximizedWindowKeepsItsSizeWhenAMessageArrives) {
+  StartSession();
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->isMaximized(); }, 2000));
+  QTest::qWait(50);
+  const QSize Before = Main->size();
+  Main->AddPath(DataFolder.filePath(QStringLiteral("missing")));
+  QTest::qWait(50);
+  EXPECT_EQ(Main->size(), Before);
+  EXPECT_EQ(Main->Messages().Count(), 2);
+}
+
+TEST_F(TMainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
+  StartSession();
+  Main->AddPath(QStringLiteral("/no/such/file"));
+  Main->ActionCopyMessages()->trigger();
+  const QString Text = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] File not found\\r\\n/no/such/file\\r\\n$"))
+                  .match(Text).hasMatch()) << Text.toStdString();
+}
+
+TEST_F(TMainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {
+  StartSession();
+  TStatusPanels* Bar = Main->StatusBar();
+  const auto ClickAt = [&](int X) {
+    const QPoint At(X, Bar->height() / 2);
+    QCursor::setPos(Bar->mapToGlobal(At));
+    QTest::mouseClick(Bar, Qt::LeftButton, Qt::NoModifier, At);
+  };
+  ClickAt(Bar->width() - 5);  // right of the last panel: nothing
+  EXPECT_FALSE(AppWindows().LogViewer->isVisible());
+  EXPECT_FALSE(Main->MessagesPanelVisible());
+  ClickAt(30 + 30 + 35);  // counts
+  EXPECT_TRUE(AppWindows().LogViewer->isVisible());
+  AppWindows().LogViewer->hide();
+  ClickAt(45);  // messages icon
+  EXPECT_TRUE(Main->MessagesPanelVisible());
+  ClickAt(10);  // activity icon
+  EXPECT_TRUE(AppWindows().LogViewer->isVisible());
+
+  QTest::mouseMove(Bar, QPoint(45, Bar->height() / 2));
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Toggle Messages"));
+  EXPECT_EQ(Bar->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(Bar, QPoint(75, Bar->height() / 2));
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("View Log"));
+  QTest::mouseMove(Bar, QPoint(200, Bar->height() / 2));
+  EXPECT_EQ(Main->StatusText(), QString());
+  EXPECT_EQ(Bar->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(TMainWindowTest, StatusIconsAreCentredInTheirPanels) {
+  StartSession();
+  TStatusPanels* Bar = Main->StatusBar();
+  const int H = Bar->height();
+  EXPECT_EQ(Bar->IconPosition(0), QPoint((30 - 16) / 2, (H - 16) / 2));
+  EXPECT_EQ(Bar->IconPosition(1), QPoint(30 + (30 - 16) / 2, (H - 16) / 2));
+}
