@@ -1,0 +1,34 @@
+// RIPEMD-160 of ISO/IEC 10118-3.
+#pragma once
+
+#include "DCPcrypt2.h"
+
+class TDCP_ripemd160 : public TDCP_hash {
+ public:
+  static constexpr int ClassId = 10;
+  static constexpr int ClassHashSize = 160;
+  static QString ClassAlgorithm() { return QStringLiteral("RipeMD-160"); }
+  static bool ClassSelfTest();
+
+  TDCP_ripemd160() = default;
+  ~TDCP_ripemd160() override;
+
+  int GetId() const override { return ClassId; }
+  QString GetAlgorithm() const override { return ClassAlgorithm(); }
+  int GetHashSize() const override { return ClassHashSize; }
+  bool SelfTest() const override { return ClassSelfTest(); }
+
+  void Init() override;
+  void Final(void* Digest) override;
+  void Wipe() override;
+  void Update(const void* Buffer, std::uint32_t Size) override;
+
+ protected:
+  static constexpr std::uint32_t BlockSize = 64;
+
+  std::uint32_t BitCountHigh = 0;
+  std::uint32_t BitCountLow = 0;
+  std::uint32_t BufferFill = 0;
+  std::uint32_t ChainState[5] = {};
+  alignas(16) std::uint8_t BlockBuffer[BlockSize] = {};
+};

@@ -1,0 +1,153 @@
+#include "DCPsha256.h"
+
+#include "uBlockHashKernels.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t K[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+constexpr std::uint32_t InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+inline std::uint32_t Ror(std::uint32_t X, int N) { return std::rotr(X, N); }
+inline std::uint32_t BigSigma0(std::uint32_t X) { return Ror(X, 2) ^ Ror(X, 13) ^ Ror(X, 22); }
+inline std::uint32_t BigSigma1(std::uint32_t X) { return Ror(X, 6) ^ Ror(X, 11) ^ Ror(X, 25); }
+inline std::uint32_t SmallSigma0(std::uint32_t X) { return Ror(X, 7) ^ Ror(X, 18) ^ (X >> 3); }
+inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 19) ^ (X >> 10); }
+
+// Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
+TSha256Compress Compressor() {
+  static const TSha256Compress Kernel = SelectKernel(Sha256Kernels);
+  return Kernel;
+}
+
+}  // namespace
+
+// One round; the eight working variables rotate by naming instead of by moves. W holds
+// the last sixteen schedule words, so word I is ready in W[I & 15] (for I >= 16 it is
+// formed here, in the round that first needs it).
+#define SHA256_W(I)                                                                                    \
+  ((I) < 16 ? W[(I)&15]                                                                                \
+            : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
+#define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                                  \
+  do {                                                                           \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + K[I] + SHA256_W(I);                \
+    d += h;                                                                      \
+    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                               \
+  } while (0)
+#define SHA256_EIGHT(I)                             \
+  SHA256_ROUND(A, B, C, D, E, F, G, H, (I) + 0);    \
+  SHA256_ROUND(H, A, B, C, D, E, F, G, (I) + 1);    \
+  SHA256_ROUND(G, H, A, B, C, D, E, F, (I) + 2);    \
+  SHA256_ROUND(F, G, H, A, B, C, D, E, (I) + 3);    \
+  SHA256_ROUND(E, F, G, H, A, B, C, D, (I) + 4);    \
+  SHA256_ROUND(D, E, F, G, H, A, B, C, (I) + 5);    \
+  SHA256_ROUND(C, D, E, F, G, H, A, B, (I) + 6);    \
+  SHA256_ROUND(B, C, D, E, F, G, H, A, (I) + 7)
+
+void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
+  std::uint32_t W[16];
+  for (; Blocks != 0; --Blocks, Data += 64) {
+    for (int I = 0; I < 16; ++I) W[I] = DCP::LoadBE32(Data + 4 * I);
+    std::uint32_t A = State[0], B = State[1], C = State[2], D = State[3];
+    std::uint32_t E = State[4], F = State[5], G = State[6], H = State[7];
+    SHA256_EIGHT(0);
+    SHA256_EIGHT(8);
+    SHA256_EIGHT(16);
+    SHA256_EIGHT(24);
+    SHA256_EIGHT(32);
+    SHA256_EIGHT(40);
+    SHA256_EIGHT(48);
+    SHA256_EIGHT(56);
+    State[0] += A;
+    State[1] += B;
+    State[2] += C;
+    State[3] += D;
+    State[4] += E;
+    State[5] += F;
+    State[6] += G;
+    State[7] += H;
+  }
+  DCP::SecureWipe(W, sizeof W);
+}
+
+#undef SHA256_EIGHT
+#undef SHA256_ROUND
+#undef SHA256_W
+
+const TKernel<TSha256Compress> Sha256Kernels[Sha256KernelCount] = {
+#if DIGESTOR_BLOCKHASH_X86
+    {"sha-ni", Sha256CompressShaNi, [] { return CpuFeatures().SHA; }},
+#endif
+    {"portable", Sha256CompressPortable, AlwaysAvailable},
+};
+
+TDCP_sha256::~TDCP_sha256() {
+  if (Initialized) Wipe();
+}
+
+void TDCP_sha256::Init() {
+  Wipe();
+  std::memcpy(ChainState, InitialState, sizeof ChainState);
+  Initialized = true;
+}
+
+void TDCP_sha256::Wipe() {
+  BitCountHigh = 0;
+  BitCountLow = 0;
+  BufferFill = 0;
+  DCP::SecureWipe(BlockBuffer, sizeof BlockBuffer);
+  DCP::SecureWipe(ChainState, sizeof ChainState);
+  Initialized = false;
+}
+
+void TDCP_sha256::Update(const void* Buffer, std::uint32_t Size) {
+  CheckInitialized();
+  DCP::AddBitCount(BitCountHigh, BitCountLow, Size);
+  const TSha256Compress Compress = Compressor();
+  DCP::FeedBlocks<BlockSize>(BlockBuffer, BufferFill, Buffer, Size,
+                             [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
+}
+
+void TDCP_sha256::Final(void* Digest) {
+  CheckInitialized();
+  const TSha256Compress Compress = Compressor();
+  auto Block = [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); };
+  DCP::PadLastBlock<BlockSize, 8>(BlockBuffer, BufferFill, Block);
+  DCP::StoreBE32(BlockBuffer + 56, BitCountHigh);
+  DCP::StoreBE32(BlockBuffer + 60, BitCountLow);
+  Block(BlockBuffer, 1);
+  auto* Out = static_cast<std::uint8_t*>(Digest);
+  for (int I = 0; I < 8; ++I) DCP::StoreBE32(Out + 4 * I, ChainState[I]);
+  Wipe();
+}
+
+bool TDCP_sha256::ClassSelfTest() {
+  static const std::uint8_t Expected1[32] = {
+      0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40, 0xde, 0x5d, 0xae, 0x22, 0x23,
+      0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17, 0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
+  static const std::uint8_t Expected2[32] = {
+      0x24, 0x8d, 0x6a, 0x61, 0xd2, 0x06, 0x38, 0xb8, 0xe5, 0xc0, 0x26, 0x93, 0x0c, 0x3e, 0x60, 0x39,
+      0xa3, 0x3c, 0xe4, 0x59, 0x64, 0xff, 0x21, 0x67, 0xf6, 0xec, 0xed, 0xd4, 0x19, 0xdb, 0x06, 0xc1};
+  std::uint8_t Digest[32];
+  TDCP_sha256 Hash;
+  Hash.Init();
+  Hash.UpdateString(QByteArrayLiteral("abc"));
+  Hash.Final(Digest);
+  bool Ok = std::memcmp(Digest, Expected1, sizeof Digest) == 0;
+  Hash.Init();
+  Hash.UpdateString(QByteArrayLiteral("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"));
+  Hash.Final(Digest);
+  return Ok && std::memcmp(Digest, Expected2, sizeof Digest) == 0;
+}

@@ -1,0 +1,37 @@
+#include "uDigestorBlockHash.h"
+
+#include "DCPripemd128.h"
+#include "DCPripemd160.h"
+#include "DCPsha256.h"
+#include "DCPsha512.h"
+
+TDigestorBlockHash::TDigestorBlockHash(std::unique_ptr<TDCP_hash> Hash, int DigestSize, const char* ClassName)
+    : HashObject(std::move(Hash)), FDigestSize(DigestSize), FClassName(ClassName) {}
+
+QString TDigestorBlockHash::GetDigest() const { return BytesToHex(DigestBytes.data(), FDigestSize); }
+
+void TDigestorBlockHash::Init() { HashObject->Init(); }
+
+void TDigestorBlockHash::Update(const void* Buffer, std::uint32_t Count) { HashObject->Update(Buffer, Count); }
+
+void TDigestorBlockHash::Final() {
+  if (HashObject->GetHashSize() != FDigestSize * 8)
+    throw EDigestorError(FormatText(ResStr(sincorrectdigestsize), {QString::fromLatin1(FClassName)}));
+  HashObject->Final(DigestBytes.data());
+}
+
+TDigestorSHA256::TDigestorSHA256() : TDigestorSHA256(std::make_unique<TDCP_sha256>()) {}
+TDigestorSHA256::TDigestorSHA256(std::unique_ptr<TDCP_hash> Hash)
+    : TDigestorBlockHash(std::move(Hash), 32, "TDigestorSHA256") {}
+
+TDigestorSHA512::TDigestorSHA512() : TDigestorSHA512(std::make_unique<TDCP_sha512>()) {}
+TDigestorSHA512::TDigestorSHA512(std::unique_ptr<TDCP_hash> Hash)
+    : TDigestorBlockHash(std::move(Hash), 64, "TDigestorSHA512") {}
+
+TDigestorRIPEMD128::TDigestorRIPEMD128() : TDigestorRIPEMD128(std::make_unique<TDCP_ripemd128>()) {}
+TDigestorRIPEMD128::TDigestorRIPEMD128(std::unique_ptr<TDCP_hash> Hash)
+    : TDigestorBlockHash(std::move(Hash), 16, "TDigestorRIPEMD128") {}
+
+TDigestorRIPEMD160::TDigestorRIPEMD160() : TDigestorRIPEMD160(std::make_unique<TDCP_ripemd160>()) {}
+TDigestorRIPEMD160::TDigestorRIPEMD160(std::unique_ptr<TDCP_hash> Hash)
+    : TDigestorBlockHash(std::move(Hash), 20, "TDigestorRIPEMD160") {}
