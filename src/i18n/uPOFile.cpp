@@ -100,10 +100,14 @@ class TEntryReader {
       QByteArray Rest = L.mid(N);
       qsizetype Index = 0;
       if (!Rest.isEmpty() && Rest[0] == '[') {
+        // One or two digits: "msgstr[-1]" or a huge index is a broken entry.
         const qsizetype Close = Rest.indexOf(']');
-        bool Ok = false;
-        if (Close > 1 && Close <= 3) Index = Rest.mid(1, Close - 1).toInt(&Ok);
-        if (!Ok) return Break();
+        if (Close < 2 || Close > 3) return Break();
+        Index = 0;
+        for (qsizetype I = 1; I < Close; ++I) {
+          if (Rest[I] < '0' || Rest[I] > '9') return Break();
+          Index = Index * 10 + (Rest[I] - '0');
+        }
         Rest = Rest.mid(Close + 1);
       }
       while (static_cast<qsizetype>(Raw.Strs.size()) <= Index) Raw.Strs.emplace_back();

@@ -150,6 +150,8 @@ TEST(POFile, BrokenEntriesAreLeftOutAndTheRestIsUsed) {
       {"continuation without keyword", "\"floating\"\n"},
       {"unknown keyword", "#: bad\nmsgid \"Bad\"\nmsgtranslation \"Schlecht\"\n"},
       {"bad plural index", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[x] \"Schlecht\"\n"},
+      {"negative plural index", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[-1] \"S\"\n"},
+      {"signed plural index", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[+1] \"S\"\n"},
       {"plural index too large", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[999999999999] \"S\"\n"},
       {"backslash at the end", "#: bad\nmsgid \"Bad\"\nmsgstr \"Schlecht\\\"\n"},
       {"not UTF-8 (Latin-1)", "#: bad\nmsgid \"Bad\"\nmsgstr \"Schl\xE4" "cht\"\n"},
