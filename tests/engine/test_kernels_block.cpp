@@ -1,5 +1,5 @@
-// Every accelerated compression function of SHA-256 and SHA-512 against the portable
-// one: random chaining states, random runs of blocks, input at every alignment.
+// Every accelerated compression function of the block hashes against the portable one:
+// random chaining states, random runs of blocks, input at every alignment.
 #include "uBlockHashKernels.h"
 
 #include <gtest/gtest.h>
@@ -43,5 +43,9 @@ void CompareWithPortable(const TKernel<TFunction> (&Kernels)[N], std::size_t Blo
 TEST(BlockHashKernels, Sha256MatchesPortable) { CompareWithPortable<std::uint32_t>(Sha256Kernels, 64); }
 
 TEST(BlockHashKernels, Sha512MatchesPortable) { CompareWithPortable<std::uint64_t>(Sha512Kernels, 128); }
+
+TEST(BlockHashKernels, Ripemd128MatchesPortable) { CompareWithPortable<std::uint32_t>(Ripemd128Kernels, 64); }
+
+TEST(BlockHashKernels, Ripemd160MatchesPortable) { CompareWithPortable<std::uint32_t>(Ripemd160Kernels, 64); }
 
 }  // namespace

@@ -33,13 +33,20 @@ void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
 void Sha256CompressShaNi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 // accel/sha512_avx2.cpp: AVX2 message schedule, BMI2 rounds.
 void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
+// accel/ripemd_bmi.cpp: the RIPEMD steps built with BMI1/BMI2.
+void Ripemd128CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+void Ripemd160CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 inline constexpr unsigned Sha256KernelCount = 2;
 inline constexpr unsigned Sha512KernelCount = 2;
+inline constexpr unsigned RipemdKernelCount = 2;
 #else
 inline constexpr unsigned Sha256KernelCount = 1;
 inline constexpr unsigned Sha512KernelCount = 1;
+inline constexpr unsigned RipemdKernelCount = 1;
 #endif
 
 // Fastest first, portable last (SelectKernel of uCpuFeatures.h picks from these).
 extern const TKernel<TSha256Compress> Sha256Kernels[Sha256KernelCount];
 extern const TKernel<TSha512Compress> Sha512Kernels[Sha512KernelCount];
+extern const TKernel<TRipemdCompress> Ripemd128Kernels[RipemdKernelCount];
+extern const TKernel<TRipemdCompress> Ripemd160Kernels[RipemdKernelCount];
