@@ -18,6 +18,13 @@
 
 #include <immintrin.h>
 
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC's second scheduling pass moves the rounds' loads away from their additions and
+// spends registers on it; on out-of-order processors the order as written is faster
+// (measured: 3 to 4 %).
+#pragma GCC optimize("no-schedule-insns2")
+#endif
+
 namespace {
 
 // The round constants, each pair twice: both halves of a vector get the same pair.
