@@ -91,8 +91,13 @@ TEST_F(DigestorThread, ProgressPerBlock) {
 TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
   const QString First = File("first", 100), Second = SlowFile("second"), Third = File("third", 100);
   for (const QString& P : {First, Second, Third}) Queue.Push(P);
+  // Once only: progress of the second file posted before the skip took effect still arrives.
+  bool Skipped = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
-    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 2) Worker->RequestSkip();
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 2 && !Skipped) {
+      Worker->RequestSkip();
+      Skipped = true;
+    }
   };
   Start({htMD2});
   ASSERT_TRUE(WaitIdle());
@@ -150,10 +155,12 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
 TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
   Queue.Push(SlowFile("big"));
   Queue.Push(File("small", 10));
+  bool Changed = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
-    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1) {
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Changed) {
       Worker->SetHashTypes({htMD5});
       Worker->RequestSkip();  // the big file's types are already fixed; no need to wait for it
+      Changed = true;
     }
   };
   Start({htMD2});
