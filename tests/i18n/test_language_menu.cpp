@@ -160,6 +160,17 @@ TEST_F(LanguageMenu, ChoosingALanguageNamesItAndItsTranslators) {
   EXPECT_EQ(Boxes[2].Text, Restart);
 }
 
+TEST(LanguageFlags, EveryShippedFlagDecodes) {
+  const QDir Flags(QStringLiteral(DIGESTOR_TEST_DATA "/../../Languages/Flags"));
+  const QStringList Files = Flags.entryList({QStringLiteral("*")}, QDir::Files);
+  EXPECT_TRUE(Files.contains(QStringLiteral("de.png")));
+  for (const QString& F : Files) {
+    EXPECT_TRUE(F.endsWith(QLatin1String(".png")) && F == F.toLower() && F.size() == 6) << qPrintable(F);
+    EXPECT_FALSE(LoadMenuFlag(Flags.filePath(F)).isNull()) << qPrintable(F);
+    EXPECT_EQ(QImage(Flags.filePath(F)).size(), QSize(16, 11)) << qPrintable(F);
+  }
+}
+
 TEST(LanguageChange, TheStoredCodeIsComparedExactly) {
   TLanguages L;
   QString Stored = QStringLiteral("DE"), Message;
