@@ -42,7 +42,7 @@ QStringList FilesEndingWith(const QString& Folder, const QString& Suffix) {
   QStringList Result;
   const QDir Dir(Folder.isEmpty() ? QStringLiteral(".") : Folder);
   const QStringList Names =
-      Dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+      Dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);  // no FIFOs or devices
   for (const QString& Name : Names)
     if (Name.endsWith(Suffix, Qt::CaseInsensitive)) Result.append(WithDelimiter(Folder) + Name);
   return Result;

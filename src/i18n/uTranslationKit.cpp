@@ -185,9 +185,11 @@ TDetectionSources ProcessDetectionSources() {
   TDetectionSources S;
   if (QCoreApplication::instance()) S.Arguments = QCoreApplication::arguments().mid(1);
   S.LangVariable = qEnvironmentVariable("LANG");
-  const QLocale System = QLocale::system();
-  if (System.language() != QLocale::C && System.language() != QLocale::AnyLanguage) {
-    S.SystemLanguage = System.name();  // language_TERRITORY
+  // The user's first language for messages (LANGUAGE, LC_ALL, LC_MESSAGES), as language_TERRITORY.
+  const QStringList UiLanguages = QLocale::system().uiLanguages();
+  const QLocale User(UiLanguages.isEmpty() ? QStringLiteral("C") : UiLanguages.first());
+  if (User.language() != QLocale::C && User.language() != QLocale::AnyLanguage) {
+    S.SystemLanguage = User.name();
     S.SystemFallback = S.SystemLanguage.section(QLatin1Char('_'), 0, 0);
   }
   return S;

@@ -243,3 +243,19 @@ TEST_F(Translation, ReadingDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process's own sources: the user's message language when LANG gives nothing.
+TEST(DetectLanguage, TheSystemLanguageIsLanguageUnderscoreCountry) {
+  const QByteArray Saved = qgetenv("LANGUAGE");
+  qputenv("LANGUAGE", "pt_BR");
+  const TDetectionSources S = ProcessDetectionSources();
+  if (Saved.isNull()) qunsetenv("LANGUAGE");
+  else qputenv("LANGUAGE", Saved);
+  EXPECT_EQ(S.SystemLanguage, QStringLiteral("pt_BR"));
+  EXPECT_EQ(S.SystemFallback, QStringLiteral("pt"));
+  EXPECT_EQ(S.Arguments, QCoreApplication::arguments().mid(1));
+}
+
+}  // namespace
