@@ -3,9 +3,10 @@
 // Each function compresses Blocks whole blocks of Data into State (the chaining words),
 // with no alignment requirement on Data.
 //
-// Files compiled with extra instruction-set flags include only this header and the
-// intrinsics, so no inline function of another header can leak into the rest of the
-// program in an instruction set the processor may lack.
+// Files compiled with extra instruction-set flags include only this header, the
+// intrinsics and code of their own kept in an anonymous namespace (uRipemdCompress.h),
+// so no inline function of another header can leak into the rest of the program in an
+// instruction set the processor may lack.
 #pragma once
 
 #include "uCpuFeatures.h"
