@@ -347,7 +347,7 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
       AllPass = false;
     } else if (Ours > 0 && Theirs > 0) {
       const double Ratio = Ours / Theirs;
-      std::snprintf(RatioText, sizeof RatioText, "%.2f", Ratio);
+      std::snprintf(RatioText, sizeof RatioText, "%.3f", Ratio);
       const bool Pass = Ratio >= Row.Target;
       Result = Pass ? "PASS" : "FAIL";
       AllPass = AllPass && Pass;
