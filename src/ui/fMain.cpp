@@ -8,6 +8,7 @@
 #include "uHintRouter.h"
 #include "uIcons.h"
 #include "uPathAdder.h"
+#include "uProgressBar.h"
 #include "uSettings.h"
 #include "uStatusPanels.h"
 
@@ -25,7 +26,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
 
 void RegisterMainStrings() {
   RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled,
@@ -52,6 +53,20 @@ QEvent::Type AfterShowEventType() {
   static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
   return Type;
 }
+
+// Hands the worker's notifications to the window, on the window's thread.
+class TWorkerSink final : public QObject {
+ public:
+  explicit TWorkerSink(TFormMain& Window) : FWindow(Window) {}
+  bool event(QEvent* Event) override {
+    if (Event->type() != TWorkerEvent::EventType()) return QObject::event(Event);
+    FWindow.ReceiveWorkerNotification(*static_cast<TWorkerEvent*>(Event));
+    return true;
+  }
+
+ private:
+  TFormMain& FWindow;
+};
 
 // The designed client width; the window is never narrower.
 constexpr int DesignedClientWidth = 449;
@@ -101,7 +116,8 @@ TFormMain::~TFormMain() {
     FWorker->wait();
     FWorker.reset();
   }
-  QCoreApplication::removePostedEvents(this, TWorkerEvent::EventType());
+  FWorkerSink.reset();  // with the notifications still waiting, and the records they carry
+  FNotices.clear();
   FFileLog.Clear();
   FHintRouter.reset();
 }
@@ -391,12 +407,8 @@ void TFormMain::CreateClientArea() {
   BodyLayout->addWidget(CreateFileBand());
   BodyLayout->addWidget(CreateFileInfo());
   BodyLayout->addWidget(CreateHashRows());
-  FProgressBar = new QProgressBar;
+  FProgressBar = new TProgressBar;
   FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  FProgressBar->setRange(0, 100);
-  FProgressBar->setValue(0);
-  FProgressBar->setTextVisible(false);
-  FProgressBar->setFixedHeight(std::max(12, fontMetrics().height() - 2));
   BodyLayout->addWidget(FProgressBar);
   Client->addWidget(Body);
 
@@ -425,6 +437,10 @@ void TFormMain::CreateClientArea() {
   FStatusBar = new TStatusPanels;
   Client->addWidget(FStatusBar);
   setCentralWidget(FClient);
+
+  FNoticeTimer = new QTimer(this);
+  FNoticeTimer->setSingleShot(true);
+  FNoticeTimer->setInterval(0);
 
   FTimerSpeed = new QTimer(this);
   FTimerSpeed->setObjectName(QStringLiteral("TimerSpeed"));
@@ -482,6 +498,11 @@ void TFormMain::BindActions() {
   FStatusBar->OnClick = [this] { StatusBarClick(); };
   FStatusBar->OnMouseMove = [this](int X, int Y) { StatusBarMouseMove(X, Y); };
   QObject::connect(FTimerSpeed, &QTimer::timeout, this, [this] { TimerSpeedTimer(); });
+  // A slice handles the notifications for a few milliseconds, then lets the event loop
+  // run: however fast the worker is, the window stays responsive.
+  QObject::connect(FNoticeTimer, &QTimer::timeout, this, [this] {
+    if (HandleNotifications(8)) FNoticeTimer->start();
+  });
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
@@ -520,8 +541,9 @@ void TFormMain::FormCreate() {
 
   FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
                                             [this] { UpdateCounts(); });
+  FWorkerSink = std::make_unique<TWorkerSink>(*this);
   FWorker = std::make_unique<TDigestorThread>();
-  FWorker->SetWindowHandle(this);
+  FWorker->SetWindowHandle(FWorkerSink.get());
   FWorker->SetQueue(&FQueue);
   FWorker->start(QThread::NormalPriority);
   FTimerSpeed->start();
@@ -590,34 +612,63 @@ void TFormMain::HandleHashTypeChange() {
 
 namespace {
 
-// Setting a line's text costs a repaint and a change signal; most fields keep their text.
+// Setting a line's text costs a text layout and a repaint; most fields keep their text.
 void SetEditText(QLineEdit* Edit, const QString& Text) {
   if (Edit->text() != Text) Edit->setText(Text);
 }
 
+// The stored local wall-clock time as "YYYY-MM-DD HH:MM:SS", by calendar arithmetic: no
+// time zone is consulted, so a time in a summer-time change reads as it was stored.
 QString FormatFileTime(TDateTime Time) {
   if (Time == 0) return {};
-  return DateTimeToQDateTime(Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  constexpr qint64 MSecsPerDay = 86400000;
+  const double Days = std::trunc(Time);
+  qint64 MSecs = std::llround(std::fabs(Time - Days) * static_cast<double>(MSecsPerDay));
+  QDate Date = QDate(1899, 12, 30).addDays(static_cast<qint64>(Days));
+  if (MSecs >= MSecsPerDay) {
+    Date = Date.addDays(1);
+    MSecs -= MSecsPerDay;
+  }
+  return Date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+         QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace
 
+void TFormMain::SetFieldText(QLineEdit* Edit, const QString& Text) {
+  if (!FBatchingFields) {
+    SetEditText(Edit, Text);
+    return;
+  }
+  for (auto& [Field, Pending] : FFieldTexts)
+    if (Field == Edit) {
+      Pending = Text;
+      return;
+    }
+  FFieldTexts.emplace_back(Edit, Text);
+}
+
+void TFormMain::FlushFieldTexts() {
+  for (const auto& [Field, Text] : FFieldTexts) SetEditText(Field, Text);
+  FFieldTexts.clear();
+}
+
 void TFormMain::ShowDigests(const THashList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
-  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(Hashes.GetDigest(T), Upper)); });
+  ForEachHashType([&](THashType T) { SetFieldText(FHashRows[T].Edit, FormatDigest(Hashes.GetDigest(T), Upper)); });
 }
 
 void TFormMain::ShowProperties(const TFileProperties& Properties) {
-  SetEditText(FEditFileSize, FormatSize(Properties.Size));
-  SetEditText(FEditAttributes, FormatAttributes(Properties.Attributes));
-  SetEditText(FEditFileTimeCreated, FormatFileTime(Properties.Created));
-  SetEditText(FEditFileTimeModified, FormatFileTime(Properties.Modified));
+  SetFieldText(FEditFileSize, FormatSize(Properties.Size));
+  SetFieldText(FEditAttributes, FormatAttributes(Properties.Attributes));
+  SetFieldText(FEditFileTimeCreated, FormatFileTime(Properties.Created));
+  SetFieldText(FEditFileTimeModified, FormatFileTime(Properties.Modified));
 }
 
 void TFormMain::ClearFileInfo() {
   for (QLineEdit* Edit : {FEditFile, FEditFileSize, FEditAttributes, FEditFileTimeCreated, FEditFileTimeModified})
-    SetEditText(Edit, QString());
-  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, QString()); });
+    SetFieldText(Edit, QString());
+  ForEachHashType([&](THashType T) { SetFieldText(FHashRows[T].Edit, QString()); });
 }
 
 void TFormMain::ApplyDigestCase(bool UpperCase) {
@@ -676,10 +727,6 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
 void TFormMain::FormCloseQuery() { Settings().HashTypes = GetSelectedHashTypes(); }
 
 bool TFormMain::event(QEvent* Event) {
-  if (Event->type() == TWorkerEvent::EventType()) {
-    HandleWorkerNotification(*static_cast<TWorkerEvent*>(Event));
-    return true;
-  }
   if (Event->type() == AfterShowEventType()) {
     AfterShow();
     return true;

@@ -25,6 +25,9 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <deque>
+#include <utility>
+#include <vector>
 #include <memory>
 
 class QAction;
@@ -34,13 +37,13 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QProgressBar;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class THintRouter;
 class TPathAdder;
+class TProgressBar;
 class TStatusPanels;
 
 DIGESTOR_RESOURCESTRING(sstatusworking, "fMain", "Working...");
@@ -67,6 +70,15 @@ struct THashRow {
   QToolButton* Copy = nullptr;
   QToolButton* Compare = nullptr;
   QToolButton* Select = nullptr;
+};
+
+// One notification of the worker as the window keeps it until it is handled.
+struct TWorkerNotice {
+  WorkerNotification Kind = wnThreadStarted;
+  std::int64_t Value = 0;                // wnProgress
+  THashFile* Record = nullptr;           // wnFileStarted, wnFileProperties, wnFileHashed
+  std::unique_ptr<THashFile> Owned;      // wnFileStarted: the record, until the log takes it
+  QString Text;                          // wnError, wnFileCancelled
 };
 
 // The status-bar panels by role.
@@ -117,7 +129,11 @@ class TFormMain final : public QMainWindow {
   THashFileList& FileLog() { return FFileLog; }
   TDigestorThread* Worker() const { return FWorker.get(); }
   TFileQueue& Queue() const { return FQueue; }
-  void HandleWorkerNotification(TWorkerEvent& Event);
+  // Takes a notification posted by the worker; it is handled in order, in time slices.
+  void ReceiveWorkerNotification(TWorkerEvent& Event);
+  void HandleWorkerNotification(TWorkerNotice& Notice);
+  // Handles every notification received so far, at once.
+  void HandleWaitingNotifications();
   void SetStatusText(const QString& Text);
   QString StatusText() const;
   void ShowProgress(int Percent);
@@ -136,6 +152,7 @@ class TFormMain final : public QMainWindow {
   int ClientHeight() const;
   bool MessagesPanelVisible() const;
   TStatusPanels* StatusBar() const { return FStatusBar; }
+  TProgressBar* ProgressBar() const { return FProgressBar; }
   // The enable rules of Skip, Cancel and Clear Log, run whenever the application is idle.
   void UpdateActions();
 
@@ -244,6 +261,12 @@ class TFormMain final : public QMainWindow {
   void ActionClearMessagesExecute();
   // The newest record of the log when it is Record: the one the worker works on.
   bool IsCurrentRecord(const THashFile* Record) const;
+  // Handles waiting notifications for about Budget milliseconds; true when some are left.
+  bool HandleNotifications(qint64 BudgetMs);
+  // While notifications are handled in a slice, the text fields only take their last text
+  // at the end of the slice: a slice may show many small files one after the other.
+  void SetFieldText(QLineEdit* Edit, const QString& Text);
+  void FlushFieldTexts();
 
   // fMainPaths.cpp
   void ActionAddFilesExecute();
@@ -275,6 +298,14 @@ class TFormMain final : public QMainWindow {
 
   TFileQueue& FQueue;
   THashFileList FFileLog;
+  // Receives the worker's notifications. It is not the window itself: Qt looks through
+  // every event waiting for a receiver before it queues a repaint of that receiver, and
+  // a window with thousands of notifications waiting would make each repaint request slow.
+  std::unique_ptr<QObject> FWorkerSink;
+  std::deque<TWorkerNotice> FNotices;
+  QTimer* FNoticeTimer = nullptr;
+  bool FBatchingFields = false;
+  std::vector<std::pair<QLineEdit*, QString>> FFieldTexts;
   std::unique_ptr<TDigestorThread> FWorker;
   TFileProperties FCurrentProperties;
   std::array<THashRow, HashTypeCount> FHashRows;
@@ -308,7 +339,7 @@ class TFormMain final : public QMainWindow {
   QLineEdit* FEditAttributes = nullptr;
   QLineEdit* FEditFileTimeCreated = nullptr;
   QLineEdit* FEditFileTimeModified = nullptr;
-  QProgressBar* FProgressBar = nullptr;
+  TProgressBar* FProgressBar = nullptr;
   QWidget* FPanelMessages = nullptr;
   QListView* FListBoxMessages = nullptr;
   TMessageListModel* FMessages = nullptr;

@@ -121,7 +121,7 @@ void TFormMain::ActionViewLogExecute() { ShowWindow(AppWindows().LogViewer); }
 void TFormMain::ActionClearLogExecute() {
   // The worker is idle, so every notification about a record of the log is already
   // posted: they are handled before the records go.
-  QCoreApplication::sendPostedEvents(this, TWorkerEvent::EventType());
+  HandleWaitingNotifications();
   if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ClearRows();
   FFileLog.Clear();
   UpdateCounts();

@@ -8,6 +8,7 @@
 #include "uFunctions.h"
 #include "uHintRouter.h"
 #include "uPathAdder.h"
+#include "uProgressBar.h"
 #include "uStatusPanels.h"
 
 #include <QAction>
@@ -15,32 +16,68 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
-#include <QProgressBar>
+#include <QElapsedTimer>
 #include <QTime>
+#include <QTimer>
 
-void TFormMain::HandleWorkerNotification(TWorkerEvent& Event) {
-  switch (Event.Kind()) {
+void TFormMain::ReceiveWorkerNotification(TWorkerEvent& Event) {
+  TWorkerNotice Notice;
+  Notice.Kind = Event.Kind();
+  Notice.Value = Event.Value();
+  Notice.Record = Event.Record();
+  if (Notice.Kind == wnFileStarted) Notice.Owned = Event.TakeRecord();
+  if (std::unique_ptr<TStringObject> Text = Event.TakeText()) Notice.Text = std::move(Text->Text);
+  FNotices.push_back(std::move(Notice));
+  if (!FNoticeTimer->isActive()) FNoticeTimer->start();
+}
+
+bool TFormMain::HandleNotifications(qint64 BudgetMs) {
+  QElapsedTimer Clock;
+  Clock.start();
+  FBatchingFields = true;
+  int SinceCheck = 0;
+  while (!FNotices.empty()) {
+    TWorkerNotice Notice = std::move(FNotices.front());
+    FNotices.pop_front();
+    HandleWorkerNotification(Notice);
+    if (BudgetMs >= 0 && ++SinceCheck >= 16) {
+      SinceCheck = 0;
+      if (Clock.elapsed() >= BudgetMs) break;
+    }
+  }
+  FBatchingFields = false;
+  FlushFieldTexts();
+  return !FNotices.empty();
+}
+
+void TFormMain::HandleWaitingNotifications() {
+  QCoreApplication::sendPostedEvents(FWorkerSink.get(), TWorkerEvent::EventType());
+  HandleNotifications(-1);
+  FNoticeTimer->stop();
+}
+
+void TFormMain::HandleWorkerNotification(TWorkerNotice& Notice) {
+  switch (Notice.Kind) {
     case wnThreadStarted:
       break;
     case wnError:
       SetStatusText(ResStr(sstatuserror));
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(Event.Text());
+      AddMessageLine(Notice.Text);
       break;
     case wnFileStarted: {
-      std::unique_ptr<THashFile> Owned = Event.TakeRecord();
-      if (!Owned) break;
-      THashFile& Record = *Owned;
-      FFileLog.Add(std::move(Owned));
+      if (!Notice.Owned) break;
+      THashFile& Record = *Notice.Owned;
+      FFileLog.Add(std::move(Notice.Owned));
       if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->AddFile(Record);
       UpdateCounts();
       ClearFileInfo();
-      FEditFile->setText(Record.FilePath);
+      SetFieldText(FEditFile, Record.FilePath);
       SetStatusText(ResStr(sstatusworking));
       break;
     }
     case wnFileHashed: {
-      const THashFile* Record = Event.Record();
+      const THashFile* Record = Notice.Record;
       if (!IsCurrentRecord(Record)) break;
       UpdateCounts();
       ShowDigests(Record->HashList);
@@ -49,21 +86,21 @@ void TFormMain::HandleWorkerNotification(TWorkerEvent& Event) {
       break;
     }
     case wnFileProperties: {
-      const THashFile* Record = Event.Record();
+      const THashFile* Record = Notice.Record;
       if (!IsCurrentRecord(Record)) break;
       FCurrentProperties = Record->Properties;
       ShowProperties(FCurrentProperties);
       break;
     }
     case wnProgress:
-      ShowProgress(static_cast<int>(Event.Value()));
+      ShowProgress(static_cast<int>(Notice.Value));
       break;
     case wnFileCancelled:
       UpdateCounts();
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(Event.Text());
+      AddMessageLine(Notice.Text);
       break;
     case wnBusy:
       UpdateStatusIcons();

@@ -9,7 +9,7 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QListView>
-#include <QProgressBar>
+#include "uProgressBar.h"
 #include <QRegularExpression>
 #include <QToolBar>
 #include <unistd.h>
@@ -48,7 +48,7 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Progress.front(), QStringLiteral("0%"));
   EXPECT_EQ(Progress.back(), QStringLiteral("100%"));
   EXPECT_NE(std::find(Progress.begin(), Progress.end(), QStringLiteral("50%")), Progress.end());
-  EXPECT_EQ(Main->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 100);
+  EXPECT_EQ(Main->ProgressBar()->value(), 100);
 
   EXPECT_EQ(Edit("EditFile")->text(), Path);
   EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
@@ -140,7 +140,7 @@ TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel
   ASSERT_GE(Status.size(), 2u);
   EXPECT_EQ(Status[Status.size() - 2], QStringLiteral("Finished"));  // idle comes first, the cancellation after it
   EXPECT_TRUE(Panel(spProgress).isEmpty());
-  EXPECT_EQ(Main->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 0);
+  EXPECT_EQ(Main->ProgressBar()->value(), 0);
   const TMessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkWarning);
