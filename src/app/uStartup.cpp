@@ -9,10 +9,15 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
+#include "uDigestor.h"
 #include "uIcons.h"
+#include "uLanguages.h"
 #include "uSettings.h"
 #include "uStorage.h"
 #include "uThreads.h"
+#include "uTranslationKit.h"
+#include "uTranslationTemplate.h"
+#include "uVerificationFile.h"
 
 #include <QApplication>
 
@@ -32,9 +37,13 @@ QString SettingsFilePath() {
 }
 
 void SelectInterfaceLanguage() {
-  // The localization layer chooses the language here, from the folder "Languages" in the
-  // program folder and the settings LanguageCode and BiDiCode; until it exists the
-  // program speaks English.
+  // The modules whose texts are not registered when their code is loaded: the translation
+  // below passes over the registered texts only, and the template lists only those.
+  RegisterDigestorStrings();
+  RegisterThreadStrings();
+  RegisterVerificationFileStrings();
+  Languages().SelectLanguage(GetAppFolder() + QStringLiteral("Languages"), Settings().LanguageCode,
+                             Settings().BiDiCode);
 }
 
 TDigestorSession::TDigestorSession() = default;
@@ -102,6 +111,7 @@ void TDigestorSession::Finish() {
   // the queue go.
   delete Windows.Main;
   FQueue.reset();
+  ReleaseTranslation();
 }
 
 QStringList ProgramArguments() {
@@ -112,7 +122,16 @@ QStringList ProgramArguments() {
 
 int RunDigestor(QApplication& App) {
   TDigestorSession Session;
-  Session.Start(ProgramArguments());
+  // "--write-pot FILE": the translation template needs every window text, which is known
+  // once all windows exist; the program writes it and ends without running.
+  const QStringList Arguments = ProgramArguments();
+  if (const qsizetype At = Arguments.indexOf(QStringLiteral("--write-pot")); At >= 0 && At + 1 < Arguments.size()) {
+    Session.Start({});
+    const bool Written = WriteTranslationTemplate(Arguments.at(At + 1));
+    Session.Finish();
+    return Written ? 0 : 1;
+  }
+  Session.Start(Arguments);
   const int Result = App.exec();
   Session.Finish();
   return Result;

@@ -3,14 +3,18 @@
 #include "fMain.h"
 
 #include "fLogViewer.h"
+#include "uAddresses.h"
 #include "uAppWindows.h"
+#include "uDesktop.h"
 #include "uFormLocationWidget.h"
 #include "uHintRouter.h"
 #include "uIcons.h"
+#include "uLanguageMenu.h"
 #include "uPathAdder.h"
 #include "uProgressBar.h"
 #include "uSettings.h"
 #include "uStatusPanels.h"
+#include "uStorage.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -565,8 +569,12 @@ void TFormMain::BuildHashRows() {
   });
 }
 
-// The localization layer fills the Language menu here once it has read its catalogue.
-void TFormMain::BuildLanguageMenu() {}
+// The catalogue of the translations beside the program fills the Language menu; a choice
+// there is stored in the settings and takes effect at the next start.
+void TFormMain::BuildLanguageMenu() {
+  SetUpLanguageMenu(FLanguageMenu, GetAppFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
+                    [](QObject*) { ShellOpen(QString::fromLatin1(TranslationGuideAddress)); });
+}
 
 void TFormMain::CenterOnScreen() {
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
