@@ -1,0 +1,285 @@
+// The program's translations as shipped in Languages/: the template holds every text the
+// program has once all its windows exist, the German translation answers every entry of
+// the template, and a run started with --LANG=de speaks German in its windows, its
+// dialogs and its status texts.
+#include "test_main_fixture.h"
+
+#include "fAbout.h"
+#include "fLogViewer.h"
+#include "fSettings.h"
+#include "uLanguages.h"
+#include "uPOFile.h"
+#include "uTranslationKit.h"
+#include "uTranslationTemplate.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <ostream>
+#include <string>
+#include <QPushButton>
+
+// Failure reports show texts, not their code units.
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+
+namespace {
+
+const QString LanguagesSource = QStringLiteral(DIGESTOR_LANGUAGES_SOURCE);
+
+QString LanguageFile(const char* Name) { return LanguagesSource + QLatin1Char('/') + QLatin1String(Name); }
+
+// The entries of a PO text by lower-cased identifier (the program ignores letter case),
+// the header left out.
+QHash<QString, TPOEntry> EntriesById(const TPOFile& Po) {
+  QHash<QString, TPOEntry> Result;
+  for (const TPOEntry& E : Po.Entries())
+    if (!E.Original.isEmpty()) Result.insert(E.Identifier.toLower(), E);
+  return Result;
+}
+
+QHash<QString, TPOEntry> LoadEntries(const QString& FileName) {
+  TPOFile Po;
+  EXPECT_TRUE(Po.LoadFromFile(FileName)) << qPrintable(FileName);
+  return EntriesById(Po);
+}
+
+// Access keys are single "&"s; "&&" is a literal ampersand.
+int AccessKeyCount(const QString& Text) {
+  int Count = 0;
+  for (qsizetype I = 0; I < Text.size(); ++I)
+    if (Text.at(I) == QLatin1Char('&')) {
+      if (I + 1 < Text.size() && Text.at(I + 1) == QLatin1Char('&'))
+        ++I;
+      else
+        ++Count;
+    }
+  return Count;
+}
+
+const char* const Regenerate = "the template is behind the program: run `ninja translation-template` and commit "
+                               "Languages/digestor.pot (then `msgmerge --update` the translations)";
+
+class TTranslatedRunTest : public TMainWindowTest {
+ protected:
+  void TearDown() override {
+    TMainWindowTest::TearDown();
+    SetDetectionSourcesOverride(std::nullopt);
+  }
+
+  // The shipped Languages folder beside the program, as the build copies it.
+  void InstallLanguages() {
+    const QString Target = AppFolder.filePath(QStringLiteral("Languages"));
+    ASSERT_TRUE(QDir().mkpath(Target + QStringLiteral("/Flags")));
+    for (const char* Name : {"digestor.de.po", "digestor.pot", "Flags/de.png"})
+      ASSERT_TRUE(QFile::copy(LanguageFile(Name), Target + QLatin1Char('/') + QLatin1String(Name))) << Name;
+  }
+
+  // The process as started with Arguments and the environment variable LANG; the
+  // system's own language is English, so only the arguments or LANG can choose German.
+  static void StartedWith(const QStringList& Arguments, const QString& Lang) {
+    SetDetectionSourcesOverride(
+        TDetectionSources{Arguments, Lang, QStringLiteral("en_US"), QStringLiteral("en")});
+  }
+
+  QString MenuTitle(const char* Name) const {
+    const QMenu* M = Main->findChild<QMenu*>(QLatin1String(Name));
+    return M ? M->title() : QStringLiteral("<no menu %1>").arg(QLatin1String(Name));
+  }
+
+  // Hashes File and waits until the worker is idle again; the status text it left.
+  QString HashAndWaitForStatus(const QString& File, const QString& Expected) {
+    Main->AddPath(File);
+    WaitFor([&] {
+      return !Main->AddingPaths() && Main->Queue().Count() == 0 && Main->FileLog().Count() == 1 &&
+             !Main->Worker()->Active() && Main->StatusText() == Expected;
+    });
+    return Main->StatusText();
+  }
+};
+
+// Every text the program has once its eight windows exist is in the committed template,
+// with the same English text; nothing in the template is gone from the program.
+TEST_F(TTranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
+  StartedWith({}, QStringLiteral("C.UTF-8"));
+  StartSession();
+  TPOFile FreshPo;
+  FreshPo.LoadFromData(BuildTranslationTemplate().toUtf8());
+  const QHash<QString, TPOEntry> Fresh = EntriesById(FreshPo);
+  const QHash<QString, TPOEntry> Committed = LoadEntries(LanguageFile("digestor.pot"));
+
+  // The program's own windows and messages are all there (a sample of each kind).
+  for (const char* Id : {"tformmain.mi_file.caption", "tformsettings.caption", "tformabout.label_version.caption",
+                         "tformlogviewer.caption", "tformcompare.caption", "tformcomparefiles.caption",
+                         "tformsavelog.caption", "tformtext.caption", "fmain.sstatusfinished",
+                         "lclstrconsts.rsmbyes", "udigestor.snotsupportedhashtype",
+                         "uverificationfile.sverifyformatsfv", "uthreads.sthreadqueuesnotassigned"})
+    EXPECT_TRUE(Fresh.contains(QLatin1String(Id))) << Id << " is not among the program's texts";
+
+  for (auto It = Fresh.cbegin(); It != Fresh.cend(); ++It) {
+    const auto Found = Committed.constFind(It.key());
+    if (Found == Committed.cend()) {
+      ADD_FAILURE() << qPrintable(It->Identifier) << " (\"" << qPrintable(It->Original) << "\") is missing: "
+                    << Regenerate;
+      continue;
+    }
+    EXPECT_EQ(Found->Original, It->Original) << qPrintable(It->Identifier) << ": " << Regenerate;
+    EXPECT_TRUE(Found->Translation().isEmpty()) << qPrintable(It->Identifier);
+  }
+  for (auto It = Committed.cbegin(); It != Committed.cend(); ++It)
+    EXPECT_TRUE(Fresh.contains(It.key())) << qPrintable(It->Identifier) << " is no longer in the program: "
+                                          << Regenerate;
+}
+
+// The German translation keeps up with the template: every entry answered, usable by
+// the program (not fuzzy, placeholders as in English), access keys and line breaks kept.
+TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
+  const QHash<QString, TPOEntry> Template = LoadEntries(LanguageFile("digestor.pot"));
+  const QString DeFile = LanguageFile("digestor.de.po");
+  const QHash<QString, TPOEntry> German = LoadEntries(DeFile);
+  ASSERT_GT(Template.size(), 100);
+
+  TPOFile DePo;
+  ASSERT_TRUE(DePo.LoadFromFile(DeFile));
+  EXPECT_EQ(DePo.UsableCount(), Template.size()) << "every entry of the German file is used";
+
+  for (auto It = Template.cbegin(); It != Template.cend(); ++It) {
+    const std::string Id = It->Identifier.toStdString();
+    const auto Found = German.constFind(It.key());
+    if (Found == German.cend()) {
+      ADD_FAILURE() << Id << " has no German entry (msgmerge --update digestor.de.po digestor.pot)";
+      continue;
+    }
+    const QString English = It->Original;
+    const QString De = Found->Translation();
+    EXPECT_EQ(Found->Original, English) << Id << ": the German entry translates an older English text";
+    EXPECT_FALSE(De.isEmpty()) << Id;
+    EXPECT_FALSE(Found->Fuzzy) << Id;
+    EXPECT_FALSE(Found->BadFormat) << Id;
+    EXPECT_TRUE(De.isEmpty() || AcceptableTranslation(English, De))
+        << Id << ": placeholders \"" << qPrintable(PlaceholderSignature(English)) << "\" against \""
+        << qPrintable(PlaceholderSignature(De)) << "\"";
+    EXPECT_EQ(AccessKeyCount(De), AccessKeyCount(English)) << Id;
+    EXPECT_EQ(De.count(QLatin1Char('\n')), English.count(QLatin1Char('\n'))) << Id;
+    // What the program answers is this translation (no other entry shadows it).
+    if (!De.isEmpty()) {
+      EXPECT_EQ(DePo.Translate(It->Identifier.toUpper(), English), De) << Id;
+    }
+  }
+  for (auto It = German.cbegin(); It != German.cend(); ++It)
+    EXPECT_TRUE(Template.contains(It.key())) << qPrintable(It->Identifier) << " is not in the template";
+}
+
+TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
+  TLanguages Catalogue;
+  Catalogue.LoadLanguages(LanguagesSource, LanguagesSource + QStringLiteral("/Flags"));
+  TLanguageInfo De;
+  ASSERT_TRUE(Catalogue.GetLanguageInfo(QStringLiteral("de"), De));
+  EXPECT_EQ(De.Language, QStringLiteral("de"));
+  EXPECT_EQ(De.LanguageName, QStringLiteral("German"));
+  EXPECT_EQ(De.LanguageNameNative, QStringLiteral("Deutsch"));
+  EXPECT_EQ(De.Country, QStringLiteral("DE"));
+  EXPECT_EQ(De.CountryName, QStringLiteral("Germany"));
+  EXPECT_FALSE(De.Translators.isEmpty());
+  EXPECT_TRUE(QFileInfo(De.FlagFileName).isFile()) << qPrintable(De.FlagFileName);
+  EXPECT_EQ(GetLanguageCaption(De), QStringLiteral("German - Deutsch"));
+  TPOFile Po;
+  ASSERT_TRUE(Po.LoadFromFile(De.PoFileName));
+  EXPECT_TRUE(Po.Header().contains(QStringLiteral("Content-Type: text/plain; charset=UTF-8"))) << qPrintable(Po.Header());
+}
+
+// Started with --LANG=de (over an English LANG), the program's windows, dialogs, hints
+// and status texts are German; the next run without it is English again.
+TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGerman) {
+  InstallLanguages();
+  StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("en_GB.UTF-8"));
+  StartSession();
+  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("AUTOMATIC"));  // no setting yet
+  ASSERT_NE(Translator(), nullptr);
+
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
+  EXPECT_EQ(MenuTitle("MI_Log"), QStringLiteral("Protokoll"));
+  EXPECT_EQ(MenuTitle("MI_Language"), QStringLiteral("Sprache"));
+  EXPECT_EQ(Main->ActionAddFiles()->text(), QStringLiteral("Dateien hinzufügen"));
+  EXPECT_EQ(Main->findChild<QLabel*>(QStringLiteral("LabelFileSize"))->text(), QStringLiteral("Dateigröße:"));
+  // A hint completed at run time from a translated start.
+  EXPECT_EQ(Main->findChild<QWidget*>(QStringLiteral("SB_CopyRMD160"))->statusTip(),
+            QStringLiteral("In die Zwischenablage kopieren (RipeMD160)"));
+  // Hash type names stay as they are.
+  EXPECT_EQ(Box("CheckBoxSHA256")->text(), QStringLiteral("SHA256"));
+
+  // The language menu lists German with its native name; Autodetect is the choice in use.
+  QStringList Entries;
+  QString Checked;
+  for (const QAction* A : Main->LanguageMenu()->actions()) {
+    Entries << A->text();
+    if (A->isChecked()) Checked = A->text();
+  }
+  EXPECT_TRUE(Entries.contains(QStringLiteral("German - Deutsch"))) << qPrintable(Entries.join(QLatin1Char('|')));
+  EXPECT_EQ(Checked, QStringLiteral("Autodetect"));
+
+  // The settings dialog as it is shown.
+  QString Title, StayOnTop, Save;
+  ModalAnswer = [&](QDialog& Dialog) {
+    Title = Dialog.windowTitle();
+    StayOnTop = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_StayOnTop"))->text();
+    Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"))->text();
+    return int(QDialog::Rejected);
+  };
+  Main->ActionSettings()->trigger();
+  EXPECT_EQ(Title, QStringLiteral("Einstellungen"));
+  EXPECT_EQ(StayOnTop, QStringLiteral("Immer im Vordergrund"));
+  EXPECT_EQ(Save, QStringLiteral("Speichern"));
+  EXPECT_EQ(AppWindows().LogViewer->windowTitle(), QStringLiteral("Protokollanzeige"));
+  EXPECT_EQ(AppWindows().About->windowTitle(), QStringLiteral("Über Digestor"));
+
+  // Status texts, and the size in the units of the translation.
+  EXPECT_EQ(HashAndWaitForStatus(MakeFile(QStringLiteral("a.txt"), "abc"), QStringLiteral("Fertig")),
+            QStringLiteral("Fertig"));
+  EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("3 B"));
+  Main->ActionClearLog()->trigger();
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Protokoll geleert"));
+  EndSession();
+
+  // The translation ends with its run.
+  StartedWith({}, QStringLiteral("en_GB.UTF-8"));
+  StartSession();
+  EXPECT_EQ(Translator(), nullptr);
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
+  EXPECT_EQ(Main->ActionAddFiles()->text(), QStringLiteral("Add Files"));
+  Main->ActionClearLog()->trigger();
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
+}
+
+// Choosing German in the language menu takes effect at the next start, without any
+// argument; choosing "Original (English)" keeps English even when started with --LANG=de.
+TEST_F(TTranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
+  InstallLanguages();
+  const auto Choose = [this](const QString& Caption) {
+    for (QAction* A : Main->LanguageMenu()->actions())
+      if (A->text() == Caption) return A->trigger();
+    ADD_FAILURE() << "no language entry " << qPrintable(Caption);
+  };
+  StartedWith({}, QStringLiteral("C.UTF-8"));
+  StartSession();
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
+  Choose(QStringLiteral("German - Deutsch"));
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("Language: German - Deutsch"))) << qPrintable(Boxes[0].Text);
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));  // not before the restart
+  EndSession();
+
+  StartSession();
+  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("de"));
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
+  EXPECT_EQ(Main->windowTitle(), QStringLiteral("Digestor"));
+  Choose(QStringLiteral("Original (English)"));  // never translated
+  EndSession();
+
+  StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("de_DE.UTF-8"));
+  StartSession();
+  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("DEFAULT"));
+  EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
+}
+
+}  // namespace
