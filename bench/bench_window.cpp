@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -40,7 +41,7 @@ struct TOptions {
   QString Data = QStringLiteral("/tmp/digestor-bench-window");
   int Files = 100000;
   int BigMiB = 1024;
-  int Rounds = 2;
+  int Rounds = 3;
   QString Types = QStringLiteral("all");
 };
 
@@ -217,32 +218,47 @@ int main(int argc, char** argv) {
           .arg(O.Files).arg(O.BigMiB).arg(O.Types, QGuiApplication::platformName()));
   WarmCache(Folder, Big);
 
+  // The rounds alternate which side goes first, so that a drift of the machine's speed
+  // (other load, clock changes) does not favour one side; each round gives one ratio.
+  std::vector<double> Ratios;
   double BestCli = -1, BestWindow = -1, WorstGap = 0;
   bool Failed = false;
   for (int R = 1; R <= O.Rounds; ++R) {
-    const double Cli = RunCli(O, Paths);
-    const TWindowResult Window = RunWindow(O, Paths, Expected);
-    Say(QStringLiteral("round %1: digestor-cli %2 s, window %3 s (%4 files), longest event-loop gap %5 ms\n")
-            .arg(R).arg(Cli, 0, 'f', 2).arg(Window.Seconds, 0, 'f', 2).arg(Window.Logged).arg(Window.LongestGapMs, 0, 'f', 1));
+    double Cli = -1;
+    TWindowResult Window;
+    if (R % 2 == 1) {
+      Cli = RunCli(O, Paths);
+      Window = RunWindow(O, Paths, Expected);
+    } else {
+      Window = RunWindow(O, Paths, Expected);
+      Cli = RunCli(O, Paths);
+    }
+    Say(QStringLiteral("round %1: digestor-cli %2 s, window %3 s (%4 files), ratio %5, longest event-loop gap %6 ms\n")
+            .arg(R).arg(Cli, 0, 'f', 2).arg(Window.Seconds, 0, 'f', 2).arg(Window.Logged)
+            .arg(Cli > 0 ? Window.Seconds / Cli : 0.0, 0, 'f', 3).arg(Window.LongestGapMs, 0, 'f', 1));
     if (Cli < 0 || !Window.Ok) {
       Failed = true;
       continue;
     }
+    Ratios.push_back(Window.Seconds / Cli);
     BestCli = BestCli < 0 ? Cli : std::min(BestCli, Cli);
     BestWindow = BestWindow < 0 ? Window.Seconds : std::min(BestWindow, Window.Seconds);
     WorstGap = std::max(WorstGap, Window.LongestGapMs);
   }
-  if (Failed || BestCli <= 0) {
+  if (Failed || Ratios.empty()) {
     Say(QStringLiteral("FAILED: a run did not complete\n"));
     return 1;
   }
-  const double Ratio = BestWindow / BestCli;
-  const bool RatioOk = Ratio <= 1.10;
+  std::sort(Ratios.begin(), Ratios.end());
+  const double Median = Ratios.size() % 2 ? Ratios[Ratios.size() / 2]
+                                          : (Ratios[Ratios.size() / 2 - 1] + Ratios[Ratios.size() / 2]) / 2;
+  const bool RatioOk = Median <= 1.10;
   const bool GapOk = WorstGap <= 100.0;
-  Say(QStringLiteral("\nbest digestor-cli %1 s, best window %2 s: ratio %3 (target <= 1.10) %4\n"
-                     "longest event-loop gap over all rounds %5 ms (target <= 100 ms) %6\n")
-          .arg(BestCli, 0, 'f', 2).arg(BestWindow, 0, 'f', 2).arg(Ratio, 0, 'f', 3)
-          .arg(RatioOk ? QStringLiteral("ok") : QStringLiteral("MISSED"))
+  Say(QStringLiteral("\nbest digestor-cli %1 s, best window %2 s (ratio of the bests %3)\n"
+                     "median of the rounds' ratios %4 (target <= 1.10) %5\n"
+                     "longest event-loop gap over all rounds %6 ms (target <= 100 ms) %7\n")
+          .arg(BestCli, 0, 'f', 2).arg(BestWindow, 0, 'f', 2).arg(BestWindow / BestCli, 0, 'f', 3)
+          .arg(Median, 0, 'f', 3).arg(RatioOk ? QStringLiteral("ok") : QStringLiteral("MISSED"))
           .arg(WorstGap, 0, 'f', 1).arg(GapOk ? QStringLiteral("ok") : QStringLiteral("MISSED")));
   return RatioOk && GapOk ? 0 : 1;
 }

@@ -3,15 +3,84 @@
 #include "uFolderSearch.h"
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// One folder searched on its own thread. The thread hands over what it finds in small
+// batches; the window's thread takes them in order.
+class TFolderSearch {
+ public:
+  explicit TFolderSearch(QString Folder) : FFolder(std::move(Folder)) {}
+  ~TFolderSearch() {
+    Cancel();
+    if (FThread.joinable()) FThread.join();
+  }
+
+  void Start() {
+    if (!FThread.joinable()) FThread = std::thread([this] { Run(); });
+  }
+  bool Started() const { return FThread.joinable(); }
+  void Cancel() { FCancelled.store(true); }
+
+  // Appends what was found so far to Out; true when the search is over and everything it
+  // found has been taken.
+  bool Take(std::vector<QString>& Out) {
+    std::lock_guard Guard(FLock);
+    for (QString& P : FFound) Out.push_back(std::move(P));
+    FFound.clear();
+    return FFinished;
+  }
+  bool Finished() {
+    std::lock_guard Guard(FLock);
+    return FFinished;
+  }
+  // Blocks until something new was found or the search is over.
+  void WaitForResults() {
+    std::unique_lock Guard(FLock);
+    FReady.wait(Guard, [this] { return FFinished || !FFound.empty(); });
+  }
+
+ private:
+  void Run() {
+    TFolderSearcher Searcher(FFolder);
+    std::vector<QString> Batch;
+    QString Path;
+    const auto Hand = [&](bool Last) {
+      std::lock_guard Guard(FLock);
+      for (QString& P : Batch) FFound.push_back(std::move(P));
+      Batch.clear();
+      FFinished = Last;
+      FReady.notify_all();
+    };
+    while (!FCancelled.load() && Searcher.Next(Path)) {
+      Batch.push_back(Path);
+      if (Batch.size() >= 256) Hand(false);
+    }
+    Hand(true);
+  }
+
+  QString FFolder;
+  std::thread FThread;
+  std::atomic<bool> FCancelled{false};
+  std::mutex FLock;
+  std::condition_variable FReady;
+  std::vector<QString> FFound;
+  bool FFinished = false;
+};
 
 TPathAdder::TPathAdder(TPushHandler Push, TSliceHandler SliceDone)
     : FPush(std::move(Push)), FSliceDone(std::move(SliceDone)) {
   FTimer.setSingleShot(true);
-  FTimer.setInterval(0);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { TimerFired(); });
 }
 
-TPathAdder::~TPathAdder() = default;
+TPathAdder::~TPathAdder() {
+  FTimer.stop();
+  FPending.clear();    // each search ends and is waited for
+  FCancelled.clear();
+}
 
 void TPathAdder::AddFile(const QString& Path) {
   if (FPending.empty()) {
@@ -22,17 +91,30 @@ void TPathAdder::AddFile(const QString& Path) {
 }
 
 void TPathAdder::AddFolder(const QString& Path) {
-  FPending.push_back({QString(), std::make_unique<TFolderSearcher>(Path)});
+  FPending.push_back({QString(), std::make_unique<TFolderSearch>(Path)});
+  if (FPending.size() == 1) FPending.front().Folder->Start();
   Schedule();
 }
 
 void TPathAdder::Cancel() {
+  for (TItem& Item : FPending)
+    if (Item.Folder && Item.Folder->Started()) {
+      Item.Folder->Cancel();
+      FCancelled.push_back(std::move(Item.Folder));  // its thread ends within one folder listing
+    }
   FPending.clear();
-  FTimer.stop();
+  FTaken.clear();
+  FTakenPos = 0;
+  ReapFinishedSearches();
+  if (FCancelled.empty()) FTimer.stop();
 }
 
-void TPathAdder::Schedule() {
-  if (!FPending.empty() && !FTimer.isActive()) FTimer.start();
+void TPathAdder::ReapFinishedSearches() {
+  std::erase_if(FCancelled, [](const std::unique_ptr<TFolderSearch>& S) { return S->Finished(); });
+}
+
+void TPathAdder::Schedule(int DelayMs) {
+  if ((!FPending.empty() || !FCancelled.empty()) && !FTimer.isActive()) FTimer.start(DelayMs);
 }
 
 bool TPathAdder::RunSlice(std::chrono::milliseconds Budget) {
@@ -40,19 +122,28 @@ bool TPathAdder::RunSlice(std::chrono::milliseconds Budget) {
   Clock.start();
   bool Pushed = false;
   int SinceCheck = 0;
-  QString Path;
   while (!FPending.empty()) {
     TItem& Item = FPending.front();
     if (!Item.Folder) {
-      Path = std::move(Item.File);
+      const QString Path = std::move(Item.File);
       FPending.pop_front();
-      FPush(Path);
-      Pushed = true;
-    } else if (Item.Folder->Next(Path)) {
       FPush(Path);
       Pushed = true;
     } else {
-      FPending.pop_front();
+      if (FTakenPos == FTaken.size()) {
+        FTaken.clear();
+        FTakenPos = 0;
+        Item.Folder->Start();
+        const bool Over = Item.Folder->Take(FTaken);
+        if (FTaken.empty()) {
+          if (!Over) break;  // the search has nothing new yet
+          FPending.pop_front();
+          if (!FPending.empty() && FPending.front().Folder) FPending.front().Folder->Start();
+          continue;
+        }
+      }
+      FPush(FTaken[FTakenPos++]);
+      Pushed = true;
     }
     // The clock is read every few files: reading it costs about as much as a push.
     if (++SinceCheck >= 32) {
@@ -61,15 +152,22 @@ bool TPathAdder::RunSlice(std::chrono::milliseconds Budget) {
     }
   }
   if (Pushed && FSliceDone) FSliceDone();
+  ReapFinishedSearches();
   return !FPending.empty();
 }
 
 void TPathAdder::Flush() {
-  while (RunSlice(std::chrono::milliseconds(1000))) {
-  }
   FTimer.stop();
+  while (RunSlice(std::chrono::milliseconds(1000))) {
+    TItem& Item = FPending.front();
+    if (Item.Folder && FTakenPos == FTaken.size()) Item.Folder->WaitForResults();
+  }
 }
 
 void TPathAdder::TimerFired() {
-  if (RunSlice(SliceBudget)) Schedule();
+  const bool Left = RunSlice(SliceBudget);
+  // Waiting for a search that has nothing new yet: look again shortly rather than spin.
+  const bool Waiting = Left && FPending.front().Folder && FTakenPos == FTaken.size();
+  if (Left) Schedule(Waiting ? 2 : 0);
+  else if (!FCancelled.empty()) Schedule(20);
 }

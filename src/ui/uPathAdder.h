@@ -1,8 +1,10 @@
-// Queues the files of dropped or chosen folders in short time slices, so that a folder of
-// a hundred thousand files never freezes the window: each slice pushes files for a few
-// milliseconds and then lets the event loop run (repaints, input, the worker's
-// notifications) before the next one. Paths keep the order in which they were added: a
-// file added while folders are still being searched waits behind them.
+// Queues the files of dropped or chosen folders without ever freezing the window. The
+// folder is searched on a helper thread (listing a folder of a hundred thousand entries
+// alone takes longer than a tenth of a second); the window takes what the search has
+// found in short time slices and pushes it to the file queue, then lets the event loop
+// run (repaints, input, the worker's notifications) before the next slice. Paths keep
+// the order in which they were added: a file added while folders are still being searched
+// waits behind them, and one folder is searched after the other.
 #pragma once
 
 #include <QString>
@@ -11,8 +13,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class TFolderSearcher;
+class TFolderSearch;
 
 class TPathAdder {
  public:
@@ -22,37 +25,41 @@ class TPathAdder {
   // Push receives every file in order; SliceDone runs after every slice that pushed files
   // (the window updates its counts there).
   explicit TPathAdder(TPushHandler Push, TSliceHandler SliceDone = {});
-  ~TPathAdder();
+  ~TPathAdder();  // waits for searches that are still running
   TPathAdder(const TPathAdder&) = delete;
   TPathAdder& operator=(const TPathAdder&) = delete;
 
   // Pushed at once while no folder is being searched, otherwise queued behind the folders.
   void AddFile(const QString& Path);
-  // Searched recursively in later slices (files of a folder first, then its sub-folders).
+  // Searched recursively (files of a folder first, then its sub-folders, depth first).
   void AddFolder(const QString& Path);
 
   // Folders or files are still waiting.
   bool Busy() const { return !FPending.empty(); }
   // Drops everything that waits; what was pushed stays pushed.
   void Cancel();
-  // Runs waiting work for about Budget; true when work is left afterwards.
+  // Pushes what is ready for about Budget; true when work is left afterwards.
   bool RunSlice(std::chrono::milliseconds Budget);
-  // Runs all waiting work at once.
+  // Runs all waiting work at once, waiting for the searches.
   void Flush();
 
   // How long one slice may push before the event loop gets its turn.
-  std::chrono::milliseconds SliceBudget{15};
+  std::chrono::milliseconds SliceBudget{10};
 
  private:
   struct TItem {
-    QString File;                              // a single file, or
-    std::unique_ptr<TFolderSearcher> Folder;   // a folder being searched
+    QString File;                          // a single file, or
+    std::unique_ptr<TFolderSearch> Folder; // a folder, searched while it is first in line
   };
-  void Schedule();
+  void Schedule(int DelayMs = 0);
   void TimerFired();
+  void ReapFinishedSearches();
 
   TPushHandler FPush;
   TSliceHandler FSliceDone;
   std::deque<TItem> FPending;
+  std::vector<std::unique_ptr<TFolderSearch>> FCancelled;  // ending on their own
+  std::vector<QString> FTaken;
+  std::size_t FTakenPos = 0;
   QTimer FTimer;
 };

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 // --- messages list ------------------------------------------------------------------
 
@@ -59,6 +60,15 @@ class PathAdderTest : public ::testing::Test {
     EXPECT_TRUE(F.open(QIODevice::WriteOnly));
     return Path;
   }
+  // Runs slices without budget, and without the event loop (so the adder's own slices do
+  // not run), until the search has delivered something.
+  bool SliceUntilSomethingIsPushed() {
+    for (int I = 0; I < 5000 && Pushed.isEmpty(); ++I) {
+      Adder.RunSlice(std::chrono::milliseconds(0));
+      if (Pushed.isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !Pushed.isEmpty();
+  }
   QTemporaryDir Folder;
   QStringList Pushed;
   int Slices = 0;
@@ -79,10 +89,10 @@ TEST_F(PathAdderTest, FilesAddedBehindAFolderWaitForItsFilesAndKeepTheirOrder) {
   EXPECT_TRUE(Adder.Busy());
   EXPECT_TRUE(Pushed.isEmpty());  // the folder is searched in later slices
 
-  // A slice without budget still makes progress, but stops after a few files.
-  EXPECT_TRUE(Adder.RunSlice(std::chrono::milliseconds(0)));
-  EXPECT_GT(Pushed.size(), 0);
-  EXPECT_LT(Pushed.size(), 300);
+  // A slice without budget still makes progress once the search has found something,
+  // but stops after a few files.
+  ASSERT_TRUE(SliceUntilSomethingIsPushed());
+  EXPECT_LE(Pushed.size(), 32);
   EXPECT_EQ(Slices, 1);
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Adder.Busy(); }, 5000));  // the event loop runs the rest
@@ -95,14 +105,26 @@ TEST_F(PathAdderTest, CancelDropsWhatWaitsAndKeepsWhatWasPushed) {
   for (int I = 0; I < 100; ++I) Make(QStringLiteral("tree/f%1").arg(I));
   Adder.AddFolder(Folder.filePath(QStringLiteral("tree")));
   Adder.AddFile(QStringLiteral("/later"));
-  Adder.RunSlice(std::chrono::milliseconds(0));
+  ASSERT_TRUE(SliceUntilSomethingIsPushed());
   const auto Before = Pushed.size();
+  EXPECT_LT(Before, 100);
   Adder.Cancel();
   EXPECT_FALSE(Adder.Busy());
   QTest::qWait(20);
   EXPECT_EQ(Pushed.size(), Before);
   Adder.AddFile(QStringLiteral("/next"));  // nothing waits any more
   EXPECT_EQ(Pushed.back(), QStringLiteral("/next"));
+}
+
+TEST_F(PathAdderTest, FoldersAreSearchedOneAfterTheOtherInTheOrderAdded) {
+  for (int I = 0; I < 50; ++I) Make(QStringLiteral("one/f%1").arg(I));
+  Make(QStringLiteral("two/only"));
+  Adder.AddFolder(Folder.filePath(QStringLiteral("one")));
+  Adder.AddFolder(Folder.filePath(QStringLiteral("two")));
+  Adder.Flush();
+  ASSERT_EQ(Pushed.size(), 51);
+  EXPECT_EQ(Pushed.back(), Folder.filePath(QStringLiteral("two/only")));
+  EXPECT_FALSE(Adder.Busy());
 }
 
 TEST_F(PathAdderTest, AnEmptyFolderAddsNothing) {
