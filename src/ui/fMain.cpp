@@ -621,8 +621,11 @@ void TFormMain::HandleHashTypeChange() {
 namespace {
 
 // Setting a line's text costs a text layout and a repaint; most fields keep their text.
+// A text longer than its field shows its beginning, as a digest or path is read.
 void SetEditText(QLineEdit* Edit, const QString& Text) {
-  if (Edit->text() != Text) Edit->setText(Text);
+  if (Edit->text() == Text) return;
+  Edit->setText(Text);
+  Edit->setCursorPosition(0);
 }
 
 // The stored local wall-clock time as "YYYY-MM-DD HH:MM:SS", by calendar arithmetic: no

@@ -208,6 +208,22 @@ TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   EXPECT_EQ(Main->FileLog().Count(), 2);
 }
 
+TEST_F(TMainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOnButNotForFolders) {
+  StartSession();
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  SetFileChooserHook([&](const TFileChooserRequest& Request) {
+    QTest::keyPress(Main, Qt::Key_Shift, Qt::ShiftModifier);  // held while the chooser is confirmed
+    return Request.Kind == TFileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
+  });
+  Main->ActionAddFolder()->trigger();
+  QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  Main->ActionAddFiles()->trigger();
+  QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+}
+
 TEST_F(TMainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank) {
   StartSession();
   QLineEdit* Line = Edit("EditFile");

@@ -8,6 +8,7 @@
 #include "uSettings.h"
 
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QToolBar>
 
 TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePlacement) {
@@ -74,4 +75,31 @@ TEST_F(TMainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
   Main->ApplySettings(false);
   Main->PropagateStayOnTop(Viewer);
   EXPECT_FALSE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(TMainWindowTest, ClosingWhileALargeFileIsHashedEndsAtOnce) {
+  StartSession();
+  SelectOnly({htMD2});
+  const QString Big = DataFolder.filePath(QStringLiteral("big.bin"));
+  QFile F(Big);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(F.resize(qint64(512) << 20));
+  F.close();
+  Main->AddPath(Big);
+  ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active() && Main->FileLog().Count() == 1; }));
+  QElapsedTimer Clock;
+  Clock.start();
+  EndSession();  // the worker stops within one block and is waited for before the log goes
+  EXPECT_LT(Clock.elapsed(), 2000);
+  EXPECT_EQ(AppWindows().Main, nullptr);
+}
+
+TEST_F(TMainWindowTest, ShiftHeldWhileTheProgramStartsEngagesCompareToNext) {
+  QWidget Desktop;
+  QTest::keyPress(&Desktop, Qt::Key_Shift, Qt::ShiftModifier);
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  StartSession({A});  // the command line is processed once the window is on screen
+  QTest::keyRelease(&Desktop, Qt::Key_Shift, Qt::NoModifier);
+  ASSERT_TRUE(WaitUntilFinished(1));
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());  // A had no predecessor: the mode stays on
 }

@@ -12,6 +12,9 @@
 #include "uProgressBar.h"
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -64,6 +67,7 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Edit("EditSHA1")->text(), Hex(QCryptographicHash::Sha1, Data));
   EXPECT_EQ(Edit("EditSHA256")->text(), Hex(QCryptographicHash::Sha256, Data));
   EXPECT_EQ(Edit("EditSHA512")->text(), Hex(QCryptographicHash::Sha512, Data));
+  EXPECT_EQ(Edit("EditSHA512")->cursorPosition(), 0);  // a digest too long for its field shows its start
   for (const char* Name : {"EditCRC32", "EditMD2", "EditRMD128", "EditRMD160", "EditED2K"})
     EXPECT_FALSE(Edit(Name)->text().isEmpty()) << Name;
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
@@ -256,4 +260,28 @@ TEST_F(TMainWindowTest, StatusIconsAreCentredInTheirPanels) {
   const int H = Bar->height();
   EXPECT_EQ(Bar->IconPosition(0), QPoint((30 - 16) / 2, (H - 16) / 2));
   EXPECT_EQ(Bar->IconPosition(1), QPoint(30 + (30 - 16) / 2, (H - 16) / 2));
+}
+
+TEST_F(TMainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndNoTooltipShows) {
+  StartSession();
+  Main->SetStatusText(QStringLiteral("Finished"));
+  auto* AddFiles = Main->findChild<QToolButton*>(QStringLiteral("TB_AddFiles"));
+  auto* SaveLog = Main->findChild<QToolButton*>(QStringLiteral("TB_SaveLog"));
+  ASSERT_NE(AddFiles, nullptr);
+  ASSERT_NE(SaveLog, nullptr);
+  QTest::mouseMove(AddFiles);
+  EXPECT_TRUE(WaitFor([&] { return Main->StatusText() == QLatin1String("Add Files"); }, 2000));
+  QTest::mouseMove(SaveLog);
+  EXPECT_TRUE(WaitFor([&] { return Main->StatusText() == QLatin1String("Save Log"); }, 2000));
+  QTest::mouseMove(Edit("EditMD5"));  // no hint: the hint text becomes empty, and so does the panel
+  EXPECT_TRUE(WaitFor([&] { return Main->StatusText().isEmpty(); }, 2000));
+  // The hint is not restored: a notification's status stays until the next change.
+  Main->SetStatusText(QStringLiteral("Finished"));
+  QTest::mouseMove(Main->findChild<QToolButton*>(QStringLiteral("SB_CopyRMD160")));
+  EXPECT_TRUE(WaitFor([&] { return Main->StatusText() == QLatin1String("Copy to clipboard (RipeMD160)"); }, 2000));
+
+  QHelpEvent Tip(QEvent::ToolTip, QPoint(2, 2), AddFiles->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(AddFiles, &Tip);
+  QTest::qWait(50);
+  EXPECT_TRUE(QToolTip::text().isEmpty());
 }
