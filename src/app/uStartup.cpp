@@ -87,14 +87,14 @@ void TDigestorSession::Start(const QStringList& Arguments) {
   FStarted = true;
 }
 
-void TDigestorSession::Finish() {
+void TDigestorSession::Finish(bool SaveSettings) {
   if (!FStarted) return;
   FStarted = false;
   // The loop may have ended without the main window being closed (the session ended):
   // the window still gets its close, which stores the hash types.
   if (TFormMain* Main = AppWindows().Main; Main && Main->isVisible()) Main->close();
   // A failure to save is not reported.
-  Settings().SaveToFile(SettingsFilePath());
+  if (SaveSettings) Settings().SaveToFile(SettingsFilePath());
   FreeSettings();
 
   TAppWindows& W = AppWindows();
@@ -128,7 +128,7 @@ int RunDigestor(QApplication& App) {
   if (const qsizetype At = Arguments.indexOf(QStringLiteral("--write-pot")); At >= 0 && At + 1 < Arguments.size()) {
     Session.Start({});
     const bool Written = WriteTranslationTemplate(Arguments.at(At + 1));
-    Session.Finish();
+    Session.Finish(false);
     return Written ? 0 : 1;
   }
   Session.Start(Arguments);

@@ -31,8 +31,9 @@ class TDigestorSession {
   // Everything up to the event loop. Arguments are the paths to add once the main window
   // is on screen.
   void Start(const QStringList& Arguments);
-  // Everything after the event loop.
-  void Finish();
+  // Everything after the event loop. Without SaveSettings the settings file is left as
+  // it was (a run that only writes the translation template changes nothing of the user's).
+  void Finish(bool SaveSettings = true);
 
   bool Started() const { return FStarted; }
   TFileQueue& Queue() const { return *FQueue; }

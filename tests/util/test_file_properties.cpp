@@ -85,4 +85,7 @@ TEST(DateTime, FileTimeConversionUsesTheOffsetOfThatMoment) {
   EXPECT_DOUBLE_EQ(EncodeDateTime(1900, 1, 1, 12, 0, 0, 0), 2.5);
   EXPECT_EQ(DateTimeToQDateTime(EncodeDateTime(2020, 9, 3, 13, 14, 15, 0)),
             QDateTime(QDate(2020, 9, 3), QTime(13, 14, 15)));
+  // On the day summer time begins the wall-clock reading stays as stored.
+  EXPECT_EQ(DateTimeToQDateTime(EncodeDateTime(2024, 3, 31, 12, 0, 0, 0)).time(), QTime(12, 0));
+  EXPECT_EQ(DateTimeToQDateTime(EncodeDateTime(2024, 10, 27, 23, 59, 59, 999)).time(), QTime(23, 59, 59, 999));
 }
