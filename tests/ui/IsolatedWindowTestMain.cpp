@@ -1,6 +1,7 @@
-// GoogleTest main for the tests of the settings dialog, the hash-text window, the About box
-// and the icons: a QApplication on the offscreen platform, with the program folder and the
-// settings folder pointed at a temporary folder so that no test reaches a real settings file.
+// GoogleTest main for the tests of single windows (log viewer, compare and save-log dialogs,
+// settings dialog, hash-text window, About box, icons): a QApplication on the offscreen
+// platform, with the program folder and the settings folder pointed at a temporary folder
+// so that no test reaches a real settings file.
 #include "uSettings.h"
 #include "uStorage.h"
 
