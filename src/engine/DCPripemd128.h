@@ -1,9 +1,9 @@
 // RIPEMD-128 of ISO/IEC 10118-3.
 #pragma once
 
-#include "DCPcrypt2.h"
+#include "DCPhash32.h"
 
-class TDCP_ripemd128 : public TDCP_hash {
+class TDCP_ripemd128 : public TDCP_hash32<4, std::endian::little> {
  public:
   static constexpr int ClassId = 27;
   static constexpr int ClassHashSize = 128;
@@ -11,7 +11,6 @@ class TDCP_ripemd128 : public TDCP_hash {
   static bool ClassSelfTest();
 
   TDCP_ripemd128() = default;
-  ~TDCP_ripemd128() override;
 
   int GetId() const override { return ClassId; }
   QString GetAlgorithm() const override { return ClassAlgorithm(); }
@@ -19,16 +18,7 @@ class TDCP_ripemd128 : public TDCP_hash {
   bool SelfTest() const override { return ClassSelfTest(); }
 
   void Init() override;
-  void Final(void* Digest) override;
-  void Wipe() override;
-  void Update(const void* Buffer, std::uint32_t Size) override;
 
  protected:
-  static constexpr std::uint32_t BlockSize = 64;
-
-  std::uint32_t BitCountHigh = 0;
-  std::uint32_t BitCountLow = 0;
-  std::uint32_t BufferFill = 0;
-  std::uint32_t ChainState[4] = {};
-  alignas(16) std::uint8_t BlockBuffer[BlockSize] = {};
+  TCompress Compressor() const override;
 };

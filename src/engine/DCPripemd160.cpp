@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::uint32_t InitialState[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
-// Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
-TRipemdCompress Compressor() {
-  static const TRipemdCompress Kernel = SelectKernel(Ripemd160Kernels);
-  return Kernel;
-}
-
 }  // namespace
 
 void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
@@ -28,44 +22,12 @@ const TKernel<TRipemdCompress> Ripemd160Kernels[RipemdKernelCount] = {
     {"portable", Ripemd160CompressPortable, AlwaysAvailable},
 };
 
-TDCP_ripemd160::~TDCP_ripemd160() {
-  if (Initialized) Wipe();
-}
+void TDCP_ripemd160::Init() { Start(InitialState); }
 
-void TDCP_ripemd160::Init() {
-  Wipe();
-  std::memcpy(ChainState, InitialState, sizeof ChainState);
-  Initialized = true;
-}
-
-void TDCP_ripemd160::Wipe() {
-  BitCountHigh = 0;
-  BitCountLow = 0;
-  BufferFill = 0;
-  DCP::SecureWipe(BlockBuffer, sizeof BlockBuffer);
-  DCP::SecureWipe(ChainState, sizeof ChainState);
-  Initialized = false;
-}
-
-void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size) {
-  CheckInitialized();
-  DCP::AddBitCount(BitCountHigh, BitCountLow, Size);
-  const TRipemdCompress Compress = Compressor();
-  DCP::FeedBlocks<BlockSize>(BlockBuffer, BufferFill, Buffer, Size,
-                             [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
-}
-
-void TDCP_ripemd160::Final(void* Digest) {
-  CheckInitialized();
-  const TRipemdCompress Compress = Compressor();
-  auto Block = [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); };
-  DCP::PadLastBlock<BlockSize, 8>(BlockBuffer, BufferFill, Block);
-  DCP::StoreLE32(BlockBuffer + 56, BitCountLow);
-  DCP::StoreLE32(BlockBuffer + 60, BitCountHigh);
-  Block(BlockBuffer, 1);
-  auto* Out = static_cast<std::uint8_t*>(Digest);
-  for (int I = 0; I < 5; ++I) DCP::StoreLE32(Out + 4 * I, ChainState[I]);
-  Wipe();
+// Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
+TDCP_ripemd160::TCompress TDCP_ripemd160::Compressor() const {
+  static const TCompress Kernel = SelectKernel(Ripemd160Kernels);
+  return Kernel;
 }
 
 bool TDCP_ripemd160::ClassSelfTest() {

@@ -1,9 +1,9 @@
 // RIPEMD-160 of ISO/IEC 10118-3.
 #pragma once
 
-#include "DCPcrypt2.h"
+#include "DCPhash32.h"
 
-class TDCP_ripemd160 : public TDCP_hash {
+class TDCP_ripemd160 : public TDCP_hash32<5, std::endian::little> {
  public:
   static constexpr int ClassId = 10;
   static constexpr int ClassHashSize = 160;
@@ -11,7 +11,6 @@ class TDCP_ripemd160 : public TDCP_hash {
   static bool ClassSelfTest();
 
   TDCP_ripemd160() = default;
-  ~TDCP_ripemd160() override;
 
   int GetId() const override { return ClassId; }
   QString GetAlgorithm() const override { return ClassAlgorithm(); }
@@ -19,16 +18,7 @@ class TDCP_ripemd160 : public TDCP_hash {
   bool SelfTest() const override { return ClassSelfTest(); }
 
   void Init() override;
-  void Final(void* Digest) override;
-  void Wipe() override;
-  void Update(const void* Buffer, std::uint32_t Size) override;
 
  protected:
-  static constexpr std::uint32_t BlockSize = 64;
-
-  std::uint32_t BitCountHigh = 0;
-  std::uint32_t BitCountLow = 0;
-  std::uint32_t BufferFill = 0;
-  std::uint32_t ChainState[5] = {};
-  alignas(16) std::uint8_t BlockBuffer[BlockSize] = {};
+  TCompress Compressor() const override;
 };

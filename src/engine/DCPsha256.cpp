@@ -26,12 +26,6 @@ inline std::uint32_t BigSigma1(std::uint32_t X) { return Ror(X, 6) ^ Ror(X, 11) 
 inline std::uint32_t SmallSigma0(std::uint32_t X) { return Ror(X, 7) ^ Ror(X, 18) ^ (X >> 3); }
 inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 19) ^ (X >> 10); }
 
-// Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
-TSha256Compress Compressor() {
-  static const TSha256Compress Kernel = SelectKernel(Sha256Kernels);
-  return Kernel;
-}
-
 }  // namespace
 
 // One round; the eight working variables rotate by naming instead of by moves. W holds
@@ -93,44 +87,12 @@ const TKernel<TSha256Compress> Sha256Kernels[Sha256KernelCount] = {
     {"portable", Sha256CompressPortable, AlwaysAvailable},
 };
 
-TDCP_sha256::~TDCP_sha256() {
-  if (Initialized) Wipe();
-}
+void TDCP_sha256::Init() { Start(InitialState); }
 
-void TDCP_sha256::Init() {
-  Wipe();
-  std::memcpy(ChainState, InitialState, sizeof ChainState);
-  Initialized = true;
-}
-
-void TDCP_sha256::Wipe() {
-  BitCountHigh = 0;
-  BitCountLow = 0;
-  BufferFill = 0;
-  DCP::SecureWipe(BlockBuffer, sizeof BlockBuffer);
-  DCP::SecureWipe(ChainState, sizeof ChainState);
-  Initialized = false;
-}
-
-void TDCP_sha256::Update(const void* Buffer, std::uint32_t Size) {
-  CheckInitialized();
-  DCP::AddBitCount(BitCountHigh, BitCountLow, Size);
-  const TSha256Compress Compress = Compressor();
-  DCP::FeedBlocks<BlockSize>(BlockBuffer, BufferFill, Buffer, Size,
-                             [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
-}
-
-void TDCP_sha256::Final(void* Digest) {
-  CheckInitialized();
-  const TSha256Compress Compress = Compressor();
-  auto Block = [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); };
-  DCP::PadLastBlock<BlockSize, 8>(BlockBuffer, BufferFill, Block);
-  DCP::StoreBE32(BlockBuffer + 56, BitCountHigh);
-  DCP::StoreBE32(BlockBuffer + 60, BitCountLow);
-  Block(BlockBuffer, 1);
-  auto* Out = static_cast<std::uint8_t*>(Digest);
-  for (int I = 0; I < 8; ++I) DCP::StoreBE32(Out + 4 * I, ChainState[I]);
-  Wipe();
+// Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
+TDCP_sha256::TCompress TDCP_sha256::Compressor() const {
+  static const TCompress Kernel = SelectKernel(Sha256Kernels);
+  return Kernel;
 }
 
 bool TDCP_sha256::ClassSelfTest() {

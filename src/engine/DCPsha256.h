@@ -1,9 +1,9 @@
 // SHA-256 of FIPS 180-4.
 #pragma once
 
-#include "DCPcrypt2.h"
+#include "DCPhash32.h"
 
-class TDCP_sha256 : public TDCP_hash {
+class TDCP_sha256 : public TDCP_hash32<8, std::endian::big> {
  public:
   static constexpr int ClassId = 28;
   static constexpr int ClassHashSize = 256;
@@ -11,7 +11,6 @@ class TDCP_sha256 : public TDCP_hash {
   static bool ClassSelfTest();
 
   TDCP_sha256() = default;
-  ~TDCP_sha256() override;
 
   int GetId() const override { return ClassId; }
   QString GetAlgorithm() const override { return ClassAlgorithm(); }
@@ -19,16 +18,7 @@ class TDCP_sha256 : public TDCP_hash {
   bool SelfTest() const override { return ClassSelfTest(); }
 
   void Init() override;
-  void Final(void* Digest) override;
-  void Wipe() override;
-  void Update(const void* Buffer, std::uint32_t Size) override;
 
  protected:
-  static constexpr std::uint32_t BlockSize = 64;
-
-  std::uint32_t BitCountHigh = 0;
-  std::uint32_t BitCountLow = 0;
-  std::uint32_t BufferFill = 0;
-  std::uint32_t ChainState[8] = {};
-  alignas(16) std::uint8_t BlockBuffer[BlockSize] = {};
+  TCompress Compressor() const override;
 };

@@ -1,0 +1,75 @@
+// The state, buffering and finishing shared by the block hashes with 64-byte blocks,
+// 32-bit chaining words and a 64-bit bit count in two 32-bit halves: SHA-256 (big-endian)
+// and RIPEMD-128/160 (little-endian). An algorithm class adds its initial values, its
+// block function and its class-level values.
+#pragma once
+
+#include "DCPcrypt2.h"
+
+#include <bit>
+#include <cstring>
+
+template <int ChainWords, std::endian ByteOrder>
+class TDCP_hash32 : public TDCP_hash {
+ public:
+  using TCompress = void (*)(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+
+  ~TDCP_hash32() override {
+    if (Initialized) TDCP_hash32::Wipe();
+  }
+
+  void Wipe() override {
+    BitCountHigh = 0;
+    BitCountLow = 0;
+    BufferFill = 0;
+    DCP::SecureWipe(BlockBuffer, sizeof BlockBuffer);
+    DCP::SecureWipe(ChainState, sizeof ChainState);
+    Initialized = false;
+  }
+
+  void Update(const void* Buffer, std::uint32_t Size) override {
+    CheckInitialized();
+    DCP::AddBitCount(BitCountHigh, BitCountLow, Size);
+    const TCompress Compress = Compressor();
+    DCP::FeedBlocks<BlockSize>(BlockBuffer, BufferFill, Buffer, Size,
+                               [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
+  }
+
+  void Final(void* Digest) override {
+    CheckInitialized();
+    const TCompress Compress = Compressor();
+    auto Block = [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); };
+    DCP::PadLastBlock<BlockSize, 8>(BlockBuffer, BufferFill, Block);
+    auto* Out = static_cast<std::uint8_t*>(Digest);
+    if constexpr (ByteOrder == std::endian::big) {
+      DCP::StoreBE32(BlockBuffer + 56, BitCountHigh);
+      DCP::StoreBE32(BlockBuffer + 60, BitCountLow);
+      Block(BlockBuffer, 1);
+      for (int I = 0; I < ChainWords; ++I) DCP::StoreBE32(Out + 4 * I, ChainState[I]);
+    } else {
+      DCP::StoreLE32(BlockBuffer + 56, BitCountLow);
+      DCP::StoreLE32(BlockBuffer + 60, BitCountHigh);
+      Block(BlockBuffer, 1);
+      for (int I = 0; I < ChainWords; ++I) DCP::StoreLE32(Out + 4 * I, ChainState[I]);
+    }
+    Wipe();
+  }
+
+ protected:
+  static constexpr std::uint32_t BlockSize = 64;
+
+  // The algorithm's block function, chosen once at run time.
+  virtual TCompress Compressor() const = 0;
+  // Init of the algorithm: a wiped state holding the standard's initial values.
+  void Start(const std::uint32_t (&InitialState)[ChainWords]) {
+    Wipe();
+    std::memcpy(ChainState, InitialState, sizeof ChainState);
+    Initialized = true;
+  }
+
+  std::uint32_t BitCountHigh = 0;
+  std::uint32_t BitCountLow = 0;
+  std::uint32_t BufferFill = 0;
+  std::uint32_t ChainState[ChainWords] = {};
+  alignas(16) std::uint8_t BlockBuffer[BlockSize] = {};
+};
