@@ -6,7 +6,8 @@
 # is the sum over all stages, "N passed, N failed[, N skipped]", and the exit status is 0
 # only when nothing failed. A stage whose build fails, or that finds no tests, counts as one
 # failure. Installs missing Debian packages first.
-# Environment: JOBS (default: the number of processors).
+# Environment: JOBS (default: the number of processors); STAGES, a part of the default
+# "release address thread fuzz" to run only those stages.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,9 +20,16 @@ export LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
 total_passed=0 total_failed=0 total_skipped=0
 stage_passed=0 stage_failed=0 stage_skipped=0
 
-# Processor time (user + system, in seconds) of every finished child of this shell.
+# Sets cpu to the processor time (user + system, in seconds) of every finished child of
+# this shell. The builtin must run in this shell: in a subshell it would count only the
+# subshell's own children.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+cpu=0
 children_cpu() {
-  times | tail -n 1 | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }'
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" |
+    awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
 }
 
 # CTest's JUnit report of one run: the counts of its <testsuite> element.
@@ -47,7 +55,8 @@ build_and_test() {
     stage_failed=1
     return
   fi
-  local junit=$dir/ctest-junit.xml
+  local junit
+  junit=$(cd "$dir" && pwd)/ctest-junit.xml  # ctest reads a relative name from the test folder
   rm -f "$junit"
   ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" --output-junit "$junit" \
     ${label:+-L "^$label\$"}
@@ -62,12 +71,14 @@ stage() {
   local name=$1
   shift
   echo "== $name"
-  local cpu0 wall0
-  cpu0=$(children_cpu) wall0=$SECONDS
+  local cpu0 wall0=$SECONDS
+  children_cpu
+  cpu0=$cpu
   "$@"
+  children_cpu
   local line="$stage_passed passed, $stage_failed failed"
   [ "$stage_skipped" -gt 0 ] && line+=", $stage_skipped skipped"
-  echo "== $name: $line ($(( $(children_cpu) - cpu0 )) s processor time, $(( SECONDS - wall0 )) s)"
+  echo "== $name: $line ($((cpu - cpu0)) s processor time, $((SECONDS - wall0)) s)"
   total_passed=$((total_passed + stage_passed))
   total_failed=$((total_failed + stage_failed))
   total_skipped=$((total_skipped + stage_skipped))
@@ -105,10 +116,15 @@ fuzz() {
   if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
 }
 
-stage "tests (Release)" release
-stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" address
-stage "threaded tests with ThreadSanitizer" thread
-stage "fuzzing" fuzz
+for s in ${STAGES:-release address thread fuzz}; do
+  case $s in
+    release) stage "tests (Release)" release ;;
+    address) stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" address ;;
+    thread) stage "threaded tests with ThreadSanitizer" thread ;;
+    fuzz) stage "fuzzing" fuzz ;;
+    *) echo "unknown stage '$s'" >&2; total_failed=$((total_failed + 1)) ;;
+  esac
+done
 
 line="$total_passed passed, $total_failed failed"
 [ "$total_skipped" -gt 0 ] && line+=", $total_skipped skipped"
