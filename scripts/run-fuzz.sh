@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and for each target replays its checked-in seeds
 # (fuzz/corpus/<target>/) and then fuzzes for a fixed number of runs from a fixed seed, so
 # that two runs of the gate try the same inputs. Any crash, hang, leak or sanitizer report
-# fails the target; the last line counts the targets: "N passed, N failed".
+# fails the target; the last line counts the targets: "fuzz targets: N passed, N failed".
 # Usage: scripts/run-fuzz.sh [target...]          (default: every target of fuzz/CMakeLists.txt)
 # Environment:
 #   FUZZ_RUNS  inputs per target after the replay (default 20000)
@@ -68,5 +68,5 @@ for t in "${targets[@]}"; do
   fi
   rm -rf "$work" "$log"
 done
-echo "$passed passed, $failed failed"
+echo "fuzz targets: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -104,7 +104,7 @@ fuzz() {
   JOBS=$jobs bash scripts/run-fuzz.sh | tee "$log"
   local status=${PIPESTATUS[0]}
   local counts
-  counts=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+  counts=$(sed -n 's/^fuzz targets: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$log" | tail -n 1)
   rm -f "$log"
   if [ -z "$counts" ]; then
     stage_failed=1
