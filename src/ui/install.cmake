@@ -2,9 +2,9 @@
 #
 # The program looks for its companions in its own folder (the executable's folder):
 # History.txt and Copyrights.txt (Help menu), the Languages folder (installed by src/i18n)
-# and the optional Storage.ini, which names the settings folder. An installed copy gets a Storage.ini that
-# sends the settings to the user's configuration folder; a copy run from its build folder
-# has none, so it keeps its settings beside itself.
+# and the optional Storage.ini, which names the settings folder. An installed copy gets a
+# Storage.ini that sends the settings to the user's configuration folder; a copy run from
+# its build folder has none, so it keeps its settings beside itself.
 
 set(DIGESTOR_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 set(DIGESTOR_PROGRAM_FILES ${DIGESTOR_RESOURCES}/History.txt ${DIGESTOR_RESOURCES}/Copyrights.txt)
