@@ -1,24 +1,52 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Digestor needs to build, test and benchmark.
 # Usage: scripts/install-deps.sh [run|test|bench|all]
-#   run   - compiler, CMake, Qt 6 (enough to build and start the program)
-#   test  - run + GoogleTest, libcrypto (cross-checks), clang (sanitizers, fuzzing), Xvfb
-#   bench - test + Google Benchmark, zlib, Crypto++ (reference implementations)
+#   run   - build and start the program
+#   test  - run + what scripts/test.sh needs
+#   bench - run + what scripts/bench.sh and scripts/bench-window.sh need
+#   all   - everything above
+# Each list holds one package per line, with what needs it; add a package to the list of
+# the mode that first needs it.
 set -euo pipefail
 
+run_pkgs=(
+  build-essential        # g++ 12; its libasan, libubsan and libtsan serve the sanitizer stages
+  cmake
+  ninja-build
+  qt6-base-dev           # Qt Core, Gui, Widgets, Test and the offscreen platform
+  qt6-base-dev-tools     # rcc for the compiled-in icons
+  qt6-svg-dev            # the SVG icons and their icon engine
+  qt6-translations-l10n  # Qt's own texts in the user's language (qtbase_*.qm)
+)
+test_pkgs=(
+  libgtest-dev           # GoogleTest
+  libssl-dev             # OpenSSL: reference digests in the engine tests
+  zlib1g-dev             # zlib: reference CRC-32 in the engine and worker tests
+  clang                  # the fuzz targets
+  libclang-rt-14-dev     # libFuzzer and clang's sanitizer runtimes
+)
+bench_pkgs=(
+  libbenchmark-dev       # Google Benchmark
+  libssl-dev             # OpenSSL, zlib and Crypto++: the references of the benchmark
+  zlib1g-dev
+  libcrypto++-dev
+  pkg-config             # finds Crypto++
+  xvfb                   # bench-window.sh runs the window on a virtual display
+  xauth
+)
+
 what=${1:-all}
-pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-      qt6-translations-l10n)
+pkgs=("${run_pkgs[@]}")
 case "$what" in
   run) ;;
-  test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
-  bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
-                    libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
+  test) pkgs+=("${test_pkgs[@]}") ;;
+  bench) pkgs+=("${bench_pkgs[@]}") ;;
+  all) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
   *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;
 esac
 
 missing=()
-for p in "${pkgs[@]}"; do
+for p in $(printf '%s\n' "${pkgs[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

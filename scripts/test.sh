@@ -1,41 +1,132 @@
 #!/usr/bin/env bash
-# Builds Digestor and runs every test: the normal build, the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the worker tests under
-# ThreadSanitizer, and a short fuzzing run. Installs missing Debian packages first.
-set -euo pipefail
+# Builds Digestor and runs every test in four stages: the Release build; the same tests
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on); the programs
+# that start threads (CTest label "threads") under ThreadSanitizer; and the fuzz targets
+# (scripts/run-fuzz.sh). Each stage prints its count and its processor time; the last line
+# is the sum over all stages, "N passed, N failed[, N skipped]", and the exit status is 0
+# only when nothing failed. A stage whose build fails, or that finds no tests, counts as one
+# failure. Installs missing Debian packages first.
+# Environment: JOBS (default: the number of processors); STAGES, a part of the default
+# "release address thread fuzz" to run only those stages.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
-bash scripts/install-deps.sh test
+bash scripts/install-deps.sh test || exit 1
 
 export LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
-build_and_test() {  # folder, ctest filter (may be empty), extra cmake arguments...
-  local dir=$1 filter=$2
-  shift 2
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIGESTOR_BUILD_TESTS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  if [ -n "$filter" ]; then
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "$filter"
-  else
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-  fi
+total_passed=0 total_failed=0 total_skipped=0
+stage_passed=0 stage_failed=0 stage_skipped=0
+
+# Sets cpu to the processor time (user + system, in seconds) of every finished child of
+# this shell. The builtin must run in this shell: in a subshell it would count only the
+# subshell's own children.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+cpu=0
+children_cpu() {
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" |
+    awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
 }
 
-echo "== tests"
-build_and_test build "" -DCMAKE_BUILD_TYPE=Release
+# CTest's JUnit report of one run: the counts of its <testsuite> element.
+read_junit() {  # file
+  local head
+  head=$(tr '\n\t' '  ' <"$1" 2>/dev/null | grep -o '<testsuite [^>]*>' | head -n 1)
+  attr() { sed -n "s/.* $1=\"\\([0-9]*\\)\".*/\\1/p" <<<"$head"; }
+  local tests failures skipped disabled
+  tests=$(attr tests) failures=$(attr failures) skipped=$(attr skipped) disabled=$(attr disabled)
+  stage_failed=${failures:-0}
+  stage_skipped=$(( ${skipped:-0} + ${disabled:-0} ))
+  stage_passed=$(( ${tests:-0} - stage_failed - stage_skipped ))
+}
 
-echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build_and_test build-asan "" -DDIGESTOR_SANITIZE=address,undefined
+# folder, ctest label ("" for all), build target ("" for all), extra cmake arguments...
+build_and_test() {
+  local dir=$1 label=$2 target=$3
+  shift 3
+  stage_passed=0 stage_failed=0 stage_skipped=0
+  if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIGESTOR_BUILD_TESTS=ON "$@" >/dev/null ||
+     ! cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}; then
+    echo "build failed"
+    stage_failed=1
+    return
+  fi
+  local junit
+  junit=$(cd "$dir" && pwd)/ctest-junit.xml  # ctest reads a relative name from the test folder
+  rm -f "$junit"
+  ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" --output-junit "$junit" \
+    ${label:+-L "^$label\$"}
+  local status=$?
+  read_junit "$junit"
+  # No tests, a crash of ctest or a test that the report does not show as failed.
+  if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
+}
 
-echo "== worker tests with ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-  build_and_test build-tsan "^(worker|cli)_" -DDIGESTOR_SANITIZE=thread
+# name, command...: runs one stage and adds its counts to the totals.
+stage() {
+  local name=$1
+  shift
+  echo "== $name"
+  local cpu0 wall0=$SECONDS
+  children_cpu
+  cpu0=$cpu
+  "$@"
+  children_cpu
+  local line="$stage_passed passed, $stage_failed failed"
+  [ "$stage_skipped" -gt 0 ] && line+=", $stage_skipped skipped"
+  echo "== $name: $line ($((cpu - cpu0)) s processor time, $((SECONDS - wall0)) s)"
+  total_passed=$((total_passed + stage_passed))
+  total_failed=$((total_failed + stage_failed))
+  total_skipped=$((total_skipped + stage_skipped))
+}
 
-if [ -x scripts/run-fuzz.sh ]; then
-  echo "== fuzzing"
-  bash scripts/run-fuzz.sh
-fi
-echo "== all tests passed"
+release() { build_and_test build "" "" -DCMAKE_BUILD_TYPE=Release; }
+
+address() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build_and_test build-asan "" "" -DDIGESTOR_SANITIZE=address,undefined
+}
+
+# Only the programs labelled "threads" (tests/CMakeLists.txt builds them as tests_threads).
+thread() {
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
+    build_and_test build-tsan threads tests_threads -DDIGESTOR_SANITIZE=thread
+}
+
+fuzz() {
+  stage_passed=0 stage_failed=0 stage_skipped=0
+  local log
+  log=$(mktemp)
+  JOBS=$jobs bash scripts/run-fuzz.sh | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local counts
+  counts=$(sed -n 's/^fuzz targets: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -z "$counts" ]; then
+    stage_failed=1
+    return
+  fi
+  stage_passed=${counts%% passed*}
+  stage_failed=${counts#*passed, }
+  stage_failed=${stage_failed%% failed}
+  if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
+}
+
+for s in ${STAGES:-release address thread fuzz}; do
+  case $s in
+    release) stage "tests (Release)" release ;;
+    address) stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" address ;;
+    thread) stage "threaded tests with ThreadSanitizer" thread ;;
+    fuzz) stage "fuzzing" fuzz ;;
+    *) echo "unknown stage '$s'" >&2; total_failed=$((total_failed + 1)) ;;
+  esac
+done
+
+line="$total_passed passed, $total_failed failed"
+[ "$total_skipped" -gt 0 ] && line+=", $total_skipped skipped"
+echo "$line"
+[ "$total_failed" -eq 0 ]

@@ -1,10 +1,10 @@
 # The program folder and the desktop integration.
 #
 # The program looks for its companions in its own folder (the executable's folder):
-# History.txt and Copyrights.txt (Help menu), the Languages folder and the optional
-# Storage.ini, which names the settings folder. An installed copy gets a Storage.ini that
-# sends the settings to the user's configuration folder; a copy run from its build folder
-# has none, so it keeps its settings beside itself.
+# History.txt and Copyrights.txt (Help menu), the Languages folder (installed by src/i18n)
+# and the optional Storage.ini, which names the settings folder. An installed copy gets a
+# Storage.ini that sends the settings to the user's configuration folder; a copy run from
+# its build folder has none, so it keeps its settings beside itself.
 
 set(DIGESTOR_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 set(DIGESTOR_PROGRAM_FILES ${DIGESTOR_RESOURCES}/History.txt ${DIGESTOR_RESOURCES}/Copyrights.txt)
@@ -28,8 +28,6 @@ endif()
 file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/install/digestor.desktop CONTENT "${DIGESTOR_DESKTOP}")
 
 install(FILES ${DIGESTOR_PROGRAM_FILES} ${DIGESTOR_STORAGE_INI} DESTINATION ${DIGESTOR_PROGRAM_DESTINATION})
-# The Languages folder, empty until translations are added.
-install(DIRECTORY DESTINATION ${DIGESTOR_PROGRAM_DESTINATION}/Languages)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/install/digestor.desktop DESTINATION share/applications)
 install(FILES ${DIGESTOR_RESOURCES}/icons/digestor.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${DIGESTOR_RESOURCES}/digestor-256.png DESTINATION share/icons/hicolor/256x256/apps

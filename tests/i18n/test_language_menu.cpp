@@ -17,20 +17,6 @@
 
 namespace {
 
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int Argc = 1;
-    static char Name[] = "i18n_gui_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = new QApplication(Argc, Argv);
-  }
-  void TearDown() override { delete App; }
-  QApplication* App = nullptr;
-};
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
 // The program folder: Languages with its PO files and Flags.
 class LanguageMenu : public ::testing::Test {
  protected:

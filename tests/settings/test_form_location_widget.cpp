@@ -3,27 +3,11 @@
 #include "uSettings.h"
 #include "uStreams.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int Argc = 1;
-    static char Name[] = "settings_gui_tests";
-    static char* Argv[] = {Name, nullptr};
-    // Runs without a display whatever the caller's environment says.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = new QApplication(Argc, Argv);
-  }
-  void TearDown() override { delete App; }
-  QApplication* App = nullptr;
-};
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 // One 1920 x 1080 desktop, whatever the platform's screens are.
 class WidgetPlacementTest : public ::testing::Test {

@@ -26,7 +26,9 @@
 
 // --- commands, menus, rows --------------------------------------------------------------
 
-struct TActionSpec {
+// What the window offers for one command: the action's object name, its menu, caption,
+// status-bar hint and shortcuts.
+struct TExpectedCommand {
   const char* Name;
   const char* Category;
   const char* Caption;
@@ -36,7 +38,7 @@ struct TActionSpec {
 
 TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   StartSession();
-  const std::vector<TActionSpec> Specs{
+  const std::vector<TExpectedCommand> Expected{
       {"ActionAddFiles", "File", "Add Files", "Add Files", {}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
       {"ActionTextHash", "File", "Hash Text", "Hash Text", {}},
@@ -62,7 +64,7 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
       {"ActionCopyrights", "Help", "Copyrights", "", {}},
       {"ActionAbout", "Help", "About", "", {QKeySequence(QStringLiteral("Shift+F1"))}},
   };
-  for (const TActionSpec& S : Specs) {
+  for (const TExpectedCommand& S : Expected) {
     SCOPED_TRACE(S.Name);
     auto* A = Main->findChild<QAction*>(QLatin1String(S.Name));
     ASSERT_NE(A, nullptr);

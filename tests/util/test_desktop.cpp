@@ -20,21 +20,6 @@
 
 namespace {
 
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int Argc = 1;
-    static char Name[] = "util_gui_tests";
-    static char* Argv[] = {Name, nullptr};
-    // Runs without a display whatever the caller's environment says.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = new QApplication(Argc, Argv);
-  }
-  void TearDown() override { delete App; }
-  QApplication* App = nullptr;
-};
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
 // Records every box instead of showing it, and every address handed to the desktop,
 // which answers DesktopAnswer.
 class ShellOpenTest : public ::testing::Test {
