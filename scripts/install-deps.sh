@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Digestor needs to build, test and benchmark.
-# Usage: scripts/install-deps.sh [run|test|bench|all]
+# Usage: scripts/install-deps.sh [run|test|bench|all|package]
 #   run   - compiler, CMake, Qt 6 (enough to build and start the program)
 #   test  - run + GoogleTest, libcrypto (cross-checks), clang (sanitizers, fuzzing), Xvfb
 #   bench - test + Google Benchmark, zlib, Crypto++ (reference implementations)
+#   package - run + the Debian packaging tools and the checkers of scripts/test-package.sh
 set -euo pipefail
 
 what=${1:-all}
@@ -12,9 +13,10 @@ pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-too
 case "$what" in
   run) ;;
   test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
+  package) pkgs+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
                     libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
-  *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|bench|all|package]" >&2; exit 2 ;;
 esac
 
 missing=()
