@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Digestor needs to build, test and benchmark.
-# Usage: scripts/install-deps.sh [run|test|bench|all|package]
+# Usage: scripts/install-deps.sh [run|test|bench|all|package|package-test]
 #   run   - compiler, CMake, Qt 6 (enough to build and start the program)
 #   test  - run + GoogleTest, libcrypto (cross-checks), clang (sanitizers, fuzzing), Xvfb
 #   bench - test + Google Benchmark, zlib, Crypto++ (reference implementations)
-#   package - run + the Debian packaging tools and the checkers of scripts/test-package.sh
+#   package - run + the Debian packaging tools (scripts/package.sh)
+#   package-test - package + the checkers of scripts/test-package.sh
 set -euo pipefail
 
 what=${1:-all}
@@ -13,10 +14,12 @@ pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-too
 case "$what" in
   run) ;;
   test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
-  package) pkgs+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
+  package) pkgs+=(dpkg-dev file) ;;
+  package-test) pkgs+=(dpkg-dev file lintian appstream desktop-file-utils shared-mime-info man-db xvfb xauth openbox
+                       wmctrl strace) ;;
   bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
                     libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
-  *) echo "usage: $0 [run|test|bench|all|package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|bench|all|package|package-test]" >&2; exit 2 ;;
 esac
 
 missing=()
