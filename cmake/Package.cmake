@@ -1,7 +1,7 @@
-# The Debian package: cpack -G DEB in a build folder configured with
-# CMAKE_INSTALL_PREFIX=/usr (scripts/package.sh does both). Its version is the project's,
-# its dependencies come from the binaries through dpkg-shlibdeps; only the plugins Qt
-# loads at run time, which no binary links, are named by hand.
+# The Debian package: cpack -G DEB in a build folder (scripts/package.sh builds one with
+# Debian's compiler flags). Its version is the project's, its dependencies come from the
+# binaries through dpkg-shlibdeps; only the plugins Qt loads at run time, which no binary
+# links, are named by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME digestor)
 set(CPACK_PACKAGE_VENDOR Quarnel)
@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_CONTACT "Quarnel <digestor@quarnel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compute and verify checksums of files and folders")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/dist/description.txt)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY digestor)
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# Debian's programs live in /usr, whatever prefix a plain install of this build uses.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # digestor_<version>_<arch>.deb

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-// The install rules (dist/CMakeLists.txt) pass where they put the data and the
-// documentation, relative to the program's folder, so the two never disagree.
+// The build passes where the install rules put the data and the documentation, relative
+// to the program's folder (src/settings/CMakeLists.txt), so the two never disagree.
 #ifndef DIGESTOR_DATA_FROM_BIN
 #define DIGESTOR_DATA_FROM_BIN "../share/digestor"
 #endif
