@@ -9,6 +9,7 @@
 # The last line is "N passed, N failed"; the exit status is 1 when a check failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+top=$PWD
 bash scripts/install-deps.sh package-test >/dev/null || { echo "0 passed, 1 failed"; exit 1; }
 
 passed=0
@@ -71,6 +72,16 @@ every_file_there() {
   return $missing
 }
 check "every installed file is in the package" every_file_there
+
+# Nothing else either, apart from the translations and the manual, which grow by folder.
+nothing_else() {
+  local extra
+  extra=$(cd "$root/usr" && find . -type f | sed 's|^\./||' | sort |
+    grep -v -e '^share/digestor/Languages/' -e '^share/doc/digestor/manual/' |
+    comm -23 - <(grep -v '^#' "$top/dist/installed-files.txt" | sort))
+  [ -z "$extra" ] || { echo "not in dist/installed-files.txt:"; echo "$extra"; false; }
+}
+check "no file the list does not name" nothing_else
 
 only_programs_in_bin() {
   local found
