@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Digestor needs to build, test and benchmark.
-# Usage: scripts/install-deps.sh [run|test|bench|all]
+# Usage: scripts/install-deps.sh [run|test|bench|all|package|package-test]
 #   run   - build and start the program
-#   test  - run + what scripts/test.sh needs
+#   test  - run + what scripts/test.sh needs (its package stage included)
+#   package - run + what scripts/package.sh needs to build the Debian package
+#   package-test - package + the checkers of scripts/test-package.sh
 #   bench - run + what scripts/bench.sh and scripts/bench-window.sh need
 #   all   - everything above
 # Each list holds one package per line, with what needs it; add a package to the list of
@@ -24,6 +26,24 @@ test_pkgs=(
   zlib1g-dev             # zlib: reference CRC-32 in the engine and worker tests
   clang                  # the fuzz targets
   libclang-rt-14-dev     # libFuzzer and clang's sanitizer runtimes
+  cksfv                  # the tools whose checksum files are read and written in the tests
+  rhash
+)
+package_pkgs=(
+  dpkg-dev               # dpkg-shlibdeps computes the package's dependencies
+  file
+)
+package_test_pkgs=(
+  lintian
+  appstream              # appstreamcli validates the metainfo file
+  desktop-file-utils     # desktop-file-validate
+  shared-mime-info
+  man-db                 # checks the man pages
+  xvfb                   # the installed window runs on a virtual display with a window manager
+  xauth
+  openbox
+  wmctrl                 # closes that window so that it saves its settings
+  strace                 # shows which Languages folder the installed program opens
 )
 bench_pkgs=(
   libbenchmark-dev       # Google Benchmark
@@ -39,10 +59,12 @@ what=${1:-all}
 pkgs=("${run_pkgs[@]}")
 case "$what" in
   run) ;;
-  test) pkgs+=("${test_pkgs[@]}") ;;
+  test) pkgs+=("${test_pkgs[@]}" "${package_pkgs[@]}" "${package_test_pkgs[@]}") ;;
   bench) pkgs+=("${bench_pkgs[@]}") ;;
-  all) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
-  *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;
+  package) pkgs+=("${package_pkgs[@]}") ;;
+  package-test) pkgs+=("${package_pkgs[@]}" "${package_test_pkgs[@]}") ;;
+  all) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}" "${package_pkgs[@]}" "${package_test_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test|bench|all|package|package-test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds Digestor and runs every test in four stages: the Release build; the same tests
+# Builds Digestor and runs every test in five stages: the Release build; the same tests
 # built with AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on); the programs
-# that start threads (CTest label "threads") under ThreadSanitizer; and the fuzz targets
-# (scripts/run-fuzz.sh). Each stage prints its count and its processor time; the last line
-# is the sum over all stages, "N passed, N failed[, N skipped]", and the exit status is 0
+# that start threads (CTest label "threads") under ThreadSanitizer; the fuzz targets
+# (scripts/run-fuzz.sh); and the Debian package, built and checked unpacked
+# (scripts/test-package.sh). Each stage prints its count and its processor time; the last
+# line is the sum over all stages, "N passed, N failed[, N skipped]", and the exit status is 0
 # only when nothing failed. A stage whose build fails, or that finds no tests, counts as one
 # failure. Installs missing Debian packages first.
 # Environment: JOBS (default: the number of processors); STAGES, a part of the default
-# "release address thread fuzz" to run only those stages.
+# "release address thread fuzz package" to run only those stages.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -116,12 +117,34 @@ fuzz() {
   if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
 }
 
-for s in ${STAGES:-release address thread fuzz}; do
+# The Debian package (scripts/test-package.sh ends with its count).
+package() {
+  stage_passed=0 stage_failed=0 stage_skipped=0
+  local log
+  log=$(mktemp)
+  # Its own count line gets a label, so that the gate's closing line is the only bare one.
+  DIGESTOR_JOBS=$jobs bash scripts/test-package.sh | sed -u 's/^\([0-9]* passed, [0-9]* failed\)$/package checks: \1/' | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local counts
+  counts=$(sed -n 's/^package checks: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -z "$counts" ]; then
+    stage_failed=1
+    return
+  fi
+  stage_passed=${counts%% passed*}
+  stage_failed=${counts#*passed, }
+  stage_failed=${stage_failed%% failed}
+  if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
+}
+
+for s in ${STAGES:-release address thread fuzz package}; do
   case $s in
     release) stage "tests (Release)" release ;;
     address) stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" address ;;
     thread) stage "threaded tests with ThreadSanitizer" thread ;;
     fuzz) stage "fuzzing" fuzz ;;
+    package) stage "Debian package" package ;;
     *) echo "unknown stage '$s'" >&2; total_failed=$((total_failed + 1)) ;;
   esac
 done

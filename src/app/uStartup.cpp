@@ -9,6 +9,7 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
+#include "uDataFolder.h"
 #include "uDigestor.h"
 #include "uIcons.h"
 #include "uLanguages.h"
@@ -42,7 +43,7 @@ void SelectInterfaceLanguage() {
   RegisterDigestorStrings();
   RegisterThreadStrings();
   RegisterVerificationFileStrings();
-  Languages().SelectLanguage(GetAppFolder() + QStringLiteral("Languages"), Settings().LanguageCode,
+  Languages().SelectLanguage(GetDataFolder() + QStringLiteral("Languages"), Settings().LanguageCode,
                              Settings().BiDiCode);
 }
 
@@ -65,7 +66,7 @@ void TDigestorSession::Start(const QStringList& Arguments) {
 
   QCoreApplication::setApplicationName(QStringLiteral("Digestor"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Digestor"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("digestor"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quarnel.Digestor"));
   QApplication::setWindowIcon(AppIcon());
 
   TAppWindows& W = AppWindows();

@@ -1,5 +1,6 @@
 #include "uStorage.h"
 
+#include "uDataFolder.h"
 #include "uExceptions.h"
 #include "uStreams.h"
 
@@ -154,7 +155,9 @@ QString ExpandEnvironmentVariables(const QString& Text) {
 
 bool InitStorage(const QString& StorageFileName, const QString& VendorName, const QString& AppName) {
   StorageFolder().clear();
-  const QString Path = GetAppFolder() + StorageFileName;
+  // An installed copy's storage file sits with its other data; the fallback below stays
+  // the program folder itself.
+  const QString Path = GetDataFolder() + StorageFileName;
   const QFileInfo Info(Path);
   const bool Exists = Info.exists() && !Info.isDir();
   QString Text = Exists ? ReadTemplate(Path) : QString();

@@ -1,6 +1,7 @@
-// Where the settings live: the optional "Storage.ini" in the program folder holds one
-// folder template of placeholders, %NAME% environment references and literal text;
-// without it the settings folder is the program folder. Resolved once at start.
+// Where the settings live: the optional "Storage.ini" in the data folder (uDataFolder.h:
+// the program folder, or <prefix>/share/digestor/ for an installed copy) holds one folder
+// template of placeholders, %NAME% environment references and literal text; without it
+// the settings folder is the program folder. Resolved once at start.
 //
 // Positions passed to and returned by FindPlaceholder count from 1.
 //
@@ -23,7 +24,7 @@ inline constexpr int CSIDL_PERSONAL = 0x0005;
 inline constexpr int CSIDL_PROFILE = 0x0028;
 inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002E;
 
-// Resolves the settings folder from StorageFileName in the program folder; true when that
+// Resolves the settings folder from StorageFileName in the data folder; true when that
 // file exists. Trailing line breaks of the file are not part of the template.
 bool InitStorage(const QString& StorageFileName, const QString& VendorName, const QString& AppName);
 // The settings folder: empty before InitStorage, afterwards never empty and ending in "/".

@@ -5,6 +5,7 @@
 #include "fLogViewer.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
+#include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uFormLocationWidget.h"
 #include "uHintRouter.h"
@@ -572,7 +573,7 @@ void TFormMain::BuildHashRows() {
 // The catalogue of the translations beside the program fills the Language menu; a choice
 // there is stored in the settings and takes effect at the next start.
 void TFormMain::BuildLanguageMenu() {
-  SetUpLanguageMenu(FLanguageMenu, GetAppFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
+  SetUpLanguageMenu(FLanguageMenu, GetDataFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
                     [](QObject*) { ShellOpen(QString::fromLatin1(TranslationGuideAddress)); });
 }
 

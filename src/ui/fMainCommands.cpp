@@ -11,6 +11,7 @@
 #include "fText.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
+#include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
 #include "uDigestor.h"
@@ -179,6 +180,6 @@ void TFormMain::ActionHelpExecute() { ShellOpen(QString::fromLatin1(HelpPageAddr
 
 void TFormMain::ActionForumExecute() { ShellOpen(QString::fromLatin1(ForumPageAddress)); }
 
-void TFormMain::ActionHistoryExecute() { ShellOpen(GetAppFolder() + QStringLiteral("History.txt")); }
+void TFormMain::ActionHistoryExecute() { ShellOpen(GetDataFolder() + QStringLiteral("History.txt")); }
 
-void TFormMain::ActionCopyrightsExecute() { ShellOpen(GetAppFolder() + QStringLiteral("Copyrights.txt")); }
+void TFormMain::ActionCopyrightsExecute() { ShellOpen(GetDataFolder() + QStringLiteral("Copyrights.txt")); }

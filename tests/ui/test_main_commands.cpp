@@ -10,6 +10,7 @@
 #include "uSettings.h"
 #include "fAbout.h"
 #include "fText.h"
+#include "uDataFolder.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -527,15 +528,15 @@ TEST_F(TMainWindowTest, HelpCommandsOpenTheirPagesAndFilesWithTheDesktop) {
   EXPECT_TRUE(Opened[0].toString().contains(QStringLiteral("help")));
   EXPECT_TRUE(Opened[1].toString().contains(QStringLiteral("forum")));
   ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_TRUE(Boxes[0].Text.endsWith(GetAppFolder() + QStringLiteral("History.txt")));
-  EXPECT_TRUE(Boxes[1].Text.endsWith(GetAppFolder() + QStringLiteral("Copyrights.txt")));
+  EXPECT_TRUE(Boxes[0].Text.endsWith(GetDataFolder() + QStringLiteral("History.txt")));
+  EXPECT_TRUE(Boxes[1].Text.endsWith(GetDataFolder() + QStringLiteral("Copyrights.txt")));
 
-  QFile History(GetAppFolder() + QStringLiteral("History.txt"));
+  QFile History(GetDataFolder() + QStringLiteral("History.txt"));
   ASSERT_TRUE(History.open(QIODevice::WriteOnly));
   History.close();
   Main->ActionHistory()->trigger();
   ASSERT_EQ(Opened.size(), 3u);
-  EXPECT_EQ(Opened[2], QUrl::fromLocalFile(GetAppFolder() + QStringLiteral("History.txt")));
+  EXPECT_EQ(Opened[2], QUrl::fromLocalFile(GetDataFolder() + QStringLiteral("History.txt")));
 
   QTest::keyClick(Main, Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_TRUE(AppWindows().About->isVisible());

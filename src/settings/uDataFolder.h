@@ -1,0 +1,22 @@
+// Where the program's shipped data lives: the Languages folder, History.txt,
+// Copyrights.txt, Storage.ini and the manual. An installed copy keeps them in the
+// install's data folder, <prefix>/share/digestor/ for a program in <prefix>/bin/; a copy
+// run from its build folder (or unpacked anywhere else) keeps them beside itself.
+//
+// The program folder itself (GetAppFolder, "#APPDIR#" of Storage.ini) is unchanged by
+// this: it is always the running executable's folder.
+#pragma once
+
+#include <QString>
+
+// The data folder for a program in AppFolder (with or without its final "/"): the
+// install's data folder when AppFolder is a "bin" folder whose prefix holds it, else
+// AppFolder. Always ends in "/".
+QString DataFolderFor(const QString& AppFolder);
+// DataFolderFor(GetAppFolder()).
+QString GetDataFolder();
+
+// The local manual (its index.html inside): <prefix>/share/doc/digestor/manual/ for an
+// installed copy, else the "manual" folder in the data folder. Always ends in "/".
+QString ManualFolderFor(const QString& AppFolder);
+QString GetManualFolder();
