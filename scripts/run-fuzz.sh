@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
-targets=(fuzz_settings_ini fuzz_form_location fuzz_storage_template fuzz_po_reader)
+targets=(fuzz_settings_ini fuzz_form_location fuzz_storage_template fuzz_po_reader fuzz_checksum_reader)
 
 "$root/scripts/install-deps.sh" test
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

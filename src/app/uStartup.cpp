@@ -9,6 +9,7 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
+#include "uChecksumFile.h"
 #include "uDigestor.h"
 #include "uIcons.h"
 #include "uLanguages.h"
@@ -42,6 +43,7 @@ void SelectInterfaceLanguage() {
   RegisterDigestorStrings();
   RegisterThreadStrings();
   RegisterVerificationFileStrings();
+  RegisterChecksumFileStrings();
   Languages().SelectLanguage(GetAppFolder() + QStringLiteral("Languages"), Settings().LanguageCode,
                              Settings().BiDiCode);
 }
