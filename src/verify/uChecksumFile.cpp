@@ -325,7 +325,10 @@ bool TChecksumFileReader::AddDigest(const QByteArray& Hex, THashType TagType, co
                  FNameAlgorithm);
       return false;
     }
-    Type = FNameType;
+    // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
+    // own "Auto" lists put other digests in it, so there the length decides instead.
+    const bool LooseName = FPreferSFV && Hex.size() != DigestHexLength(FNameType);
+    Type = LooseName ? htNone : FNameType;
   }
 
   const int Digits = static_cast<int>(Hex.size());

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"a.sha1", Hex(32) + "  f", {}},                        // wrong length for the name
         TTypeCase{"a.md5", "SHA1 (f) = " + Hex(40), {htSHA1}},           // the tag wins
         TTypeCase{"a.sfv", Hex(8) + " " + Hex(8), {htCRC32}},            // SFV first in an .sfv
+        TTypeCase{"a.sfv", "f " + Hex(40), Hex40},                       // other digests in an .sfv
+        TTypeCase{"a.sfv", "f " + Hex(30), {}},
         TTypeCase{"a.txt", Hex(32) + "  f", Hex32},                      // a name that tells nothing
         TTypeCase{"md5", Hex(32) + "  f", Hex32}));                      // a word, not an extension
 
