@@ -9,6 +9,7 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
+#include "uChecksumFile.h"
 #include "uDataFolder.h"
 #include "uDigestor.h"
 #include "uIcons.h"
@@ -43,6 +44,7 @@ void SelectInterfaceLanguage() {
   RegisterDigestorStrings();
   RegisterThreadStrings();
   RegisterVerificationFileStrings();
+  RegisterChecksumFileStrings();
   Languages().SelectLanguage(GetDataFolder() + QStringLiteral("Languages"), Settings().LanguageCode,
                              Settings().BiDiCode);
 }

@@ -1,0 +1,77 @@
+// Fuzz target for the checksum file reader, the check plan and the report: any bytes a
+// checksum file may hold are read without a crash, a hang or a memory error, every entry
+// the reader gives is well formed, and the report of any outcome can be written.
+#include "uCheckReport.h"
+#include "uChecksumAlgorithms.h"
+#include "uChecksumCheck.h"
+#include "uChecksumFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Require(bool Condition) {
+  if (!Condition) std::abort();
+}
+
+// The file names that change how a line is read: none, each kind of type-telling name.
+const char* const FileNames[] = {"", "x.sfv", "MD5SUMS", "a.sha1", "SHA256SUMS", "b.sha512", "c.ed2k", "d.sha384"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  if (Size == 0) return 0;
+  // The first byte picks the file name and a forced type; the rest is the file.
+  const unsigned Choice = Data[0];
+  const QByteArray Bytes(reinterpret_cast<const char*>(Data + 1), static_cast<qsizetype>(Size - 1));
+
+  TChecksumFileReader Reader;
+  Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
+  Reader.ReadData(Bytes, QString::fromLatin1(FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]));
+
+  Require(Reader.Error() == cfNone || Reader.Entries().empty());
+  int LastLine = 0;
+  for (const TChecksumEntry& E : Reader.Entries()) {
+    Require(E.Line > LastLine);
+    LastLine = E.Line;
+    Require(!E.Name.isEmpty() && !E.Name.contains('\0'));
+    Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone));
+    ForEachHashType([&](THashType T) {
+      if (E.Candidates.Contains(T)) Require(DigestHexLength(T) == E.Digest.size());
+    });
+    for (QChar C : E.Digest) Require((C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('a') && C <= QLatin1Char('f')));
+    if (Reader.ForcedType != htNone) Require(E.Candidates == THashTypes{Reader.ForcedType});
+    (void)QuotedName(E.Name);
+    (void)ReportedName(E.Name);
+  }
+
+  // A folder that does not exist, so that the plan never looks at real files.
+  TChecksumCheck Check(Reader.Entries(), "/nonexistent-fuzz-folder");
+  for (int F = 0; F < static_cast<int>(Check.Files().size()); ++F) {
+    THashList Digests;
+    if (F % 3 == 2) {
+      Check.SetFailure(F, F % 2 == 0, QStringLiteral("No such file or directory"));
+      continue;
+    }
+    for (int E : Check.Files()[static_cast<size_t>(F)].Entries)
+      for (int T = FirstHashType; T <= LastHashType; ++T)
+        if (Check.Entry(E).Candidates.Contains(static_cast<THashType>(T)))
+          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : QStringLiteral("0"));
+    Check.SetDigests(F, Digests);
+  }
+  const TCheckSummary S = Check.Summary();
+  Require(S.OK + S.Failed + S.Missing + S.Unreadable + S.Pending == S.Entries);
+  Require(S.Pending == 0);
+
+  TCheckReportOptions Options;
+  Options.Verbosity = static_cast<TCheckVerbosity>(Choice % 4);
+  Options.IgnoreMissing = Choice & 0x10;
+  Options.Strict = Choice & 0x20;
+  (void)ReportChecksumFile("-", Reader, &Check, Options);
+  (void)ChecksumFilePassed(Reader, &Check, Options);
+  return 0;
+}

@@ -1,0 +1,228 @@
+#include "uCheckReport.h"
+
+#include <QSet>
+#include <QString>
+
+namespace {
+
+// --- shell quoting of names in messages ---
+
+// Characters that never need quoting.
+bool IsSafe(unsigned char C) {
+  return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '%' || C == '+' ||
+         C == ',' || C == '-' || C == '.' || C == '/' || C == ':' || C == ']' || C == '_' || C == '@';
+}
+
+// The length of the UTF-8 sequence at Text[I] when it is a printable character, 0 when
+// it is not (an invalid or unprintable sequence is escaped byte by byte).
+int PrintableSequence(const QByteArray& Text, qsizetype I) {
+  const auto Lead = static_cast<unsigned char>(Text[I]);
+  int Length;
+  char32_t Code;
+  if (Lead < 0x80) return (Lead >= 0x20 && Lead < 0x7F) ? 1 : 0;
+  if (Lead >= 0xC2 && Lead <= 0xDF) {
+    Length = 2;
+    Code = Lead & 0x1F;
+  } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+    Length = 3;
+    Code = Lead & 0x0F;
+  } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+    Length = 4;
+    Code = Lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (I + Length > Text.size()) return 0;
+  for (int K = 1; K < Length; ++K) {
+    const auto C = static_cast<unsigned char>(Text[I + K]);
+    if ((C & 0xC0) != 0x80) return 0;
+    Code = (Code << 6) | (C & 0x3F);
+  }
+  const bool Overlong = (Length == 3 && Code < 0x800) || (Length == 4 && Code < 0x10000);
+  if (Overlong || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
+  return QChar::isPrint(Code) ? Length : 0;
+}
+
+// A byte needing the $'...' form: "\n" and its kin by letter, the rest in octal.
+QByteArray EscapeByte(unsigned char C) {
+  switch (C) {
+    case '\a': return "\\a";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\v': return "\\v";
+    default: {
+      const char Octal[] = {'\\', static_cast<char>('0' + (C >> 6)), static_cast<char>('0' + ((C >> 3) & 7)),
+                            static_cast<char>('0' + (C & 7)), 0};
+      return QByteArray(Octal);
+    }
+  }
+}
+
+// Needs outer quotes: the shell's special characters, "#" and "~" in front, a lone brace.
+bool NeedsQuotes(const QByteArray& Name, qsizetype I) {
+  const auto C = static_cast<unsigned char>(Name[I]);
+  if (IsSafe(C) || C >= 0x80) return false;
+  if (C == '#' || C == '~') return I == 0;
+  if (C == '{' || C == '}') return Name.size() == 1;
+  return true;
+}
+
+// Also fine inside double quotes: such a name with an apostrophe is written "it's".
+bool FitsDoubleQuotes(const QByteArray& Name, qsizetype I) {
+  const auto C = static_cast<unsigned char>(Name[I]);
+  if (IsSafe(C) || C == ' ' || C == '\'' || C >= 0x80) return true;
+  if (C == '#' || C == '~') return I == 0;
+  if (C == '{' || C == '}') return Name.size() == 1;
+  return false;
+}
+
+QByteArray Plural(int Count, const char* One, const char* Many) {
+  return "WARNING: " + QByteArray::number(Count) + ' ' + (Count == 1 ? One : Many);
+}
+
+}  // namespace
+
+QByteArray QuotedName(const QByteArray& Name) {
+  if (Name.isEmpty()) return "''";
+  bool Quotes = false, Escapes = false, Apostrophe = false, DoubleQuotesFit = true;
+  for (qsizetype I = 0; I < Name.size();) {
+    const int Length = PrintableSequence(Name, I);
+    if (Length == 0) {
+      Escapes = true;
+      ++I;
+      continue;
+    }
+    if (Length == 1) {
+      Quotes = Quotes || NeedsQuotes(Name, I);
+      DoubleQuotesFit = DoubleQuotesFit && FitsDoubleQuotes(Name, I);
+      Apostrophe = Apostrophe || Name[I] == '\'';
+    }
+    I += Length;
+  }
+  if (!Quotes && !Escapes) return Name;
+  if (!Escapes && Apostrophe && DoubleQuotesFit) return '"' + Name + '"';
+
+  // Single quotes throughout; an apostrophe as '\'' and unprintable bytes in $'...' runs.
+  QByteArray Result = "'";
+  bool InEscapes = false;
+  for (qsizetype I = 0; I < Name.size();) {
+    const int Length = PrintableSequence(Name, I);
+    if (Length == 0) {
+      if (!InEscapes) Result += "'$'";
+      InEscapes = true;
+      Result += EscapeByte(static_cast<unsigned char>(Name[I]));
+      ++I;
+      continue;
+    }
+    if (Name[I] == '\'') {
+      Result += "'\\''";
+      InEscapes = false;
+    } else {
+      if (InEscapes) Result += "''";
+      InEscapes = false;
+      Result += Name.mid(I, Length);
+    }
+    I += Length;
+  }
+  Result += '\'';
+  return Result;
+}
+
+QByteArray ReportedName(const QByteArray& Name) {
+  if (!Name.contains('\n')) return Name;
+  QByteArray Result = "\\";
+  for (char C : Name) switch (C) {
+      case '\\': Result += "\\\\"; break;
+      case '\n': Result += "\\n"; break;
+      case '\r': Result += "\\r"; break;
+      default: Result += C;
+    }
+  return Result;
+}
+
+QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath) {
+  return ChecksumFilePath == "-" ? QByteArray("standard input") : ChecksumFilePath;
+}
+
+std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+                                            const TChecksumCheck* Check, const TCheckReportOptions& Options) {
+  std::vector<TReportLine> Lines;
+  const QByteArray Prefix = Options.Program + ": ";
+  const QByteArray FileName = QuotedName(ChecksumFileDisplayName(ChecksumFilePath));
+  const bool Status = Options.Verbosity == cbStatus;
+  auto Err = [&](const QByteArray& Text) { Lines.push_back({true, Prefix + Text}); };
+  auto Out = [&](const QByteArray& Text) { Lines.push_back({false, Text}); };
+
+  // Improperly formatted lines are told with --warn; an algorithm Digestor lacks is told
+  // once per file in any case but --status, since no option of coreutils covers it.
+  QSet<QString> ToldAlgorithms;
+  auto TellProblem = [&](const TChecksumProblem& P) {
+    const bool Unsupported = P.Kind == cpUnsupported && !ToldAlgorithms.contains(P.Algorithm);
+    if (Options.Verbosity != cbWarn && (Status || !Unsupported)) return;
+    if (Unsupported) ToldAlgorithms.insert(P.Algorithm);
+    Err(FileName + ": " + QByteArray::number(P.Line) + ": " + P.Message.toUtf8());
+  };
+
+  switch (Reader.Error()) {
+    case cfNone: break;
+    case cfCannotOpen: Err(QuotedName(ChecksumFilePath) + ": " + Reader.ErrorMessage().toUtf8()); return Lines;
+    case cfEmpty:
+    case cfNoProperLines:
+      for (const TChecksumProblem& P : Reader.Problems()) TellProblem(P);
+      Err(FileName + ": no properly formatted checksum lines found");
+      return Lines;
+    default: Err(FileName + ": " + Reader.ErrorMessage().toUtf8()); return Lines;
+  }
+  if (!Check) return Lines;
+
+  int Mismatched = 0, OpenFailures = 0, Matched = 0;
+  const std::vector<TChecksumProblem>& Problems = Reader.Problems();
+  size_t NextProblem = 0;
+  for (int E = 0; E < Check->EntryCount(); ++E) {
+    const TChecksumEntry& Entry = Check->Entry(E);
+    while (NextProblem < Problems.size() && Problems[NextProblem].Line < Entry.Line) TellProblem(Problems[NextProblem++]);
+    const TCheckOutcome& O = Check->Outcome(E);
+    const QByteArray Name = ReportedName(Entry.Name);
+    switch (O.Verdict) {
+      case cvMissing:
+        if (Options.IgnoreMissing) break;
+        [[fallthrough]];
+      case cvUnreadable:
+      case cvPending:
+        ++OpenFailures;
+        Err(QuotedName(Entry.Name) + ": " + O.Reason.toUtf8());
+        if (!Status) Out(Name + ": FAILED open or read");
+        break;
+      case cvFailed:
+        ++Mismatched;
+        if (!Status) Out(Name + ": FAILED");
+        break;
+      case cvOK:
+        ++Matched;
+        if (!Status && Options.Verbosity != cbQuiet) Out(Name + ": OK");
+        break;
+    }
+  }
+  while (NextProblem < Problems.size()) TellProblem(Problems[NextProblem++]);
+
+  if (Status) return Lines;
+  if (Reader.ImproperLineCount() > 0)
+    Err(Plural(Reader.ImproperLineCount(), "line is improperly formatted", "lines are improperly formatted"));
+  if (OpenFailures > 0) Err(Plural(OpenFailures, "listed file could not be read", "listed files could not be read"));
+  if (Mismatched > 0) Err(Plural(Mismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
+  if (Options.IgnoreMissing && Matched == 0) Err(FileName + ": no file was verified");
+  return Lines;
+}
+
+bool ChecksumFilePassed(const TChecksumFileReader& Reader, const TChecksumCheck* Check,
+                        const TCheckReportOptions& Options) {
+  if (Reader.Error() != cfNone || !Check || Check->EntryCount() == 0) return false;
+  const TCheckSummary S = Check->Summary();
+  const int OpenFailures = S.Unreadable + S.Pending + (Options.IgnoreMissing ? 0 : S.Missing);
+  return S.OK > 0 && S.Failed == 0 && OpenFailures == 0 && (!Options.Strict || Reader.ImproperLineCount() == 0);
+}
+
+int CheckExitStatus(bool AllPassed) { return AllPassed ? 0 : 1; }

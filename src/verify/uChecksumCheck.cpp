@@ -1,0 +1,61 @@
+#include "uChecksumCheck.h"
+
+#include "uChecksumAlgorithms.h"
+#include "uChecksumNames.h"
+
+#include <QHash>
+
+TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, const QByteArray& Folder)
+    : FEntries(std::move(Entries)), FOutcomes(FEntries.size()) {
+  QHash<QByteArray, int> FileByPath;
+  FFileOfEntry.reserve(FEntries.size());
+  for (size_t I = 0; I < FEntries.size(); ++I) {
+    const QByteArray Path = ResolveListedName(FEntries[I].Name, Folder);
+    auto Found = FileByPath.constFind(Path);
+    int FileIndex;
+    if (Found == FileByPath.cend()) {
+      FileIndex = static_cast<int>(FFiles.size());
+      FileByPath.insert(Path, FileIndex);
+      FFiles.push_back({Path, {}, {}});
+    } else {
+      FileIndex = *Found;
+    }
+    TCheckFile& File = FFiles[static_cast<size_t>(FileIndex)];
+    File.Types = THashTypes::FromMask(File.Types.Mask() | FEntries[I].Candidates.Mask());
+    File.Entries.push_back(static_cast<int>(I));
+    FFileOfEntry.push_back(FileIndex);
+  }
+}
+
+TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests) {
+  THashTypes Matched;
+  ForEachHashType([&](THashType T) {
+    if (Entry.Candidates.Contains(T) && Digests.HasDigest(T) && SameDigest(Digests.GetDigest(T), Entry.Digest))
+      Matched.Include(T);
+  });
+  if (Matched.IsEmpty()) return {cvFailed, htNone, {}};
+  return {cvOK, PreferredMatch(Matched), {}};
+}
+
+void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests) {
+  for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
+    FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests);
+}
+
+void TChecksumCheck::SetFailure(int FileIndex, bool Missing, const QString& Reason) {
+  for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
+    FOutcomes[static_cast<size_t>(E)] = {Missing ? cvMissing : cvUnreadable, htNone, Reason};
+}
+
+TCheckSummary TChecksumCheck::Summary() const {
+  TCheckSummary S;
+  S.Entries = EntryCount();
+  for (const TCheckOutcome& O : FOutcomes) switch (O.Verdict) {
+      case cvPending: ++S.Pending; break;
+      case cvOK: ++S.OK; break;
+      case cvFailed: ++S.Failed; break;
+      case cvMissing: ++S.Missing; break;
+      case cvUnreadable: ++S.Unreadable; break;
+    }
+  return S;
+}

@@ -1,0 +1,45 @@
+#include "uChecksumNames.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace {
+
+bool PathExists(const QByteArray& Path) {
+  struct stat Info;
+  return ::lstat(Path.constData(), &Info) == 0;
+}
+
+QByteArray Join(const QByteArray& Folder, QByteArray Name) {
+  if (Name.startsWith('/')) return Name;
+  while (Name.startsWith("./")) {
+    Name.remove(0, 2);
+    while (Name.startsWith('/')) Name.remove(0, 1);
+  }
+  if (Name.isEmpty()) Name = ".";
+  if (Folder.isEmpty()) return Name;
+  return Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
+}
+
+}  // namespace
+
+QByteArray ChecksumFileFolder(const QString& ChecksumFilePath) {
+  if (ChecksumFilePath == QLatin1String("-")) return {};
+  const QByteArray Path = QFile::encodeName(ChecksumFilePath);
+  const qsizetype Slash = Path.lastIndexOf('/');
+  if (Slash < 0) return {};
+  return Slash == 0 ? QByteArray("/") : Path.left(Slash);
+}
+
+QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) {
+  const QByteArray Listed = Join(Folder, Name);
+  if (!Name.contains('\\') || PathExists(Listed)) return Listed;
+  QByteArray Unix = Name;
+  Unix.replace('\\', '/');
+  // "\dir\file" is relative to the drive on Windows; it stays under Folder here.
+  while (Unix.startsWith('/')) Unix.remove(0, 1);
+  const QByteArray Converted = Join(Folder, Unix);
+  return PathExists(Converted) ? Converted : Listed;
+}
+
+QString ListedPathToString(const QByteArray& Path) { return QFile::decodeName(Path); }

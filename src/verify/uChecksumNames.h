@@ -1,0 +1,21 @@
+// Where the files a checksum file lists are on disk. Names are bytes from start to end:
+// a name that is not UTF-8 is found byte for byte, and every path conversion of the
+// check goes through the two functions below.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The folder that relative names of the checksum file at ChecksumFilePath are relative
+// to, as bytes: its own folder, or the empty text (the current folder) for a file named
+// without a folder and for "-" (standard input).
+QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
+
+// The path of a listed name: an absolute name as it is; a relative one under Folder
+// (empty: the current folder), with leading "./" dropped. A name holding "\" that does
+// not exist is tried with "/" (files listed on Windows); when that is not there either,
+// the name stays as listed so that the failure names it.
+QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder);
+
+// The file-name bytes of a path for the parts of the program that take QString paths.
+QString ListedPathToString(const QByteArray& Path);

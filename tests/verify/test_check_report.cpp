@@ -1,0 +1,175 @@
+// The coreutils-style report: names as sha256sum -c prints them, the verdict lines and
+// closing warnings for each option, and the exit status.
+#include "uCheckReport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const QByteArray& Bytes, std::ostream* Out);
+
+namespace {
+
+TEST(ReportNames, QuotedAsCoreutilsQuotesThemInMessages) {
+  const struct {
+    QByteArray Name;
+    QByteArray Quoted;
+  } Cases[] = {
+      {"a.txt", "a.txt"},
+      {"", "''"},
+      {"sp ace", "'sp ace'"},
+      {"qu'ote", "\"qu'ote\""},
+      {"it's $5", "'it'\\''s $5'"},
+      {"b\\s", "'b\\s'"},
+      {"n\nl", "'n'$'\\n''l'"},
+      {"t\tx", "'t'$'\\t''x'"},
+      {"\xff\xfe", "''$'\\377\\376'"},
+      {"a\\b\nc", "'a\\b'$'\\n''c'"},
+      {"#x", "'#x'"},
+      {"x#", "x#"},
+      {"~x", "'~x'"},
+      {"{", "'{'"},
+      {"{}", "{}"},
+      {"a=b", "'a=b'"},
+      {"f@x:1,2+3%]", "f@x:1,2+3%]"},
+      {"gr\xc3\xbc\xc3\x9f", "gr\xc3\xbc\xc3\x9f"},
+      {"gr\xc3\xbc\xc3\x9f 2", "'gr\xc3\xbc\xc3\x9f 2'"},
+      {"standard input", "'standard input'"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(QuotedName(C.Name), C.Quoted) << C.Name.constData();
+}
+
+TEST(ReportNames, EscapedOnStandardOutputOnlyWithALineBreak) {
+  EXPECT_EQ(ReportedName("b\\s"), "b\\s");
+  EXPECT_EQ(ReportedName("c\rr"), "c\rr");
+  EXPECT_EQ(ReportedName("n\nl"), "\\n\\nl");
+  EXPECT_EQ(ReportedName("a\\b\nc\r"), "\\a\\\\b\\nc\\r");
+}
+
+// A check of five lines and one improperly formatted line, as the reader and the worker
+// would leave it: a OK, b FAILED, c missing, d OK, e unreadable.
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QByteArray Sum = "900150983cd24fb0d6963f7d28e17f72  ";
+    Reader.ReadData(Sum + "a\n" + Sum + "b\n" + Sum + "c\njunk\n" + Sum + "d\n" + Sum + "e\n", QStringLiteral("S.md5"));
+    ASSERT_EQ(Reader.Entries().size(), 5u);
+    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), QByteArray("/nowhere"));
+    THashList Abc;
+    Abc.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    THashList Other;
+    Other.SetDigest(htMD5, QStringLiteral("00000000000000000000000000000000"));
+    Check->SetDigests(0, Abc);
+    Check->SetDigests(1, Other);
+    Check->SetFailure(2, true, QStringLiteral("No such file or directory"));
+    Check->SetDigests(3, Abc);
+    Check->SetFailure(4, false, QStringLiteral("Is a directory"));
+  }
+  QByteArray Text(const TCheckReportOptions& O) const {
+    QByteArray T;
+    for (const TReportLine& L : ReportChecksumFile("S.md5", Reader, Check.get(), O))
+      T += (L.ToStdErr ? "2> " : "1> ") + L.Text + '\n';
+    return T;
+  }
+  TChecksumFileReader Reader;
+  std::unique_ptr<TChecksumCheck> Check;
+};
+
+TEST_F(Report, EachOptionAsSha256sum) {
+  TCheckReportOptions O;
+  EXPECT_EQ(Text(O),
+            "1> a: OK\n1> b: FAILED\n2> digestor-cli: c: No such file or directory\n1> c: FAILED open or read\n"
+            "1> d: OK\n2> digestor-cli: e: Is a directory\n1> e: FAILED open or read\n"
+            "2> digestor-cli: WARNING: 1 line is improperly formatted\n"
+            "2> digestor-cli: WARNING: 2 listed files could not be read\n"
+            "2> digestor-cli: WARNING: 1 computed checksum did NOT match\n");
+  O.Verbosity = cbQuiet;
+  EXPECT_EQ(Text(O),
+            "1> b: FAILED\n2> digestor-cli: c: No such file or directory\n1> c: FAILED open or read\n"
+            "2> digestor-cli: e: Is a directory\n1> e: FAILED open or read\n"
+            "2> digestor-cli: WARNING: 1 line is improperly formatted\n"
+            "2> digestor-cli: WARNING: 2 listed files could not be read\n"
+            "2> digestor-cli: WARNING: 1 computed checksum did NOT match\n");
+  O.Verbosity = cbStatus;
+  EXPECT_EQ(Text(O), "2> digestor-cli: c: No such file or directory\n2> digestor-cli: e: Is a directory\n");
+  O.Verbosity = cbWarn;
+  O.IgnoreMissing = true;
+  O.Program = "sha256sum";
+  EXPECT_EQ(Text(O),
+            "1> a: OK\n1> b: FAILED\n2> sha256sum: S.md5: 4: improperly formatted checksum line\n1> d: OK\n"
+            "2> sha256sum: e: Is a directory\n1> e: FAILED open or read\n"
+            "2> sha256sum: WARNING: 1 line is improperly formatted\n"
+            "2> sha256sum: WARNING: 1 listed file could not be read\n"
+            "2> sha256sum: WARNING: 1 computed checksum did NOT match\n");
+}
+
+TEST_F(Report, ExitStatusFollowsTheOptions) {
+  TCheckReportOptions O;
+  EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
+  THashList Abc;
+  Abc.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  Check->SetDigests(1, Abc);
+  Check->SetDigests(4, Abc);
+  EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));  // c is missing
+  O.IgnoreMissing = true;
+  EXPECT_TRUE(ChecksumFilePassed(Reader, Check.get(), O));
+  EXPECT_EQ(CheckExitStatus(true), 0);
+  O.Strict = true;  // the "junk" line
+  EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
+  EXPECT_EQ(CheckExitStatus(false), 1);
+}
+
+TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
+  TChecksumFileReader Reader;
+  Reader.ReadData("900150983cd24fb0d6963f7d28e17f72  gone\n");
+  TChecksumCheck Check(Reader.Entries(), "");
+  Check.SetFailure(0, true, QStringLiteral("No such file or directory"));
+  TCheckReportOptions O;
+  O.IgnoreMissing = true;
+  const std::vector<TReportLine> Lines = ReportChecksumFile("-", Reader, &Check, O);
+  ASSERT_EQ(Lines.size(), 1u);
+  EXPECT_EQ(Lines[0].Text, "digestor-cli: 'standard input': no file was verified");
+  EXPECT_FALSE(ChecksumFilePassed(Reader, &Check, O));
+}
+
+TEST(ReportFile, RefusedFileGivesItsOneMessage) {
+  const struct {
+    QByteArray Data;
+    TCheckVerbosity Verbosity;
+    std::vector<QByteArray> Lines;
+  } Cases[] = {
+      {"", cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      {"junk\n", cbStatus, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      {"junk\n",
+       cbWarn,
+       {"digestor-cli: 'my sums': 1: improperly formatted checksum line",
+        "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      {"SHA384 (a) = " + QByteArray(96, 'a') + "\nSHA384 (b) = " + QByteArray(96, 'a') + "\n",
+       cbNormal,
+       {"digestor-cli: 'my sums': 1: SHA384 checksums are not supported",
+        "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': This is a binary file, not a checksum file"}},
+  };
+  for (const auto& C : Cases) {
+    TChecksumFileReader Reader;
+    Reader.ReadData(C.Data);
+    TCheckReportOptions O;
+    O.Verbosity = C.Verbosity;
+    std::vector<QByteArray> Lines;
+    for (const TReportLine& L : ReportChecksumFile("my sums", Reader, nullptr, O)) {
+      EXPECT_TRUE(L.ToStdErr);
+      Lines.push_back(L.Text);
+    }
+    EXPECT_EQ(Lines, C.Lines) << C.Data.constData();
+    EXPECT_FALSE(ChecksumFilePassed(Reader, nullptr, O));
+  }
+}
+
+TEST(ReportFile, UnopenableChecksumFileGivesTheSystemsReason) {
+  TChecksumFileReader Reader;
+  Reader.ReadFile(QStringLiteral("/nonexistent/dir/SHA1SUMS"));
+  const std::vector<TReportLine> Lines = ReportChecksumFile("/nonexistent/dir/SHA1SUMS", Reader, nullptr, {});
+  ASSERT_EQ(Lines.size(), 1u);
+  EXPECT_EQ(Lines[0].Text, "digestor-cli: /nonexistent/dir/SHA1SUMS: No such file or directory");
+}
+
+}  // namespace

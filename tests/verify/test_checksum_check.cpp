@@ -1,0 +1,213 @@
+// Names on disk and the check plan: where a listed name is looked for, each file read
+// once with the union of its lines' types, and the verdict of every line.
+#include "CheckRunner.h"
+#include "uChecksumCheck.h"
+#include "uChecksumNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <ostream>
+#include <unistd.h>
+
+void PrintTo(const QByteArray& Bytes, std::ostream* Out);
+
+namespace {
+
+// Writes Bytes to the file at the raw path Path.
+void WriteRaw(const QByteArray& Path, const QByteArray& Bytes) {
+  const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(Fd, 0) << Path.constData();
+  ASSERT_EQ(::write(Fd, Bytes.constData(), static_cast<size_t>(Bytes.size())), Bytes.size());
+  ::close(Fd);
+}
+
+class ListedNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Folder = QFile::encodeName(Dir.path());
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("win/sub")));
+    WriteRaw(Folder + "/a.txt", "abc");
+    WriteRaw(Folder + "/win/sub/b.txt", "b");
+    WriteRaw(Folder + "/back\\slash", "c");
+    WriteRaw(Folder + "/\xff\xfe.bin", "d");
+  }
+  // QTemporaryDir removes by QString names, which cannot spell a name that is not UTF-8.
+  void TearDown() override { ::unlink((Folder + "/\xff\xfe.bin").constData()); }
+  QTemporaryDir Dir;
+  QByteArray Folder;
+};
+
+TEST_F(ListedNames, ResolveUnderTheChecksumFilesFolder) {
+  const struct {
+    QByteArray Name;
+    QByteArray Expected;  // relative to Folder, or absolute when it starts with "/"
+  } Cases[] = {
+      {"a.txt", "a.txt"},
+      {"./a.txt", "a.txt"},
+      {"././a.txt", "a.txt"},
+      {"win/sub/b.txt", "win/sub/b.txt"},
+      {"win\\sub\\b.txt", "win/sub/b.txt"},        // listed on Windows
+      {"\\win\\sub\\b.txt", "win/sub/b.txt"},      // drive-relative there, folder-relative here
+      {"back\\slash", "back\\slash"},              // a real name holding "\" is kept
+      {"no\\such", "no\\such"},                    // neither exists: the listed name
+      {"\xff\xfe.bin", "\xff\xfe.bin"},            // not UTF-8: byte for byte
+      {"/etc/hostname", "/etc/hostname"},          // absolute stays absolute
+  };
+  for (const auto& C : Cases) {
+    const QByteArray Expected = C.Expected.startsWith('/') ? C.Expected : Folder + '/' + C.Expected;
+    EXPECT_EQ(ResolveListedName(C.Name, Folder), Expected) << C.Name.constData();
+  }
+}
+
+TEST_F(ListedNames, NonUtf8NameIsFoundAndHashed) {
+  THashList Digests;
+  bool Missing = false;
+  QString Reason;
+  EXPECT_TRUE(HashPath(ResolveListedName("\xff\xfe.bin", Folder), {htCRC32}, Digests, Missing, Reason));
+}
+
+TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {
+  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("/data/iso/SHA256SUMS")), "/data/iso");
+  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("/SHA256SUMS")), "/");
+  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("sub/x.sfv")), "sub");
+  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("x.sfv")), "");
+  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("-")), "");
+  EXPECT_EQ(ResolveListedName("a", ""), "a");
+  EXPECT_EQ(ResolveListedName("a", "/"), "/a");
+}
+
+// --- the plan ---
+
+TChecksumEntry Entry(const char* Name, const char* Digest, THashTypes Types, int Line) {
+  return {Name, QString::fromLatin1(Digest), Types, Line, -1};
+}
+
+const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const char* const Md4Abc = "a448017aaf21d8525fc10ae87aa6729d";
+const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
+
+TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
+  // rhash --bsd lists one line per algorithm; "./a" and "a" are the same file.
+  TChecksumCheck Check({Entry("a", Md5Abc, {htMD5}, 1), Entry("b", Sha1Abc, {htSHA1}, 2),
+                        Entry("./a", Sha1Abc, {htSHA1, htRIPEMD160}, 3), Entry("a", "352441c2", {htCRC32}, 4)},
+                       "/d");
+  ASSERT_EQ(Check.Files().size(), 2u);
+  EXPECT_EQ(Check.Files()[0].Path, "/d/a");
+  EXPECT_EQ(Check.Files()[0].Types, (THashTypes{htMD5, htSHA1, htRIPEMD160, htCRC32}));
+  EXPECT_EQ(Check.Files()[0].Entries, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(Check.Files()[1].Types, THashTypes{htSHA1});
+  EXPECT_EQ(Check.FileOf(2), 0);
+  EXPECT_EQ(Check.FileOf(1), 1);
+  EXPECT_EQ(Check.Summary().Pending, 4);
+}
+
+THashList AbcDigests() {
+  THashList L;
+  L.SetDigest(htCRC32, QStringLiteral("352441C2"));
+  L.SetDigest(htMD2, QStringLiteral("DA853B0D3F88D99B30283A69E6DED6BB"));
+  L.SetDigest(htMD4, QString::fromLatin1(Md4Abc).toUpper());
+  L.SetDigest(htMD5, QString::fromLatin1(Md5Abc).toUpper());
+  L.SetDigest(htRIPEMD128, QStringLiteral("C14A12199C66E4BA84636B0F69144C77"));
+  L.SetDigest(htED2K, QString::fromLatin1(Md4Abc).toUpper());
+  L.SetDigest(htSHA1, QString::fromLatin1(Sha1Abc).toUpper());
+  return L;
+}
+
+TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
+  const struct {
+    TChecksumEntry Entry;
+    TCheckVerdict Verdict;
+    THashType Matched;
+  } Cases[] = {
+      {Entry("a", Md5Abc, {htMD5}, 1), cvOK, htMD5},
+      {Entry("a", Md5Abc, Hex32, 1), cvOK, htMD5},                    // ambiguous: MD5 matched
+      {Entry("a", "da853b0d3f88d99b30283a69e6ded6bb", Hex32, 1), cvOK, htMD2},
+      {Entry("a", Md4Abc, Hex32, 1), cvOK, htED2K},                   // MD4 = ED2K below 9,500 KiB
+      {Entry("a", Md4Abc, {htMD4}, 1), cvOK, htMD4},
+      {Entry("a", "c14a12199c66e4ba84636b0f69144c77", Hex32, 1), cvOK, htRIPEMD128},
+      {Entry("a", Md5Abc, {htMD4}, 1), cvFailed, htNone},             // an MD5 digest is no MD4 one
+      {Entry("a", "00000000000000000000000000000000", Hex32, 1), cvFailed, htNone},
+      {Entry("a", Sha1Abc, {htSHA1, htRIPEMD160}, 1), cvOK, htSHA1},
+      {Entry("a", Sha1Abc, {htSHA256}, 1), cvFailed, htNone},         // type not computed
+  };
+  for (const auto& C : Cases) {
+    const TCheckOutcome O = JudgeEntry(C.Entry, AbcDigests());
+    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest.toStdString();
+    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest.toStdString();
+  }
+}
+
+TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
+  TChecksumCheck Check({Entry("a", Md5Abc, {htMD5}, 1), Entry("gone", Md5Abc, {htMD5}, 2),
+                        Entry("a", "352441c2", {htCRC32}, 3), Entry("dir", Md5Abc, {htMD5}, 4),
+                        Entry("gone", "352441c2", {htCRC32}, 5), Entry("a", Sha1Abc, {htSHA1}, 6)},
+                       "");
+  ASSERT_EQ(Check.Files().size(), 3u);
+  THashList Corrupt = AbcDigests();
+  Corrupt.SetDigest(htSHA1, QStringLiteral("0000000000000000000000000000000000000000"));
+  Check.SetDigests(0, Corrupt);
+  Check.SetFailure(1, true, QStringLiteral("No such file or directory"));
+  Check.SetFailure(2, false, QStringLiteral("Is a directory"));
+  EXPECT_EQ(Check.Outcome(4).Verdict, cvMissing);
+  EXPECT_EQ(Check.Outcome(4).Reason, QStringLiteral("No such file or directory"));
+  EXPECT_EQ(Check.Outcome(3).Verdict, cvUnreadable);
+  EXPECT_EQ(Check.Outcome(5).Verdict, cvFailed);
+  const TCheckSummary S = Check.Summary();
+  EXPECT_EQ(S.Entries, 6);
+  EXPECT_EQ(S.OK, 2);
+  EXPECT_EQ(S.Failed, 1);
+  EXPECT_EQ(S.Missing, 2);
+  EXPECT_EQ(S.Unreadable, 1);
+  EXPECT_EQ(S.Pending, 0);
+}
+
+TEST_F(ListedNames, RunOnDiskGivesMissingAndUnreadable) {
+  TChecksumCheck Check({Entry("a.txt", Md5Abc, Hex32, 1), Entry("none", Md5Abc, {htMD5}, 2),
+                        Entry("win", Md5Abc, {htMD5}, 3)},
+                       Folder);
+  RunCheck(Check);
+  EXPECT_EQ(Check.Outcome(0).Verdict, cvOK);
+  EXPECT_EQ(Check.Outcome(1).Verdict, cvMissing);
+  EXPECT_EQ(Check.Outcome(2).Verdict, cvUnreadable);
+  EXPECT_EQ(Check.Outcome(2).Reason, QStringLiteral("Is a directory"));
+}
+
+// A list with every quirk at once, read from disk and checked: a byte-order mark, CR LF,
+// comments and blank lines, "./", a Windows path, upper case, an escaped name, a name
+// that is not UTF-8 and an ED2K link with a %-encoded name all pass.
+TEST_F(ListedNames, ListWithEveryQuirkPasses) {
+  auto Digest = [&](const QByteArray& Name, THashType Type) {
+    THashList L;
+    bool Missing = false;
+    QString Reason;
+    EXPECT_TRUE(HashPath(Folder + '/' + Name, THashTypes{Type}, L, Missing, Reason)) << Name.constData();
+    return L.GetDigest(Type).toLatin1();
+  };
+  const QByteArray List = "\xEF\xBB\xBF; Generated by Digestor\r\n\r\n"
+                          "; a comment\r\n" +
+                          Digest("a.txt", htMD5).toUpper() + "  ./a.txt \r\n" +
+                          Digest("win/sub/b.txt", htSHA1) + " *win\\sub\\b.txt\r\n" +
+                          "\\" + Digest("back\\slash", htSHA256) + "  back\\\\slash\r\n" +
+                          "MD4   (\xff\xfe.bin) = " + Digest("\xff\xfe.bin", htMD4) + "\r\n" +
+                          "ed2k://|file|%61.txt|3|" + Digest("a.txt", htED2K) + "|/\r\n";
+  WriteRaw(Folder + "/list", List);
+  TChecksumFileReader Reader;
+  Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
+  ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+  EXPECT_EQ(Reader.ImproperLineCount(), 0);
+  TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+  ASSERT_EQ(Check.EntryCount(), 5);
+  EXPECT_EQ(Check.Files().size(), 4u);  // "./a.txt" and the link's "a.txt" are one file
+  RunCheck(Check);
+  for (int E = 0; E < Check.EntryCount(); ++E)
+    EXPECT_EQ(Check.Outcome(E).Verdict, cvOK) << Check.Entry(E).Name.constData();
+  EXPECT_EQ(Check.Outcome(0).Matched, htMD5);
+  EXPECT_EQ(Check.Outcome(1).Matched, htSHA1);
+}
+
+}  // namespace

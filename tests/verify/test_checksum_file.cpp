@@ -1,0 +1,350 @@
+// The checksum file reader: every layout and its quirks, the hash type from tag, file name
+// and digest length, and the refusal of input that is no checksum file.
+#include "uChecksumAlgorithms.h"
+#include "uChecksumFile.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const QByteArray& Bytes, std::ostream* Out) { *Out << '"' << Bytes.toStdString() << '"'; }
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+
+namespace {
+
+const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+const char* const Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
+  TChecksumFileReader R;
+  R.ForcedType = Forced;
+  R.ReadData(Data, FileName);
+  return R;
+}
+
+// --- one line of each layout ---
+
+struct TLineCase {
+  const char* Layout;
+  QByteArray Line;
+  QByteArray Name;
+  QString Digest;
+  THashTypes Candidates;
+  qint64 Size = -1;
+};
+
+class ReaderLine : public ::testing::TestWithParam<TLineCase> {};
+
+TEST_P(ReaderLine, GivesNameDigestAndTypes) {
+  const TLineCase& C = GetParam();
+  const TChecksumFileReader R = Read("; header\n" + C.Line + "\n");
+  ASSERT_EQ(R.Error(), cfNone) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Entries().size(), 1u);
+  EXPECT_EQ(R.ImproperLineCount(), 0);
+  const TChecksumEntry& E = R.Entries()[0];
+  EXPECT_EQ(E.Name, C.Name);
+  EXPECT_EQ(E.Digest, C.Digest);
+  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates).toStdString();
+  EXPECT_EQ(E.Line, 2);
+  EXPECT_EQ(E.Size, C.Size);
+}
+
+const QString Md5 = QString::fromLatin1(Md5Abc);
+const QString Sha1 = QString::fromLatin1(Sha1Abc);
+const QString Sha256 = QString::fromLatin1(Sha256Abc);
+const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
+const THashTypes Hex40{htSHA1, htRIPEMD160};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ReaderLine,
+    ::testing::Values(
+        TLineCase{"sum", QByteArray(Sha256Abc) + "  a.txt", "a.txt", Sha256, {htSHA256}},
+        TLineCase{"sum binary", QByteArray(Sha256Abc) + " *a.txt", "a.txt", Sha256, {htSHA256}},
+        TLineCase{"sum one blank", QByteArray(Sha256Abc) + " a b.txt", "a b.txt", Sha256, {htSHA256}},
+        TLineCase{"sum tab", QByteArray(Sha256Abc) + "\ta.txt", "a.txt", Sha256, {htSHA256}},
+        TLineCase{"sum name with two blanks", QByteArray(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
+        TLineCase{"sum upper case", QByteArray(Sha1Abc).toUpper() + "  A.TXT", "A.TXT", Sha1, Hex40},
+        TLineCase{"sum escaped", "\\" + QByteArray(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
+        TLineCase{"sum escaped binary", "\\" + QByteArray(Md5Abc) + " *back\\\\slash", "back\\slash", Md5, Hex32},
+        TLineCase{"sum Windows path", QByteArray(Md5Abc) + " *dir\\sub\\a.txt", "dir\\sub\\a.txt", Md5, Hex32},
+        TLineCase{"sum ./", QByteArray(Md5Abc) + "  ./a.txt", "./a.txt", Md5, Hex32},
+        TLineCase{"sum leading blanks", "  " + QByteArray(Md5Abc) + "  a", "a", Md5, Hex32},
+        TLineCase{"tagged", "SHA256 (a.txt) = " + QByteArray(Sha256Abc), "a.txt", Sha256, {htSHA256}},
+        TLineCase{"tagged padded", "MD4   (a b.txt) = " + QByteArray(Md5Abc), "a b.txt", Md5, {htMD4}},
+        TLineCase{"tagged tight", "SHA1(a)= " + QByteArray(Sha1Abc), "a", Sha1, {htSHA1}},
+        TLineCase{"tagged lower-case tag", "md5 (a) = " + QByteArray(Md5Abc), "a", Md5, {htMD5}},
+        TLineCase{"tagged RMD160", "RMD160 (a) = " + QByteArray(Sha1Abc), "a", Sha1, {htRIPEMD160}},
+        TLineCase{"tagged ED2K", "ED2K  (a) = " + QByteArray(Md5Abc), "a", Md5, {htED2K}},
+        TLineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", QStringLiteral("352441c2"), {htCRC32}},
+        TLineCase{"tagged name with parentheses", "MD5 (f (1) = x) = " + QByteArray(Md5Abc), "f (1) = x", Md5,
+                  {htMD5}},
+        TLineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + QByteArray(Sha1Abc), "n\nl", Sha1, {htSHA1}},
+        TLineCase{"sfv", "a.txt 352441C2", "a.txt", QStringLiteral("352441c2"), {htCRC32}},
+        TLineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin",
+                  QStringLiteral("352441c2"), {htCRC32}},
+        TLineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt",
+                  QStringLiteral("352441c2"), {htCRC32}},
+        TLineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", QStringLiteral("352441c2"),
+                  {htCRC32}},
+        TLineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + QByteArray(Md5Abc).toUpper(), "a.txt", Md5, Hex32},
+        TLineCase{"ed2k link", "ed2k://|file|a.txt|3|A448017AAF21D8525FC10AE87AA6729D|/", "a.txt",
+                  QStringLiteral("a448017aaf21d8525fc10ae87aa6729d"), {htED2K}, 3},
+        TLineCase{"ed2k link with AICH and %-encoding",
+                  "ed2k://|file|b%20c%0a%7C%ff.txt|5|866437cb7a794bce2b727acc0362ee27|h=vl2mmho4yxukfwv63yhtwsbm3gxksq2n|/",
+                  "b c\n|\xff.txt", QStringLiteral("866437cb7a794bce2b727acc0362ee27"), {htED2K}, 5},
+        TLineCase{"non-UTF-8 name", QByteArray(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
+        TLineCase{"trailing blanks and CR", QByteArray(Md5Abc) + "  a.txt \t \r", "a.txt", Md5, Hex32}),
+    [](const ::testing::TestParamInfo<TLineCase>& Info) {
+      std::string Name;
+      for (const char* P = Info.param.Layout; *P; ++P) Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
+      return Name;
+    });
+
+// --- whole files ---
+
+TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
+  const QByteArray Data = "\xEF\xBB\xBF; Generated by Digestor (https://digestor.quarnel.example/) on 21.12.26\r\n"
+                          "\r\n"
+                          "a.txt 352441C2\r\n"
+                          "   \t\r\n"
+                          "  ; indented comment\r\n"
+                          "b.txt 3610A686\r\n";
+  const TChecksumFileReader R = Read(Data, QStringLiteral("x.sfv"));
+  ASSERT_EQ(R.Error(), cfNone);
+  ASSERT_EQ(R.Entries().size(), 2u);
+  EXPECT_EQ(R.Entries()[0].Name, "a.txt");
+  EXPECT_EQ(R.Entries()[0].Line, 3);
+  EXPECT_EQ(R.Entries()[1].Name, "b.txt");
+  EXPECT_EQ(R.Entries()[1].Line, 6);
+  EXPECT_EQ(R.ImproperLineCount(), 0);
+}
+
+TEST(ChecksumReader, LastLineWithoutLineBreakIsRead) {
+  const TChecksumFileReader R = Read(QByteArray(Md5Abc) + "  a\n" + Md5Abc + "  b");
+  ASSERT_EQ(R.Entries().size(), 2u);
+  EXPECT_EQ(R.Entries()[1].Name, "b");
+}
+
+TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
+  const QByteArray Data = QByteArray(Md5Abc) + "  a\n"
+                          "junk line\n" +
+                          "SHA256 (b) = " + Md5Abc + "\n" +  // MD5's length under a SHA256 tag
+                          "\\" + Md5Abc + "  bad\\escape\n" + Md5Abc + "  c\n";
+  const TChecksumFileReader R = Read(Data);
+  ASSERT_EQ(R.Error(), cfNone);
+  ASSERT_EQ(R.Entries().size(), 2u);
+  EXPECT_EQ(R.Entries()[1].Line, 5);
+  ASSERT_EQ(R.ImproperLineCount(), 3);
+  EXPECT_EQ(R.Problems()[0].Line, 2);
+  EXPECT_EQ(R.Problems()[0].Kind, cpImproper);
+  EXPECT_EQ(R.Problems()[1].Line, 3);
+  EXPECT_EQ(R.Problems()[1].Kind, cpWrongLength);
+  EXPECT_EQ(R.Problems()[1].Message, QStringLiteral("The SHA256 digest has 32 hex digits instead of 64"));
+  EXPECT_EQ(R.Problems()[2].Line, 4);
+}
+
+// --- the hash type ---
+
+struct TTypeCase {
+  const char* FileName;
+  QByteArray Line;
+  THashTypes Candidates;  // empty: the line is refused
+};
+
+class ReaderType : public ::testing::TestWithParam<TTypeCase> {};
+
+TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
+  const TTypeCase& C = GetParam();
+  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  if (C.Candidates.IsEmpty()) {
+    EXPECT_TRUE(R.Entries().empty());
+    EXPECT_EQ(R.Error(), cfNoProperLines);
+    return;
+  }
+  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+}
+
+const QByteArray Hex(int Digits) { return QByteArray(Digits, 'a'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ReaderType,
+    ::testing::Values(
+        TTypeCase{"", Hex(8) + "  f", {htCRC32}}, TTypeCase{"", Hex(32) + "  f", Hex32},
+        TTypeCase{"", Hex(40) + "  f", Hex40}, TTypeCase{"", Hex(64) + "  f", {htSHA256}},
+        TTypeCase{"", Hex(128) + "  f", {htSHA512}}, TTypeCase{"", Hex(56) + "  f", {}},
+        TTypeCase{"x.md5", Hex(32) + "  f", {htMD5}}, TTypeCase{"X.MD4", Hex(32) + "  f", {htMD4}},
+        TTypeCase{"/d/MD5SUMS", Hex(32) + "  f", {htMD5}}, TTypeCase{"SHA1SUMS", Hex(40) + "  f", {htSHA1}},
+        TTypeCase{"sha256sums.txt", Hex(64) + "  f", {htSHA256}}, TTypeCase{"a.sha512", Hex(128) + "  f", {htSHA512}},
+        TTypeCase{"a.rmd160", Hex(40) + "  f", {htRIPEMD160}}, TTypeCase{"a.ed2k", Hex(32) + "  f", {htED2K}},
+        TTypeCase{"a.sfv", "f " + Hex(8), {htCRC32}}, TTypeCase{"a.crc", "f " + Hex(8), {htCRC32}},
+        TTypeCase{"a.sha1", Hex(32) + "  f", {}},                        // wrong length for the name
+        TTypeCase{"a.md5", "SHA1 (f) = " + Hex(40), {htSHA1}},           // the tag wins
+        TTypeCase{"a.sfv", Hex(8) + " " + Hex(8), {htCRC32}},            // SFV first in an .sfv
+        TTypeCase{"a.sfv", "f " + Hex(40), Hex40},                       // other digests in an .sfv
+        TTypeCase{"a.sfv", "f " + Hex(30), {}},
+        TTypeCase{"a.txt", Hex(32) + "  f", Hex32},                      // a name that tells nothing
+        TTypeCase{"md5", Hex(32) + "  f", Hex32}));                      // a word, not an extension
+
+TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
+  const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", QStringLiteral("a.sfv"));
+  ASSERT_EQ(Sfv.Entries().size(), 1u);
+  EXPECT_EQ(Sfv.Entries()[0].Name, "deadbeef");
+  const TChecksumFileReader Sum = Read("deadbeef 352441c2\n");
+  ASSERT_EQ(Sum.Entries().size(), 1u);
+  EXPECT_EQ(Sum.Entries()[0].Name, "352441c2");
+}
+
+TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
+  const TChecksumFileReader R =
+      Read(QByteArray(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n",
+           QStringLiteral("x.sha1"), htMD4);
+  ASSERT_EQ(R.Entries().size(), 2u);
+  EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.Entries()[1].Name, "c");
+  ASSERT_EQ(R.ImproperLineCount(), 1);
+  EXPECT_EQ(R.Problems()[0].Message, QStringLiteral("The line holds a SHA1 digest, not MD4"));
+}
+
+struct TUnsupportedCase {
+  const char* FileName;
+  QByteArray Line;
+  const char* Algorithm;
+};
+
+class ReaderUnsupported : public ::testing::TestWithParam<TUnsupportedCase> {};
+
+TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
+  const TUnsupportedCase& C = GetParam();
+  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  EXPECT_EQ(R.Error(), cfNoProperLines);
+  ASSERT_EQ(R.ImproperLineCount(), 1);
+  EXPECT_EQ(R.Problems()[0].Kind, cpUnsupported);
+  EXPECT_EQ(R.Problems()[0].Algorithm, QLatin1String(C.Algorithm));
+  const QString Expected = QLatin1String(C.Algorithm) + QStringLiteral(" checksums are not supported");
+  EXPECT_EQ(R.Problems()[0].Message, Expected);
+  EXPECT_EQ(R.ErrorMessage(), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
+                         ::testing::Values(TUnsupportedCase{"", "SHA224 (a) = " + Hex(56), "SHA224"},
+                                           TUnsupportedCase{"", "SHA384 (a) = " + Hex(96), "SHA384"},
+                                           TUnsupportedCase{"", "SHA3-256 (a) = " + Hex(64), "SHA3-256"},
+                                           TUnsupportedCase{"", "BLAKE2b (a) = " + Hex(128), "BLAKE2b"},
+                                           TUnsupportedCase{"", "BLAKE2b-256 (a) = " + Hex(64), "BLAKE2b"},
+                                           TUnsupportedCase{"", "XXH128 (a) = " + Hex(32), "XXH128"},
+                                           TUnsupportedCase{"SHA384SUMS", Hex(96) + "  a", "SHA384"},
+                                           TUnsupportedCase{"a.b3", Hex(64) + "  a", "BLAKE3"},
+                                           TUnsupportedCase{"a.xxh128", Hex(32) + "  a", "XXH128"}));
+
+TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
+  const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
+  ASSERT_EQ(R.Error(), cfNone);
+  ASSERT_EQ(R.Entries().size(), 1u);
+  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("TIGER"));
+}
+
+// --- input that is no checksum file ---
+
+struct TBadCase {
+  const char* What;
+  QByteArray Data;
+  TChecksumFileError Error;
+  const char* Message;
+};
+
+class ReaderBadInput : public ::testing::TestWithParam<TBadCase> {};
+
+TEST_P(ReaderBadInput, GetsOneClearMessageAndNoEntries) {
+  const TBadCase& C = GetParam();
+  const TChecksumFileReader R = Read(C.Data);
+  EXPECT_EQ(R.Error(), C.Error);
+  EXPECT_TRUE(R.Entries().empty());
+  EXPECT_EQ(R.ErrorMessage(), QString::fromUtf8(C.Message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderBadInput,
+    ::testing::Values(
+        TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
+        TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
+        TBadCase{"binary", QByteArray(Md5Abc) + "  a\n" + QByteArray("\x7F" "ELF\0\1", 6), cfBinary,
+                 "This is a binary file, not a checksum file"},
+        TBadCase{"long line", QByteArray(Md5Abc) + "  a\n" + QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024, 'n'),
+                 cfLineTooLong, "Line 2 is longer than 64 KiB; this is not a checksum file"},
+        TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
+                 "no properly formatted checksum lines found"}),
+    [](const ::testing::TestParamInfo<TBadCase>& Info) {
+      std::string Name = Info.param.What;
+      for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+      return Name;
+    });
+
+TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
+  const QByteArray Line = QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024 - 34, 'n');
+  ASSERT_EQ(Line.size(), MaxChecksumLineLength);
+  const TChecksumFileReader R = Read(Line + "\r\n");
+  EXPECT_EQ(R.Error(), cfNone);
+  EXPECT_EQ(R.Entries().size(), 1u);
+}
+
+TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
+  const TChecksumFileReader R = Read(Hex(30) + "  a\n" + Md5Abc + "  b\n");
+  ASSERT_EQ(R.ImproperLineCount(), 1);
+  EXPECT_EQ(R.Problems()[0].Message, QStringLiteral("A digest of 30 hex digits fits none of the supported algorithms"));
+}
+
+// --- reading from a device and a path ---
+
+TEST(ChecksumReader, DeviceRefusesAnOverlongLineBeforeTheEnd) {
+  QByteArray Data = QByteArray(Md5Abc) + "  a\n" + QByteArray(8 << 20, 'x');
+  QBuffer Buffer(&Data);
+  ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
+  TChecksumFileReader R;
+  R.ReadDevice(Buffer, QStringLiteral("x.md5"));
+  EXPECT_EQ(R.Error(), cfLineTooLong);
+  EXPECT_LT(Buffer.pos(), 4 << 20);
+}
+
+TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("list.md4"));
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(QByteArray(Md5Abc) + "  a\n");
+  F.close();
+  TChecksumFileReader R;
+  R.ReadFile(Path);
+  ASSERT_EQ(R.Entries().size(), 1u);
+  EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.NameType(), htMD4);
+}
+
+TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
+  QTemporaryDir Dir;
+  TChecksumFileReader R;
+  R.ReadFile(Dir.filePath(QStringLiteral("none.md5")));
+  EXPECT_EQ(R.Error(), cfCannotOpen);
+  EXPECT_EQ(R.ErrorMessage(), QStringLiteral("No such file or directory"));
+  R.ReadFile(Dir.path());
+  EXPECT_EQ(R.Error(), cfCannotOpen);
+  EXPECT_EQ(R.ErrorMessage(), QStringLiteral("Is a directory"));
+}
+
+TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
+  ForEachHashType([](THashType T) {
+    const TChecksumAlgorithm* A = nullptr;
+    for (const char* Tag : {"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"})
+      if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
+    EXPECT_NE(A, nullptr) << HashTypeToString(T).toStdString();
+    EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));
+  });
+  EXPECT_EQ(PreferredMatch({htMD4, htED2K}), htED2K);
+  EXPECT_EQ(PreferredMatch({htMD2, htMD5, htRIPEMD128}), htMD5);
+}
+
+}  // namespace
