@@ -11,9 +11,9 @@ pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-too
       qt6-translations-l10n)
 case "$what" in
   run) ;;
-  test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
+  test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick cksfv rhash) ;;
   bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
-                    libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
+                    libbenchmark-dev zlib1g-dev libcrypto++-dev cksfv rhash) ;;
   *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;
 esac
 
