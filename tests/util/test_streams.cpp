@@ -81,3 +81,30 @@ TEST(MemoryStream, ReadsBackWhatWasWritten) {
   EXPECT_EQ(R.ReadAll(), QByteArray("abc"));
   EXPECT_EQ(R.Read(nullptr, 1), 0);
 }
+
+TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
+  QTemporaryDir Dir;
+  const QString Empty = Dir.filePath("empty"), Full = Dir.filePath("full");
+  QFile(Empty).open(QIODevice::WriteOnly);
+  {
+    QFile F(Full);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("data");
+  }
+  const struct {
+    QString Path;
+    bool SizeIsLength;
+  } Cases[] = {
+      {QStringLiteral("/proc/version"), false},                    // size 0, text inside
+      {QStringLiteral("/sys/devices/system/cpu/online"), false},  // size 4096, a few bytes inside
+      {Empty, false},
+      {Full, true},
+  };
+  for (const auto& C : Cases) {
+    if (!QFile::exists(C.Path)) continue;
+    TFileStream S(C.Path, TFileStream::fmOpenRead);
+    EXPECT_EQ(S.SizeIsLength(), C.SizeIsLength) << C.Path.toStdString();
+    if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/")))
+      EXPECT_FALSE(S.ReadAll().isEmpty()) << "read to its end";
+  }
+}
