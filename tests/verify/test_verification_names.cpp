@@ -1,6 +1,7 @@
 // Names that could break a verification file: written as coreutils writes them in sum
 // files, left out of SFV files with the reason reported, and files that failed written so
 // that md5sum -c, cksfv -f and rhash -c pass over them. Checked against the real tools.
+#include "NativeProcess.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 #include "uVerificationFile.h"
@@ -11,42 +12,19 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+// Both output streams of a tool (cksfv reports on standard error).
 struct TToolResult {
   int Exit = -1;
   QByteArray Out;
 };
 
-// Runs a tool in Folder with byte-exact arguments (no shell: names may hold anything);
-// Out holds both its output streams.
 TToolResult RunTool(const std::vector<QByteArray>& Args, const QByteArray& Folder) {
-  int Pipe[2];
-  if (::pipe(Pipe) != 0) return {};
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    ::dup2(Pipe[1], 1);
-    ::dup2(Pipe[1], 2);  // cksfv reports on standard error
-    ::close(Pipe[0]);
-    if (::chdir(Folder.constData()) != 0) ::_exit(126);
-    std::vector<char*> Argv;
-    for (const QByteArray& A : Args) Argv.push_back(const_cast<char*>(A.constData()));
-    Argv.push_back(nullptr);
-    ::execvp(Argv[0], Argv.data());
-    ::_exit(127);
-  }
-  ::close(Pipe[1]);
-  TToolResult R;
-  char Buffer[4096];
-  for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;) R.Out.append(Buffer, N);
-  ::close(Pipe[0]);
-  int Status = 0;
-  ::waitpid(Child, &Status, 0);
-  R.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  return R;
+  const TNativeResult R = RunNative(Args, Folder);
+  return {R.Exit, R.Out + R.Err};
 }
 
 class HostileNames : public ::testing::Test {
@@ -103,7 +81,7 @@ TEST_F(HostileNames, SumLinesMatchMd5sumByteForByte) {
   for (const QByteArray& N : Names) {
     Log.Clear();
     AddFile(N, "content of " + N.toHex());
-    const TToolResult Reference = RunTool({"md5sum", "--", N}, Root());  // writes nothing on stderr here
+    const TToolResult Reference = RunTool({"md5sum", "--", N}, Root());
     ASSERT_EQ(Reference.Exit, 0);
     EXPECT_EQ(Save(Writer(vfSUM, htMD5), "out.md5"), Reference.Out) << N.toHex().toStdString();
   }
