@@ -1,6 +1,7 @@
 #include "uPathCodec.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 #include <cstring>
 
@@ -106,6 +107,12 @@ bool PathHasEscapedBytes(const QString& Path) {
   for (qsizetype I = 0; I < Path.size(); ++I)
     if (IsEscapedByteAt(Path, I)) return true;
   return false;
+}
+
+QString PathFromFileUrl(const QUrl& Url) {
+  if (!Url.isLocalFile()) return {};
+  // toLocalFile() would decode the bytes as UTF-8 and lose those that are not.
+  return PathFromNative(QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 void RememberNativeArguments(int Argc, char** Argv) {

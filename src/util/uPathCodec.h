@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
+
 // The name the system gave, as the program carries it.
 QString PathFromNative(const QByteArray& Native);
 QString PathFromNative(const char* Native);
@@ -20,6 +22,10 @@ QByteArray PathToNative(const QString& Path);
 QString PathForDisplay(const QString& Path);
 // True when the name holds escaped bytes (it is not valid UTF-8 on the disk).
 bool PathHasEscapedBytes(const QString& Path);
+
+// The path of a local file's URL (a drop, a file chooser), its percent-encoded bytes
+// decoded as a name; empty for anything but a local file.
+QString PathFromFileUrl(const QUrl& Url);
 
 // The program's arguments after its own name, decoded as names. Remembered from main()
 // after the application object has taken its own options out of argv; until then the

@@ -6,6 +6,7 @@
 #include "uStreams.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,4 +111,18 @@ TEST(NativeArgumentsTest, DecodesArgvLosslessly) {
   char* Argv[] = {Program, First, Second, nullptr};
   RememberNativeArguments(3, Argv);
   EXPECT_EQ(NativeArguments(), (QStringList{QStringLiteral("caf") + QChar(0xDCE9), QStringLiteral("--LANG=de")}));
+}
+
+TEST(PathCodec, FileUrlsGiveTheirBytes) {
+  const struct {
+    QUrl Url;
+    QString Path;
+  } Cases[] = {
+      {QUrl(QStringLiteral("file:///tmp/caf%E9")), QStringLiteral("/tmp/caf") + QChar(0xDCE9)},
+      {QUrl(QStringLiteral("file:///tmp/%FF%FE.bin")), QStringLiteral("/tmp/") + QChar(0xDCFF) + QChar(0xDCFE) + QStringLiteral(".bin")},
+      {QUrl::fromLocalFile(QStringLiteral("/tmp/caf\u00e9 100%.txt")), QStringLiteral("/tmp/caf\u00e9 100%.txt")},
+      {QUrl(QStringLiteral("file:///tmp/a%0Ab")), QStringLiteral("/tmp/a\nb")},
+      {QUrl(QStringLiteral("https://example.org/x")), QString()},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(PathFromFileUrl(C.Url), C.Path) << C.Url.toString().toStdString();
 }
