@@ -2,6 +2,7 @@
 
 #include "uNativePath.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -13,15 +14,20 @@ TDateTime ToLocal(const statx_timestamp& T) {
 
 }  // namespace
 
-bool GetFileProperties(const QString& Path, TFileProperties& Properties) {
+bool GetFileProperties(const QString& Path, TFileProperties& Properties, int* Error) {
   const TPathAt At(Path);
-  if (Path.isEmpty() || At.Folder() == -1) return false;
+  const auto Fail = [Error](int Code) {
+    if (Error) *Error = Code;
+    return false;
+  };
+  if (Path.isEmpty()) return Fail(ENOENT);
+  if (At.Folder() == -1) return Fail(At.Error());
   const unsigned Mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
   struct statx Link {};
-  if (statx(At.Folder(), At.Name(), AT_SYMLINK_NOFOLLOW, Mask, &Link) != 0) return false;
+  if (statx(At.Folder(), At.Name(), AT_SYMLINK_NOFOLLOW, Mask, &Link) != 0) return Fail(errno);
   struct statx Target = Link;
   const bool IsLink = S_ISLNK(Link.stx_mode);
-  if (IsLink && statx(At.Folder(), At.Name(), 0, Mask, &Target) != 0) return false;
+  if (IsLink && statx(At.Folder(), At.Name(), 0, Mask, &Target) != 0) return Fail(errno);
 
   TFileProperties P;
   P.Size = static_cast<std::int64_t>(Target.stx_size);
@@ -33,5 +39,6 @@ bool GetFileProperties(const QString& Path, TFileProperties& Properties) {
   if (IsLink) P.Attributes |= faSymLink;
   P.Valid = true;
   Properties = P;
+  if (Error) *Error = 0;
   return true;
 }
