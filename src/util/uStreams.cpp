@@ -83,6 +83,13 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
 }
 
 TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
+  if (Mode == fmStandardInput) {
+    FHandle = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(errno)}));
+    struct stat St {};
+    FSizeIsLength = ::fstat(FHandle, &St) == 0 && S_ISREG(St.st_mode) && ReportedSizeIsLength(FHandle, St);
+    return;
+  }
   const TPathAt At(Path);
   const int Flags = Mode == fmOpenRead ? O_RDONLY | O_NONBLOCK | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   // O_NONBLOCK keeps a FIFO without writer from hanging the open; it is cleared again

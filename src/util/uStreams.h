@@ -44,7 +44,9 @@ class TMemoryStream final : public TStream {
 // is a carried name (see uPathCodec.h) of any length.
 class TFileStream final : public TStream {
  public:
-  enum TMode { fmOpenRead, fmCreate };
+  // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
+  // file); the path is only its name ("-" on the command line).
+  enum TMode { fmOpenRead, fmCreate, fmStandardInput };
   TFileStream(const QString& Path, TMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;

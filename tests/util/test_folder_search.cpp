@@ -155,11 +155,14 @@ TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
   QString Expected = Dir.path();
   QSet<QString> Want;
   for (int Level = 0; Level < 40; ++Level) {
-    ASSERT_EQ(::mkdirat(Fd, "side", 0755), 0);
-    const int Side = ::openat(Fd, "side/f", O_WRONLY | O_CREAT, 0644);
+    // Each level's side folder has a name of its own, so reaching one through the wrong
+    // folder is seen.
+    const QByteArray SideName = "side" + QByteArray::number(Level);
+    ASSERT_EQ(::mkdirat(Fd, SideName.constData(), 0755), 0);
+    const int Side = ::openat(Fd, (SideName + "/f").constData(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(Side, 0);
     ::close(Side);
-    Want << Expected + QStringLiteral("/side/f");
+    Want << Expected + QLatin1Char('/') + QString::fromLatin1(SideName) + QStringLiteral("/f");
     ASSERT_EQ(::mkdirat(Fd, Part.constData(), 0755), 0);
     const int Next = ::openat(Fd, Part.constData(), O_RDONLY | O_DIRECTORY);
     ::close(Fd);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,4 +108,22 @@ TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
     if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/")))
       EXPECT_FALSE(S.ReadAll().isEmpty()) << "read to its end";
   }
+}
+
+TEST(FileStream, StandardInputIsReadWhateverItIs) {
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  const int Saved = ::dup(0);
+  ASSERT_EQ(::dup2(Pipe[0], 0), 0);
+  ASSERT_EQ(::write(Pipe[1], "from a pipe", 11), 11);
+  ::close(Pipe[1]);
+  {
+    TFileStream S(QStringLiteral("-"), TFileStream::fmStandardInput);
+    EXPECT_FALSE(S.SizeIsLength());
+    EXPECT_EQ(S.ReadAll(), QByteArray("from a pipe"));
+    EXPECT_EQ(S.FileName(), QStringLiteral("-"));
+  }
+  ::dup2(Saved, 0);
+  ::close(Saved);
+  ::close(Pipe[0]);
 }
