@@ -50,7 +50,9 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
     TCliOptions O;
     QString E;
     EXPECT_EQ(Parse({QStringLiteral("--type=") + QString::fromLatin1(C.Name), "x"}, O, E), C.Type != htNone) << C.Name;
-    if (C.Type != htNone) EXPECT_EQ(O.WrittenType, C.Type);
+    if (C.Type != htNone) {
+      EXPECT_EQ(O.WrittenType, C.Type);
+    }
   }
   TCliOptions O;
   QString E;
@@ -101,7 +103,9 @@ TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
     ASSERT_TRUE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString();
     EXPECT_EQ(O.Help, C.Help);
     EXPECT_EQ(O.Version, C.Version);
-    if (!C.Help && !C.Version) EXPECT_EQ(O.Paths, C.Paths);
+    if (!C.Help && !C.Version) {
+      EXPECT_EQ(O.Paths, C.Paths);
+    }
   }
   EXPECT_TRUE(CliUsageText().startsWith(QStringLiteral("Usage: digestor-cli")));
   EXPECT_TRUE(CliVersionText().startsWith(QStringLiteral("digestor-cli (Digestor) 4.")));

@@ -54,8 +54,10 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
   ASSERT_EQ(Reference.Exit, 0);
   // Whatever the layout (header, line ends), every md5sum line is among the output's lines.
   const QByteArray Out = QByteArray(R.Out).replace("\r\n", "\n");
-  for (const QByteArray& Line : Reference.Out.split('\n'))
-    if (!Line.isEmpty()) EXPECT_TRUE(Out.contains(Line + '\n')) << Line.toHex().toStdString() << "\n" << Out.toHex().toStdString();
+  for (const QByteArray& Line : Reference.Out.split('\n')) {
+    if (Line.isEmpty()) continue;
+    EXPECT_TRUE(Out.contains(Line + '\n')) << Line.toHex().toStdString() << "\n" << Out.toHex().toStdString();
+  }
   EXPECT_NE(Md5Hex("latin-1 name"), Md5Hex("replacement character name"));
 }
 

@@ -105,8 +105,9 @@ TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
     if (!QFile::exists(C.Path)) continue;
     TFileStream S(C.Path, TFileStream::fmOpenRead);
     EXPECT_EQ(S.SizeIsLength(), C.SizeIsLength) << C.Path.toStdString();
-    if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/")))
+    if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/"))) {
       EXPECT_FALSE(S.ReadAll().isEmpty()) << "read to its end";
+    }
   }
 }
 
