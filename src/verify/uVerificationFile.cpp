@@ -75,7 +75,11 @@ QString VerifyFormatDescription(TVerifyFormat Format) {
 QStringList TVerificationReport::Messages() const {
   QStringList Lines;
   if (WithoutDigest > 0) Lines << FormatText(ResStr(sverifynodigest), {QString::number(WithoutDigest)});
-  for (const TLeftOut& L : LeftOut) Lines << FormatText(ResStr(sverifyleftout), {PathForDisplay(L.Path), L.Reason});
+  // A message is one line as well: the name's line breaks are shown as "\n" and "\r".
+  for (const TLeftOut& L : LeftOut) {
+    const QString Shown = PathForDisplay(L.Path).replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
+  }
   return Lines;
 }
 
