@@ -6,8 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <utility>
 #include <thread>
+#include <utility>
 
 // One folder searched on its own thread. The thread hands over what it finds in small
 // batches; the window's thread takes them in order.

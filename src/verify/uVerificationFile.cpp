@@ -77,7 +77,9 @@ QStringList TVerificationReport::Messages() const {
   if (WithoutDigest > 0) Lines << FormatText(ResStr(sverifynodigest), {QString::number(WithoutDigest)});
   // A message is one line as well: the name's line breaks are shown as "\n" and "\r".
   for (const TLeftOut& L : LeftOut) {
-    const QString Shown = PathForDisplay(L.Path).replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    const QString Shown = PathForDisplay(L.Path)
+                              .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                              .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
   }
   return Lines;
