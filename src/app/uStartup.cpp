@@ -14,6 +14,7 @@
 #include "uDigestor.h"
 #include "uIcons.h"
 #include "uLanguages.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 #include "uStorage.h"
 #include "uThreads.h"
@@ -117,11 +118,7 @@ void TDigestorSession::Finish(bool SaveSettings) {
   ReleaseTranslation();
 }
 
-QStringList ProgramArguments() {
-  QStringList Arguments = QCoreApplication::arguments();
-  if (!Arguments.isEmpty()) Arguments.removeFirst();
-  return Arguments;
-}
+QStringList ProgramArguments() { return NativeArguments(); }
 
 int RunDigestor(QApplication& App) {
   TDigestorSession Session;
@@ -134,7 +131,7 @@ int RunDigestor(QApplication& App) {
     Session.Finish(false);
     return Written ? 0 : 1;
   }
-  Session.Start(Arguments);
+  Session.Start(WithoutLanguageArguments(Arguments));
   const int Result = App.exec();
   Session.Finish();
   return Result;

@@ -43,7 +43,8 @@ class TDigestorSession {
   bool FStarted = false;
 };
 
-// The arguments of the process after the program's own name.
+// The arguments of the process after the program's own name, decoded as names (see
+// uPathCodec.h).
 QStringList ProgramArguments();
 // Runs the whole program on App: start, event loop, end. Returns the loop's exit code.
 int RunDigestor(QApplication& App);

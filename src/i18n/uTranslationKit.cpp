@@ -203,17 +203,38 @@ bool DetectLanguage(QString& Language, QString& Fallback) {
   return DetectLanguage(ProcessDetectionSources(), Language, Fallback);
 }
 
+namespace {
+const QLatin1String LanguageOption("--LANG");
+
+// How many arguments the language option at I takes: 1 for "--LANG=xx" (and a "--LANG"
+// without value), 2 for "--LANG xx", 0 when the argument is something else.
+int LanguageArgumentCount(const QStringList& Args, qsizetype I) {
+  if (Args[I].startsWith(LanguageOption + QLatin1Char('='), Qt::CaseInsensitive)) return 1;
+  if (Args[I].compare(LanguageOption, Qt::CaseInsensitive) != 0) return 0;
+  return I + 1 < Args.size() ? 2 : 1;
+}
+}  // namespace
+
+QStringList WithoutLanguageArguments(const QStringList& Arguments) {
+  QStringList Result;
+  for (qsizetype I = 0; I < Arguments.size(); ++I) {
+    const int Taken = LanguageArgumentCount(Arguments, I);
+    if (Taken == 0) Result << Arguments[I];
+    else I += Taken - 1;
+  }
+  return Result;
+}
+
 bool DetectLanguage(const TDetectionSources& Sources, QString& Language, QString& Fallback) {
   Language.clear();
   Fallback.clear();
   const QStringList& Args = Sources.Arguments;
-  const QLatin1String Option("--LANG"), OptionWithValue("--LANG=");
   for (qsizetype I = 0; I < Args.size(); ++I) {
-    if (Args[I].startsWith(OptionWithValue, Qt::CaseInsensitive)) {
-      Language = Args[I].mid(OptionWithValue.size());
-    } else if (Args[I].compare(Option, Qt::CaseInsensitive) == 0 && I + 1 < Args.size()) {
-      Language = Args[++I];
-    }
+    const int Taken = LanguageArgumentCount(Args, I);
+    if (Taken == 0) continue;
+    if (Args[I].size() > LanguageOption.size()) Language = Args[I].mid(LanguageOption.size() + 1);
+    else if (Taken == 2) Language = Args[I + 1];
+    I += Taken - 1;
   }
   if (Language.isEmpty()) Language = Sources.LangVariable;
   if (Language.isEmpty()) {

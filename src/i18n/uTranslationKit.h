@@ -76,6 +76,9 @@ void SetDetectionSourcesOverride(std::optional<TDetectionSources> Sources);
 // true when the language or the fallback is not empty.
 bool DetectLanguage(QString& Language, QString& Fallback);
 bool DetectLanguage(const TDetectionSources& Sources, QString& Language, QString& Fallback);
+// The arguments without the language option ("--LANG=xx", or "--LANG xx"), which is not
+// a path.
+QStringList WithoutLanguageArguments(const QStringList& Arguments);
 
 // Translates every resource string from the file and installs a new Translator for it.
 void UseTranslation(const QString& PoFileName);

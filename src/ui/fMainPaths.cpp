@@ -7,6 +7,7 @@
 #include "uDesktop.h"
 #include "uDialogHooks.h"
 #include "uFolderSearch.h"
+#include "uPathCodec.h"
 #include "uPathAdder.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ QStringList LocalPaths(const QMimeData* Data) {
   QStringList Paths;
   if (!Data) return Paths;
   for (const QUrl& Url : Data->urls())
-    if (Url.isLocalFile() && !Url.toLocalFile().isEmpty()) Paths << Url.toLocalFile();
+    if (const QString Path = PathFromFileUrl(Url); !Path.isEmpty()) Paths << Path;
   return Paths;
 }
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // One folder searched on its own thread. The thread hands over what it finds in small
 // batches; the window's thread takes them in order.
@@ -24,12 +25,14 @@ class TFolderSearch {
   bool Started() const { return FThread.joinable(); }
   void Cancel() { FCancelled.store(true); }
 
-  // Appends what was found so far to Out; true when the search is over and everything it
-  // found has been taken.
-  bool Take(std::vector<QString>& Out) {
+  // Appends what was found so far to Out and the folders that could not be listed to
+  // Errors; true when the search is over and everything it found has been taken.
+  bool Take(std::vector<QString>& Out, std::vector<std::pair<QString, QString>>& Errors) {
     std::lock_guard Guard(FLock);
     for (QString& P : FFound) Out.push_back(std::move(P));
     FFound.clear();
+    for (auto& E : FErrors) Errors.push_back(std::move(E));
+    FErrors.clear();
     return FFinished;
   }
   bool Finished() {
@@ -44,7 +47,10 @@ class TFolderSearch {
 
  private:
   void Run() {
-    TFolderSearcher Searcher(FFolder);
+    TFolderSearcher Searcher(FFolder, [this](const QString& Folder, const QString& Reason) {
+      std::lock_guard Guard(FLock);
+      FErrors.emplace_back(Folder, Reason);
+    });
     std::vector<QString> Batch;
     QString Path;
     const auto Hand = [&](bool Last) {
@@ -67,6 +73,7 @@ class TFolderSearch {
   std::mutex FLock;
   std::condition_variable FReady;
   std::vector<QString> FFound;
+  std::vector<std::pair<QString, QString>> FErrors;
   bool FFinished = false;
 };
 
@@ -134,7 +141,10 @@ bool TPathAdder::RunSlice(std::chrono::milliseconds Budget) {
         FTaken.clear();
         FTakenPos = 0;
         Item.Folder->Start();
-        const bool Over = Item.Folder->Take(FTaken);
+        std::vector<std::pair<QString, QString>> Errors;
+        const bool Over = Item.Folder->Take(FTaken, Errors);
+        if (FFolderError)
+          for (const auto& [Folder, Reason] : Errors) FFolderError(Folder, Reason);
         if (FTaken.empty()) {
           if (!Over) break;  // the search has nothing new yet
           FPending.pop_front();

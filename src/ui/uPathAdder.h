@@ -21,6 +21,8 @@ class TPathAdder {
  public:
   using TPushHandler = std::function<void(const QString& Path)>;
   using TSliceHandler = std::function<void()>;
+  // A folder that could not be listed, with the system's reason; runs on the window's thread.
+  using TFolderErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
 
   // Push receives every file in order; SliceDone runs after every slice that pushed files
   // (the window updates its counts there).
@@ -28,6 +30,8 @@ class TPathAdder {
   ~TPathAdder();  // waits for searches that are still running
   TPathAdder(const TPathAdder&) = delete;
   TPathAdder& operator=(const TPathAdder&) = delete;
+
+  void SetFolderErrorHandler(TFolderErrorHandler Handler) { FFolderError = std::move(Handler); }
 
   // Pushed at once while no folder is being searched, otherwise queued behind the folders.
   void AddFile(const QString& Path);
@@ -57,6 +61,7 @@ class TPathAdder {
 
   TPushHandler FPush;
   TSliceHandler FSliceDone;
+  TFolderErrorHandler FFolderError;
   std::deque<TItem> FPending;
   std::vector<std::unique_ptr<TFolderSearch>> FCancelled;  // ending on their own
   std::vector<QString> FTaken;

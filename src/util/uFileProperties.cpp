@@ -1,7 +1,8 @@
 #include "uFileProperties.h"
 
-#include <QFileInfo>
+#include "uNativePath.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -13,25 +14,31 @@ TDateTime ToLocal(const statx_timestamp& T) {
 
 }  // namespace
 
-bool GetFileProperties(const QString& Path, TFileProperties& Properties) {
-  const QByteArray Native = Path.toLocal8Bit();
-  if (Native.isEmpty()) return false;
+bool GetFileProperties(const QString& Path, TFileProperties& Properties, int* Error) {
+  const TPathAt At(Path);
+  const auto Fail = [Error](int Code) {
+    if (Error) *Error = Code;
+    return false;
+  };
+  if (Path.isEmpty()) return Fail(ENOENT);
+  if (At.Folder() == -1) return Fail(At.Error());
   const unsigned Mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
   struct statx Link {};
-  if (statx(AT_FDCWD, Native.constData(), AT_SYMLINK_NOFOLLOW, Mask, &Link) != 0) return false;
+  if (statx(At.Folder(), At.Name(), AT_SYMLINK_NOFOLLOW, Mask, &Link) != 0) return Fail(errno);
   struct statx Target = Link;
   const bool IsLink = S_ISLNK(Link.stx_mode);
-  if (IsLink && statx(AT_FDCWD, Native.constData(), 0, Mask, &Target) != 0) return false;
+  if (IsLink && statx(At.Folder(), At.Name(), 0, Mask, &Target) != 0) return Fail(errno);
 
   TFileProperties P;
   P.Size = static_cast<std::int64_t>(Target.stx_size);
   if (Target.stx_mask & STATX_BTIME) P.Created = ToLocal(Target.stx_btime);
   P.Modified = ToLocal(Target.stx_mtime);
   if (!(Target.stx_mode & S_IWUSR)) P.Attributes |= faReadOnly;
-  if (QFileInfo(Path).fileName().startsWith(QLatin1Char('.'))) P.Attributes |= faHidden;
+  if (Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'))) P.Attributes |= faHidden;
   if (S_ISDIR(Target.stx_mode)) P.Attributes |= faDirectory;
   if (IsLink) P.Attributes |= faSymLink;
   P.Valid = true;
   Properties = P;
+  if (Error) *Error = 0;
   return true;
 }

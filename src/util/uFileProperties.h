@@ -30,4 +30,6 @@ struct TFileProperties {
 // what gets hashed), Created from the birth time where the file system has one,
 // attributes R (owner may not write), H (name starts with "."), D (folder) and
 // L (symbolic link); the other letters stay clear.
-bool GetFileProperties(const QString& Path, TFileProperties& Properties);
+// Path is a carried name (see uPathCodec.h) of any length. On false, Error (when given)
+// holds the errno that says why ("Too many levels of symbolic links" for a link loop).
+bool GetFileProperties(const QString& Path, TFileProperties& Properties, int* Error = nullptr);

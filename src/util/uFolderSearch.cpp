@@ -1,11 +1,23 @@
 #include "uFolderSearch.h"
 
-#include <QFile>
+#include "uNativePath.h"
+#include "uPathCodec.h"
+#include "uResourceStrings.h"
+#include "uStreams.h"
 
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+DIGESTOR_RESOURCESTRING(scannotlistfolder, "uFolderSearch", "Cannot list folder \"%s\". %s");
 
 namespace {
+const bool Registered = (RegisterResourceStrings({&scannotlistfolder}), true);
+
+// Folders kept open on the way down; deeper ones are closed and reopened through "..".
+constexpr size_t OpenFolderLimit = 32;
 
 QString JoinPath(const QString& Folder, const QString& Name) {
   return Folder.endsWith(QLatin1Char('/')) ? Folder + Name : Folder + QLatin1Char('/') + Name;
@@ -13,12 +25,11 @@ QString JoinPath(const QString& Folder, const QString& Name) {
 
 enum class TEntryKind { File, Folder, Skip };
 
-TEntryKind Classify(const QString& Path, unsigned char DirentType) {
-  const QByteArray Native = QFile::encodeName(Path);
+TEntryKind Classify(int Folder, const char* Name, unsigned char DirentType) {
   unsigned char Type = DirentType;
   if (Type == DT_UNKNOWN) {
     struct stat St {};
-    if (::lstat(Native.constData(), &St) != 0) return TEntryKind::Skip;
+    if (::fstatat(Folder, Name, &St, AT_SYMLINK_NOFOLLOW) != 0) return TEntryKind::File;  // hashing says why
     Type = S_ISDIR(St.st_mode) ? DT_DIR : S_ISREG(St.st_mode) ? DT_REG : S_ISLNK(St.st_mode) ? DT_LNK : DT_FIFO;
   }
   switch (Type) {
@@ -27,7 +38,7 @@ TEntryKind Classify(const QString& Path, unsigned char DirentType) {
     case DT_LNK: {
       struct stat Target {};
       // A dangling link is listed all the same: hashing it reports why it fails.
-      if (::stat(Native.constData(), &Target) != 0) return TEntryKind::File;
+      if (::fstatat(Folder, Name, &Target, 0) != 0) return TEntryKind::File;
       return S_ISREG(Target.st_mode) ? TEntryKind::File : TEntryKind::Skip;
     }
     default: return TEntryKind::Skip;
@@ -36,26 +47,73 @@ TEntryKind Classify(const QString& Path, unsigned char DirentType) {
 
 }  // namespace
 
-TFolderSearcher::TFolderSearcher(const QString& Folder) { Enter(Folder); }
+QString FolderErrorText(const QString& Folder, const QString& Reason) {
+  return FormatText(ResStr(scannotlistfolder), {PathForDisplay(Folder), Reason});
+}
 
-void TFolderSearcher::Enter(const QString& Folder) {
+TFolderSearcher::TFolderSearcher(const QString& Folder, TErrorHandler OnError) : FOnError(std::move(OnError)) {
+  const TPathAt At(Folder);
+  if (At.Folder() == -1) {
+    Fail(Folder, At.Error());
+    return;
+  }
+  Enter(At.Folder(), QByteArray(At.Name()), Folder, true);
+}
+
+TFolderSearcher::~TFolderSearcher() {
+  for (const TFrame& F : Stack)
+    if (F.Handle >= 0) ::close(F.Handle);
+}
+
+void TFolderSearcher::Fail(const QString& Folder, int Error) {
+  ++FFailed;
+  if (FOnError) FOnError(Folder, SystemErrorText(Error));
+}
+
+void TFolderSearcher::Enter(int Parent, const QByteArray& Name, const QString& Path, bool Follow) {
   Files.clear();
   NextFile = 0;
-  TFrame Frame;
-  if (DIR* D = ::opendir(QFile::encodeName(Folder).constData())) {
-    while (const dirent* E = ::readdir(D)) {
-      const char* N = E->d_name;
-      if (N[0] == '.' && (N[1] == 0 || (N[1] == '.' && N[2] == 0))) continue;
-      const QString Path = JoinPath(Folder, QFile::decodeName(N));
-      switch (Classify(Path, E->d_type)) {
-        case TEntryKind::File: Files.append(Path); break;
-        case TEntryKind::Folder: Frame.SubFolders.append(Path); break;
-        case TEntryKind::Skip: break;
-      }
-    }
-    ::closedir(D);
+  // A sub-folder is opened without following links: it was listed as a folder, and a
+  // link put in its place since then is not followed.
+  const int Handle = ::openat(Parent, Name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (Follow ? 0 : O_NOFOLLOW));
+  if (Handle < 0) {
+    Fail(Path, errno);
+    return;
   }
+  const int Listing = ::dup(Handle);
+  DIR* D = Listing >= 0 ? ::fdopendir(Listing) : nullptr;
+  if (!D) {
+    const int Error = errno;
+    if (Listing >= 0) ::close(Listing);
+    ::close(Handle);
+    Fail(Path, Error);
+    return;
+  }
+  TFrame Frame;
+  Frame.Path = Path;
+  Frame.Handle = Handle;
+  for (;;) {
+    errno = 0;
+    const dirent* E = ::readdir(D);
+    if (!E) {
+      if (errno != 0) Fail(Path, errno);
+      break;
+    }
+    const char* N = E->d_name;
+    if (N[0] == '.' && (N[1] == 0 || (N[1] == '.' && N[2] == 0))) continue;
+    switch (Classify(Handle, N, E->d_type)) {
+      case TEntryKind::File: Files.append(JoinPath(Path, PathFromNative(N))); break;
+      case TEntryKind::Folder: Frame.SubFolders.emplace_back(N); break;
+      case TEntryKind::Skip: break;
+    }
+  }
+  ::closedir(D);
   Stack.push_back(std::move(Frame));
+  if (Stack.size() > OpenFolderLimit) {
+    TFrame& Far = Stack[Stack.size() - 1 - OpenFolderLimit];
+    if (Far.Handle >= 0) ::close(Far.Handle);
+    Far.Handle = -1;
+  }
 }
 
 bool TFolderSearcher::Next(QString& Path) {
@@ -64,21 +122,39 @@ bool TFolderSearcher::Next(QString& Path) {
       Path = Files[NextFile++];
       return true;
     }
+    Files.clear();
+    NextFile = 0;
     if (Stack.empty()) return false;
     TFrame& Top = Stack.back();
     if (Top.NextSub < Top.SubFolders.size()) {
-      const QString Sub = Top.SubFolders[Top.NextSub++];
-      Enter(Sub);  // may reallocate Stack: Top is not used afterwards
-    } else {
-      Stack.pop_back();
+      const QByteArray Name = std::move(Top.SubFolders[Top.NextSub++]);
+      const QString Sub = JoinPath(Top.Path, PathFromNative(Name));
+      Enter(Top.Handle, Name, Sub, false);  // may reallocate Stack: Top is not used afterwards
+      continue;
     }
+    if (Stack.size() >= 2) {
+      TFrame& Parent = Stack[Stack.size() - 2];
+      if (Parent.Handle < 0) {
+        Parent.Handle = ::openat(Top.Handle, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Parent.Handle < 0) {
+          Fail(Parent.Path, errno);
+          Parent.SubFolders.clear();
+        }
+      }
+    }
+    if (Top.Handle >= 0) ::close(Top.Handle);
+    Stack.pop_back();
   }
 }
 
-TPathKind GetPathKind(const QString& Path) {
+TPathKind GetPathKind(const QString& Path, int* Error) {
   struct stat St {};
-  const QByteArray Native = QFile::encodeName(Path);
-  if (Native.isEmpty() || ::stat(Native.constData(), &St) != 0) return TPathKind::pkMissing;
+  const TPathAt At(Path);
+  int Failure = Path.isEmpty() ? ENOENT : At.Error();
+  if (Failure == 0 && ::fstatat(At.Folder(), At.Name(), &St, 0) != 0) Failure = errno;
+  if (Error) *Error = Failure;
+  if (Failure == ENOENT) return TPathKind::pkMissing;
+  if (Failure != 0) return TPathKind::pkUnreachable;
   if (S_ISREG(St.st_mode)) return TPathKind::pkFile;
   if (S_ISDIR(St.st_mode)) return TPathKind::pkFolder;
   return TPathKind::pkOther;

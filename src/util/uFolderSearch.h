@@ -5,32 +5,55 @@
 //
 // Symbolic links to folders are not followed (a link cycle would never end); links to
 // files are kept, since what gets hashed is their target. FIFOs, sockets and devices are
-// skipped: reading them would block or never end. A folder that cannot be listed is
-// skipped silently.
+// skipped: reading them would block or never end. Each sub-folder is opened relative to
+// its open parent, so trees deeper than PATH_MAX are searched as well. A folder that
+// cannot be listed is reported to the error handler with the system's reason.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TFolderSearcher {
  public:
-  explicit TFolderSearcher(const QString& Folder);
+  // Called on the searching thread with the folder's path and the system's reason
+  // ("Permission denied", "File name too long", ...).
+  using TErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
+
+  explicit TFolderSearcher(const QString& Folder, TErrorHandler OnError = {});
+  ~TFolderSearcher();
+  TFolderSearcher(const TFolderSearcher&) = delete;
+  TFolderSearcher& operator=(const TFolderSearcher&) = delete;
+
   // The next file found; false when the search is complete.
   bool Next(QString& Path);
+  // How many folders could not be listed (wholly or in part) so far.
+  int FailedFolders() const { return FFailed; }
 
  private:
   struct TFrame {
-    QStringList SubFolders;
-    qsizetype NextSub = 0;
+    QString Path;
+    int Handle = -1;  // -1 while closed to save descriptors; reopened from a child's ".."
+    std::vector<QByteArray> SubFolders;
+    size_t NextSub = 0;
   };
-  void Enter(const QString& Folder);
+  void Enter(int Parent, const QByteArray& Name, const QString& Path, bool Follow);
+  void Fail(const QString& Folder, int Error);
 
+  TErrorHandler FOnError;
   std::vector<TFrame> Stack;
   QStringList Files;
   qsizetype NextFile = 0;
+  int FFailed = 0;
 };
 
-enum class TPathKind { pkMissing, pkFile, pkFolder, pkOther };
-// What Path names, following symbolic links.
-TPathKind GetPathKind(const QString& Path);
+// "Cannot list folder "%s". %s": the message for an unlistable folder.
+QString FolderErrorText(const QString& Folder, const QString& Reason);
+
+enum class TPathKind { pkMissing, pkFile, pkFolder, pkOther, pkUnreachable };
+// What Path names, following symbolic links. pkMissing when nothing is there (ENOENT);
+// pkUnreachable when the system refused to say (a link loop, a name too long, no
+// permission on the way): opening it reports the reason. Error, when given, gets the errno.
+TPathKind GetPathKind(const QString& Path, int* Error = nullptr);

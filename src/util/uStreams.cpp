@@ -1,12 +1,16 @@
 #include "uStreams.h"
 
 #include "uExceptions.h"
+#include "uNativePath.h"
+#include "uPathCodec.h"
 #include "uResourceStrings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 DIGESTOR_RESOURCESTRING(sfopenerror, "uStreams", "Cannot open file \"%s\". %s");
@@ -20,8 +24,15 @@ const bool Registered = (RegisterResourceStrings({&sfopenerror, &sfcreateerror, 
                                                   &snotaregularfile}),
                          true);
 
-QString SystemErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+bool ReportedSizeIsLength(int Handle, const struct stat& St) {
+  if (St.st_size == 0) return false;
+  struct statfs Fs {};
+  if (::fstatfs(Handle, &Fs) != 0) return true;
+  return Fs.f_type != PROC_SUPER_MAGIC && Fs.f_type != SYSFS_MAGIC;
+}
 }  // namespace
+
+QString SystemErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
   auto* P = static_cast<char*>(Buffer);
@@ -72,25 +83,37 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
 }
 
 TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
-  const QByteArray Native = Path.toLocal8Bit();
-  if (Mode == fmOpenRead) {
-    // O_NONBLOCK keeps a FIFO without writer from hanging the open; it is cleared again
-    // once the descriptor is known to be a regular file.
-    FHandle = Native.isEmpty() ? -1 : ::open(Native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {Path, SystemErrorText(Native.isEmpty() ? ENOENT : errno)}));
+  if (Mode == fmStandardInput) {
+    FHandle = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(errno)}));
     struct stat St {};
-    if (::fstat(FHandle, &St) != 0 || !S_ISREG(St.st_mode)) {
-      const QString Reason = S_ISREG(St.st_mode) ? SystemErrorText(errno) : ResStr(snotaregularfile);
-      ::close(FHandle);
-      FHandle = -1;
-      throw EFOpenError(FormatText(ResStr(sfopenerror), {Path, Reason}));
-    }
-    ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
-    ::posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL);
-  } else {
-    FHandle = Native.isEmpty() ? -1 : ::open(Native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FHandle < 0) throw EFCreateError(FormatText(ResStr(sfcreateerror), {Path, SystemErrorText(Native.isEmpty() ? ENOENT : errno)}));
+    FSizeIsLength = ::fstat(FHandle, &St) == 0 && S_ISREG(St.st_mode) && ReportedSizeIsLength(FHandle, St);
+    return;
   }
+  const TPathAt At(Path);
+  const int Flags = Mode == fmOpenRead ? O_RDONLY | O_NONBLOCK | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  // O_NONBLOCK keeps a FIFO without writer from hanging the open; it is cleared again
+  // once the descriptor is known to be a regular file.
+  int Error = Path.isEmpty() ? ENOENT : At.Error();
+  if (Error == 0) {
+    FHandle = ::openat(At.Folder(), At.Name(), Flags, 0666);
+    if (FHandle < 0) Error = errno;
+  }
+  if (Mode != fmOpenRead) {
+    if (FHandle < 0) throw EFCreateError(FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)}));
+    return;
+  }
+  if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(Error)}));
+  struct stat St {};
+  if (::fstat(FHandle, &St) != 0 || !S_ISREG(St.st_mode)) {
+    const QString Reason = S_ISREG(St.st_mode) ? SystemErrorText(errno) : ResStr(snotaregularfile);
+    ::close(FHandle);
+    FHandle = -1;
+    throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), Reason}));
+  }
+  FSizeIsLength = ReportedSizeIsLength(FHandle, St);
+  ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 TFileStream::~TFileStream() {

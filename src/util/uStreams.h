@@ -40,10 +40,13 @@ class TMemoryStream final : public TStream {
 };
 
 // A file opened by descriptor. Opening for reading refuses anything but a regular file
-// (FIFOs, sockets and devices would block or never end) without blocking on it.
+// (FIFOs, sockets and devices would block or never end) without blocking on it. The path
+// is a carried name (see uPathCodec.h) of any length.
 class TFileStream final : public TStream {
  public:
-  enum TMode { fmOpenRead, fmCreate };
+  // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
+  // file); the path is only its name ("-" on the command line).
+  enum TMode { fmOpenRead, fmCreate, fmStandardInput };
   TFileStream(const QString& Path, TMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
@@ -54,9 +57,18 @@ class TFileStream final : public TStream {
   std::int64_t Size() const override;
   std::int64_t Position() const override { return FPosition; }
   const QString& FileName() const { return FPath; }
+  // False for files whose reported size says nothing about their length: an empty size
+  // (pseudo-files such as /proc/version) or any file on proc or sysfs. Such a file is
+  // read until a read returns nothing; for the others the size bounds the read, so a file
+  // that shrinks while it is read is an error.
+  bool SizeIsLength() const { return FSizeIsLength; }
 
  private:
   QString FPath;
   int FHandle = -1;
   std::int64_t FPosition = 0;
+  bool FSizeIsLength = true;
 };
+
+// The system's text for an errno value ("Permission denied", "File name too long", ...).
+QString SystemErrorText(int Error);

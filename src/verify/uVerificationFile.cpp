@@ -1,11 +1,17 @@
 #include "uVerificationFile.h"
 
+#include "uPathCodec.h"
 #include "uStreams.h"
 
+#include <QDir>
 #include <QLocale>
 
+#include <climits>
+#include <unistd.h>
+
 void RegisterVerificationFileStrings() {
-  RegisterResourceStrings({&sverifyformatsfv, &sverifyformatsum, &snotsupportedverificationformat});
+  RegisterResourceStrings({&sverifyformatsfv, &sverifyformatsum, &snotsupportedverificationformat, &sverifynodigest,
+                           &sverifyleftout, &sverifylinebreak, &sverifysemicolon});
 }
 
 namespace {
@@ -14,6 +20,28 @@ const char* const StoredNames[] = {"", "SFV", "SUM"};
 [[noreturn]] void RaiseNotSupported(TVerifyFormat Format) {
   throw ETVerificationError(
       FormatText(ResStr(snotsupportedverificationformat), {QString::number(static_cast<int>(Format))}));
+}
+
+bool NeedsEscape(const QString& Name) {
+  return Name.contains(QLatin1Char('\\')) || Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'));
+}
+
+// The escaped name of coreutils' sum files: the reader undoes exactly these three.
+QString EscapedName(const QString& Name) {
+  QString Result;
+  Result.reserve(Name.size() + 8);
+  for (const QChar C : Name) {
+    if (C == QLatin1Char('\\')) Result += QStringLiteral("\\\\");
+    else if (C == QLatin1Char('\n')) Result += QStringLiteral("\\n");
+    else if (C == QLatin1Char('\r')) Result += QStringLiteral("\\r");
+    else Result += C;
+  }
+  return Result;
+}
+
+QString CurrentFolder() {
+  char Buffer[PATH_MAX];
+  return ::getcwd(Buffer, sizeof Buffer) ? PathFromNative(Buffer) : QString();
 }
 
 // The user's short date, a space and the long time; the time is left out at exactly midnight.
@@ -44,16 +72,53 @@ QString VerifyFormatDescription(TVerifyFormat Format) {
   }
 }
 
-void TVerificationWriter::SaveToFile(const QString& Path) const {
-  TFileStream Stream(Path, TFileStream::fmCreate);  // closed by its destructor, also on errors
-  SaveToStream(Stream);
+QStringList TVerificationReport::Messages() const {
+  QStringList Lines;
+  if (WithoutDigest > 0) Lines << FormatText(ResStr(sverifynodigest), {QString::number(WithoutDigest)});
+  // A message is one line as well: the name's line breaks are shown as "\n" and "\r".
+  for (const TLeftOut& L : LeftOut) {
+    const QString Shown = PathForDisplay(L.Path)
+                              .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                              .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
+  }
+  return Lines;
 }
 
-void TVerificationWriter::SaveToStream(TStream& Stream) const {
-  WriteLine(Stream, GetHeaderLine());
-  if (!OnNextFile) return;
+TVerificationReport TVerificationWriter::SaveToFile(const QString& Path) const {
+  TFileStream Stream(Path, TFileStream::fmCreate);  // closed by its destructor, also on errors
+  return SaveToStream(Stream);
+}
+
+TVerificationReport TVerificationWriter::SaveToStream(TStream& Stream) const {
+  TVerificationReport Report;
+  const QByteArray Header = HeaderBytes();
+  Stream.WriteBuffer(Header.constData(), Header.size());
+  if (!OnNextFile) return Report;
   const THashFile* Record = nullptr;
-  while (OnNextFile(Record)) WriteLine(Stream, GetFileLine(*Record));
+  while (OnNextFile(Record)) {
+    const QByteArray Bytes = RecordBytes(*Record, Report);
+    Stream.WriteBuffer(Bytes.constData(), Bytes.size());
+  }
+  return Report;
+}
+
+QByteArray TVerificationWriter::HeaderBytes() const {
+  const QString Header = GetHeaderLine();  // checks the format also when no header is wanted
+  return WriteHeader ? PathToNative(Header) + LineBreak : QByteArray();
+}
+
+QByteArray TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const {
+  if (GetFileDigest(HashFile).isEmpty()) {
+    ++Report.WithoutDigest;
+    if (OmitFailed) return {};
+  } else if (const QString Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.isEmpty()) {
+    Report.LeftOut.push_back({HashFile.FilePath, Problem});
+    return {};
+  } else {
+    ++Report.Written;
+  }
+  return PathToNative(GetFileLine(HashFile)) + LineBreak;
 }
 
 QString TVerificationWriter::GetHeaderLine() const {
@@ -65,17 +130,27 @@ QString TVerificationWriter::GetHeaderLine() const {
 }
 
 QString TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
-  switch (VerifyFormat) {
-    case vfSFV: return GetFileEntryName(HashFile) + QLatin1Char(' ') + GetFileDigest(HashFile);
-    case vfSUM: return GetFileDigest(HashFile) + QStringLiteral("  ") + GetFileEntryName(HashFile);
-    default: RaiseNotSupported(VerifyFormat);
+  if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
+  const QString Name = GetFileEntryName(HashFile);
+  const QString Digest = GetFileDigest(HashFile);
+  if (Digest.isEmpty()) {
+    // cksfv takes ";" only; md5sum --strict takes "#" only; rhash takes both.
+    return (VerifyFormat == vfSFV ? QStringLiteral("; ") : QStringLiteral("# ")) + EscapedName(Name) +
+           QStringLiteral(": no digest (") + NoDigestReason(HashFile) + QLatin1Char(')');
   }
+  if (VerifyFormat == vfSFV) return Name + QLatin1Char(' ') + Digest;
+  if (NeedsEscape(Name)) return QLatin1Char('\\') + Digest + QStringLiteral("  ") + EscapedName(Name);
+  return Digest + QStringLiteral("  ") + Name;
 }
 
 QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
-  if (UseFullPath) return HashFile.FilePath;
+  const QString& Path = HashFile.FilePath;
+  if (UseFullPath) {
+    if (!AbsolutePath || Path.startsWith(QLatin1Char('/'))) return Path;
+    return QDir::cleanPath(CurrentFolder() + QLatin1Char('/') + Path);
+  }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
-  return HashFile.FilePath.mid(HashFile.FilePath.lastIndexOf(QLatin1Char('/')) + 1);
+  return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
@@ -86,7 +161,23 @@ QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
   return FormatDigest(Digest, UpperCaseHash);
 }
 
-void TVerificationWriter::WriteLine(TStream& Stream, const QString& Line) {
-  const QByteArray Bytes = Line.toUtf8() + "\r\n";
+QString TVerificationWriter::NameProblem(const QString& Name) const {
+  if (VerifyFormat != vfSFV) return {};
+  if (Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'))) return ResStr(sverifylinebreak);
+  if (Name.startsWith(QLatin1Char(';'))) return ResStr(sverifysemicolon);
+  return {};
+}
+
+QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
+  if (OnNoDigestReason)
+    if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
+  if (HashFile.HashListBusy()) return QStringLiteral("still being hashed");
+  if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
+    return HashTypeToString(HashType) + QStringLiteral(" was not computed");
+  return QStringLiteral("the file could not be hashed");
+}
+
+void TVerificationWriter::WriteLine(TStream& Stream, const QString& Line) const {
+  const QByteArray Bytes = PathToNative(Line) + LineBreak;
   Stream.WriteBuffer(Bytes.constData(), Bytes.size());
 }

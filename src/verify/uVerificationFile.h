@@ -1,5 +1,12 @@
 // The verification file writer: turns the log of hashed files into an SFV file (name,
 // digest) or a sum file of the md5sum/sha1sum family (digest, two spaces, name).
+//
+// Names are written as the bytes the system gave (see uPathCodec.h). A name holding a
+// line break or a backslash is written in a sum file in the escaped form of coreutils
+// (the line begins with "\"; "\\", "\n" and "\r" in the name), so no name can add a line
+// of its own; SFV has no such form, so those files are left out of an SFV file and named
+// in the report. A record without a digest (its file failed) becomes a comment line that
+// names it, which md5sum -c, cksfv -f and rhash -c all pass over.
 #pragma once
 
 #include "uExceptions.h"
@@ -10,6 +17,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TStream;
 
@@ -19,7 +27,27 @@ DIGESTOR_RESOURCESTRING(sverifyformatsfv, "uVerificationFile", "Simple file veri
 DIGESTOR_RESOURCESTRING(sverifyformatsum, "uVerificationFile", "Sum file (MD5SUM, SHA1SUM, etc)");
 DIGESTOR_RESOURCESTRING(snotsupportedverificationformat, "uVerificationFile", "Not supported verification format (%d)");
 
+DIGESTOR_RESOURCESTRING(sverifynodigest, "uVerificationFile", "Files without a digest, named in comment lines: %d");
+DIGESTOR_RESOURCESTRING(sverifyleftout, "uVerificationFile", "Left out: \"%s\". %s");
+DIGESTOR_RESOURCESTRING(sverifylinebreak, "uVerificationFile", "An SFV file cannot hold a name with a line break.");
+DIGESTOR_RESOURCESTRING(sverifysemicolon, "uVerificationFile", "An SFV file reads a name that begins with \";\" as a comment.");
+
 DIGESTOR_DECLARE_EXCEPTION(ETVerificationError, Exception);
+
+// What a save wrote, for the caller to tell the user.
+struct TVerificationReport {
+  struct TLeftOut {
+    QString Path;    // the record's path, as carried
+    QString Reason;  // translated
+  };
+  int Written = 0;        // lines with a digest
+  int WithoutDigest = 0;  // records written as a comment line, or skipped with OmitFailed
+  std::vector<TLeftOut> LeftOut;
+  bool Complete() const { return WithoutDigest == 0 && LeftOut.empty(); }
+  // Translated lines for the user: the count without digest and each file left out with
+  // its reason; empty when every record got its line.
+  QStringList Messages() const;
+};
 
 // Stored names: "", "SFV", "SUM".
 QString VerifyFormatToString(TVerifyFormat Format);
@@ -37,21 +65,43 @@ class TVerificationWriter {
 
   THashType HashType = htNone;  // htNone: the first digest each record has ("Auto")
   TVerifyFormat VerifyFormat = vfNone;
+  // The record's path as it is held (the window's absolute path, the command line's path
+  // as given); false: the name after the last "/".
   bool UseFullPath = false;
+  // With UseFullPath: a relative path is written after the current folder.
+  bool AbsolutePath = false;
+  bool WriteHeader = true;
+  QByteArray LineBreak = "\r\n";
+  // Records without a digest get no line at all (their failure is reported elsewhere).
+  bool OmitFailed = false;
+  // Why a record has no digest, for its comment line; unset or empty: a general reason.
+  std::function<QString(const THashFile& Record)> OnNoDigestReason;
   TNextFileEvent OnNextFile;
   bool UpperCaseHash = false;
   // The moment named in the header line; the current local time when not set.
   QDateTime GeneratedAt;
 
   // Creates (replaces) the file and writes the whole text.
-  void SaveToFile(const QString& Path) const;
-  void SaveToStream(TStream& Stream) const;
+  TVerificationReport SaveToFile(const QString& Path) const;
+  TVerificationReport SaveToStream(TStream& Stream) const;
+  // The header (when wanted) with its line break, for a caller that writes line by line.
+  QByteArray HeaderBytes() const;
+  // The bytes for one record, line break included, and the report updated; empty when
+  // the record gets no line (left out, or failed with OmitFailed).
+  QByteArray RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const;
 
   QString GetHeaderLine() const;
+  // The record's line without line break; a comment line when it has no digest.
   QString GetFileLine(const THashFile& HashFile) const;
   QString GetFileEntryName(const THashFile& HashFile) const;
   QString GetFileDigest(const THashFile& HashFile) const;
-  static void WriteLine(TStream& Stream, const QString& Line);
+  // Why the name cannot be written into this layout (translated); empty when it can.
+  QString NameProblem(const QString& Name) const;
+  // Writes Line (a carried text, see uPathCodec.h) and the line break.
+  void WriteLine(TStream& Stream, const QString& Line) const;
+
+ private:
+  QString NoDigestReason(const THashFile& HashFile) const;
 };
 
 void RegisterVerificationFileStrings();

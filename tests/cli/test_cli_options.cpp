@@ -1,20 +1,20 @@
 #include "uCliOptions.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
 bool Parse(const QStringList& Args, TCliOptions& O, QString& E) { return ParseCliOptions(Args, O, E); }
 }  // namespace
 
-TEST(CliOptions, DefaultsAreAutoOverAllTypesInSumFormat) {
+TEST(CliOptions, DefaultsAreAutoOverAllTypesInSumFormatAsMd5sumWritesIt) {
   TCliOptions O;
   QString E;
   ASSERT_TRUE(Parse({"file"}, O, E));
   EXPECT_EQ(O.WrittenType, htNone);
   EXPECT_EQ(O.ComputedTypes, AllHashTypes());
   EXPECT_EQ(O.Format, vfSUM);
-  EXPECT_FALSE(O.UpperCase);
-  EXPECT_FALSE(O.FullPath);
+  EXPECT_FALSE(O.UpperCase || O.FullPath || O.BareNames || O.Header || O.CrLf || O.Help || O.Version);
   EXPECT_EQ(O.Paths, QStringList{"file"});
 }
 
@@ -34,21 +34,130 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   EXPECT_EQ(O.ComputedTypes, AllHashTypes());
 }
 
-TEST(CliOptions, BadUsage) {
-  const QStringList Bad[] = {
-      {},                                   // no path
-      {"--type", "md5", "x"},               // names are matched exactly
-      {"--type"},                           // missing value
-      {"--compute", "MD5,nope", "x"},
-      {"--compute", "", "x"},
-      {"--format", "SFV", "x"},
-      {"--type", "SHA1", "--compute", "MD5", "x"},  // writing a type that is not computed
-      {"--verbose", "x"},
+TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
+  const struct {
+    const char* Name;
+    THashType Type;
+  } Cases[] = {
+      {"md5", htMD5},           {"MD5", htMD5},           {"sha256", htSHA256},   {"SHA-256", htSHA256},
+      {"sha_512", htSHA512},    {"SHA1", htSHA1},         {"sha-1", htSHA1},      {"RMD160", htRIPEMD160},
+      {"ripemd160", htRIPEMD160}, {"RIPEMD-128", htRIPEMD128}, {"rmd128", htRIPEMD128}, {"crc32", htCRC32},
+      {"CRC-32", htCRC32},      {"crc", htCRC32},         {"ed2k", htED2K},       {"md2", htMD2},
+      {"MD4", htMD4},           {"sha", htNone},          {"md6", htNone},        {"", htNone},
   };
-  for (const QStringList& Args : Bad) {
+  for (const auto& C : Cases) {
+    EXPECT_EQ(CliHashType(QString::fromLatin1(C.Name)), C.Type) << C.Name;
     TCliOptions O;
     QString E;
-    EXPECT_FALSE(Parse(Args, O, E)) << Args.join(' ').toStdString();
-    EXPECT_FALSE(E.isEmpty());
+    EXPECT_EQ(Parse({QStringLiteral("--type=") + QString::fromLatin1(C.Name), "x"}, O, E), C.Type != htNone) << C.Name;
+    if (C.Type != htNone) {
+      EXPECT_EQ(O.WrittenType, C.Type);
+    }
   }
+  TCliOptions O;
+  QString E;
+  ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E.toStdString();
+  EXPECT_EQ(O.WrittenType, htNone);
+  EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(O.Format, vfSFV);
+}
+
+TEST(CliOptions, LayoutOptionsAndStandardInput) {
+  const struct {
+    QStringList Args;
+    bool Header, CrLf, Bare, Full;
+    QStringList Paths;
+  } Cases[] = {
+      {{"a"}, false, false, false, false, {"a"}},
+      {{"--header", "--crlf", "a"}, true, true, false, false, {"a"}},
+      {{"a", "--bare-names"}, false, false, true, false, {"a"}},  // options may follow paths
+      {{"--full-path", "-", "b"}, false, false, false, true, {"-", "b"}},
+      {{"--", "--header", "-"}, false, false, false, false, {"--header", "-"}},
+  };
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    ASSERT_TRUE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString() << ": " << E.toStdString();
+    EXPECT_EQ(O.Header, C.Header);
+    EXPECT_EQ(O.CrLf, C.CrLf);
+    EXPECT_EQ(O.BareNames, C.Bare);
+    EXPECT_EQ(O.FullPath, C.Full);
+    EXPECT_EQ(O.Paths, C.Paths);
+  }
+}
+
+TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
+  const struct {
+    QStringList Args;
+    bool Help, Version;
+    QStringList Paths;
+  } Cases[] = {
+      {{"-h"}, true, false, {}},
+      {{"x", "--help", "--bogus"}, true, false, {}},  // help is answered before anything else is checked
+      {{"--version"}, false, true, {}},
+      {{"--type", "MD5", "--", "-h", "--help", "--version"}, false, false, {"-h", "--help", "--version"}},
+  };
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    ASSERT_TRUE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString();
+    EXPECT_EQ(O.Help, C.Help);
+    EXPECT_EQ(O.Version, C.Version);
+    if (!C.Help && !C.Version) {
+      EXPECT_EQ(O.Paths, C.Paths);
+    }
+  }
+  EXPECT_TRUE(CliUsageText().startsWith(QStringLiteral("Usage: digestor-cli")));
+  EXPECT_TRUE(CliVersionText().startsWith(QStringLiteral("digestor-cli (Digestor) 4.")));
+}
+
+TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
+  const struct {
+    QStringList Args;
+    const char* Error;
+  } Cases[] = {
+      {{}, "no path given"},
+      {{"--type", "md6", "x"}, "unknown hash type \"md6\""},
+      {{"--type"}, "option \"--type\" needs a value"},
+      {{"--compute", "MD5,nope", "x"}, "bad list of hash types \"MD5,nope\""},
+      {{"--compute", "", "x"}, "bad list of hash types \"\""},
+      {{"--format", "csv", "x"}, "unknown format \"csv\" (sum or sfv)"},
+      {{"--type", "SHA1", "--compute", "MD5", "x"}, "--type SHA1 is not among the computed types"},
+      {{"--verbose", "x"}, "unknown option \"--verbose\""},
+      {{"-v", "x"}, "unknown option \"-v\""},
+      {{"x", "-rf"}, "unknown option \"-rf\""},
+      {{"--upper=yes", "x"}, "option \"--upper\" takes no value"},
+      {{"--help=1"}, "option \"--help\" takes no value"},
+      {{"--bare-names", "--full-path", "x"}, "--bare-names and --full-path exclude each other"},
+  };
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    EXPECT_FALSE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString();
+    EXPECT_EQ(E, QString::fromUtf8(C.Error)) << C.Args.join(' ').toStdString();
+    const QString Line = CliUsageErrorLine(E);
+    EXPECT_EQ(Line, QStringLiteral("digestor-cli: ") + E + QStringLiteral(" (see \"digestor-cli --help\")"));
+    EXPECT_FALSE(Line.contains(QLatin1Char('\n')));
+  }
+}
+
+TEST(CliOptions, WriterFollowsTheLayoutOptions) {
+  TCliOptions O;
+  QString E;
+  ASSERT_TRUE(Parse({"--type", "md5", "x"}, O, E));
+  TVerificationWriter W;
+  SetUpWriter(O, W);
+  EXPECT_FALSE(W.WriteHeader);
+  EXPECT_EQ(W.LineBreak, QByteArray("\n"));
+  EXPECT_TRUE(W.UseFullPath && !W.AbsolutePath && W.OmitFailed);
+  THashFile Record(QStringLiteral("dir/sub/a.txt"));
+  EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("dir/sub/a.txt"));
+  ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
+  SetUpWriter(O, W);
+  EXPECT_TRUE(W.WriteHeader);
+  EXPECT_EQ(W.LineBreak, QByteArray("\r\n"));
+  EXPECT_EQ(W.GetFileEntryName(Record), QDir::currentPath() + QStringLiteral("/dir/sub/a.txt"));
+  ASSERT_TRUE(Parse({"--bare-names", "x"}, O, E));
+  SetUpWriter(O, W);
+  EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("a.txt"));
 }

@@ -87,7 +87,7 @@ TEST_F(CliRun, FailuresAreReportedAndTheRestIsStillHashed) {
   EXPECT_TRUE(R.Err.contains("File not found: missing.txt")) << R.Err.toStdString();
   EXPECT_TRUE(R.Err.contains("[EFOpenError] Cannot open file \"pipe\". Not a regular file: pipe")) << R.Err.toStdString();
   EXPECT_TRUE(R.Out.contains("a9993e364706816aba3e25717850c26c9cd0d89d  abc.txt\r\n"));
-  EXPECT_TRUE(R.Out.contains("\r\n  pipe\r\n")) << "the failed file keeps its line without a digest";
+  EXPECT_FALSE(R.Out.contains("  pipe")) << "no line without a digest, which would stop a checker";
 }
 
 TEST_F(CliRun, OnlyMissingPathsStillWritesTheHeader) {
@@ -96,10 +96,10 @@ TEST_F(CliRun, OnlyMissingPathsStillWritesTheHeader) {
   EXPECT_EQ(R.Out.count("\r\n"), 1);
 }
 
-TEST_F(CliRun, BadUsageExitsWithTwoAndUsage) {
-  const TResult R = RunCli({"--type", "md5", "abc.txt"}, Dir.path());
+TEST_F(CliRun, BadUsageExitsWithTwoAndOneLine) {
+  const TResult R = RunCli({"--type", "md6", "abc.txt"}, Dir.path());
   EXPECT_EQ(R.Exit, 2);
-  EXPECT_TRUE(R.Err.contains("Usage: digestor-cli"));
+  EXPECT_EQ(R.Err, QByteArray("digestor-cli: unknown hash type \"md6\" (see \"digestor-cli --help\")\n"));
   EXPECT_TRUE(R.Out.isEmpty());
   EXPECT_EQ(RunCli({"--help"}, Dir.path()).Exit, 0);
 }

@@ -82,6 +82,18 @@ TEST(DetectLanguage, CommandLineThenLangThenTheSystem) {
   }
 }
 
+TEST(DetectLanguage, LanguageArgumentsAreNotPaths) {
+  const struct {
+    QStringList Args, Paths;
+  } Cases[] = {
+      {{"--LANG=de", "a.txt"}, {"a.txt"}},
+      {{"a.txt", "--LANG", "de", "b.txt"}, {"a.txt", "b.txt"}},
+      {{"--lang=fr", "--LANG"}, {}},
+      {{"de", "--LANGUAGE", "--LANG=x"}, {"de", "--LANGUAGE"}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(WithoutLanguageArguments(C.Args), C.Paths) << qPrintable(C.Args.join(' '));
+}
+
 TEST(DetectLanguage, AutoLanguageMakesTheFallbackFromTheLanguage) {
   TLanguages L;
   QString Language, Fallback;

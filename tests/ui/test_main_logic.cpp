@@ -135,6 +135,18 @@ TEST_F(PathAdderTest, AnEmptyFolderAddsNothing) {
   EXPECT_EQ(Slices, 0);
 }
 
+TEST_F(PathAdderTest, AFolderThatCannotBeListedIsReportedWithItsReason) {
+  QStringList Errors;
+  Adder.SetFolderErrorHandler([&](const QString& F, const QString& R) { Errors << F + QStringLiteral(": ") + R; });
+  const QString Long = Folder.filePath(QString(300, QLatin1Char('n')));
+  Make(QStringLiteral("after/file"));
+  Adder.AddFolder(Long);
+  Adder.AddFolder(Folder.filePath(QStringLiteral("after")));
+  Adder.Flush();
+  EXPECT_EQ(Errors, QStringList{Long + QStringLiteral(": File name too long")});
+  EXPECT_EQ(Pushed, QStringList{Folder.filePath(QStringLiteral("after/file"))});
+}
+
 // --- compare modes ----------------------------------------------------------------------
 
 class CompareModesTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,26 @@ TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
   ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(Dangling).constData()), 0);
   EXPECT_FALSE(GetFileProperties(Dangling, P));
   EXPECT_EQ(P.Size, 42);
+}
+
+TEST_F(FileProperties, FailureSaysWhy) {
+  const QString Loop = Dir.filePath(QStringLiteral("loop"));
+  ASSERT_EQ(::symlink("loop", QFile::encodeName(Loop).constData()), 0);
+  const struct {
+    QString Path;
+    int Error;
+  } Cases[] = {
+      {Dir.filePath(QStringLiteral("nothing")), ENOENT},
+      {Loop, ELOOP},
+      {Dir.filePath(QString(300, QLatin1Char('n'))), ENAMETOOLONG},
+      {QString(), ENOENT},
+  };
+  for (const auto& C : Cases) {
+    TFileProperties P;
+    int Error = 0;
+    EXPECT_FALSE(GetFileProperties(C.Path, P, &Error));
+    EXPECT_EQ(Error, C.Error) << C.Path.toStdString();
+  }
 }
 
 TEST(DateTime, FileTimeConversionUsesTheOffsetOfThatMoment) {

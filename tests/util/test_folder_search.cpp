@@ -1,11 +1,17 @@
 // Recursive folder search: order, and the entries it must not follow or queue.
+#include "uExceptions.h"
+#include "uFileProperties.h"
 #include "uFolderSearch.h"
+#include "uStreams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -91,4 +97,123 @@ TEST_F(FolderSearch, PathKinds) {
   EXPECT_EQ(GetPathKind(Dir.filePath("p")), TPathKind::pkOther);
   EXPECT_EQ(GetPathKind(Dir.filePath("none")), TPathKind::pkMissing);
   EXPECT_EQ(GetPathKind(QString()), TPathKind::pkMissing);
+}
+
+namespace {
+struct TFailure {
+  QString Folder, Reason;
+};
+}  // namespace
+
+TEST_F(FolderSearch, UnlistableFoldersAreReportedWithTheSystemsReason) {
+  ASSERT_EQ(::symlink("loop", QFile::encodeName(Dir.filePath("loop")).constData()), 0);
+  const struct {
+    QString Folder;
+    const char* Reason;
+  } Cases[] = {
+      {Dir.filePath("loop"), "Too many levels of symbolic links"},
+      {Dir.filePath(QString(300, QLatin1Char('n'))), "File name too long"},
+      {Dir.filePath("missing"), "No such file or directory"},
+  };
+  for (const auto& C : Cases) {
+    std::vector<TFailure> Failures;
+    TFolderSearcher S(C.Folder, [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+    QString P;
+    EXPECT_FALSE(S.Next(P));
+    ASSERT_EQ(Failures.size(), 1u) << C.Reason;
+    EXPECT_EQ(Failures[0].Folder, C.Folder);
+    EXPECT_EQ(Failures[0].Reason, QString::fromLatin1(C.Reason));
+    EXPECT_EQ(S.FailedFolders(), 1);
+    EXPECT_EQ(FolderErrorText(Failures[0].Folder, Failures[0].Reason),
+              QStringLiteral("Cannot list folder \"%1\". %2").arg(C.Folder, QString::fromLatin1(C.Reason)));
+  }
+}
+
+TEST_F(FolderSearch, AFolderWithoutReadPermissionIsReportedAndTheRestSearched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  Touch(QStringLiteral("closed/secret"));
+  Touch(QStringLiteral("open/visible"));
+  ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath("closed")).constData(), 0), 0);
+  std::vector<TFailure> Failures;
+  TFolderSearcher S(Dir.path(), [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+  QStringList Files;
+  QString P;
+  while (S.Next(P)) Files << P;
+  ::chmod(QFile::encodeName(Dir.filePath("closed")).constData(), 0755);
+  EXPECT_EQ(Files, QStringList{Dir.filePath("open/visible")});
+  ASSERT_EQ(Failures.size(), 1u);
+  EXPECT_EQ(Failures[0].Folder, Dir.filePath("closed"));
+  EXPECT_EQ(Failures[0].Reason, QStringLiteral("Permission denied"));
+}
+
+TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
+  // 40 levels of 120-byte names: about 4,900 bytes, beyond PATH_MAX and beyond the
+  // folders the search keeps open; a side folder on each level is found on the way back.
+  const QByteArray Part(120, 'd');
+  int Fd = ::open(QFile::encodeName(Dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(Fd, 0);
+  QString Expected = Dir.path();
+  QSet<QString> Want;
+  for (int Level = 0; Level < 40; ++Level) {
+    // Each level's side folder has a name of its own, so reaching one through the wrong
+    // folder is seen.
+    const QByteArray SideName = "side" + QByteArray::number(Level);
+    ASSERT_EQ(::mkdirat(Fd, SideName.constData(), 0755), 0);
+    const int Side = ::openat(Fd, (SideName + "/f").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(Side, 0);
+    ::close(Side);
+    Want << Expected + QLatin1Char('/') + QString::fromLatin1(SideName) + QStringLiteral("/f");
+    ASSERT_EQ(::mkdirat(Fd, Part.constData(), 0755), 0);
+    const int Next = ::openat(Fd, Part.constData(), O_RDONLY | O_DIRECTORY);
+    ::close(Fd);
+    Fd = Next;
+    ASSERT_GE(Fd, 0);
+    Expected += QLatin1Char('/') + QString::fromLatin1(Part);
+  }
+  const int Leaf = ::openat(Fd, "leaf.txt", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(::write(Leaf, "abc", 3), 3);
+  ::close(Leaf);
+  ::close(Fd);
+  const QString LeafPath = Expected + QStringLiteral("/leaf.txt");
+  ASSERT_GT(LeafPath.size(), PATH_MAX);
+  Want << LeafPath;
+
+  int Failed = 0;
+  TFolderSearcher S(Dir.path(), [&](const QString&, const QString&) { ++Failed; });
+  QSet<QString> Got;
+  QString P;
+  while (S.Next(P)) Got << P;
+  EXPECT_EQ(Failed, 0);
+  EXPECT_EQ(Got, Want);
+  EXPECT_EQ(GetPathKind(LeafPath), TPathKind::pkFile);
+  TFileStream Stream(LeafPath, TFileStream::fmOpenRead);
+  EXPECT_EQ(Stream.ReadAll(), QByteArray("abc"));
+  TFileProperties Properties;
+  ASSERT_TRUE(GetFileProperties(LeafPath, Properties));
+  EXPECT_EQ(Properties.Size, 3);
+  // Removing needs the same stretch-by-stretch walk.
+  std::filesystem::remove_all(QFile::encodeName(Dir.path()).toStdString());
+}
+
+TEST_F(FolderSearch, PathsTheSystemRefusesToDescribeAreUnreachableNotMissing) {
+  ASSERT_EQ(::symlink("loop", QFile::encodeName(Dir.filePath("loop")).constData()), 0);
+  const struct {
+    QString Path;
+    int Error;
+    const char* Reason;
+  } Cases[] = {
+      {Dir.filePath("loop"), ELOOP, "Too many levels of symbolic links"},
+      {Dir.filePath(QString(300, QLatin1Char('n'))), ENAMETOOLONG, "File name too long"},
+  };
+  for (const auto& C : Cases) {
+    int Error = 0;
+    EXPECT_EQ(GetPathKind(C.Path, &Error), TPathKind::pkUnreachable);
+    EXPECT_EQ(Error, C.Error);
+    try {
+      TFileStream Stream(C.Path, TFileStream::fmOpenRead);
+      ADD_FAILURE() << "opened " << C.Reason;
+    } catch (const EFOpenError& E) {
+      EXPECT_EQ(E.Message(), QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
+    }
+  }
 }

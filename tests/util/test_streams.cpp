@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,4 +81,50 @@ TEST(MemoryStream, ReadsBackWhatWasWritten) {
   TMemoryStream R(QByteArray("abc"));
   EXPECT_EQ(R.ReadAll(), QByteArray("abc"));
   EXPECT_EQ(R.Read(nullptr, 1), 0);
+}
+
+TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
+  QTemporaryDir Dir;
+  const QString Empty = Dir.filePath("empty"), Full = Dir.filePath("full");
+  QFile(Empty).open(QIODevice::WriteOnly);
+  {
+    QFile F(Full);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("data");
+  }
+  const struct {
+    QString Path;
+    bool SizeIsLength;
+  } Cases[] = {
+      {QStringLiteral("/proc/version"), false},                    // size 0, text inside
+      {QStringLiteral("/sys/devices/system/cpu/online"), false},  // size 4096, a few bytes inside
+      {Empty, false},
+      {Full, true},
+  };
+  for (const auto& C : Cases) {
+    if (!QFile::exists(C.Path)) continue;
+    TFileStream S(C.Path, TFileStream::fmOpenRead);
+    EXPECT_EQ(S.SizeIsLength(), C.SizeIsLength) << C.Path.toStdString();
+    if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/"))) {
+      EXPECT_FALSE(S.ReadAll().isEmpty()) << "read to its end";
+    }
+  }
+}
+
+TEST(FileStream, StandardInputIsReadWhateverItIs) {
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  const int Saved = ::dup(0);
+  ASSERT_EQ(::dup2(Pipe[0], 0), 0);
+  ASSERT_EQ(::write(Pipe[1], "from a pipe", 11), 11);
+  ::close(Pipe[1]);
+  {
+    TFileStream S(QStringLiteral("-"), TFileStream::fmStandardInput);
+    EXPECT_FALSE(S.SizeIsLength());
+    EXPECT_EQ(S.ReadAll(), QByteArray("from a pipe"));
+    EXPECT_EQ(S.FileName(), QStringLiteral("-"));
+  }
+  ::dup2(Saved, 0);
+  ::close(Saved);
+  ::close(Pipe[0]);
 }

@@ -81,11 +81,23 @@ TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   EXPECT_EQ(S2.Data(), S.Data());
 }
 
-TEST_F(VerificationWriter, RecordsWithoutTheChosenDigest) {
+TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   Add(QStringLiteral("/d/failed.bin"), {});
   Add(QStringLiteral("/d/md5only.bin"), {{htMD5, "aa"}});
-  EXPECT_EQ(Body(Writer(vfSFV, htSHA1)), QByteArray("failed.bin \r\nmd5only.bin \r\n"));
-  EXPECT_EQ(Body(Writer(vfSUM, htSHA1)), QByteArray("  failed.bin\r\n  md5only.bin\r\n"));
+  EXPECT_EQ(Body(Writer(vfSFV, htSHA1)), QByteArray("; failed.bin: no digest (the file could not be hashed)\r\n"
+                                                    "; md5only.bin: no digest (SHA1 was not computed)\r\n"));
+  EXPECT_EQ(Body(Writer(vfSUM, htSHA1)), QByteArray("# failed.bin: no digest (the file could not be hashed)\r\n"
+                                                    "# md5only.bin: no digest (SHA1 was not computed)\r\n"));
+  auto W = Writer(vfSUM, htMD5);
+  W.OnNoDigestReason = [](const THashFile&) { return QStringLiteral("Permission denied"); };
+  TMemoryStream S;
+  const TVerificationReport Report = W.SaveToStream(S);
+  EXPECT_TRUE(S.Data().endsWith("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
+  EXPECT_EQ(Report.Written, 1);
+  EXPECT_EQ(Report.WithoutDigest, 1);
+  EXPECT_EQ(Report.Messages(), QStringList{QStringLiteral("Files without a digest, named in comment lines: 1")});
+  W.OmitFailed = true;
+  EXPECT_EQ(Body(W), QByteArray("aa  md5only.bin\r\n"));
 }
 
 TEST_F(VerificationWriter, AutoTakesTheLowestOrdinalOfEachRecord) {
@@ -97,7 +109,7 @@ TEST_F(VerificationWriter, AutoTakesTheLowestOrdinalOfEachRecord) {
 TEST_F(VerificationWriter, RecordStillBeingHashedCountsAsHavingNoDigest) {
   THashFile& R = Add(QStringLiteral("/busy"), {{htMD5, "aa"}});
   R.SetHashListBusy(true);
-  EXPECT_EQ(Body(Writer(vfSUM, htMD5)), QByteArray("  busy\r\n"));
+  EXPECT_EQ(Body(Writer(vfSUM, htMD5)), QByteArray("# busy: no digest (still being hashed)\r\n"));
   R.SetHashListBusy(false);
   EXPECT_EQ(Body(Writer(vfSUM, htMD5)), QByteArray("aa  busy\r\n"));
 }

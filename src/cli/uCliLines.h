@@ -1,0 +1,26 @@
+// The lines of digestor-cli's output, written as the run goes: the header (when asked
+// for) first, then one line per finished file in the order the files were queued, each
+// as soon as it is known, so that an interrupted run leaves the lines of the files done
+// so far. Nothing of a record is kept after its line is written.
+#pragma once
+
+#include "uCliOptions.h"
+#include "uCliProcess.h"
+#include "uVerificationFile.h"
+
+class TCliLines {
+ public:
+  TCliLines(const TCliOptions& Options, TCliOutput& Output);
+  // False when the output failed (Output.Error() says why); the run then ends with 1.
+  bool Begin();
+  bool Add(const THashFile& Record);
+  // What was written: files without digest, files left out of an SFV file.
+  const TVerificationReport& Report() const { return FReport; }
+  // The lines for standard error about files left out (the failed ones report themselves).
+  QStringList LeftOutMessages() const;
+
+ private:
+  TVerificationWriter FWriter;
+  TCliOutput& FOutput;
+  TVerificationReport FReport;
+};

@@ -1,0 +1,63 @@
+// The process around digestor-cli's run: its standard descriptors, the checked output
+// and the signals that end it.
+//
+// A descriptor 0-2 that is closed at start gets /dev/null, so that nothing the program
+// opens later lands there by accident (a settings file, a pipe of Qt's) and then receives
+// the output. The output remembers that it was closed: writing to it is then an error, as
+// it would have been.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+struct TStandardDescriptors {
+  bool Closed[3] = {false, false, false};
+};
+// Call first thing in main(), before anything opens a file.
+TStandardDescriptors ReserveStandardDescriptors();
+
+// Standard output, written with write(2) and every result checked. After the first
+// failure nothing more is written and Error() holds the one-line message to show.
+class TCliOutput {
+ public:
+  TCliOutput(int Handle, bool WasClosed);
+  // False once a write failed (this one or an earlier one).
+  bool Write(const QByteArray& Bytes);
+  // Closes the descriptor, which reports what a delayed write (NFS, a full disk) hit.
+  bool Close();
+  // For text written through a stdio stream on the same descriptor: flushes and closes
+  // Stream, checking its error mark and each step, then counts as closed.
+  bool CloseStdio(std::FILE* Stream);
+  bool Failed() const { return !FError.isEmpty(); }
+  // "digestor-cli: write error: No space left on device"
+  const QString& Error() const { return FError; }
+
+ private:
+  void Fail(int Error);
+  int FHandle;
+  bool FClosed = false;
+  QString FError;
+};
+
+// SIGINT and SIGTERM, turned into a call on the event loop's thread: the handler only
+// writes the signal's number into a pipe. The run then stops its worker, writes the lines
+// of the files finished so far and ends with ExitStatus(Signal).
+class TCliSignals final : public QObject {
+ public:
+  explicit TCliSignals(std::function<void(int Signal)> OnSignal);
+  ~TCliSignals() override;
+  // 128 + the signal's number: 130 for SIGINT, 143 for SIGTERM.
+  static int ExitStatus(int Signal) { return 128 + Signal; }
+  // The first signal received so far, 0 for none; a run can poll it between files.
+  static int Received();
+
+ private:
+  std::function<void(int)> FOnSignal;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+};

@@ -1,0 +1,144 @@
+// digestor-cli as a process: names as bytes on the command line and in the output,
+// output that cannot be written, options after "--", standard descriptors and signals.
+#include "NativeProcess.h"
+#include "uCliProcess.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Cli = DIGESTOR_CLI;
+
+class CliProcess : public ::testing::Test {
+ protected:
+  ~CliProcess() override { std::filesystem::remove_all(Root().toStdString()); }
+  QByteArray Root() const { return QFile::encodeName(Dir.path()); }
+  void Write(const QByteArray& Name, const QByteArray& Content) {
+    const int Fd = ::open((Root() + '/' + Name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
+    ::close(Fd);
+  }
+  TNativeResult Run(std::vector<QByteArray> Args, TNativeStdout Stdout = TNativeStdout::nsPipe) {
+    Args.insert(Args.begin(), Cli);
+    return RunNative(Args, Root(), Stdout);
+  }
+  QTemporaryDir Dir;
+};
+
+QByteArray Md5Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md5).toHex(); }
+
+}  // namespace
+
+TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
+  Write("caf\xe9", "latin-1 name");
+  Write("caf\xef\xbf\xbd", "replacement character name");
+  Write("\xff\xfe.bin", "two bad bytes");
+  ASSERT_EQ(::mkdir((Root() + "/sub\xe9").constData(), 0755), 0);
+  Write("sub\xe9/in\xff", "inside");
+  const TNativeResult R = Run({"--type", "MD5", "--bare-names", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9"});
+  EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
+  TNativeResult Reference =
+      RunNative({"md5sum", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9/in\xff"}, Root());
+  Reference.Out.replace("  sub\xe9/", "  ");  // bare names
+  ASSERT_EQ(Reference.Exit, 0);
+  // Whatever the layout (header, line ends), every md5sum line is among the output's lines.
+  const QByteArray Out = QByteArray(R.Out).replace("\r\n", "\n");
+  for (const QByteArray& Line : Reference.Out.split('\n')) {
+    if (Line.isEmpty()) continue;
+    EXPECT_TRUE(Out.contains(Line + '\n')) << Line.toHex().toStdString() << "\n" << Out.toHex().toStdString();
+  }
+  EXPECT_NE(Md5Hex("latin-1 name"), Md5Hex("replacement character name"));
+}
+
+TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
+  Write("a.txt", "abc");
+  const struct {
+    TNativeStdout Stdout;
+    std::vector<QByteArray> Args;
+    const char* Message;
+  } Cases[] = {
+      {TNativeStdout::nsDevFull, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: No space left on device\n"},
+      {TNativeStdout::nsClosed, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {TNativeStdout::nsDevFull, {"--help"}, "digestor-cli: write error: No space left on device\n"},
+      {TNativeStdout::nsClosed, {"--version"}, "digestor-cli: write error: Bad file descriptor\n"},
+  };
+  for (const auto& C : Cases) {
+    const TNativeResult R = Run(C.Args, C.Stdout);
+    EXPECT_EQ(R.Exit, 1) << C.Message;
+    EXPECT_TRUE(R.Err.endsWith(C.Message)) << R.Err.toStdString();
+  }
+}
+
+TEST_F(CliProcess, AfterTheEndOfOptionsHelpIsAFileName) {
+  Write("-h", "not help");
+  Write("--help", "not help either");
+  const TNativeResult R = Run({"--type", "MD5", "--", "-h", "--help"});
+  EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
+  EXPECT_FALSE(R.Out.contains("Usage"));
+  EXPECT_TRUE(R.Out.contains(Md5Hex("not help") + "  -h"));
+  EXPECT_TRUE(R.Out.contains(Md5Hex("not help either") + "  --help"));
+  const TNativeResult Help = Run({"--type", "MD5", "-h", "--", "x"});
+  EXPECT_EQ(Help.Exit, 0);
+  EXPECT_TRUE(Help.Out.startsWith("Usage: digestor-cli"));
+}
+
+TEST_F(CliProcess, UnknownOptionIsBadUsageNotAPath) {
+  Write("-x", "a file named like an option");
+  const TNativeResult R = Run({"-x"});
+  EXPECT_EQ(R.Exit, 2);
+  EXPECT_EQ(R.Err, QByteArray("digestor-cli: unknown option \"-x\" (see \"digestor-cli --help\")\n"));
+  EXPECT_TRUE(R.Out.isEmpty());
+}
+
+TEST(CliDescriptors, ClosedStandardDescriptorsAreReservedAndRemembered) {
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    ::close(0);
+    ::close(1);
+    const TStandardDescriptors Reserved = ReserveStandardDescriptors();
+    const int Next = ::open("/dev/null", O_RDONLY);
+    const bool Ok = Reserved.Closed[0] && Reserved.Closed[1] && !Reserved.Closed[2] && ::fcntl(0, F_GETFD) != -1 &&
+                    ::fcntl(1, F_GETFD) != -1 && Next > 2;
+    TCliOutput Output(1, Reserved.Closed[1]);
+    ::_exit(Ok && !Output.Write("x") && Output.Failed() ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+TEST_F(CliProcess, SignalsEndTheRunWithTheirExitStatus) {
+  // A large sparse file and the slowest digest keep the run busy long enough.
+  const QString Big = Dir.filePath(QStringLiteral("big.bin"));
+  {
+    QFile F(Big);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(F.resize(qint64(8) << 30));
+  }
+  const struct {
+    int Signal;
+    int Exit;
+  } Cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& C : Cases) {
+    QProcess P;
+    P.setWorkingDirectory(Dir.path());
+    P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("big.bin")});
+    ASSERT_TRUE(P.waitForStarted());
+    ::usleep(300000);
+    ::kill(static_cast<pid_t>(P.processId()), C.Signal);
+    ASSERT_TRUE(P.waitForFinished(20000)) << C.Signal;
+    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(P.exitCode(), C.Exit);
+  }
+}

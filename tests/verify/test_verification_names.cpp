@@ -1,0 +1,138 @@
+// Names that could break a verification file: written as coreutils writes them in sum
+// files, left out of SFV files with the reason reported, and files that failed written so
+// that md5sum -c, cksfv -f and rhash -c pass over them. Checked against the real tools.
+#include "NativeProcess.h"
+#include "uPathCodec.h"
+#include "uStreams.h"
+#include "uVerificationFile.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// Both output streams of a tool (cksfv reports on standard error).
+struct TToolResult {
+  int Exit = -1;
+  QByteArray Out;
+};
+
+TToolResult RunTool(const std::vector<QByteArray>& Args, const QByteArray& Folder) {
+  const TNativeResult R = RunNative(Args, Folder);
+  return {R.Exit, R.Out + R.Err};
+}
+
+class HostileNames : public ::testing::Test {
+ protected:
+  ~HostileNames() override { std::filesystem::remove_all(Root().toStdString()); }
+  QByteArray Root() const { return PathToNative(Dir.path()); }
+  // A file on disk and its record with MD5 and CRC-32 digests.
+  void AddFile(const QByteArray& Name, const QByteArray& Content) {
+    const int Fd = ::open((Root() + '/' + Name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
+    ::close(Fd);
+    auto R = std::make_unique<THashFile>(PathFromNative(Name));
+    R->HashList.SetDigest(htMD5, QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex()));
+    const TToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
+    R->HashList.SetDigest(htCRC32, QString::fromLatin1(Crc.Out.left(8)));  // rhash --simple: digest first
+    Log.Add(std::move(R));
+  }
+  void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(PathFromNative(Name))); }
+  TVerificationWriter Writer(TVerifyFormat Format, THashType Type) {
+    TVerificationWriter W;
+    W.VerifyFormat = Format;
+    W.HashType = Type;
+    W.UseFullPath = true;
+    W.WriteHeader = false;
+    W.LineBreak = "\n";
+    W.OnNextFile = [this](const THashFile*& Record) {
+      if (Position >= Log.Count()) return false;
+      Record = Log.Items(Position++);
+      return true;
+    };
+    return W;
+  }
+  QByteArray Save(const TVerificationWriter& W, const QByteArray& Name, TVerificationReport* Report = nullptr) {
+    Position = 0;
+    TMemoryStream S;
+    const TVerificationReport R = W.SaveToStream(S);
+    if (Report) *Report = R;
+    const QString Path = Dir.path() + QLatin1Char('/') + QString::fromLatin1(Name);
+    TFileStream F(Path, TFileStream::fmCreate);
+    F.WriteBuffer(S.Data().constData(), S.Data().size());
+    return S.Data();
+  }
+  QTemporaryDir Dir;
+  THashFileList Log;
+  int Position = 0;
+};
+
+}  // namespace
+
+TEST_F(HostileNames, SumLinesMatchMd5sumByteForByte) {
+  const QByteArray Names[] = {"plain.txt",        "a\nb",     "c\\d", "e\rf", "g\xe9",
+                              "both\\\n\r.txt",    "with space", "x\n0123456789abcdef0123456789abcdef  victim"};
+  for (const QByteArray& N : Names) {
+    Log.Clear();
+    AddFile(N, "content of " + N.toHex());
+    const TToolResult Reference = RunTool({"md5sum", "--", N}, Root());
+    ASSERT_EQ(Reference.Exit, 0);
+    EXPECT_EQ(Save(Writer(vfSUM, htMD5), "out.md5"), Reference.Out) << N.toHex().toStdString();
+  }
+}
+
+TEST_F(HostileNames, SfvLeavesOutWhatItCannotHoldAndSaysWhy) {
+  AddFile("plain.txt", "p");
+  AddFile("a\nb", "n");
+  AddFile("c\rd", "r");
+  AddFile(";comment", "s");
+  AddFile("caf\xe9", "e");
+  TVerificationReport Report;
+  const QByteArray Text = Save(Writer(vfSFV, htCRC32), "out.sfv", &Report);
+  EXPECT_EQ(Text.count('\n'), 2) << Text.toStdString();
+  EXPECT_TRUE(Text.startsWith("plain.txt "));
+  EXPECT_TRUE(Text.contains("\ncaf\xe9 "));
+  EXPECT_EQ(Report.Written, 2);
+  ASSERT_EQ(Report.LeftOut.size(), 3u);
+  const QString LineBreak = QStringLiteral("An SFV file cannot hold a name with a line break.");
+  EXPECT_EQ(Report.LeftOut[0].Path, QStringLiteral("a\nb"));
+  EXPECT_EQ(Report.LeftOut[0].Reason, LineBreak);
+  EXPECT_EQ(Report.LeftOut[1].Reason, LineBreak);
+  EXPECT_EQ(Report.LeftOut[2].Reason, QStringLiteral("An SFV file reads a name that begins with \";\" as a comment."));
+  EXPECT_EQ(Report.Messages().value(2), QStringLiteral("Left out: \";comment\". ") + Report.LeftOut[2].Reason);
+  EXPECT_FALSE(Report.Complete());
+  const TToolResult Check = RunTool({"cksfv", "-f", "out.sfv"}, Root());
+  EXPECT_EQ(Check.Exit, 0) << Check.Out.toStdString();
+}
+
+TEST_F(HostileNames, FailedFilesDoNotStopTheCheckers) {
+  AddFile("first.txt", "1");
+  AddFailed("gone\nbroken.txt");
+  AddFile("last.txt", "2");
+  AddFile("g\xe9", "3");
+  TVerificationReport Report;
+  const QByteArray Sfv = Save(Writer(vfSFV, htCRC32), "out.sfv", &Report);
+  EXPECT_EQ(Report.WithoutDigest, 1);
+  EXPECT_TRUE(Sfv.contains("\n; gone\\nbroken.txt: no digest (the file could not be hashed)\nlast.txt "));
+  Save(Writer(vfSUM, htMD5), "out.md5");
+  const struct {
+    std::vector<QByteArray> Command;
+    const char* Checks;  // a file the checker must have reached after the failed line
+  } Checkers[] = {
+      {{"cksfv", "-f", "out.sfv"}, "last.txt"},
+      {{"rhash", "-c", "out.sfv"}, "last.txt"},
+      {{"md5sum", "--strict", "-c", "out.md5"}, "last.txt: OK"},
+      {{"rhash", "-c", "out.md5"}, "last.txt"},
+  };
+  for (const auto& C : Checkers) {
+    const TToolResult R = RunTool(C.Command, Root());
+    EXPECT_EQ(R.Exit, 0) << C.Command[0].toStdString() << " " << C.Command[2].toStdString() << "\n" << R.Out.toStdString();
+    EXPECT_TRUE(R.Out.contains(C.Checks)) << C.Command[0].toStdString() << "\n" << R.Out.toStdString();
+  }
+}
