@@ -6,13 +6,27 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+void TWorkerRecorder::Attach(TDigestorThread& Worker) {
+  FWorker = &Worker;
+  Worker.SetWindowHandle(this);
+}
+
 bool TWorkerRecorder::event(QEvent* E) {
-  if (E->type() != TWorkerEvent::EventType()) return QObject::event(E);
-  auto& W = *static_cast<TWorkerEvent*>(E);
-  TRecordedNotification N{W.Kind(), W.Value(), W.Text(), W.Record()};
-  if (W.Kind() == wnFileStarted) Log.Add(W.TakeRecord());
-  Seen.push_back(N);
-  if (OnNotification) OnNotification(N);
+  if (E->type() != TWorkerWakeEvent::EventType()) return QObject::event(E);
+  std::deque<TWorkerNotice> Notices;
+  if (FWorker) FWorker->TakeNotices(Notices);
+  for (TWorkerNotice& W : Notices) {
+    if (W.Kind == wnFileStarted) {
+      auto Record = std::make_unique<THashFile>(W.Text);
+      FCurrent = Record.get();
+      Log.Add(std::move(Record));
+    }
+    if (FCurrent && W.Kind == wnFileProperties) FCurrent->Properties = W.Properties;
+    if (FCurrent && W.Kind == wnFileHashed) FCurrent->HashList = W.HashList;
+    TRecordedNotification N{W.Kind, W.Value, W.Text, W.FileNumber > 0 ? FCurrent : nullptr};
+    Seen.push_back(N);
+    if (OnNotification) OnNotification(N);
+  }
   return true;
 }
 

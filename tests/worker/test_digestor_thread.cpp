@@ -13,7 +13,7 @@ class DigestorThread : public ::testing::Test {
   void Start(THashTypes Types = AllHashTypes()) {
     Worker->SetHashTypes(Types);
     Worker->SetQueue(&Queue);
-    Worker->SetWindowHandle(&Recorder);
+    Recorder.Attach(*Worker);
     Worker->start();
   }
   QString File(const QString& Name, qint64 Size, char Fill = 'x') {
@@ -220,7 +220,7 @@ TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
 }
 
 TEST_F(DigestorThread, NoQueueIsReportedAndEndsTheRun) {
-  Worker->SetWindowHandle(&Recorder);
+  Recorder.Attach(*Worker);
   Worker->start();
   ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
   Recorder.RunUntil([&] { return Recorder.Seen.size() >= 2; }, 2000);
