@@ -1,0 +1,89 @@
+#include "ControllerRecorder.h"
+
+#include "uDigestor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QThread>
+#include <gtest/gtest.h>
+
+void TControllerRecorder::NotificationsStarting() {
+  ++SliceDepth;
+  ++Slices;
+}
+
+void TControllerRecorder::NotificationsHandled() {
+  EXPECT_GT(SliceDepth, 0);
+  --SliceDepth;
+}
+
+void TControllerRecorder::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
+  EXPECT_GT(SliceDepth, 0) << "notifications come inside a slice";
+  if (Notice.Kind == wnFileStarted) {
+    EXPECT_NE(Record, nullptr);
+    if (Record) {
+      EXPECT_EQ(Record->FilePath, Notice.Text);
+      FNumbers[Record] = Notice.FileNumber;
+    }
+  }
+  if (Record) {
+    EXPECT_EQ(FNumbers[Record], Notice.FileNumber) << "a record only hears of its own file";
+  }
+  Seen.push_back({Notice.Kind, Notice.Value, Notice.Text, Notice.FileNumber, Record, Notice.HashList});
+  if (OnNotification) OnNotification(Seen.back());
+}
+
+void TControllerRecorder::FileDone(THashFile& Record) {
+  const auto Number = FNumbers.find(&Record);
+  ASSERT_NE(Number, FNumbers.end());
+  for (const TDoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
+  Done.push_back({Record.FilePath, Number->second, Record.HashList, Record.Properties});
+  FNumbers.erase(Number);  // the address may be reused by a later record
+}
+
+int TControllerRecorder::CountOf(WorkerNotification Kind) const {
+  int N = 0;
+  for (const auto& S : Seen) N += S.Kind == Kind;
+  return N;
+}
+
+QString TControllerRecorder::Kinds() const {
+  QStringList K;
+  for (const auto& S : Seen) K << QString::number(S.Kind);
+  return K.join(QLatin1Char(' '));
+}
+
+bool RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > TimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+void WriteFile(const QString& Path, const QByteArray& Content) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Content);
+}
+
+void MakeSparseFile(const QString& Path, qint64 Size) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(F.resize(Size));
+}
+
+QString DigestOf(THashType Type, const QByteArray& Content) {
+  TDigestorList L;
+  L.Init({Type});
+  L.UpdateString(Content);
+  L.Final();
+  THashList H;
+  L.GetDigests(H);
+  return H.GetDigest(Type);
+}
