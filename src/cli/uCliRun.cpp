@@ -103,7 +103,7 @@ void TCliRun::ShowProgress(int Percent) {
                            .arg(Percent, 3)
                            .arg(FormatSpeed(static_cast<double>(Controller.TotalBytes()) / Seconds))
                            .arg(Hashed)
-                           .arg(FileQueue.Count());
+                           .arg(Controller.WaitingCount());
   Print(Err, Line);
   std::fflush(Err);
   ProgressShown = true;

@@ -1,5 +1,7 @@
 #include "uHashController.h"
 
+#include <algorithm>
+
 THashController::THashController(TFileQueue& Queue, TLogMode LogMode)
     : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>()) {
   FSliceTimer.setSingleShot(true);
@@ -20,6 +22,7 @@ THashController::~THashController() {
 }
 
 void THashController::Start() {
+  FAnnounced = FQueue.Taken();
   FWorker->SetQueue(&FQueue);
   FWorker->SetWindowHandle(this);
   FWorker->start(QThread::NormalPriority);
@@ -79,6 +82,7 @@ void THashController::Apply(TWorkerNotice& Notice) {
       else FUnlogged = std::move(Owned);
       FCurrent = Record;
       FCurrentNumber = Notice.FileNumber;
+      FAnnounced = std::max(FAnnounced, Notice.FileNumber);
       FCurrentDone = false;
       break;
     }

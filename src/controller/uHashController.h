@@ -54,6 +54,9 @@ class THashController final : public QObject {
 
   // --- the worker ------------------------------------------------------------------
   TFileQueue& Queue() const { return FQueue; }
+  // Paths not yet seen starting: those queued and those the worker has taken but whose
+  // wnFileStarted is still on its way.
+  int WaitingCount() const { return FQueue.WaitingSince(FAnnounced); }
   TDigestorThread* Worker() const { return FWorker.get(); }
   // The types computed from the next file on.
   void SetHashTypes(THashTypes Types) { FWorker->SetHashTypes(Types); }
@@ -110,6 +113,7 @@ class THashController final : public QObject {
   std::unique_ptr<THashFile> FUnlogged;  // lmDiscard: the current record
   THashFile* FCurrent = nullptr;
   std::uint64_t FCurrentNumber = 0;
+  std::uint64_t FAnnounced = 0;  // the queue's ordinal of the last file seen starting
   bool FCurrentDone = true;
   std::deque<TWorkerNotice> FNotices;
   QTimer FSliceTimer;

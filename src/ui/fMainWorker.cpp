@@ -99,7 +99,7 @@ void TFormMain::ShowSpeed(std::int64_t BytesPerSecond) {
 
 void TFormMain::UpdateCounts() {
   const int Logged = FController->FileLog().Count();
-  const int Waiting = FQueue.Count();
+  const int Waiting = FController->WaitingCount();
   QString Text;
   if (Logged > 0 || Waiting > 0) {
     Text = InsertThousandSeparators(QLatin1Char(','), Logged);

@@ -23,8 +23,15 @@ void TFileQueue::Push(const QString& Path) {
 }
 
 bool TFileQueue::Pop(QString& Path) {
+  std::uint64_t Ordinal = 0;
+  return Pop(Path, Ordinal);
+}
+
+bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal) {
   std::lock_guard Guard(Lock);
-  return Queue.Pop(Path);
+  if (!Queue.Pop(Path)) return false;
+  Ordinal = ++FTaken;
+  return true;
 }
 
 void TFileQueue::Clear() {
@@ -35,6 +42,17 @@ void TFileQueue::Clear() {
 int TFileQueue::Count() const {
   std::lock_guard Guard(Lock);
   return Queue.Count();
+}
+
+int TFileQueue::WaitingSince(std::uint64_t Announced) const {
+  std::lock_guard Guard(Lock);
+  const std::uint64_t Unannounced = FTaken > Announced ? FTaken - Announced : 0;
+  return Queue.Count() + static_cast<int>(Unannounced);
+}
+
+std::uint64_t TFileQueue::Taken() const {
+  std::lock_guard Guard(Lock);
+  return FTaken;
 }
 
 void TFileQueue::WaitForPath(std::chrono::milliseconds Timeout, const std::function<bool()>& Stop) {
@@ -114,8 +132,10 @@ void TDigestorThread::run() {
   while (!Terminated()) {
     Pause();
     QString Path;
-    while (!Terminated() && FQueue->Pop(Path)) {
+    std::uint64_t Ordinal = 0;
+    while (!Terminated() && FQueue->Pop(Path, Ordinal)) {
       SetActive(true, Path);
+      FFileNumber = Ordinal;
       HashFile(Path);
     }
     if (!Terminated()) SetActive(false, QString());
@@ -132,7 +152,6 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
 }
 
 void TDigestorThread::HashFile(const QString& Path) {
-  ++FFileNumber;
   NotifyText(wnFileStarted, Path);
   // The worker's own record: what the receiver gets are copies.
   THashFile Record(Path);

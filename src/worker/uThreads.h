@@ -46,8 +46,8 @@ struct TWorkerNotice {
   WorkerNotification Kind = wnThreadStarted;
   std::int64_t Value = 0;
   QString Text;
-  // The worker's number of the file the notification is about, counted from 1 by
-  // wnFileStarted; 0 before the first file.
+  // The file the notification is about: its path's place in the order of the file queue
+  // (TFileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
   std::uint64_t FileNumber = 0;
   TFileProperties Properties;
   THashList HashList;
@@ -65,8 +65,14 @@ class TFileQueue {
   // Wakes a worker waiting for paths.
   void Push(const QString& Path);
   bool Pop(QString& Path);
+  // Ordinal: how many paths were taken from this queue so far, this one included.
+  bool Pop(QString& Path, std::uint64_t& Ordinal);
   void Clear();
   int Count() const;
+  // The paths queued plus those taken after the first Announced ones, read at one moment:
+  // what still waits for someone who has seen the first Announced files start.
+  int WaitingSince(std::uint64_t Announced) const;
+  std::uint64_t Taken() const;
 
   // Returns once a path is queued, Stop() holds, or Timeout has passed. Stop is checked
   // under the queue's lock, so a Wake after its condition became true is never missed.
@@ -78,6 +84,7 @@ class TFileQueue {
   mutable std::mutex Lock;
   std::condition_variable Arrived;
   TStringQueue Queue;
+  std::uint64_t FTaken = 0;
 };
 
 class TDigestorThread final : public QThread {

@@ -247,3 +247,19 @@ TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
   EXPECT_GT(Controller->SampleSpeed(), 0);
   EXPECT_EQ(Controller->SampleSpeed(), 0);
 }
+
+TEST_F(HashController, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {
+  Start({htMD2});
+  const QString Big = SlowFile("big");
+  Queue.Push(Big);
+  Queue.Push(File("second", "2"));
+  // The worker takes the first path at once; the start has not been handled here yet.
+  while (Queue.Count() == 2) QThread::yieldCurrentThread();
+  EXPECT_EQ(Queue.Count(), 1);
+  EXPECT_EQ(Controller->WaitingCount(), 2);
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileStarted) == 1; }));
+  EXPECT_EQ(Controller->WaitingCount(), 1);
+  Controller->Cancel();
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileCancelled) == 1; }));
+  EXPECT_EQ(Controller->WaitingCount(), 0);
+}
