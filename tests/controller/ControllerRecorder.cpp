@@ -1,12 +1,6 @@
 #include "ControllerRecorder.h"
 
-#include "uDigestor.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
-#include <QThread>
 #include <gtest/gtest.h>
 
 void TControllerRecorder::NotificationsStarting() {
@@ -55,35 +49,3 @@ QString TControllerRecorder::Kinds() const {
   return K.join(QLatin1Char(' '));
 }
 
-bool RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > TimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-void WriteFile(const QString& Path, const QByteArray& Content) {
-  QFile F(Path);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(Content);
-}
-
-void MakeSparseFile(const QString& Path, qint64 Size) {
-  QFile F(Path);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(F.resize(Size));
-}
-
-QString DigestOf(THashType Type, const QByteArray& Content) {
-  TDigestorList L;
-  L.Init({Type});
-  L.UpdateString(Content);
-  L.Final();
-  THashList H;
-  L.GetDigests(H);
-  return H.GetDigest(Type);
-}

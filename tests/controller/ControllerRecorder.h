@@ -1,7 +1,9 @@
 // A listener for the controller tests: records every notification with the record it came
 // with, every file done, and the slices, as a window or the command line would see them.
+// The file and event-loop helpers are the worker tests'.
 #pragma once
 
+#include "WorkerRecorder.h"
 #include "uHashController.h"
 
 #include <QString>
@@ -49,10 +51,4 @@ class TControllerRecorder final : public THashControllerListener {
 };
 
 // Runs the event loop until Done() holds or the time is up; false on time-out.
-bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
-// Writes Content to a new file.
-void WriteFile(const QString& Path, const QByteArray& Content);
-// A file of Size zero bytes that reads fast but hashes slowly with MD2.
-void MakeSparseFile(const QString& Path, qint64 Size);
-// The digest of Type over Content, computed in one piece.
-QString DigestOf(THashType Type, const QByteArray& Content);
+inline bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000) { return RunEventsUntil(Done, TimeoutMs); }

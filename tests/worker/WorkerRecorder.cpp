@@ -31,6 +31,10 @@ bool TWorkerRecorder::event(QEvent* E) {
 }
 
 bool TWorkerRecorder::RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  return RunEventsUntil(Done, TimeoutMs);
+}
+
+bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs) {
   QElapsedTimer Clock;
   Clock.start();
   while (!Done()) {
@@ -68,6 +72,22 @@ void WriteFile(const QString& Path, qint64 Size, char Fill) {
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   const QByteArray Chunk(1 << 20, Fill);
   for (qint64 Left = Size; Left > 0; Left -= Chunk.size()) F.write(Chunk.constData(), std::min<qint64>(Left, Chunk.size()));
+}
+
+void WriteFile(const QString& Path, const QByteArray& Content) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Content);
+}
+
+QString DigestOf(THashType Type, const QByteArray& Content) {
+  TDigestorList L;
+  L.Init({Type});
+  L.UpdateString(Content);
+  L.Final();
+  THashList H;
+  L.GetDigests(H);
+  return H.GetDigest(Type);
 }
 
 void MakeSparseFile(const QString& Path, qint64 Size) {

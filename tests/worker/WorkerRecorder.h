@@ -40,7 +40,12 @@ class TWorkerRecorder final : public QObject {
   THashFile* FCurrent = nullptr;
 };
 
+// Runs the event loop until Done() holds or the time is up; false on time-out.
+bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
 // Writes Size bytes of a repeating pattern (or zeros) to a new file.
 void WriteFile(const QString& Path, qint64 Size, char Fill = 'x');
+void WriteFile(const QString& Path, const QByteArray& Content);
+// The digest of Type over Content, computed in one piece.
+QString DigestOf(THashType Type, const QByteArray& Content);
 // A sparse file of Size bytes (reads as zeros, costs no disk).
 void MakeSparseFile(const QString& Path, qint64 Size);

@@ -35,15 +35,7 @@ class DigestorThread : public ::testing::Test {
       if (Recorder.Seen[I].Kind == Kind) return &Recorder.Seen[I];
     return nullptr;
   }
-  static QString ExpectedDigest(THashType Type, const QByteArray& Content) {
-    TDigestorList L;
-    L.Init({Type});
-    L.UpdateString(Content);
-    L.Final();
-    THashList H;
-    L.GetDigests(H);
-    return H.GetDigest(Type);
-  }
+  static QString ExpectedDigest(THashType Type, const QByteArray& Content) { return DigestOf(Type, Content); }
 
   QTemporaryDir Dir;
   TFileQueue Queue;
