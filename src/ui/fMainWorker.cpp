@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTime>
-#include <QTimer>
 
 void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
