@@ -79,7 +79,7 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* R
   }
 }
 
-void TCliRun::FileDone(THashFile& Record) {
+void TCliRun::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
   WriteLine(Writer.GetFileLine(Record));
   ++Done;
   FinishWhenDone();

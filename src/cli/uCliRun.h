@@ -23,7 +23,8 @@ class TCliRun final : private THashControllerListener {
 
  private:
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record) override;
+  // The only worker hashes the files in queue order: each line can go out at once.
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
   // Lines written in a slice go out together at its end.
   void NotificationsHandled() override;
   void AddPath(const QString& Path);

@@ -108,7 +108,7 @@ void THashController::FinishFile(THashFile* Record) {
   // The listener may have handled later notifications meanwhile: only the current record ends.
   if (!Record || Record != FCurrent || FCurrentDone) return;
   FCurrentDone = true;
-  if (FListener) FListener->FileDone(*Record);
+  if (FListener) FListener->FileDone(*Record, FCurrentNumber);
   if (FLogMode == lmDiscard) {
     FCurrent = nullptr;
     FUnlogged.reset();

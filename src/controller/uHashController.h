@@ -31,9 +31,13 @@ class THashControllerListener {
   // about, or nullptr when there is none (wnBusy, wnIdle, no queue) or it is gone (the log
   // was cleared since, or the file was already done).
   virtual void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) = 0;
-  // Record gets no further notification: hashed, failed or cancelled. Without a kept log it
-  // is freed right after this call.
-  virtual void FileDone(THashFile& Record) { (void)Record; }
+  // Record gets no further notification: hashed, failed or cancelled. FileNumber is its
+  // place in the queue order (TWorkerNotice::FileNumber). Without a kept log the record is
+  // freed right after this call; a record that went with Clear Log is never reported here.
+  virtual void FileDone(THashFile& Record, std::uint64_t FileNumber) {
+    (void)Record;
+    (void)FileNumber;
+  }
   virtual void NotificationsHandled() {}
 };
 

@@ -29,9 +29,10 @@ void TControllerRecorder::HandleWorkerNotification(const TWorkerNotice& Notice, 
   if (OnNotification) OnNotification(Seen.back());
 }
 
-void TControllerRecorder::FileDone(THashFile& Record) {
+void TControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   const auto Number = FNumbers.find(&Record);
   ASSERT_NE(Number, FNumbers.end());
+  EXPECT_EQ(Number->second, FileNumber);
   for (const TDoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
   Done.push_back({Record.FilePath, Number->second, Record.HashList, Record.Properties});
   FNumbers.erase(Number);  // the address may be reused by a later record

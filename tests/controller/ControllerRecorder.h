@@ -39,7 +39,7 @@ class TControllerRecorder final : public THashControllerListener {
 
   void NotificationsStarting() override;
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record) override;
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
   void NotificationsHandled() override;
 
   int CountOf(WorkerNotification Kind) const;
