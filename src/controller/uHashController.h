@@ -23,7 +23,8 @@
 class THashControllerListener {
  public:
   virtual ~THashControllerListener() = default;
-  // A slice of notifications begins; NotificationsHandled follows when it ends.
+  // A slice of notifications begins; NotificationsHandled follows when it ends. A listener
+  // that runs the event loop (a modal dialog) or calls ClearLog sees a slice inside its own.
   virtual void NotificationsStarting() {}
   // One notification, after the controller has applied it to its record: on wnFileStarted
   // the record is new (in the log when one is kept); with wnFileProperties and wnFileHashed
