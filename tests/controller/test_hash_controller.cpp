@@ -32,7 +32,8 @@ class HashController : public ::testing::Test {
   bool WaitDone(size_t Files) {
     return RunUntil([&] { return Recorder.Done.size() >= Files && Queue.Count() == 0 && !Controller->Active(); });
   }
-  bool FirstProgressOf(const TSeenNotice& N, std::uint64_t File) const {
+  // A progress notification of File after one of its blocks was read.
+  bool BlockReadOf(const TSeenNotice& N, std::uint64_t File) const {
     return N.Kind == wnProgress && N.Value > 0 && N.FileNumber == File;
   }
 
@@ -88,7 +89,7 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   const QString Second = File("second", "s");
   Queue.Push(First);
   Recorder.OnNotification = [&](const TSeenNotice& N) {
-    if (FirstProgressOf(N, 1) && Controller->FileLog().Count() == 1) {
+    if (BlockReadOf(N, 1) && Controller->FileLog().Count() == 1) {
       Controller->ClearLog();
       EXPECT_EQ(Controller->FileLog().Count(), 0);
       EXPECT_EQ(Controller->CurrentRecord(), nullptr);
@@ -164,7 +165,7 @@ TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   Queue.Push(Big);
   for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), "m"));
   Recorder.OnNotification = [&](const TSeenNotice& N) {
-    if (FirstProgressOf(N, 1) && Queue.Count() == 3) Controller->Cancel();
+    if (BlockReadOf(N, 1) && Queue.Count() == 3) Controller->Cancel();
   };
   Start({htMD2});
   ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileCancelled) > 0; }));
@@ -183,8 +184,13 @@ TEST_F(HashController, SkipGoesOnWithTheNextFile) {
   const QString Small = File("small", "abc");
   Queue.Push(Big);
   Queue.Push(Small);
+  // Once only: progress of the big file posted before the skip took effect still arrives.
+  bool Skipped = false;
   Recorder.OnNotification = [&](const TSeenNotice& N) {
-    if (FirstProgressOf(N, 1)) Controller->Skip();
+    if (BlockReadOf(N, 1) && !Skipped) {
+      Controller->Skip();
+      Skipped = true;
+    }
   };
   Start({htMD2});
   ASSERT_TRUE(WaitDone(2));
@@ -221,7 +227,7 @@ TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextCont
   Queue.Push(SlowFile("big"));
   Queue.Push(File("left", "l"));
   bool Busy = false;
-  Recorder.OnNotification = [&](const TSeenNotice& N) { Busy = Busy || FirstProgressOf(N, 1); };
+  Recorder.OnNotification = [&](const TSeenNotice& N) { Busy = Busy || BlockReadOf(N, 1); };
   Start({htMD2});
   ASSERT_TRUE(RunUntil([&] { return Busy; }));
   const size_t SeenBefore = Recorder.Seen.size();
