@@ -1,6 +1,6 @@
 // A listener for the controller tests: records every notification with the record it came
 // with, every file done, and the slices, as a window or the command line would see them.
-// The file and event-loop helpers are the worker tests'.
+// The routines for files and the event loop are the worker tests'.
 #pragma once
 
 #include "WorkerRecorder.h"
