@@ -111,8 +111,8 @@ void TDigestorSession::Finish(bool SaveSettings) {
   delete Windows.About;
   delete Windows.LogViewer;
   delete Windows.Text;
-  // The main window ends the worker and waits for it before its log goes; only then may
-  // the queue go.
+  // The main window's hash controller ends the worker and waits for it; only then may the
+  // queue it takes paths from go.
   delete Windows.Main;
   FQueue.reset();
   ReleaseTranslation();

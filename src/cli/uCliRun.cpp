@@ -15,22 +15,22 @@ void Print(std::FILE* F, const QString& Text) {
 }  // namespace
 
 TCliRun::TCliRun(TCliOptions AOptions, std::FILE* AOut, std::FILE* AErr)
-    : Options(std::move(AOptions)), Out(AOut), Err(AErr), ErrIsTerminal(::isatty(::fileno(AErr)) == 1) {}
-
-TCliRun::~TCliRun() {
-  // The worker may still write the record of its current file: end it before the log goes.
-  Worker.Detach();
-  Worker.RequestTerminate();
-  Worker.wait();
-  QCoreApplication::removePostedEvents(this);
+    : Options(std::move(AOptions)), Out(AOut), Err(AErr), ErrIsTerminal(::isatty(::fileno(AErr)) == 1) {
+  Writer.UpperCaseHash = Options.UpperCase;
+  Writer.HashType = Options.WrittenType;
+  Writer.VerifyFormat = Options.Format;
+  Writer.UseFullPath = Options.FullPath;
+  Controller.SetListener(this);
 }
+
+TCliRun::~TCliRun() { Controller.SetListener(nullptr); }
 
 void TCliRun::AddPath(const QString& Path) {
   switch (GetPathKind(Path)) {
     case TPathKind::pkFolder: {
       TFolderSearcher Searcher(Path);
       QString File;
-      while (Searcher.Next(File)) FileQueue.Push(File);
+      while (Searcher.Next(File)) Push(File);
       break;
     }
     case TPathKind::pkMissing:
@@ -39,38 +39,32 @@ void TCliRun::AddPath(const QString& Path) {
       break;
     default:
       // Files, and whatever else was named directly: the worker says why it cannot hash it.
-      FileQueue.Push(Path);
+      Push(Path);
       break;
   }
+}
+
+void TCliRun::Push(const QString& Path) {
+  ++Queued;
+  FileQueue.Push(Path);
 }
 
 void TCliRun::Start() {
   Clock.start();
+  WriteLine(Writer.GetHeaderLine());
+  std::fflush(Out);
+  Controller.SetHashTypes(Options.ComputedTypes);
+  Controller.Start();
+  // The worker wakes with the first path and works while the folders are still searched.
   for (const QString& Path : Options.Paths) AddPath(Path);
-  if (FileQueue.Count() == 0) {
-    Finish();
-    return;
-  }
-  Worker.SetHashTypes(Options.ComputedTypes);
-  Worker.SetQueue(&FileQueue);
-  Worker.SetWindowHandle(this);
-  Worker.start();
+  AllQueued = true;
+  FinishWhenDone();
 }
 
-bool TCliRun::event(QEvent* E) {
-  if (E->type() != TWorkerEvent::EventType()) return QObject::event(E);
-  Handle(*static_cast<TWorkerEvent*>(E));
-  return true;
-}
-
-void TCliRun::Handle(TWorkerEvent& E) {
-  switch (E.Kind()) {
-    case wnFileStarted:
-      Current = E.Record();
-      FileLog.Add(E.TakeRecord());
-      break;
+void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
+  switch (Notice.Kind) {
     case wnProgress:
-      ShowProgress(static_cast<int>(E.Value()));
+      ShowProgress(static_cast<int>(Notice.Value));
       break;
     case wnFileHashed:
       ++Hashed;
@@ -78,14 +72,25 @@ void TCliRun::Handle(TWorkerEvent& E) {
     case wnError:
       ++Failures;
       ClearProgress();
-      Print(Err, E.Text() + (Current ? QStringLiteral(": ") + Current->FilePath : QString()) + QLatin1Char('\n'));
-      break;
-    case wnIdle:
-      if (FileQueue.Count() == 0) Finish();
+      Print(Err, Notice.Text + (Record ? QStringLiteral(": ") + Record->FilePath : QString()) + QLatin1Char('\n'));
       break;
     default:
       break;
   }
+}
+
+void TCliRun::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
+  WriteLine(Writer.GetFileLine(Record));
+  ++Done;
+  FinishWhenDone();
+}
+
+void TCliRun::NotificationsHandled() { std::fflush(Out); }
+
+void TCliRun::WriteLine(const QString& Line) {
+  TMemoryStream Text;
+  TVerificationWriter::WriteLine(Text, Line);
+  std::fwrite(Text.Data().constData(), 1, static_cast<size_t>(Text.Data().size()), Out);
 }
 
 void TCliRun::ShowProgress(int Percent) {
@@ -96,9 +101,9 @@ void TCliRun::ShowProgress(int Percent) {
   const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
   const QString Line = QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
                            .arg(Percent, 3)
-                           .arg(FormatSpeed(static_cast<double>(Worker.TotalBytes()) / Seconds))
+                           .arg(FormatSpeed(static_cast<double>(Controller.TotalBytes()) / Seconds))
                            .arg(Hashed)
-                           .arg(FileQueue.Count());
+                           .arg(Controller.WaitingCount());
   Print(Err, Line);
   std::fflush(Err);
   ProgressShown = true;
@@ -110,22 +115,13 @@ void TCliRun::ClearProgress() {
   ProgressShown = false;
 }
 
+void TCliRun::FinishWhenDone() {
+  // Every queued path gets exactly one of hashed, failed or cancelled.
+  if (AllQueued && Done == Queued) Finish();
+}
+
 void TCliRun::Finish() {
   ClearProgress();
-  TVerificationWriter Writer;
-  Writer.UpperCaseHash = Options.UpperCase;
-  Writer.HashType = Options.WrittenType;
-  Writer.VerifyFormat = Options.Format;
-  Writer.UseFullPath = Options.FullPath;
-  int Position = 0;
-  Writer.OnNextFile = [&](const THashFile*& Record) {
-    if (Position >= FileLog.Count()) return false;
-    Record = FileLog.Items(Position++);
-    return true;
-  };
-  TMemoryStream Text;
-  Writer.SaveToStream(Text);
-  std::fwrite(Text.Data().constData(), 1, static_cast<size_t>(Text.Data().size()), Out);
   std::fflush(Out);
   QCoreApplication::exit(ExitCode());
 }

@@ -59,20 +59,6 @@ QEvent::Type AfterShowEventType() {
   return Type;
 }
 
-// Hands the worker's notifications to the window, on the window's thread.
-class TWorkerSink final : public QObject {
- public:
-  explicit TWorkerSink(TFormMain& Window) : FWindow(Window) {}
-  bool event(QEvent* Event) override {
-    if (Event->type() != TWorkerEvent::EventType()) return QObject::event(Event);
-    FWindow.ReceiveWorkerNotification(*static_cast<TWorkerEvent*>(Event));
-    return true;
-  }
-
- private:
-  TFormMain& FWindow;
-};
-
 // The designed client width; the window is never narrower.
 constexpr int DesignedClientWidth = 449;
 constexpr int ToolBarIconSize = 24;
@@ -99,7 +85,8 @@ QColor BannerColor(const QPalette& Palette) {
 
 }  // namespace
 
-TFormMain::TFormMain(TFileQueue& Queue) : QMainWindow(nullptr), FQueue(Queue) {
+TFormMain::TFormMain(TFileQueue& Queue)
+    : QMainWindow(nullptr), FQueue(Queue), FController(std::make_unique<THashController>(Queue)) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
   setWindowIcon(AppIcon());
@@ -113,17 +100,9 @@ TFormMain::TFormMain(TFileQueue& Queue) : QMainWindow(nullptr), FQueue(Queue) {
 }
 
 TFormMain::~TFormMain() {
-  // The worker may still write the record of its current file: it ends before the log
-  // and its records are freed.
-  if (FWorker) {
-    FWorker->Detach();
-    FWorker->RequestTerminate();
-    FWorker->wait();
-    FWorker.reset();
-  }
-  FWorkerSink.reset();  // with the notifications still waiting, and the records they carry
-  FNotices.clear();
-  FFileLog.Clear();
+  // The worker stops within one block; nothing it reports reaches the window any more.
+  FController->SetListener(nullptr);
+  FController.reset();
   FHintRouter.reset();
 }
 
@@ -443,10 +422,6 @@ void TFormMain::CreateClientArea() {
   Client->addWidget(FStatusBar);
   setCentralWidget(FClient);
 
-  FNoticeTimer = new QTimer(this);
-  FNoticeTimer->setSingleShot(true);
-  FNoticeTimer->setInterval(0);
-
   FTimerSpeed = new QTimer(this);
   FTimerSpeed->setObjectName(QStringLiteral("TimerSpeed"));
   FTimerSpeed->setInterval(1000);
@@ -482,10 +457,10 @@ void TFormMain::BindActions() {
   On(A.About, &TFormMain::ActionAboutExecute);
   // A checkable command flips its own check mark; the mode follows it.
   QObject::connect(A.CompareToNextFile, &QAction::triggered, this,
-                   [this](bool Checked) { FCompareModes.SetCompareToNext(Checked); });
+                   [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
   QObject::connect(A.CompareNextTwoFiles, &QAction::triggered, this,
-                   [this](bool Checked) { FCompareModes.SetCompareNextTwo(Checked); });
-  FCompareModes.OnChange = [this] { SyncCompareActions(); };
+                   [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
+  CompareModes().OnChange = [this] { SyncCompareActions(); };
 
   ForEachHashType([this](THashType T) {
     const THashRow& R = FHashRows[T];
@@ -503,11 +478,6 @@ void TFormMain::BindActions() {
   FStatusBar->OnClick = [this] { StatusBarClick(); };
   FStatusBar->OnMouseMove = [this](int X, int Y) { StatusBarMouseMove(X, Y); };
   QObject::connect(FTimerSpeed, &QTimer::timeout, this, [this] { TimerSpeedTimer(); });
-  // A slice handles the notifications for a few milliseconds, then lets the event loop
-  // run: however fast the worker is, the window stays responsive.
-  QObject::connect(FNoticeTimer, &QTimer::timeout, this, [this] {
-    if (HandleNotifications(8)) FNoticeTimer->start();
-  });
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
@@ -546,11 +516,8 @@ void TFormMain::FormCreate() {
 
   FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
                                             [this] { UpdateCounts(); });
-  FWorkerSink = std::make_unique<TWorkerSink>(*this);
-  FWorker = std::make_unique<TDigestorThread>();
-  FWorker->SetWindowHandle(FWorkerSink.get());
-  FWorker->SetQueue(&FQueue);
-  FWorker->start(QThread::NormalPriority);
+  FController->SetListener(this);
+  FController->Start();
   FTimerSpeed->start();
 
   UpdateWorkerHashTypes();
@@ -612,7 +579,7 @@ void TFormMain::SetSelectedHashTypes(THashTypes Types) {
 }
 
 void TFormMain::UpdateWorkerHashTypes() {
-  if (FWorker) FWorker->SetHashTypes(GetSelectedHashTypes());
+  if (FController) FController->SetHashTypes(GetSelectedHashTypes());
 }
 
 void TFormMain::HandleHashTypeChange() {

@@ -1,31 +1,29 @@
 // The main window: receives files and folders, shows the ten hash rows with the digests
 // of the current file, its name and properties, the worker's progress, speed and status,
-// and the messages list. It owns the log of hashed files and the worker thread.
+// and the messages list. The hash controller behind it owns the worker, the log of hashed
+// files, the compare modes and the speed meter; the window shows what it reports.
 //
 // The implementation is split by concern:
 //   fMain.cpp          construction, layout, actions, menus, toolbar, settings, showing
 //                      and closing, stay-on-top, hints
-//   fMainWorker.cpp    the worker's notifications, speed, status bar, messages, skip and
-//                      cancel
+//   fMainWorker.cpp    showing the worker's notifications, speed, status bar, messages,
+//                      skip and cancel
 //   fMainPaths.cpp     adding files and folders, the file-name line, the command line
 //                      and the compare modes
 //   fMainCommands.cpp  the row buttons, selecting hash types, the export, text hashing,
 //                      the log, window and help commands
 #pragma once
 
-#include "uCompareModes.h"
+#include "uHashController.h"
 #include "uHashList.h"
 #include "uHashTypes.h"
 #include "uMessageList.h"
 #include "uResourceStrings.h"
-#include "uSpeedMeter.h"
 #include "uThreads.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -72,19 +70,10 @@ struct THashRow {
   QToolButton* Select = nullptr;
 };
 
-// One notification of the worker as the window keeps it until it is handled.
-struct TWorkerNotice {
-  WorkerNotification Kind = wnThreadStarted;
-  std::int64_t Value = 0;                // wnProgress
-  THashFile* Record = nullptr;           // wnFileStarted, wnFileProperties, wnFileHashed
-  std::unique_ptr<THashFile> Owned;      // wnFileStarted: the record, until the log takes it
-  QString Text;                          // wnError, wnFileCancelled
-};
-
 // The status-bar panels by role.
 enum TStatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
 
-class TFormMain final : public QMainWindow {
+class TFormMain final : public QMainWindow, private THashControllerListener {
  public:
   explicit TFormMain(TFileQueue& Queue);
   ~TFormMain() override;
@@ -119,21 +108,21 @@ class TFormMain final : public QMainWindow {
   void CheckCompareKeys();
   void HideBanners();
   void CheckCompareModes(const THashFile& Record);
-  TCompareModes& CompareModes() { return FCompareModes; }
+  TCompareModes& CompareModes() { return FController->CompareModes(); }
   // Folders are still being searched for files to queue.
   bool AddingPaths() const;
   // Queues everything still waiting in the folder search at once.
   void FlushAddedPaths();
 
   // --- the worker, progress, status bar and messages ------------------------------
-  THashFileList& FileLog() { return FFileLog; }
-  TDigestorThread* Worker() const { return FWorker.get(); }
+  THashController& Controller() const { return *FController; }
+  THashFileList& FileLog() { return FController->FileLog(); }
+  TDigestorThread* Worker() const { return FController->Worker(); }
   TFileQueue& Queue() const { return FQueue; }
-  // Takes a notification posted by the worker; it is handled in order, in time slices.
-  void ReceiveWorkerNotification(TWorkerEvent& Event);
-  void HandleWorkerNotification(TWorkerNotice& Notice);
+  // Shows one notification the controller has applied (Record: see THashControllerListener).
+  void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
   // Handles every notification received so far, at once.
-  void HandleWaitingNotifications();
+  void HandleWaitingNotifications() { FController->HandleWaitingNotifications(); }
   void SetStatusText(const QString& Text);
   QString StatusText() const;
   void ShowProgress(int Percent);
@@ -259,12 +248,10 @@ class TFormMain final : public QMainWindow {
   void ActionToggleMessagesExecute();
   void ActionCopyMessagesExecute();
   void ActionClearMessagesExecute();
-  // The newest record of the log when it is Record: the one the worker works on.
-  bool IsCurrentRecord(const THashFile* Record) const;
-  // Handles waiting notifications for about Budget milliseconds; true when some are left.
-  bool HandleNotifications(qint64 BudgetMs);
   // While notifications are handled in a slice, the text fields only take their last text
   // at the end of the slice: a slice may show many small files one after the other.
+  void NotificationsStarting() override { FBatchingFields = true; }
+  void NotificationsHandled() override;
   void SetFieldText(QLineEdit* Edit, const QString& Text);
   void FlushFieldTexts();
 
@@ -297,21 +284,11 @@ class TFormMain final : public QMainWindow {
   static void ShowWindow(QWidget* Window);
 
   TFileQueue& FQueue;
-  THashFileList FFileLog;
-  // Receives the worker's notifications. It is not the window itself: Qt looks through
-  // every event waiting for a receiver before it queues a repaint of that receiver, and
-  // a window with thousands of notifications waiting would make each repaint request slow.
-  std::unique_ptr<QObject> FWorkerSink;
-  std::deque<TWorkerNotice> FNotices;
-  QTimer* FNoticeTimer = nullptr;
+  std::unique_ptr<THashController> FController;
   bool FBatchingFields = false;
   std::vector<std::pair<QLineEdit*, QString>> FFieldTexts;
-  std::unique_ptr<TDigestorThread> FWorker;
   TFileProperties FCurrentProperties;
   std::array<THashRow, HashTypeCount> FHashRows;
-  TCompareModes FCompareModes;
-  TSpeedMeter FSpeedMeter;
-  QElapsedTimer FClock;
   int FSaveLogPosition = 0;
   QStringList FCommandLine;
   bool FShownOnce = false;

@@ -120,18 +120,19 @@ void TFormMain::ShowWindow(QWidget* Window) {
 void TFormMain::ActionViewLogExecute() { ShowWindow(AppWindows().LogViewer); }
 
 void TFormMain::ActionClearLogExecute() {
-  // The worker is idle, so every notification about a record of the log is already
-  // posted: they are handled before the records go.
-  HandleWaitingNotifications();
+  // The notifications received so far are shown first, so that the viewer's rows of the
+  // records that go are there to be cleared. The worker may be busy: it never touches
+  // the records of the log.
+  FController->ClearLog();
   if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ClearRows();
-  FFileLog.Clear();
   UpdateCounts();
   SetStatusText(ResStr(sstatuslogcleared));
 }
 
 bool TFormMain::NextLogRecord(const THashFile*& Record) {
-  if (FSaveLogPosition < FFileLog.Count()) {
-    Record = FFileLog.Items(FSaveLogPosition);
+  const THashFileList& Log = FController->FileLog();
+  if (FSaveLogPosition < Log.Count()) {
+    Record = Log.Items(FSaveLogPosition);
     ++FSaveLogPosition;
     return true;
   }

@@ -138,18 +138,18 @@ void TFormMain::EditFileKeyPress(int Key) {
 
 void TFormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
 
-void TFormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { FCompareModes.CheckKeys(ShiftDown, CtrlDown); }
+void TFormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { CompareModes().CheckKeys(ShiftDown, CtrlDown); }
 
 void TFormMain::SyncCompareActions() {
   const QSignalBlocker BlockNext(FActions.CompareToNextFile);
   const QSignalBlocker BlockTwo(FActions.CompareNextTwoFiles);
-  FActions.CompareToNextFile->setChecked(FCompareModes.CompareToNext());
-  FActions.CompareNextTwoFiles->setChecked(FCompareModes.CompareNextTwo());
+  FActions.CompareToNextFile->setChecked(CompareModes().CompareToNext());
+  FActions.CompareNextTwoFiles->setChecked(CompareModes().CompareNextTwo());
 }
 
 void TFormMain::CheckCompareModes(const THashFile& Record) {
   const TCompareModes::TResult Result =
-      FCompareModes.Check(Record, FFileLog, [](const THashFile& FileA, const THashFile& FileB) {
+      FController->CheckCompareModes(Record, [](const THashFile& FileA, const THashFile& FileB) {
         TFormCompareFiles* Dialog = AppWindows().CompareFiles;
         return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
       });

@@ -16,47 +16,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
-#include <QElapsedTimer>
 #include <QTime>
-#include <QTimer>
 
-void TFormMain::ReceiveWorkerNotification(TWorkerEvent& Event) {
-  TWorkerNotice Notice;
-  Notice.Kind = Event.Kind();
-  Notice.Value = Event.Value();
-  Notice.Record = Event.Record();
-  if (Notice.Kind == wnFileStarted) Notice.Owned = Event.TakeRecord();
-  if (std::unique_ptr<TStringObject> Text = Event.TakeText()) Notice.Text = std::move(Text->Text);
-  FNotices.push_back(std::move(Notice));
-  if (!FNoticeTimer->isActive()) FNoticeTimer->start();
-}
-
-bool TFormMain::HandleNotifications(qint64 BudgetMs) {
-  QElapsedTimer Clock;
-  Clock.start();
-  FBatchingFields = true;
-  int SinceCheck = 0;
-  while (!FNotices.empty()) {
-    TWorkerNotice Notice = std::move(FNotices.front());
-    FNotices.pop_front();
-    HandleWorkerNotification(Notice);
-    if (BudgetMs >= 0 && ++SinceCheck >= 16) {
-      SinceCheck = 0;
-      if (Clock.elapsed() >= BudgetMs) break;
-    }
-  }
+void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
   FlushFieldTexts();
-  return !FNotices.empty();
 }
 
-void TFormMain::HandleWaitingNotifications() {
-  QCoreApplication::sendPostedEvents(FWorkerSink.get(), TWorkerEvent::EventType());
-  HandleNotifications(-1);
-  FNoticeTimer->stop();
-}
-
-void TFormMain::HandleWorkerNotification(TWorkerNotice& Notice) {
+void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
   switch (Notice.Kind) {
     case wnThreadStarted:
       break;
@@ -65,33 +32,25 @@ void TFormMain::HandleWorkerNotification(TWorkerNotice& Notice) {
       AddMessage(mkError, ResStr(serroroccurred));
       AddMessageLine(Notice.Text);
       break;
-    case wnFileStarted: {
-      if (!Notice.Owned) break;
-      THashFile& Record = *Notice.Owned;
-      FFileLog.Add(std::move(Notice.Owned));
-      if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->AddFile(Record);
+    case wnFileStarted:
+      if (TFormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
       UpdateCounts();
       ClearFileInfo();
-      SetFieldText(FEditFile, Record.FilePath);
+      SetFieldText(FEditFile, Notice.Text);
       SetStatusText(ResStr(sstatusworking));
       break;
-    }
-    case wnFileHashed: {
-      const THashFile* Record = Notice.Record;
-      if (!IsCurrentRecord(Record)) break;
+    case wnFileHashed:
+      // A file whose record went with Clear Log is still the one on show.
       UpdateCounts();
-      ShowDigests(Record->HashList);
+      ShowDigests(Notice.HashList);
+      if (!Record) break;
       if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->UpdateFile(*Record);
       CheckCompareModes(*Record);
       break;
-    }
-    case wnFileProperties: {
-      const THashFile* Record = Notice.Record;
-      if (!IsCurrentRecord(Record)) break;
-      FCurrentProperties = Record->Properties;
+    case wnFileProperties:
+      FCurrentProperties = Notice.Properties;
       ShowProperties(FCurrentProperties);
       break;
-    }
     case wnProgress:
       ShowProgress(static_cast<int>(Notice.Value));
       break;
@@ -117,12 +76,6 @@ void TFormMain::HandleWorkerNotification(TWorkerNotice& Notice) {
   }
 }
 
-// A record announced by the worker is always the newest of the log. One that is not (the
-// log was cleared while its notification waited) is no longer there to be read.
-bool TFormMain::IsCurrentRecord(const THashFile* Record) const {
-  return Record && FFileLog.Count() > 0 && FFileLog.Items(FFileLog.Count() - 1) == Record;
-}
-
 // --- progress, speed, counts, status ------------------------------------------------
 
 void TFormMain::SetStatusText(const QString& Text) { FStatusBar->SetPanelText(spStatus, Text); }
@@ -144,8 +97,8 @@ void TFormMain::ShowSpeed(std::int64_t BytesPerSecond) {
 }
 
 void TFormMain::UpdateCounts() {
-  const int Logged = FFileLog.Count();
-  const int Waiting = FQueue.Count();
+  const int Logged = FController->FileLog().Count();
+  const int Waiting = FController->WaitingCount();
   QString Text;
   if (Logged > 0 || Waiting > 0) {
     Text = InsertThousandSeparators(QLatin1Char(','), Logged);
@@ -154,25 +107,18 @@ void TFormMain::UpdateCounts() {
   FStatusBar->SetPanelText(spCounts, Text);
 }
 
-void TFormMain::ResetSpeedMeter() {
-  if (!FClock.isValid()) FClock.start();
-  FSpeedMeter.Reset(static_cast<double>(FClock.nsecsElapsed()) / 1e9);
-}
+void TFormMain::ResetSpeedMeter() { FController->ResetSpeedMeter(); }
 
-void TFormMain::TimerSpeedTimer() {
-  if (!FWorker) return;
-  const double Now = static_cast<double>(FClock.nsecsElapsed()) / 1e9;
-  ShowSpeed(FSpeedMeter.Sample(Now, FWorker->TotalBytes()));
-}
+void TFormMain::TimerSpeedTimer() { ShowSpeed(FController->SampleSpeed()); }
 
 void TFormMain::UpdateStatusIcons() {
-  FStatusBar->SetPanelIcon(spActivity, FWorker && FWorker->Active() ? 1 : 0);
+  FStatusBar->SetPanelIcon(spActivity, FController->Active() ? 1 : 0);
   const int State = FMessages->Messages().MessageState();
   FStatusBar->SetPanelIcon(spMessages, State >= 3 ? 14 : State == 2 ? 13 : 12);
 }
 
 void TFormMain::UpdateActions() {
-  const bool Active = FWorker && FWorker->Active();
+  const bool Active = FController->Active();
   FActions.Skip->setEnabled(Active);
   FActions.Cancel->setEnabled(Active);
   FActions.ClearLog->setEnabled(!Active);
@@ -247,13 +193,10 @@ void TFormMain::ActionClearMessagesExecute() {
 
 // --- skip and cancel ----------------------------------------------------------------
 
-void TFormMain::ActionSkipExecute() {
-  if (FWorker) FWorker->RequestSkip();
-}
+void TFormMain::ActionSkipExecute() { FController->Skip(); }
 
 void TFormMain::ActionCancelExecute() {
   // Folders still being searched would go on filling the queue.
   FPathAdder->Cancel();
-  FQueue.Clear();
-  if (FWorker) FWorker->RequestSkip();
+  FController->Cancel();
 }

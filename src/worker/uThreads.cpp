@@ -4,52 +4,66 @@
 #include "uStreams.h"
 
 #include <QCoreApplication>
-#include <chrono>
 
 void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned}); }
 
-// --- TWorkerEvent -----------------------------------------------------------------
-
-QEvent::Type TWorkerEvent::EventType() {
+QEvent::Type TWorkerWakeEvent::EventType() {
   static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 10));
   return Type;
-}
-
-TWorkerEvent::TWorkerEvent(WorkerNotification Kind, std::int64_t Value)
-    : QEvent(EventType()), FKind(Kind), FValue(Value) {}
-TWorkerEvent::TWorkerEvent(WorkerNotification Kind, std::unique_ptr<TStringObject> Text)
-    : QEvent(EventType()), FKind(Kind), FText(std::move(Text)) {}
-TWorkerEvent::TWorkerEvent(WorkerNotification Kind, std::unique_ptr<THashFile> OwnedRecord)
-    : QEvent(EventType()), FKind(Kind), FRecord(OwnedRecord.get()), FOwnedRecord(std::move(OwnedRecord)) {}
-TWorkerEvent::TWorkerEvent(WorkerNotification Kind, THashFile* Record)
-    : QEvent(EventType()), FKind(Kind), FRecord(Record) {}
-TWorkerEvent::~TWorkerEvent() = default;
-
-const QString& TWorkerEvent::Text() const {
-  static const QString Empty;
-  return FText ? FText->Text : Empty;
 }
 
 // --- TFileQueue -------------------------------------------------------------------
 
 void TFileQueue::Push(const QString& Path) {
-  QMutexLocker Guard(&Lock);
-  Queue.Push(Path);
+  {
+    std::lock_guard Guard(Lock);
+    Queue.Push(Path);
+  }
+  Arrived.notify_all();
 }
 
 bool TFileQueue::Pop(QString& Path) {
-  QMutexLocker Guard(&Lock);
-  return Queue.Pop(Path);
+  std::uint64_t Ordinal = 0;
+  return Pop(Path, Ordinal);
+}
+
+bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal) {
+  std::lock_guard Guard(Lock);
+  if (!Queue.Pop(Path)) return false;
+  Ordinal = ++FTaken;
+  return true;
 }
 
 void TFileQueue::Clear() {
-  QMutexLocker Guard(&Lock);
+  std::lock_guard Guard(Lock);
   Queue.Clear();
 }
 
 int TFileQueue::Count() const {
-  QMutexLocker Guard(&Lock);
+  std::lock_guard Guard(Lock);
   return Queue.Count();
+}
+
+int TFileQueue::WaitingSince(std::uint64_t Announced) const {
+  std::lock_guard Guard(Lock);
+  const std::uint64_t Unannounced = FTaken > Announced ? FTaken - Announced : 0;
+  return Queue.Count() + static_cast<int>(Unannounced);
+}
+
+std::uint64_t TFileQueue::Taken() const {
+  std::lock_guard Guard(Lock);
+  return FTaken;
+}
+
+void TFileQueue::WaitForPath(std::chrono::milliseconds Timeout, const std::function<bool()>& Stop) {
+  std::unique_lock Guard(Lock);
+  Arrived.wait_for(Guard, Timeout, [&] { return Queue.Count() > 0 || (Stop && Stop()); });
+}
+
+void TFileQueue::Wake() {
+  // Taking the lock orders the wake after any check of the condition in progress.
+  { std::lock_guard Guard(Lock); }
+  Arrived.notify_all();
 }
 
 // --- TDigestorThread --------------------------------------------------------------
@@ -62,35 +76,51 @@ TDigestorThread::~TDigestorThread() {
 }
 
 void TDigestorThread::SetWindowHandle(QObject* Target) {
-  std::lock_guard Guard(TargetLock);
+  std::lock_guard Guard(NoticeLock);
   FTarget = Target;
+  // Whatever waits was meant for the previous target; a new one starts with a wake.
+  if (!FTarget) FWaiting.clear();
+  else if (!FWaiting.empty()) QCoreApplication::postEvent(FTarget, new TWorkerWakeEvent);
+}
+
+void TDigestorThread::TakeNotices(std::deque<TWorkerNotice>& Into) {
+  std::lock_guard Guard(NoticeLock);
+  for (TWorkerNotice& Notice : FWaiting) Into.push_back(std::move(Notice));
+  FWaiting.clear();
 }
 
 void TDigestorThread::RequestTerminate() {
   requestInterruption();
-  std::lock_guard Guard(PauseLock);
-  PauseWake.notify_all();
+  if (FQueue) FQueue->Wake();
 }
 
 void TDigestorThread::Pause() {
-  std::unique_lock Guard(PauseLock);
-  PauseWake.wait_for(Guard, std::chrono::milliseconds(200), [this] { return Terminated(); });
+  FQueue->WaitForPath(std::chrono::milliseconds(200), [this] { return Terminated(); });
 }
 
-std::unique_ptr<TWorkerEvent> TDigestorThread::Post(std::unique_ptr<TWorkerEvent> Event) {
+void TDigestorThread::Post(TWorkerNotice&& Notice) {
   // Held while posting, so that a target cleared by Detach never receives another event.
-  std::lock_guard Guard(TargetLock);
-  if (!FTarget) return Event;
-  QCoreApplication::postEvent(FTarget, Event.release());
-  return nullptr;
+  std::lock_guard Guard(NoticeLock);
+  if (!FTarget) return;
+  Notice.FileNumber = FFileNumber;
+  const bool WasEmpty = FWaiting.empty();
+  FWaiting.push_back(std::move(Notice));
+  // The receiver takes everything when woken: one wake per batch is enough.
+  if (WasEmpty) QCoreApplication::postEvent(FTarget, new TWorkerWakeEvent);
 }
 
 void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value) {
-  Post(std::make_unique<TWorkerEvent>(Kind, Value));
+  TWorkerNotice Notice;
+  Notice.Kind = Kind;
+  Notice.Value = Value;
+  Post(std::move(Notice));
 }
 
 void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text) {
-  Post(std::make_unique<TWorkerEvent>(Kind, std::make_unique<TStringObject>(Text)));
+  TWorkerNotice Notice;
+  Notice.Kind = Kind;
+  Notice.Text = Text;
+  Post(std::move(Notice));
 }
 
 void TDigestorThread::run() {
@@ -102,8 +132,10 @@ void TDigestorThread::run() {
   while (!Terminated()) {
     Pause();
     QString Path;
-    while (!Terminated() && FQueue->Pop(Path)) {
+    std::uint64_t Ordinal = 0;
+    while (!Terminated() && FQueue->Pop(Path, Ordinal)) {
       SetActive(true, Path);
+      FFileNumber = Ordinal;
       HashFile(Path);
     }
     if (!Terminated()) SetActive(false, QString());
@@ -120,30 +152,30 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
 }
 
 void TDigestorThread::HashFile(const QString& Path) {
-  auto Owned = std::make_unique<THashFile>(Path);
-  THashFile* Record = Owned.get();
-  Record->SetHashListBusy(true);
-  // Handed over: the log owns the record from here. Without a target it stays with us.
-  std::unique_ptr<THashFile> Kept;
-  if (auto Back = Post(std::make_unique<TWorkerEvent>(wnFileStarted, std::move(Owned)))) Kept = Back->TakeRecord();
+  NotifyText(wnFileStarted, Path);
+  // The worker's own record: what the receiver gets are copies.
+  THashFile Record(Path);
   try {
-    Record->ReadProperties();
-    Post(std::make_unique<TWorkerEvent>(wnFileProperties, Record));
+    Record.ReadProperties();
+    TWorkerNotice Properties;
+    Properties.Kind = wnFileProperties;
+    Properties.Properties = Record.Properties;
+    Post(std::move(Properties));
     {
       TFileStream Stream(Path, TFileStream::fmOpenRead);
       HashStream(Stream);
     }
     if (!Terminated() && !FSkipRequested.load()) {
-      DigestorList.GetDigests(Record->HashList);
-      Record->SetHashListBusy(false);
-      Post(std::make_unique<TWorkerEvent>(wnFileHashed, Record));
+      TWorkerNotice Hashed;
+      Hashed.Kind = wnFileHashed;
+      DigestorList.GetDigests(Hashed.HashList);
+      Post(std::move(Hashed));
     }
   } catch (const std::exception& E) {
     ReportError(ExceptionReportText(E));
   } catch (...) {
     ReportError(QStringLiteral("[Exception] ?"));
   }
-  Record->SetHashListBusy(false);
 }
 
 void TDigestorThread::HashStream(TStream& Stream) {

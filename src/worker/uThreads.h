@@ -1,6 +1,12 @@
 // The hashing worker: the thread-safe queue of paths, and the background thread that
 // reads each file once and feeds every block to all selected digestors, announcing
-// every stage to its notification target through posted events.
+// every stage to its notification target.
+//
+// Nothing is shared between the threads but values: the worker fills its own copy of a
+// file's properties and digests and posts copies of them; the receiver keeps the records
+// of its log to itself. Notifications are delivered in batches: the worker appends each
+// to a locked list and wakes the receiver with one posted event only when the list was
+// empty; the receiver then takes every notification waiting, in order.
 #pragma once
 
 #include "uDigestor.h"
@@ -9,13 +15,14 @@
 #include "uStringQueue.h"
 
 #include <QEvent>
-#include <QMutex>
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <functional>
 #include <mutex>
 
 class TStream;
@@ -24,56 +31,60 @@ DIGESTOR_RESOURCESTRING(sthreadqueuesnotassigned, "uThreads", "Thread queues are
 
 enum WorkerNotification : int {
   wnThreadStarted = 0,
-  wnError = 1,           // TStringObject with the error text; the receiver takes it
-  wnFileStarted = 2,     // the new THashFile; the receiver takes ownership (into the log)
-  wnFileHashed = 3,      // the same THashFile, HashList now filled
-  wnFileProperties = 4,  // the same THashFile, Properties now read
-  wnProgress = 5,        // percentage 0 to 100
-  wnFileCancelled = 6,   // TStringObject with the cancelled path; the receiver takes it
+  wnError = 1,           // Text: the error text
+  wnFileStarted = 2,     // Text: the path of the file taken up
+  wnFileHashed = 3,      // HashList: the file's finished digests
+  wnFileProperties = 4,  // Properties: the file's properties, just read
+  wnProgress = 5,        // Value: percentage 0 to 100
+  wnFileCancelled = 6,   // Text: the path of the skipped or cancelled file
   wnBusy = 7,
   wnIdle = 8,
 };
 
-// The posted form of a notification. Whatever payload the receiver does not take is
-// freed with the event. Receivers that are destroyed while events are still queued must
-// let the worker end first, because a record handed over with wnFileStarted is still
-// written by the worker until its file is done.
-class TWorkerEvent final : public QEvent {
+// One notification, carried by value: the receiver owns what it takes.
+struct TWorkerNotice {
+  WorkerNotification Kind = wnThreadStarted;
+  std::int64_t Value = 0;
+  QString Text;
+  // The file the notification is about: its path's place in the order of the file queue
+  // (TFileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
+  std::uint64_t FileNumber = 0;
+  TFileProperties Properties;
+  THashList HashList;
+};
+
+// The one event posted to the receiver: "notifications are waiting".
+class TWorkerWakeEvent final : public QEvent {
  public:
   static QEvent::Type EventType();
-
-  TWorkerEvent(WorkerNotification Kind, std::int64_t Value);
-  TWorkerEvent(WorkerNotification Kind, std::unique_ptr<TStringObject> Text);
-  TWorkerEvent(WorkerNotification Kind, std::unique_ptr<THashFile> OwnedRecord);
-  TWorkerEvent(WorkerNotification Kind, THashFile* Record);
-  ~TWorkerEvent() override;
-
-  WorkerNotification Kind() const { return FKind; }
-  std::int64_t Value() const { return FValue; }
-  THashFile* Record() const { return FRecord; }
-  const QString& Text() const;
-  std::unique_ptr<TStringObject> TakeText() { return std::move(FText); }
-  // wnFileStarted: the record, now owned by the caller.
-  std::unique_ptr<THashFile> TakeRecord() { return std::move(FOwnedRecord); }
-
- private:
-  WorkerNotification FKind;
-  std::int64_t FValue = 0;
-  THashFile* FRecord = nullptr;
-  std::unique_ptr<THashFile> FOwnedRecord;
-  std::unique_ptr<TStringObject> FText;
+  TWorkerWakeEvent() : QEvent(EventType()) {}
 };
 
 class TFileQueue {
  public:
+  // Wakes a worker waiting for paths.
   void Push(const QString& Path);
   bool Pop(QString& Path);
+  // Ordinal: how many paths were taken from this queue so far, this one included.
+  bool Pop(QString& Path, std::uint64_t& Ordinal);
   void Clear();
   int Count() const;
+  // The paths queued plus those taken after the first Announced ones, read at one moment:
+  // what still waits for someone who has seen the first Announced files start.
+  int WaitingSince(std::uint64_t Announced) const;
+  std::uint64_t Taken() const;
+
+  // Returns once a path is queued, Stop() holds, or Timeout has passed. Stop is checked
+  // under the queue's lock, so a Wake after its condition became true is never missed.
+  void WaitForPath(std::chrono::milliseconds Timeout, const std::function<bool()>& Stop);
+  // Makes every waiting WaitForPath check its condition again.
+  void Wake();
 
  private:
-  mutable QMutex Lock;
+  mutable std::mutex Lock;
+  std::condition_variable Arrived;
   TStringQueue Queue;
+  std::uint64_t FTaken = 0;
 };
 
 class TDigestorThread final : public QThread {
@@ -83,9 +94,13 @@ class TDigestorThread final : public QThread {
 
   // Set before start.
   void SetQueue(TFileQueue* Queue) { FQueue = Queue; }
+  // Receives a TWorkerWakeEvent whenever notifications start waiting.
   void SetWindowHandle(QObject* Target);
   // Clears the notification target: nothing is posted from now on.
   void Detach() { SetWindowHandle(nullptr); }
+  // Appends every waiting notification to Into, oldest first. Any thread may call it;
+  // the target calls it when woken.
+  void TakeNotices(std::deque<TWorkerNotice>& Into);
 
   // The types computed from the next file on.
   void SetHashTypes(THashTypes Types) { FHashTypes.store(Types.Mask(), std::memory_order_relaxed); }
@@ -109,8 +124,9 @@ class TDigestorThread final : public QThread {
   void ReportError(const QString& Text);
   void Notify(WorkerNotification Kind, std::int64_t Value);
   void NotifyText(WorkerNotification Kind, const QString& Text);
-  // Posts the event if there is a target; otherwise hands it back, payload and all.
-  std::unique_ptr<TWorkerEvent> Post(std::unique_ptr<TWorkerEvent> Event);
+  // Queues Notice for the target; without a target it is dropped.
+  void Post(TWorkerNotice&& Notice);
+  // Up to 200 ms, less when a path is queued or the run is asked to end.
   void Pause();
 
   TDigestorList DigestorList;
@@ -120,11 +136,11 @@ class TDigestorThread final : public QThread {
   std::atomic<bool> FSkipRequested{false};
   std::atomic<bool> FActive{false};
   QString CurrentFile;
+  std::uint64_t FFileNumber = 0;
 
-  std::mutex TargetLock;
+  std::mutex NoticeLock;  // guards the target and the waiting notifications
   QObject* FTarget = nullptr;
-  std::mutex PauseLock;
-  std::condition_variable PauseWake;
+  std::deque<TWorkerNotice> FWaiting;
 };
 
 void RegisterThreadStrings();

@@ -6,17 +6,35 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+void TWorkerRecorder::Attach(TDigestorThread& Worker) {
+  FWorker = &Worker;
+  Worker.SetWindowHandle(this);
+}
+
 bool TWorkerRecorder::event(QEvent* E) {
-  if (E->type() != TWorkerEvent::EventType()) return QObject::event(E);
-  auto& W = *static_cast<TWorkerEvent*>(E);
-  TRecordedNotification N{W.Kind(), W.Value(), W.Text(), W.Record()};
-  if (W.Kind() == wnFileStarted) Log.Add(W.TakeRecord());
-  Seen.push_back(N);
-  if (OnNotification) OnNotification(N);
+  if (E->type() != TWorkerWakeEvent::EventType()) return QObject::event(E);
+  std::deque<TWorkerNotice> Notices;
+  if (FWorker) FWorker->TakeNotices(Notices);
+  for (TWorkerNotice& W : Notices) {
+    if (W.Kind == wnFileStarted) {
+      auto Record = std::make_unique<THashFile>(W.Text);
+      FCurrent = Record.get();
+      Log.Add(std::move(Record));
+    }
+    if (FCurrent && W.Kind == wnFileProperties) FCurrent->Properties = W.Properties;
+    if (FCurrent && W.Kind == wnFileHashed) FCurrent->HashList = W.HashList;
+    TRecordedNotification N{W.Kind, W.Value, W.Text, W.FileNumber > 0 ? FCurrent : nullptr};
+    Seen.push_back(N);
+    if (OnNotification) OnNotification(N);
+  }
   return true;
 }
 
 bool TWorkerRecorder::RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  return RunEventsUntil(Done, TimeoutMs);
+}
+
+bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs) {
   QElapsedTimer Clock;
   Clock.start();
   while (!Done()) {
@@ -54,6 +72,22 @@ void WriteFile(const QString& Path, qint64 Size, char Fill) {
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   const QByteArray Chunk(1 << 20, Fill);
   for (qint64 Left = Size; Left > 0; Left -= Chunk.size()) F.write(Chunk.constData(), std::min<qint64>(Left, Chunk.size()));
+}
+
+void WriteFile(const QString& Path, const QByteArray& Content) {
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Content);
+}
+
+QString DigestOf(THashType Type, const QByteArray& Content) {
+  TDigestorList L;
+  L.Init({Type});
+  L.UpdateString(Content);
+  L.Final();
+  THashList H;
+  L.GetDigests(H);
+  return H.GetDigest(Type);
 }
 
 void MakeSparseFile(const QString& Path, qint64 Size) {

@@ -1,5 +1,5 @@
 // A notification target for tests: records every notification the worker posts, in
-// order, and takes ownership of the records as the main window's log would.
+// order, and keeps a log of records filled from the values posted, as a receiver would.
 #pragma once
 
 #include "uThreads.h"
@@ -12,14 +12,16 @@
 struct TRecordedNotification {
   WorkerNotification Kind;
   std::int64_t Value = 0;
-  QString Text;              // error text or cancelled path
-  THashFile* Record = nullptr;
+  QString Text;              // error text, started or cancelled path
+  THashFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
 };
 
 class TWorkerRecorder final : public QObject {
  public:
   std::vector<TRecordedNotification> Seen;
   THashFileList Log;
+  // The worker whose notifications are taken when it wakes the recorder.
+  void Attach(TDigestorThread& Worker);
   // Called for each notification as it arrives, on the main thread.
   std::function<void(const TRecordedNotification&)> OnNotification;
 
@@ -32,9 +34,18 @@ class TWorkerRecorder final : public QObject {
 
  protected:
   bool event(QEvent* E) override;
+
+ private:
+  TDigestorThread* FWorker = nullptr;
+  THashFile* FCurrent = nullptr;
 };
 
+// Runs the event loop until Done() holds or the time is up; false on time-out.
+bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
 // Writes Size bytes of a repeating pattern (or zeros) to a new file.
 void WriteFile(const QString& Path, qint64 Size, char Fill = 'x');
+void WriteFile(const QString& Path, const QByteArray& Content);
+// The digest of Type over Content, computed in one piece.
+QString DigestOf(THashType Type, const QByteArray& Content);
 // A sparse file of Size bytes (reads as zeros, costs no disk).
 void MakeSparseFile(const QString& Path, qint64 Size);

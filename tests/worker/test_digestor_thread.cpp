@@ -13,7 +13,7 @@ class DigestorThread : public ::testing::Test {
   void Start(THashTypes Types = AllHashTypes()) {
     Worker->SetHashTypes(Types);
     Worker->SetQueue(&Queue);
-    Worker->SetWindowHandle(&Recorder);
+    Recorder.Attach(*Worker);
     Worker->start();
   }
   QString File(const QString& Name, qint64 Size, char Fill = 'x') {
@@ -35,15 +35,7 @@ class DigestorThread : public ::testing::Test {
       if (Recorder.Seen[I].Kind == Kind) return &Recorder.Seen[I];
     return nullptr;
   }
-  static QString ExpectedDigest(THashType Type, const QByteArray& Content) {
-    TDigestorList L;
-    L.Init({Type});
-    L.UpdateString(Content);
-    L.Final();
-    THashList H;
-    L.GetDigests(H);
-    return H.GetDigest(Type);
-  }
+  static QString ExpectedDigest(THashType Type, const QByteArray& Content) { return DigestOf(Type, Content); }
 
   QTemporaryDir Dir;
   TFileQueue Queue;
@@ -220,7 +212,7 @@ TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
 }
 
 TEST_F(DigestorThread, NoQueueIsReportedAndEndsTheRun) {
-  Worker->SetWindowHandle(&Recorder);
+  Recorder.Attach(*Worker);
   Worker->start();
   ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
   Recorder.RunUntil([&] { return Recorder.Seen.size() >= 2; }, 2000);

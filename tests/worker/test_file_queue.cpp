@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 TEST(FileQueue, FifoAcrossThreads) {
@@ -22,4 +24,37 @@ TEST(FileQueue, FifoAcrossThreads) {
   Q.Push(QStringLiteral("x"));
   Q.Clear();
   EXPECT_FALSE(Q.Pop(S));
+}
+
+// Waits that would outlast any test by far unless the wake works.
+constexpr auto LongWait = std::chrono::seconds(30);
+
+TEST(FileQueue, APushWakesAWaitingWorkerAtOnce) {
+  TFileQueue Q;
+  std::atomic<bool> Returned{false};
+  std::thread Waiter([&] {
+    Q.WaitForPath(LongWait, {});
+    Returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(Returned.load());
+  const auto Pushed = std::chrono::steady_clock::now();
+  Q.Push(QStringLiteral("a"));
+  Waiter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - Pushed, LongWait / 2);
+  EXPECT_EQ(Q.Count(), 1);
+  Q.WaitForPath(LongWait, {});  // a path waits: returns without waiting at all
+}
+
+TEST(FileQueue, WakeEndsAWaitWhoseStopConditionHolds) {
+  TFileQueue Q;
+  std::atomic<bool> Stop{false};
+  std::thread Waiter([&] { Q.WaitForPath(LongWait, [&] { return Stop.load(); }); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto Woken = std::chrono::steady_clock::now();
+  Stop = true;
+  Q.Wake();
+  Waiter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - Woken, LongWait / 2);
+  EXPECT_EQ(Q.Count(), 0);
 }

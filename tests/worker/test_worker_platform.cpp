@@ -18,7 +18,7 @@ class WorkerPlatform : public ::testing::Test {
     Worker = std::make_unique<TDigestorThread>();
     Worker->SetHashTypes(Types);
     Worker->SetQueue(&Queue);
-    Worker->SetWindowHandle(&Recorder);
+    Recorder.Attach(*Worker);
     Worker->start();
   }
   bool WaitIdle(int TimeoutMs = 20000) {

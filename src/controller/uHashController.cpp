@@ -1,0 +1,133 @@
+#include "uHashController.h"
+
+#include <algorithm>
+
+THashController::THashController(TFileQueue& Queue, TLogMode LogMode)
+    : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>()) {
+  FSliceTimer.setSingleShot(true);
+  FSliceTimer.setInterval(0);
+  // A slice handles the notifications for a few milliseconds, then lets the event loop
+  // run: however fast the worker is, the window stays responsive.
+  QObject::connect(&FSliceTimer, &QTimer::timeout, this, [this] {
+    if (HandleNotifications(SliceBudgetMs)) FSliceTimer.start();
+  });
+  FClock.start();
+  FSpeedMeter.Reset(Now());
+}
+
+THashController::~THashController() {
+  FWorker->Detach();
+  FWorker->RequestTerminate();
+  FWorker->wait();
+}
+
+void THashController::Start() {
+  FAnnounced = FQueue.Taken();
+  FWorker->SetQueue(&FQueue);
+  FWorker->SetWindowHandle(this);
+  FWorker->start(QThread::NormalPriority);
+}
+
+void THashController::Cancel() {
+  FQueue.Clear();
+  FWorker->RequestSkip();
+}
+
+bool THashController::event(QEvent* Event) {
+  if (Event->type() != TWorkerWakeEvent::EventType()) return QObject::event(Event);
+  FWorker->TakeNotices(FNotices);
+  if (!FNotices.empty() && !FSliceTimer.isActive()) FSliceTimer.start();
+  return true;
+}
+
+void THashController::HandleWaitingNotifications() {
+  FWorker->TakeNotices(FNotices);
+  HandleNotifications(-1);
+  FSliceTimer.stop();
+}
+
+bool THashController::HandleNotifications(qint64 BudgetMs) {
+  QElapsedTimer Clock;
+  Clock.start();
+  if (FListener) FListener->NotificationsStarting();
+  int SinceCheck = 0;
+  while (!FNotices.empty()) {
+    // Taken off the list before it is handled: a listener that runs the event loop (a
+    // modal dialog) may handle the next ones meanwhile, in order.
+    TWorkerNotice Notice = std::move(FNotices.front());
+    FNotices.pop_front();
+    Apply(Notice);
+    if (BudgetMs >= 0 && ++SinceCheck >= 16) {
+      SinceCheck = 0;
+      if (Clock.elapsed() >= BudgetMs) break;
+    }
+  }
+  if (FListener) FListener->NotificationsHandled();
+  return !FNotices.empty();
+}
+
+THashFile* THashController::RecordOf(const TWorkerNotice& Notice) const {
+  if (FCurrentDone || !FCurrent || Notice.FileNumber != FCurrentNumber) return nullptr;
+  return FCurrent;
+}
+
+void THashController::Apply(TWorkerNotice& Notice) {
+  THashFile* Record = nullptr;
+  switch (Notice.Kind) {
+    case wnFileStarted: {
+      FinishFile(CurrentRecord());
+      auto Owned = std::make_unique<THashFile>(Notice.Text);
+      Record = Owned.get();
+      if (FLogMode == lmKeep) FFileLog.Add(std::move(Owned));
+      else FUnlogged = std::move(Owned);
+      FCurrent = Record;
+      FCurrentNumber = Notice.FileNumber;
+      FAnnounced = std::max(FAnnounced, Notice.FileNumber);
+      FCurrentDone = false;
+      break;
+    }
+    case wnFileProperties:
+      if ((Record = RecordOf(Notice))) Record->Properties = Notice.Properties;
+      break;
+    case wnFileHashed:
+      if ((Record = RecordOf(Notice))) Record->HashList = Notice.HashList;
+      break;
+    case wnProgress:
+    case wnError:
+    case wnFileCancelled:
+      Record = RecordOf(Notice);
+      break;
+    default:
+      break;
+  }
+  if (FListener) FListener->HandleWorkerNotification(Notice, Record);
+  if (Notice.Kind == wnFileHashed || Notice.Kind == wnError || Notice.Kind == wnFileCancelled) FinishFile(Record);
+}
+
+void THashController::FinishFile(THashFile* Record) {
+  // The listener may have handled later notifications meanwhile: only the current record ends.
+  if (!Record || Record != FCurrent || FCurrentDone) return;
+  FCurrentDone = true;
+  if (FListener) FListener->FileDone(*Record, FCurrentNumber);
+  if (FLogMode == lmDiscard) {
+    FCurrent = nullptr;
+    FUnlogged.reset();
+  }
+}
+
+void THashController::ClearLog() {
+  HandleWaitingNotifications();
+  if (FLogMode == lmKeep) FCurrent = nullptr;
+  FFileLog.Clear();
+}
+
+TCompareModes::TResult THashController::CheckCompareModes(const THashFile& Record,
+                                                          const TCompareModes::TCompareFiles& CompareFiles) {
+  return FCompareModes.Check(Record, FFileLog, CompareFiles);
+}
+
+double THashController::Now() const { return static_cast<double>(FClock.nsecsElapsed()) / 1e9; }
+
+void THashController::ResetSpeedMeter() { FSpeedMeter.Reset(Now()); }
+
+std::int64_t THashController::SampleSpeed() { return FSpeedMeter.Sample(Now(), FWorker->TotalBytes()); }

@@ -1,0 +1,130 @@
+// The hash controller: everything between the worker and what shows its results, with no
+// widgets. It owns the worker, uses the process's file queue, keeps the log of hashed
+// files, takes the worker's notifications in time slices, and owns the compare modes and
+// the speed meter. The main window and digestor-cli are listeners that only show what it
+// reports; tests drive it without a window.
+//
+// The worker posts values; the records of the log belong to the controller alone and are
+// only ever touched on the controller's thread, so clearing the log at any moment is safe.
+#pragma once
+
+#include "uCompareModes.h"
+#include "uHashList.h"
+#include "uSpeedMeter.h"
+#include "uThreads.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+// Told what happened, on the controller's thread, in the worker's order.
+class THashControllerListener {
+ public:
+  virtual ~THashControllerListener() = default;
+  // A slice of notifications begins; NotificationsHandled follows when it ends. A listener
+  // that runs the event loop (a modal dialog) or calls ClearLog sees a slice inside its own.
+  virtual void NotificationsStarting() {}
+  // One notification, after the controller has applied it to its record: on wnFileStarted
+  // the record is new (in the log when one is kept); with wnFileProperties and wnFileHashed
+  // it holds the values just reported. Record is the record of the file the notification is
+  // about, or nullptr when there is none (wnBusy, wnIdle, no queue) or it is gone (the log
+  // was cleared since, or the file was already done).
+  virtual void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) = 0;
+  // Record gets no further notification: hashed, failed or cancelled. FileNumber is its
+  // place in the queue order (TWorkerNotice::FileNumber). Without a kept log the record is
+  // freed right after this call; a record that went with Clear Log is never reported here.
+  virtual void FileDone(THashFile& Record, std::uint64_t FileNumber) {
+    (void)Record;
+    (void)FileNumber;
+  }
+  virtual void NotificationsHandled() {}
+};
+
+class THashController final : public QObject {
+ public:
+  enum TLogMode { lmKeep, lmDiscard };
+
+  // Queue must outlive the controller. With lmDiscard no log is kept: each record lives
+  // from its wnFileStarted until FileDone, so memory does not grow with the files hashed.
+  explicit THashController(TFileQueue& Queue, TLogMode LogMode = lmKeep);
+  ~THashController() override;  // ends the worker's run and waits for it (one block at most)
+  THashController(const THashController&) = delete;
+  THashController& operator=(const THashController&) = delete;
+
+  void SetListener(THashControllerListener* Listener) { FListener = Listener; }
+  // Starts the worker on the queue. Paths pushed before or after are hashed in order.
+  void Start();
+
+  // --- the worker ------------------------------------------------------------------
+  TFileQueue& Queue() const { return FQueue; }
+  // Paths not yet seen starting: those queued and those the worker has taken but whose
+  // wnFileStarted is still on its way.
+  int WaitingCount() const { return FQueue.WaitingSince(FAnnounced); }
+  TDigestorThread* Worker() const { return FWorker.get(); }
+  // The types computed from the next file on.
+  void SetHashTypes(THashTypes Types) { FWorker->SetHashTypes(Types); }
+  THashTypes HashTypes() const { return FWorker->HashTypes(); }
+  bool Active() const { return FWorker->Active(); }
+  std::int64_t TotalBytes() const { return FWorker->TotalBytes(); }
+  // The file being read stops at the next block and is reported cancelled.
+  void Skip() { FWorker->RequestSkip(); }
+  // Drops every queued path, then skips the file being read.
+  void Cancel();
+
+  // --- the log ---------------------------------------------------------------------
+  TLogMode LogMode() const { return FLogMode; }
+  THashFileList& FileLog() { return FFileLog; }
+  const THashFileList& FileLog() const { return FFileLog; }
+  // The record of the file being worked on until it is done, else nullptr.
+  THashFile* CurrentRecord() const { return FCurrentDone ? nullptr : FCurrent; }
+  // Handles every notification waiting, then empties the log. Allowed at any time: the
+  // notifications still to come about a record that went carry no record.
+  void ClearLog();
+
+  // --- notifications ---------------------------------------------------------------
+  // Handles every notification posted so far, at once.
+  void HandleWaitingNotifications();
+  // Handles waiting notifications for about BudgetMs (all of them when negative); true
+  // when some are left.
+  bool HandleNotifications(qint64 BudgetMs);
+  // How long one slice may run before the event loop gets its turn again.
+  qint64 SliceBudgetMs = 8;
+
+  // --- compare modes and speed -----------------------------------------------------
+  TCompareModes& CompareModes() { return FCompareModes; }
+  // After Record's digests are shown: runs the compare modes against the log.
+  TCompareModes::TResult CheckCompareModes(const THashFile& Record, const TCompareModes::TCompareFiles& CompareFiles);
+  // The next speed sample counts from now and from zero bytes.
+  void ResetSpeedMeter();
+  // Bytes read per second since the previous sample.
+  std::int64_t SampleSpeed();
+
+ protected:
+  bool event(QEvent* Event) override;
+
+ private:
+  void Apply(TWorkerNotice& Notice);
+  // The record Notice is about, when it is still the one being worked on.
+  THashFile* RecordOf(const TWorkerNotice& Notice) const;
+  void FinishFile(THashFile* Record);
+  double Now() const;
+
+  TFileQueue& FQueue;
+  const TLogMode FLogMode;
+  THashControllerListener* FListener = nullptr;
+  THashFileList FFileLog;
+  std::unique_ptr<THashFile> FUnlogged;  // lmDiscard: the current record
+  THashFile* FCurrent = nullptr;
+  std::uint64_t FCurrentNumber = 0;
+  std::uint64_t FAnnounced = 0;  // the queue's ordinal of the last file seen starting
+  bool FCurrentDone = true;
+  std::deque<TWorkerNotice> FNotices;
+  QTimer FSliceTimer;
+  TCompareModes FCompareModes;
+  TSpeedMeter FSpeedMeter;
+  QElapsedTimer FClock;
+  // Last: the worker's run ends before anything it reports into goes.
+  std::unique_ptr<TDigestorThread> FWorker;
+};

@@ -1,0 +1,52 @@
+#include "ControllerRecorder.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+void TControllerRecorder::NotificationsStarting() {
+  ++SliceDepth;
+  ++Slices;
+}
+
+void TControllerRecorder::NotificationsHandled() {
+  EXPECT_GT(SliceDepth, 0);
+  --SliceDepth;
+}
+
+void TControllerRecorder::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
+  EXPECT_GT(SliceDepth, 0) << "notifications come inside a slice";
+  if (Notice.Kind == wnFileStarted) {
+    EXPECT_NE(Record, nullptr);
+    if (Record) {
+      EXPECT_EQ(Record->FilePath, Notice.Text);
+      FNumbers[Record] = Notice.FileNumber;
+    }
+  }
+  if (Record) {
+    EXPECT_EQ(FNumbers[Record], Notice.FileNumber) << "a record only hears of its own file";
+  }
+  Seen.push_back({Notice.Kind, Notice.Value, Notice.Text, Notice.FileNumber, Record, Notice.HashList});
+  if (OnNotification) OnNotification(Seen.back());
+}
+
+void TControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+  const auto Number = FNumbers.find(&Record);
+  ASSERT_NE(Number, FNumbers.end());
+  EXPECT_EQ(Number->second, FileNumber);
+  for (const TDoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
+  Done.push_back({Record.FilePath, Number->second, Record.HashList, Record.Properties});
+  FNumbers.erase(Number);  // the address may be reused by a later record
+}
+
+int TControllerRecorder::CountOf(WorkerNotification Kind) const {
+  int N = 0;
+  for (const auto& S : Seen) N += S.Kind == Kind;
+  return N;
+}
+
+QString TControllerRecorder::Kinds() const {
+  QStringList K;
+  for (const auto& S : Seen) K << QString::number(S.Kind);
+  return K.join(QLatin1Char(' '));
+}
+

@@ -1,0 +1,271 @@
+// The hash controller without a window: the log filled from the worker's values, files
+// done in order, Clear Log at any moment, the mode without a log, batched notifications
+// handled in slices, Skip, Cancel, the compare modes and ending while busy.
+#include "ControllerRecorder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HashController : public ::testing::Test {
+ protected:
+  void Start(THashTypes Types, THashController::TLogMode Mode = THashController::lmKeep) {
+    Controller = std::make_unique<THashController>(Queue, Mode);
+    Controller->SetListener(&Recorder);
+    Controller->SetHashTypes(Types);
+    Controller->Start();
+  }
+  QString File(const QString& Name, const QByteArray& Content) {
+    const QString Path = Dir.filePath(Name);
+    WriteFile(Path, Content);
+    return Path;
+  }
+  QString SlowFile(const QString& Name) {
+    const QString Path = Dir.filePath(Name);
+    MakeSparseFile(Path, 64 << 20);
+    return Path;
+  }
+  bool WaitDone(size_t Files) {
+    return RunUntil([&] { return Recorder.Done.size() >= Files && Queue.Count() == 0 && !Controller->Active(); });
+  }
+  // A progress notification of File after one of its blocks was read.
+  bool BlockReadOf(const TSeenNotice& N, std::uint64_t File) const {
+    return N.Kind == wnProgress && N.Value > 0 && N.FileNumber == File;
+  }
+
+  QTemporaryDir Dir;
+  TFileQueue Queue;
+  TControllerRecorder Recorder;
+  std::unique_ptr<THashController> Controller;  // ends before the recorder and the queue go
+};
+
+// Counts the wake-ups the worker posts to the controller.
+class TWakeCounter final : public QObject {
+ public:
+  int Wakes = 0;
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == TWorkerWakeEvent::EventType()) ++Wakes;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+}  // namespace
+
+TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
+  const QStringList Paths{File("A", "a"), File("B", QByteArray(20, 'b')), File("C", QByteArray(300, 'c'))};
+  for (const QString& P : Paths) Queue.Push(P);
+  Start({htMD5});
+  ASSERT_TRUE(WaitDone(3));
+  const THashFileList& Log = Controller->FileLog();
+  ASSERT_EQ(Log.Count(), 3);
+  for (int I = 0; I < 3; ++I) {
+    const THashFile* R = Log.Items(I);
+    EXPECT_EQ(R->FilePath, Paths[I]);
+    EXPECT_TRUE(R->Properties.Valid);
+    EXPECT_EQ(R->Properties.Size, QFileInfo(Paths[I]).size());
+    EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Path, Paths[I]) << "done in queue order";
+  }
+  EXPECT_EQ(Log.Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "a"));
+  EXPECT_EQ(Log.Items(1)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray(20, 'b')));
+  EXPECT_EQ(Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray(300, 'c')));
+  EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0 7 2 4 5 5 5 3 2 4 5 5 5 3 2 4 5 5 5 3 8"));
+  // Every notification about a file came with that file's logged record.
+  for (const TSeenNotice& N : Recorder.Seen) {
+    if (N.FileNumber > 0 && N.Kind != wnIdle && N.Kind != wnBusy) {
+      EXPECT_EQ(N.Record, Log.Items(static_cast<int>(N.FileNumber) - 1));
+    }
+  }
+  EXPECT_EQ(Controller->CurrentRecord(), nullptr);
+}
+
+TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWithoutARecord) {
+  // Eight blocks of MD2: well over a hundred milliseconds after its first block.
+  const QString First = Dir.filePath("first");
+  MakeSparseFile(First, 2 << 20);
+  const QString Second = File("second", "s");
+  Queue.Push(First);
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    if (BlockReadOf(N, 1) && Controller->FileLog().Count() == 1) {
+      Controller->ClearLog();
+      EXPECT_EQ(Controller->FileLog().Count(), 0);
+      EXPECT_EQ(Controller->CurrentRecord(), nullptr);
+      Queue.Push(Second);  // after the clear, whatever the worker has reported meanwhile
+    }
+  };
+  Start({htMD2});
+  ASSERT_TRUE(WaitDone(1));
+  ASSERT_EQ(Controller->FileLog().Count(), 1);
+  EXPECT_EQ(Controller->FileLog().Items(0)->FilePath, Second);
+  EXPECT_EQ(Controller->FileLog().Items(0)->HashList.GetDigest(htMD2), DigestOf(htMD2, "s"));
+  ASSERT_EQ(Recorder.Done.size(), 1u) << "the cleared record is never reported done";
+  EXPECT_EQ(Recorder.Done[0].Path, Second);
+  // The first file's digests still arrive, as values, for whoever shows them.
+  const TSeenNotice* Hashed = nullptr;
+  for (const TSeenNotice& N : Recorder.Seen)
+    if (N.Kind == wnFileHashed && N.FileNumber == 1) Hashed = &N;
+  ASSERT_NE(Hashed, nullptr);
+  EXPECT_EQ(Hashed->Record, nullptr);
+  EXPECT_EQ(Hashed->HashList.GetDigest(htMD2), DigestOf(htMD2, QByteArray(2 << 20, '\0')));
+}
+
+TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
+  const QStringList Paths{File("one", "1"), Dir.filePath("missing"), File("three", QByteArray(262145, '3'))};
+  for (const QString& P : Paths) Queue.Push(P);
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    EXPECT_EQ(Controller->FileLog().Count(), 0);
+    if (N.Kind == wnError) {
+      ASSERT_NE(N.Record, nullptr);
+      EXPECT_EQ(N.Record->FilePath, Paths[1]);
+    }
+  };
+  Start({htCRC32, htMD5}, THashController::lmDiscard);
+  ASSERT_TRUE(WaitDone(3));
+  ASSERT_EQ(Recorder.Done.size(), 3u);
+  for (size_t I = 0; I < 3; ++I) EXPECT_EQ(Recorder.Done[I].Path, Paths[static_cast<int>(I)]);
+  EXPECT_EQ(Recorder.Done[0].HashList.GetDigest(htMD5), DigestOf(htMD5, "1"));
+  EXPECT_TRUE(Recorder.Done[1].HashList.HashTypes().IsEmpty());
+  EXPECT_FALSE(Recorder.Done[1].Properties.Valid);
+  EXPECT_EQ(Recorder.Done[2].HashList.GetDigest(htCRC32), DigestOf(htCRC32, QByteArray(262145, '3')));
+  EXPECT_EQ(Recorder.Done[2].Properties.Size, 262145);
+  EXPECT_EQ(Controller->FileLog().Count(), 0);
+  EXPECT_EQ(Controller->CurrentRecord(), nullptr);
+}
+
+TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderInSlices) {
+  constexpr int Files = 40;
+  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x')));
+  Start({htMD5});
+  TWakeCounter Counter;
+  Controller->installEventFilter(&Counter);
+  Controller->SliceBudgetMs = 0;  // one clock check per 16 notifications, then the next slice
+  // The receiving thread stays away while the worker does everything.
+  while (Queue.Count() > 0 || Controller->Active()) QThread::msleep(1);
+  QThread::msleep(50);
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnIdle) > 0; }));
+  EXPECT_EQ(Counter.Wakes, 1);
+  QString Expected = QStringLiteral("0 7");
+  for (int I = 0; I < Files; ++I) Expected += QStringLiteral(" 2 4 5 5 5 3");
+  EXPECT_EQ(Recorder.Kinds(), Expected + QStringLiteral(" 8"));
+  EXPECT_GE(Recorder.Slices, (Files * 6 + 3) / 16);
+  ASSERT_EQ(Recorder.Done.size(), static_cast<size_t>(Files));
+  for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Properties.Size, I + 1);
+
+  // A later batch wakes the controller again.
+  Queue.Push(File("later", "l"));
+  ASSERT_TRUE(WaitDone(Files + 1));
+  EXPECT_GE(Counter.Wakes, 2);
+}
+
+TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
+  const QString Big = SlowFile("big");
+  Queue.Push(Big);
+  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), "m"));
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    if (BlockReadOf(N, 1) && Queue.Count() == 3) Controller->Cancel();
+  };
+  Start({htMD2});
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileCancelled) > 0; }));
+  EXPECT_EQ(Controller->FileLog().Count(), 1);
+  EXPECT_EQ(Queue.Count(), 0);
+  ASSERT_GE(Recorder.Seen.size(), 2u);
+  EXPECT_EQ(Recorder.Seen[Recorder.Seen.size() - 2].Kind, wnIdle);
+  EXPECT_EQ(Recorder.Seen.back().Text, Big);
+  EXPECT_EQ(Recorder.Seen.back().Record, Controller->FileLog().Items(0));
+  ASSERT_EQ(Recorder.Done.size(), 1u);
+  EXPECT_TRUE(Recorder.Done[0].HashList.HashTypes().IsEmpty());
+}
+
+TEST_F(HashController, SkipGoesOnWithTheNextFile) {
+  const QString Big = SlowFile("big");
+  const QString Small = File("small", "abc");
+  Queue.Push(Big);
+  Queue.Push(Small);
+  // Once only: progress of the big file posted before the skip took effect still arrives.
+  bool Skipped = false;
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    if (BlockReadOf(N, 1) && !Skipped) {
+      Controller->Skip();
+      Skipped = true;
+    }
+  };
+  Start({htMD2});
+  ASSERT_TRUE(WaitDone(2));
+  ASSERT_EQ(Recorder.Done.size(), 2u);
+  EXPECT_EQ(Recorder.Done[0].Path, Big);
+  EXPECT_TRUE(Recorder.Done[0].HashList.HashTypes().IsEmpty());
+  EXPECT_EQ(Recorder.Done[1].HashList.GetDigest(htMD2), QStringLiteral("da853b0d3f88d99b30283a69e6ded6bb"));
+  EXPECT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+}
+
+TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt) {
+  Queue.Push(File("A", "same"));
+  Start({htMD5});
+  ASSERT_TRUE(WaitDone(1));
+  Controller->CompareModes().SetCompareToNext(true);
+  std::vector<std::pair<QString, QString>> Compared;
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    if (N.Kind != wnFileHashed || !N.Record) return;
+    const auto Result = Controller->CheckCompareModes(*N.Record, [&](const THashFile& A, const THashFile& B) {
+      Compared.emplace_back(A.FilePath, B.FilePath);
+      return A.HashList.GetDigest(htMD5) == B.HashList.GetDigest(htMD5);
+    });
+    EXPECT_TRUE(Result.Compared);
+    EXPECT_TRUE(Result.Matched);
+  };
+  Queue.Push(File("B", "same"));
+  ASSERT_TRUE(WaitDone(2));
+  ASSERT_EQ(Compared.size(), 1u);
+  EXPECT_EQ(Compared[0], std::make_pair(Dir.filePath("B"), Dir.filePath("A")));
+  EXPECT_FALSE(Controller->CompareModes().CompareToNext());
+}
+
+TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextController) {
+  Queue.Push(SlowFile("big"));
+  Queue.Push(File("left", "l"));
+  bool Busy = false;
+  Recorder.OnNotification = [&](const TSeenNotice& N) { Busy = Busy || BlockReadOf(N, 1); };
+  Start({htMD2});
+  ASSERT_TRUE(RunUntil([&] { return Busy; }));
+  const size_t SeenBefore = Recorder.Seen.size();
+  Controller.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Recorder.Seen.size(), SeenBefore) << "nothing is reported after the end";
+  EXPECT_EQ(Queue.Count(), 1);
+
+  Recorder = TControllerRecorder();
+  Start({htMD5});
+  ASSERT_TRUE(WaitDone(1));
+  EXPECT_EQ(Controller->FileLog().Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "l"));
+}
+
+TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
+  Start({htCRC32});
+  Controller->ResetSpeedMeter();
+  QThread::msleep(5);
+  EXPECT_EQ(Controller->SampleSpeed(), 0);  // nothing read
+  Queue.Push(File("data", QByteArray(1 << 20, 'd')));
+  ASSERT_TRUE(WaitDone(1));
+  EXPECT_EQ(Controller->TotalBytes(), 1 << 20);
+  EXPECT_GT(Controller->SampleSpeed(), 0);
+  EXPECT_EQ(Controller->SampleSpeed(), 0);
+}
+
+TEST_F(HashController, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {
+  Start({htMD2});
+  const QString Big = SlowFile("big");
+  Queue.Push(Big);
+  Queue.Push(File("second", "2"));
+  // The worker takes the first path at once; the start has not been handled here yet.
+  while (Queue.Count() == 2) QThread::yieldCurrentThread();
+  EXPECT_EQ(Queue.Count(), 1);
+  EXPECT_EQ(Controller->WaitingCount(), 2);
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileStarted) == 1; }));
+  EXPECT_EQ(Controller->WaitingCount(), 1);
+  Controller->Cancel();
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnFileCancelled) == 1; }));
+  EXPECT_EQ(Controller->WaitingCount(), 0);
+}
