@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     return Finished(Output, 0);
   }
   TCliSignals Signals([](int Signal) { QCoreApplication::exit(TCliSignals::ExitStatus(Signal)); });
-  TCliRun Run(std::move(Options), stdout, stderr);
+  TCliRun Run(std::move(Options), Output, stderr);
   QTimer::singleShot(0, &App, [&Run] { Run.Start(); });
   const int Status = App.exec();
   return Finished(Output, Status);

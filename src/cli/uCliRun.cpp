@@ -2,35 +2,45 @@
 
 #include "uFolderSearch.h"
 #include "uFunctions.h"
+#include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <QCoreApplication>
 #include <unistd.h>
 
 namespace {
+// Texts carry names as the codec holds them: written back, they are the names' own bytes.
 void Print(std::FILE* F, const QString& Text) {
-  const QByteArray Bytes = Text.toUtf8();
+  const QByteArray Bytes = PathToNative(Text);
   std::fwrite(Bytes.constData(), 1, static_cast<size_t>(Bytes.size()), F);
 }
 }  // namespace
 
-TCliRun::TCliRun(TCliOptions AOptions, std::FILE* AOut, std::FILE* AErr)
-    : Options(std::move(AOptions)), Out(AOut), Err(AErr), ErrIsTerminal(::isatty(::fileno(AErr)) == 1) {
-  Writer.UpperCaseHash = Options.UpperCase;
-  Writer.HashType = Options.WrittenType;
-  Writer.VerifyFormat = Options.Format;
-  Writer.UseFullPath = Options.FullPath;
+TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
+    : Options(std::move(AOptions)),
+      Output(AOutput),
+      Err(AErr),
+      ErrIsTerminal(::isatty(::fileno(AErr)) == 1),
+      Lines(Options, Output) {
   Controller.SetListener(this);
 }
 
 TCliRun::~TCliRun() { Controller.SetListener(nullptr); }
 
 void TCliRun::AddPath(const QString& Path) {
+  if (Path == QLatin1String("-")) {  // standard input
+    Push(Path);
+    return;
+  }
   switch (GetPathKind(Path)) {
     case TPathKind::pkFolder: {
-      TFolderSearcher Searcher(Path);
+      TFolderSearcher Searcher(Path, [this](const QString& Folder, const QString& Reason) {
+        ++Failures;
+        ClearProgress();
+        Print(Err, FolderErrorText(Folder, Reason) + QLatin1Char('\n'));
+      });
       QString File;
-      while (Searcher.Next(File)) Push(File);
+      while (TCliSignals::Received() == 0 && Searcher.Next(File)) Push(File);
       break;
     }
     case TPathKind::pkMissing:
@@ -51,8 +61,10 @@ void TCliRun::Push(const QString& Path) {
 
 void TCliRun::Start() {
   Clock.start();
-  WriteLine(Writer.GetHeaderLine());
-  std::fflush(Out);
+  if (!Lines.Begin()) {
+    Finish();
+    return;
+  }
   Controller.SetHashTypes(Options.ComputedTypes);
   Controller.Start();
   // The worker wakes with the first path and works while the folders are still searched.
@@ -61,7 +73,7 @@ void TCliRun::Start() {
   FinishWhenDone();
 }
 
-void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
+void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
   switch (Notice.Kind) {
     case wnProgress:
       ShowProgress(static_cast<int>(Notice.Value));
@@ -72,7 +84,8 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* R
     case wnError:
       ++Failures;
       ClearProgress();
-      Print(Err, Notice.Text + (Record ? QStringLiteral(": ") + Record->FilePath : QString()) + QLatin1Char('\n'));
+      // The error texts name their file themselves.
+      Print(Err, Notice.Text + QLatin1Char('\n'));
       break;
     default:
       break;
@@ -80,18 +93,15 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* R
 }
 
 void TCliRun::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
-  WriteLine(Writer.GetFileLine(Record));
   ++Done;
+  if (!Lines.Add(Record)) {
+    Finish();  // the output is lost: nothing more is worth hashing
+    return;
+  }
   FinishWhenDone();
 }
 
-void TCliRun::NotificationsHandled() { std::fflush(Out); }
-
-void TCliRun::WriteLine(const QString& Line) {
-  TMemoryStream Text;
-  TVerificationWriter::WriteLine(Text, Line);
-  std::fwrite(Text.Data().constData(), 1, static_cast<size_t>(Text.Data().size()), Out);
-}
+void TCliRun::NotificationsHandled() {}
 
 void TCliRun::ShowProgress(int Percent) {
   if (!ErrIsTerminal) return;
@@ -122,6 +132,9 @@ void TCliRun::FinishWhenDone() {
 
 void TCliRun::Finish() {
   ClearProgress();
-  std::fflush(Out);
+  for (const QString& Line : Lines.LeftOutMessages()) {
+    ++Failures;
+    Print(Err, Line + QLatin1Char('\n'));
+  }
   QCoreApplication::exit(ExitCode());
 }

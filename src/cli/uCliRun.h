@@ -4,22 +4,24 @@
 // flight whatever the number of files.
 #pragma once
 
+#include "uCliLines.h"
 #include "uCliOptions.h"
+#include "uCliProcess.h"
 #include "uHashController.h"
-#include "uVerificationFile.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
 
 class TCliRun final : private THashControllerListener {
  public:
-  TCliRun(TCliOptions Options, std::FILE* Out, std::FILE* Err);
+  // Output is standard output, checked; Err takes progress and failures.
+  TCliRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
   ~TCliRun() override;
 
   // Writes the header, queues every path and starts the worker; the event loop then runs
   // until the last file is done.
   void Start();
-  int ExitCode() const { return Failures > 0 ? 1 : 0; }
+  int ExitCode() const { return Failures > 0 || Output.Failed() ? 1 : 0; }
 
  private:
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
@@ -29,17 +31,16 @@ class TCliRun final : private THashControllerListener {
   void NotificationsHandled() override;
   void AddPath(const QString& Path);
   void Push(const QString& Path);
-  void WriteLine(const QString& Line);
   void ShowProgress(int Percent);
   void ClearProgress();
   void FinishWhenDone();
   void Finish();
 
   TCliOptions Options;
-  std::FILE* Out;
+  TCliOutput& Output;
   std::FILE* Err;
   bool ErrIsTerminal;
-  TVerificationWriter Writer;
+  TCliLines Lines;
   TFileQueue FileQueue;
   THashController Controller{FileQueue, THashController::lmDiscard};  // after the queue it uses
   int Failures = 0;
