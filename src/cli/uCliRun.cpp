@@ -66,6 +66,7 @@ void TCliRun::Start() {
     return;
   }
   Controller.SetHashTypes(Options.ComputedTypes);
+  Controller.Worker()->SetStandardInputName(QStringLiteral("-"));
   Controller.Start();
   // The worker wakes with the first path and works while the folders are still searched.
   for (const QString& Path : Options.Paths) AddPath(Path);

@@ -156,15 +156,16 @@ void TDigestorThread::HashFile(const QString& Path) {
   // The worker's own record: what the receiver gets are copies.
   THashFile Record(Path);
   try {
-    Record.ReadProperties();
+    const bool StandardInput = !FStandardInputName.isEmpty() && Path == FStandardInputName;
+    // Opened before its properties are read: a path that cannot be opened says why (a link
+    // loop, a name too long, no permission), where its properties could only fail.
+    TFileStream Stream(Path, StandardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenRead);
+    if (!StandardInput) Record.ReadProperties();
     TWorkerNotice Properties;
     Properties.Kind = wnFileProperties;
     Properties.Properties = Record.Properties;
     Post(std::move(Properties));
-    {
-      TFileStream Stream(Path, TFileStream::fmOpenRead);
-      HashStream(Stream);
-    }
+    HashStream(Stream, !Stream.SizeIsLength());
     if (!Terminated() && !FSkipRequested.load()) {
       TWorkerNotice Hashed;
       Hashed.Kind = wnFileHashed;
@@ -178,11 +179,20 @@ void TDigestorThread::HashFile(const QString& Path) {
   }
 }
 
-void TDigestorThread::HashStream(TStream& Stream) {
+void TDigestorThread::HashStream(TStream& Stream, bool ToTheEnd) {
   Notify(wnProgress, 0);
   DigestorList.Init(HashTypes());  // read once: a change applies from the next file on
-  std::int64_t Remaining = Stream.Size() - Stream.Position();
-  if (Remaining > 0) {
+  if (ToTheEnd) {
+    // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
+    // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
+    const auto Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+    while (!Terminated() && !FSkipRequested.load()) {
+      const std::int64_t N = Stream.Read(Buffer.get(), BufferSize);
+      if (N <= 0) break;
+      DigestorList.Update(Buffer.get(), static_cast<std::uint32_t>(N));
+      FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+    }
+  } else if (std::int64_t Remaining = Stream.Size() - Stream.Position(); Remaining > 0) {
     const std::int64_t Total = Remaining;
     const std::int64_t Size = std::min<std::int64_t>(BufferSize, Remaining);
     const auto Buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(Size));

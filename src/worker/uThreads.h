@@ -111,6 +111,10 @@ class TDigestorThread final : public QThread {
   // Ends the run within one block read or one pause.
   void RequestTerminate();
 
+  // A queued path with this name is read from standard input ("-" for digestor-cli; the
+  // window has none, so "-" is a file of that name there). Set before start.
+  void SetStandardInputName(const QString& Name) { FStandardInputName = Name; }
+
   std::uint32_t BufferSize = 262144;
 
  protected:
@@ -120,7 +124,8 @@ class TDigestorThread final : public QThread {
   bool Terminated() const { return isInterruptionRequested(); }
   void SetActive(bool Value, const QString& FileName);
   void HashFile(const QString& Path);
-  void HashStream(TStream& Stream);
+  // ToTheEnd: read until the stream ends instead of as far as its reported size.
+  void HashStream(TStream& Stream, bool ToTheEnd);
   void ReportError(const QString& Text);
   void Notify(WorkerNotification Kind, std::int64_t Value);
   void NotifyText(WorkerNotification Kind, const QString& Text);
@@ -136,6 +141,7 @@ class TDigestorThread final : public QThread {
   std::atomic<bool> FSkipRequested{false};
   std::atomic<bool> FActive{false};
   QString CurrentFile;
+  QString FStandardInputName;
   std::uint64_t FFileNumber = 0;
 
   std::mutex NoticeLock;  // guards the target and the waiting notifications

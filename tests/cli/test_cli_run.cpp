@@ -129,3 +129,49 @@ TEST_F(CliRun, EachLineIsWrittenAsSoonAsItsFileIsDone) {
   P.kill();
   P.waitForFinished();
 }
+
+// Inputs whose length is known only at their end: standard input, and pseudo-files whose
+// reported size is 0 or not their length. Each must give md5sum's line, byte for byte.
+TEST_F(CliRun, InputsReadToTheirEndGiveMd5sumsLine) {
+  struct TCase {
+    QString Path;
+    QByteArray Input;  // fed on standard input
+  } Cases[] = {
+      {QStringLiteral("-"), QByteArray("from a pipe\n").repeated(50000)},
+      {QStringLiteral("-"), QByteArray()},
+      {QStringLiteral("/proc/version"), {}},
+      {QStringLiteral("/proc/self/status"), {}},
+      {QStringLiteral("/sys/devices/system/cpu/online"), {}},
+  };
+  for (const TCase& C : Cases) {
+    if (C.Path != QLatin1String("-") && !QFile::exists(C.Path)) continue;
+    auto Run = [&](const QString& Program, const QStringList& Args) {
+      QProcess P;
+      P.setWorkingDirectory(Dir.path());
+      P.start(Program, Args);
+      P.write(C.Input);
+      P.closeWriteChannel();
+      EXPECT_TRUE(P.waitForFinished(60000));
+      return TResult{P.exitCode(), P.readAllStandardOutput(), P.readAllStandardError()};
+    };
+    const TResult Ours = Run(QStringLiteral(DIGESTOR_CLI), {"--type", "MD5", C.Path});
+    const TResult Reference = Run(QStringLiteral("md5sum"), {C.Path});
+    EXPECT_EQ(Ours.Exit, 0) << C.Path.toStdString() << ": " << Ours.Err.toStdString();
+    // /proc/self is each reader's own process: only its length in lines is alike.
+    if (C.Path.startsWith(QLatin1String("/proc/self"))) {
+      EXPECT_NE(Ours.Out.left(32), QByteArray("d41d8cd98f00b204e9800998ecf8427e")) << "not the digest of nothing";
+      continue;
+    }
+    EXPECT_EQ(Ours.Out, Reference.Out) << C.Path.toStdString();
+  }
+}
+
+TEST_F(CliRun, APathThatCannotBeReachedNamesTheSystemsReasonOnce) {
+  ASSERT_TRUE(QFile::link(Dir.filePath("loop-b"), Dir.filePath("loop-a")));
+  ASSERT_TRUE(QFile::link(Dir.filePath("loop-a"), Dir.filePath("loop-b")));
+  const TResult R = RunCli({"loop-a", "abc.txt"}, Dir.path());
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_TRUE(R.Err.contains("Too many levels of symbolic links")) << R.Err.toStdString();
+  EXPECT_EQ(R.Err.count("loop-a"), 1) << R.Err.toStdString();
+  EXPECT_TRUE(R.Out.endsWith("  abc.txt\n"));
+}

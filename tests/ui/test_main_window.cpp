@@ -123,7 +123,7 @@ TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) 
   const TMessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkError);
-  EXPECT_EQ(M.Line(1).Text, QStringLiteral("[EDigestorError] Failed to read file properties"));
+  EXPECT_EQ(M.Line(1).Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
   EXPECT_EQ(Main->FileLog().Items(1)->FilePath, Gone);  // the record stays in the log
 }
 

@@ -137,7 +137,8 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
   ASSERT_TRUE(WaitIdle());
   const auto* Error = FirstOf(wnError);
   ASSERT_NE(Error, nullptr);
-  EXPECT_EQ(Error->Text, QStringLiteral("[EDigestorError] Failed to read file properties"));
+  // The reason is the system's, and the path is named once.
+  EXPECT_EQ(Error->Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
   ASSERT_EQ(Recorder.Log.Count(), 2);
   EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
   EXPECT_FALSE(Recorder.Log.Items(0)->HashListBusy());
