@@ -140,10 +140,10 @@ void TFormLogViewer::TB_CopyToClipboardClick() { QGuiApplication::clipboard()->s
 
 void TFormLogViewer::showEvent(QShowEvent* Event) {
   // The placement tracker has already put a remembered window in place (and marked it as
-  // moved); otherwise the first showing centres the window on the main window.
+  // moved); otherwise the first showing puts the window beside the main window.
   if (!FPlaced && !Event->spontaneous()) {
     FPlaced = true;
-    if (!testAttribute(Qt::WA_Moved)) CenterOnMainWindow(*this);
+    if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
   QWidget::showEvent(Event);
 }

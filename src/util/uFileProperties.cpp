@@ -31,6 +31,7 @@ bool GetFileProperties(const QString& Path, TFileProperties& Properties) {
   if (QFileInfo(Path).fileName().startsWith(QLatin1Char('.'))) P.Attributes |= faHidden;
   if (S_ISDIR(Target.stx_mode)) P.Attributes |= faDirectory;
   if (IsLink) P.Attributes |= faSymLink;
+  P.Mode = Target.stx_mode;
   P.Valid = true;
   Properties = P;
   return true;
