@@ -46,7 +46,9 @@ function(digestor_copy_program_files)
   get_property(DIGESTOR_PROGRAM_FILES GLOBAL PROPERTY DIGESTOR_PROGRAM_FILES)
   add_custom_target(digestor_program_files
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${DIGESTOR_PROGRAM_FILES} $<TARGET_FILE_DIR:digestor>
-    COMMENT "Copying History.txt and Copyrights.txt beside the program"
+    # The manual too, where the Help command looks first (doc/manual beside the program).
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/doc/manual $<TARGET_FILE_DIR:digestor>/doc/manual
+    COMMENT "Copying History.txt, Copyrights.txt and the manual beside the program"
     VERBATIM)
   add_dependencies(digestor digestor_program_files)
 endfunction()
