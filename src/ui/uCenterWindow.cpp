@@ -41,7 +41,7 @@ void CenterOnMainWindow(QWidget& Window) {
   Window.move(R.Left, R.Top);
 }
 
-TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area) {
+TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth) {
   const int Top = Clamp(Main.Top, Area.Top, Area.Bottom - Height);
   const int Left = Clamp(Main.Left, Area.Left, Area.Right - Width);
   const int RightRoom = Area.Right - Main.Right - Gap;
@@ -53,6 +53,12 @@ TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area) {
   if (LeftRoom >= Width) return At(Main.Left - Gap - Width, Top);
   if (BelowRoom >= Height) return At(Left, Main.Bottom + Gap);
   if (AboveRoom >= Height) return At(Left, Main.Top - Gap - Height);
+  // A narrower window beside the main one is better than a wide one over it.
+  const int Room = std::max(RightRoom, LeftRoom);
+  if (MinWidth > 0 && Room >= MinWidth) {
+    const int X = RightRoom >= LeftRoom ? Main.Right + Gap : Main.Left - Gap - Room;
+    return TRect{X, Top, X + Room, Top + Height};
+  }
   // No side has room: the wider side, as far out as the area allows, so that the part of
   // the main window nearest the other side stays in view.
   if (RightRoom >= LeftRoom) return At(Clamp(Area.Right - Width, Area.Left, Area.Right), Top);
@@ -67,7 +73,12 @@ void PlaceBesideMainWindow(QWidget& Window) {
     return;
   }
   const QRect Frame = OuterRect(Window);
+  // A resizable window may become narrower, down to what its controls need.
+  const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
+  const int Frames = Frame.width() - Window.width();
+  const int MinWidth = Resizable ? std::max(Window.minimumSizeHint().width(), Window.minimumWidth()) + Frames : 0;
   const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
-                             TRect::FromQRect(Screen->availableGeometry()));
+                             TRect::FromQRect(Screen->availableGeometry()), MinWidth);
+  if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());
   Window.move(R.Left, R.Top);
 }

@@ -13,8 +13,10 @@ void CenterOnMainWindow(QWidget& Window);
 
 // Where a window of Width x Height goes beside Main within Area: right of Main when it
 // fits there, else left of it, else below, else above, top (or left) edges aligned with
-// Main's; when it fits on no side, the side with the most room, kept inside Area.
-TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area);
+// Main's. When it fits on no side but is allowed to be as narrow as MinWidth, it takes the
+// wider of the left and right rooms when that is at least MinWidth; otherwise the side with
+// the most room, kept inside Area.
+TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth = 0);
 // Moves Window beside the visible main window (BesideRect within the main window's
 // screen), or centres it on its screen when there is none.
 void PlaceBesideMainWindow(QWidget& Window);

@@ -271,6 +271,9 @@ TEST(BesideRect, PrefersTheRightThenTheLeftThenBelowThenAboveAndStaysOnTheScreen
       {{0, 0, 1400, 1000}, 500, 300, {1100, 0, 1600, 300}},        // no room: the wider side
   };
   for (const auto& C : Cases) EXPECT_EQ(BesideRect(C.Main, C.Width, C.Height, Screen), C.Expected);
+  // A window that may be narrower takes the wider room beside the main window instead.
+  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 450), (TRect{1108, 100, 1600, 500}));
+  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 600), (TRect{840, 100, 1600, 500}));
 }
 
 TEST(Mnemonics, UniqueLettersFromTheCaptionsKeepingMarkedOnes) {
