@@ -117,7 +117,21 @@ void TDigestorSession::Finish(bool SaveSettings) {
 QStringList ProgramArguments() {
   QStringList Arguments = QCoreApplication::arguments();
   if (!Arguments.isEmpty()) Arguments.removeFirst();
-  return Arguments;
+  return WithoutLanguageOption(Arguments);
+}
+
+QStringList WithoutLanguageOption(const QStringList& Arguments) {
+  // The language option ("--LANG=de" or "--LANG de") chose the language; it names no path.
+  QStringList Paths;
+  for (qsizetype I = 0; I < Arguments.size(); ++I) {
+    if (Arguments[I].startsWith(QLatin1String("--LANG="), Qt::CaseInsensitive)) continue;
+    if (Arguments[I].compare(QLatin1String("--LANG"), Qt::CaseInsensitive) == 0) {
+      ++I;
+      continue;
+    }
+    Paths << Arguments[I];
+  }
+  return Paths;
 }
 
 int RunDigestor(QApplication& App) {

@@ -43,7 +43,9 @@ class TDigestorSession {
   bool FStarted = false;
 };
 
-// The arguments of the process after the program's own name.
+// Arguments without the language option, which the language selection reads itself.
+QStringList WithoutLanguageOption(const QStringList& Arguments);
+// The arguments of the process after the program's own name, the language option aside.
 QStringList ProgramArguments();
 // Runs the whole program on App: start, event loop, end. Returns the loop's exit code.
 int RunDigestor(QApplication& App);

@@ -592,9 +592,16 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::UpdateMinimumWidth() {
-  FToolBar->updateGeometry();
-  const int Width = std::max({DesignedClientWidth, FClient->minimumSizeHint().width(), FToolBar->sizeHint().width(),
-                              menuBar()->sizeHint().width()});
+  // The toolbar keeps the size of its old button style until its layout is redone.
+  if (FToolBar->layout()) FToolBar->layout()->invalidate();
+  int Width = std::max({DesignedClientWidth, FClient->minimumSizeHint().width(), FToolBar->sizeHint().width(),
+                        menuBar()->sizeHint().width()});
+  // Never wider than the screen (long captions at a large scale): there the toolbar keeps
+  // its overflow button rather than the window running off the screen.
+  if (const QScreen* Screen = screen()) {
+    const int Frame = frameGeometry().width() - width();
+    Width = std::min(Width, std::max(DesignedClientWidth, Screen->availableGeometry().width() - Frame));
+  }
   setMinimumWidth(Width);
   if (width() < Width) resize(Width, height());
 }
@@ -784,6 +791,7 @@ void TFormMain::FormShow() {
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
   setMinimumHeight(Compact + (height() - FClient->height()));
   if (!isMaximized() && !isFullScreen()) ShowMessagesPanel(false, true);
+  UpdateMinimumWidth();  // now with the window's frame known
   OffsetFromOtherInstances();
   QCoreApplication::postEvent(this, new QEvent(AfterShowEventType()));
 }

@@ -190,3 +190,8 @@ TEST_F(TMainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone)
   EXPECT_EQ(Viewer->Browser()->toPlainText(), QStringLiteral("1.0 first release\n"));
   Viewer->close();
 }
+
+TEST(StartArguments, TheLanguageOptionIsNoPath) {
+  EXPECT_EQ(WithoutLanguageOption({"--LANG=de", "/a", "--lang", "de", "/b", "--LANG"}), QStringList({"/a", "/b"}));
+  EXPECT_EQ(WithoutLanguageOption({"/x/--LANG=de"}), QStringList({"/x/--LANG=de"}));
+}
