@@ -73,10 +73,13 @@ void PlaceBesideMainWindow(QWidget& Window) {
     return;
   }
   const QRect Frame = OuterRect(Window);
-  // A resizable window may become narrower, down to what its controls need.
+  // A resizable window may become narrower, down to what its controls need and to two
+  // thirds of its own width: narrower still, it would be of little use.
   const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
   const int Frames = Frame.width() - Window.width();
-  const int MinWidth = Resizable ? std::max(Window.minimumSizeHint().width(), Window.minimumWidth()) + Frames : 0;
+  const int MinWidth =
+      Resizable ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
+                : 0;
   const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
                              TRect::FromQRect(Screen->availableGeometry()), MinWidth);
   if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());

@@ -105,6 +105,18 @@ TEST_F(TMainWindowTest, WithCaptionsTheWindowIsAsWideAsTheWholeToolbar) {
   if (auto* More = Bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) EXPECT_FALSE(More->isVisible());
 }
 
+TEST_F(TMainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
+  StartSession();
+  Settings().ToolbarCaptions = true;
+  EndSession();
+  StartSession();
+  auto* Bar = Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+  ASSERT_EQ(Bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_GE(Main->minimumWidth(), Bar->sizeHint().width());
+  for (QAction* A : Bar->actions())
+    if (!A->isSeparator()) EXPECT_TRUE(Bar->widgetForAction(A)->isVisible()) << qPrintable(A->objectName());
+}
+
 TEST_F(TMainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
   StartSession();
   auto* Bar = Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
