@@ -174,7 +174,8 @@ void TFormMain::CreateActions() {
   A.CompareNextTwoFiles = Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
   A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-  A.Help = Make("ActionHelp", "Help", "Help (online)", nullptr, "help", {QKeySequence(Qt::Key_F1)});
+  // The manual that ships with the program (or the online help when it has an address).
+  A.Help = Make("ActionHelp", "Help", "Manual", nullptr, "help", {QKeySequence(Qt::Key_F1)});
   A.Forum = Make("ActionForum", "Help", "Forum (online)", nullptr, "forum");
   A.History = Make("ActionHistory", "Help", "Version History", nullptr, "history");
   A.Copyrights = Make("ActionCopyrights", "Help", "Copyrights", nullptr, "copyrights");
@@ -397,7 +398,6 @@ QWidget* TFormMain::CreateHashRows() {
     R.Edit->setFocusPolicy(Qt::ClickFocus);
     // The field stretches with the window; when it still cannot show the whole digest,
     // its tooltip does.
-    R.Edit->setMinimumWidth(0);
     ShowFullTextAsToolTip(R.Edit);
     R.CheckBox->installEventFilter(this);
     R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");

@@ -56,7 +56,7 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
       {"ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", "", {}},
       {"ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", "", {}},
       {"ActionExportToClipboard", "Options", "Export file info to clipboard", "", {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
-      {"ActionHelp", "Help", "Help (online)", "", {QKeySequence(QStringLiteral("F1"))}},
+      {"ActionHelp", "Help", "Manual", "", {QKeySequence(QStringLiteral("F1"))}},
       {"ActionForum", "Help", "Forum (online)", "", {}},
       {"ActionHistory", "Help", "Version History", "", {}},
       {"ActionCopyrights", "Help", "Copyrights", "", {}},
