@@ -48,6 +48,8 @@ class TLogItemDelegate final : public QStyledItemDelegate {
 constexpr int CellPadding = 16;
 // A long path does not push the digests out of view; the user may widen it.
 constexpr int MaxFileColumnWidth = 480;
+// How long the rows must rest before a sorted list sorts the new ones in.
+constexpr int ResortDelayMs = 300;
 
 }  // namespace
 
@@ -84,7 +86,9 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   // third click on a sorted header) brings back.
   FSorted = new QSortFilterProxyModel(this);
   FSorted->setSortRole(TLogModel::SortRole);
-  FSorted->setDynamicSortFilter(true);
+  // Rows arriving while the list is sorted are put in place in one sort once they stop
+  // coming: sorting each of thousands of rows as it arrives would stall the window.
+  FSorted->setDynamicSortFilter(false);
   FSorted->setSourceModel(FModel);
   FListView = new TLogListView(this);
   FListView->setObjectName(QStringLiteral("ListView"));
@@ -130,6 +134,17 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   QObject::connect(FFitTimer, &QTimer::timeout, this, [this] { FitColumns(); });
   QObject::connect(FModel, &QAbstractItemModel::rowsInserted, FFitTimer, qOverload<>(&QTimer::start));
   QObject::connect(FModel, &QAbstractItemModel::dataChanged, FFitTimer, qOverload<>(&QTimer::start));
+  FResortTimer = new QTimer(this);
+  FResortTimer->setSingleShot(true);
+  FResortTimer->setInterval(ResortDelayMs);
+  QObject::connect(FResortTimer, &QTimer::timeout, this, [this] {
+    if (FSorted->sortColumn() >= 0) FSorted->sort(FSorted->sortColumn(), FSorted->sortOrder());
+  });
+  const auto ResortLater = [this] {
+    if (FSorted->sortColumn() >= 0) FResortTimer->start();
+  };
+  QObject::connect(FModel, &QAbstractItemModel::rowsInserted, this, ResortLater);
+  QObject::connect(FModel, &QAbstractItemModel::dataChanged, this, ResortLater);
 
   FFitting = true;
   CreateHashColumns();

@@ -56,6 +56,7 @@ class TFormLogViewer final : public QWidget {
   TLogModel* FModel = nullptr;
   QSortFilterProxyModel* FSorted = nullptr;
   QTimer* FFitTimer = nullptr;
+  QTimer* FResortTimer = nullptr;
   std::vector<bool> FUserSized;
   bool FFitting = false;
   QToolBar* FToolBar = nullptr;

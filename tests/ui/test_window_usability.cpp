@@ -203,9 +203,9 @@ TEST_F(LogViewerTable, AHeaderClickSortsNumbersByValueAndAThirdClickBringsBackTh
   EXPECT_EQ(Column(TLogModel::ColFile), QStringList({"/b", "/a", "/c"}));
   ClickHeader(TLogModel::ColFile);
   EXPECT_EQ(Column(TLogModel::ColFile), QStringList({"/a", "/b", "/c"}));
-  // A file added while sorted takes its place; the "#" column is the log's order.
+  // A file added while sorted takes its place once the rows rest; "#" is the log's order.
   Hash(QStringLiteral("/0"), 5, QStringLiteral("00"));
-  EXPECT_EQ(Column(TLogModel::ColFile).first(), QStringLiteral("/0"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Column(TLogModel::ColFile).first() == QLatin1String("/0"); }, 3000));
   ClickHeader(TLogModel::ColNumber);
   EXPECT_EQ(Column(TLogModel::ColNumber), QStringList({"1", "2", "3", "4"}));
 }
