@@ -117,7 +117,7 @@ QString FormatFileMode(std::uint32_t Mode) {
     default: break;
   }
   QString Result{QLatin1Char(Type)};
-  // Owner, group, others; the special bit of each triple shows in its execute place.
+  // User, group, others; the special bit of each triple shows in its execute place.
   struct TTriple {
     int Shift;
     std::uint32_t Special;

@@ -56,7 +56,7 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Edit("EditFile")->text(), Path);
   EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("1.00 MB"));
-  // The permissions as ls -l shows them; the file is the test's own, so its owner may write.
+  // The permissions as ls -l shows them; the test wrote the file, so it may write it.
   EXPECT_TRUE(Edit("EditAttributes")->text().startsWith(QStringLiteral("-rw"))) << Edit("EditAttributes")->text().toStdString();
   EXPECT_EQ(Edit("EditAttributes")->text().size(), 10);
   const QRegularExpression Stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
