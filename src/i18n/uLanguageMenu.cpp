@@ -11,7 +11,13 @@
 #include <QMenu>
 #include <QPixmap>
 
+void RegisterLanguageMenuStrings() {
+  RegisterResourceStrings({&slanguageautodetect, &slanguagehowtotranslate});
+}
+
 namespace {
+const bool Registered = (RegisterLanguageMenuStrings(), true);
+
 QString JoinFolder(const QString& Folder, const char* Name) {
   QString F = Folder;
   if (!F.isEmpty() && !F.endsWith(QLatin1Char('/'))) F += QLatin1Char('/');
@@ -58,7 +64,7 @@ void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue) {
   AddLanguageMenuItem(Menu, QString::fromLatin1(DefaultLanguageCode), QStringLiteral("Original (English)"), QString(),
                       Catalogue);
   if (!Catalogue.Items.empty()) {
-    AddLanguageMenuItem(Menu, QString::fromLatin1(AutomaticLanguageCode), QStringLiteral("Autodetect"), QString(),
+    AddLanguageMenuItem(Menu, QString::fromLatin1(AutomaticLanguageCode), ResStr(slanguageautodetect), QString(),
                         Catalogue);
     Menu->addSeparator();
     for (const TLanguageInfo& Info : Catalogue.Items)
@@ -66,7 +72,7 @@ void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue) {
   }
   if (Catalogue.OnHowToTranslate) {
     Menu->addSeparator();
-    auto* Item = new QAction(QStringLiteral("How to translate?"), Menu);
+    auto* Item = new QAction(ResStr(slanguagehowtotranslate), Menu);
     Item->setObjectName(QStringLiteral("MI_HowToTranslate"));
     QObject::connect(Item, &QAction::triggered, Item, [Item, &Catalogue] {
       if (Catalogue.OnHowToTranslate) Catalogue.OnHowToTranslate(Item);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "uLanguages.h"
+#include "uResourceStrings.h"
 
 #include <QIcon>
 #include <QString>
@@ -14,6 +15,12 @@
 class QAction;
 class QMenu;
 class QWidget;
+
+// The menu's own items, translated like every other text; the way back to the original
+// language keeps its English name, so that whoever cannot read the language in use finds it.
+DIGESTOR_RESOURCESTRING(slanguageautodetect, "uLanguageMenu", "Autodetect");
+DIGESTOR_RESOURCESTRING(slanguagehowtotranslate, "uLanguageMenu", "How to translate?");
+void RegisterLanguageMenuStrings();
 
 // Appends the entries to Menu; called once, after LoadLanguages.
 void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue = Languages());

@@ -159,7 +159,7 @@ void TFormCompare::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous()) {
     if (!FPlaced) {
       FPlaced = true;
-      CenterOnMainWindow(*this);
+      PlaceBesideMainWindow(*this);
     }
     AutoPaste();
   }

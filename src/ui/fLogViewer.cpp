@@ -13,7 +13,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +30,26 @@ class TLogListView final : public QTableView {
   using QTableView::QTableView;
   void keyboardSearch(const QString&) override {}
 };
+
+// Paths are shortened in the middle, where a long path is least telling; numbers and
+// digests are never cut there: they lose their end, and only when the user narrows them.
+class TLogItemDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    Option->textElideMode = Index.column() == TLogModel::ColFile ? Qt::ElideMiddle : Qt::ElideRight;
+  }
+};
+
+// Room beside a cell's text: the item's margins and the header's sort arrow.
+constexpr int CellPadding = 16;
+// A long path does not push the digests out of view; the user may widen it.
+constexpr int MaxFileColumnWidth = 480;
+// How long the rows must rest before a sorted list sorts the new ones in.
+constexpr int ResortDelayMs = 300;
 
 }  // namespace
 
@@ -59,17 +82,26 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   AddButton(SaveLog, "TB_SaveToFile");
 
   FModel = new TLogModel(this);
+  // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
+  // third click on a sorted header) brings back.
+  FSorted = new QSortFilterProxyModel(this);
+  FSorted->setSortRole(TLogModel::SortRole);
+  // Rows arriving while the list is sorted are put in place in one sort once they stop
+  // coming: sorting each of thousands of rows as it arrives would stall the window.
+  FSorted->setDynamicSortFilter(false);
+  FSorted->setSourceModel(FModel);
   FListView = new TLogListView(this);
   FListView->setObjectName(QStringLiteral("ListView"));
-  FListView->setModel(FModel);
+  FListView->setModel(FSorted);
+  FListView->setItemDelegate(new TLogItemDelegate(FListView));
   FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
   FListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FListView->setSortingEnabled(false);
+  FListView->horizontalHeader()->setSortIndicatorClearable(true);
+  FListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  FListView->setSortingEnabled(true);
   FListView->setShowGrid(false);
   FListView->setWordWrap(false);
-  // Long paths keep their file names in view.
-  FListView->setTextElideMode(Qt::ElideMiddle);
   FListView->setCornerButtonEnabled(false);
   FListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   FListView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -82,12 +114,47 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   QHeaderView* Header = FListView->horizontalHeader();
   Header->setSectionsMovable(false);
   Header->setHighlightSections(false);
-  Header->setStretchLastSection(false);
+  Header->setStretchLastSection(true);
   Header->setSectionResizeMode(QHeaderView::Interactive);
   FListView->installEventFilter(this);
 
+  FUserSized.assign(TLogModel::ColumnCount, false);
+  // A width the user gave a column stays; the last column's width follows the window.
+  QObject::connect(Header, &QHeaderView::sectionResized, this, [this, Header](int Column, int, int) {
+    if (FFitting || Column < 0 || Column >= TLogModel::ColumnCount) return;
+    int Last = Header->count() - 1;
+    while (Last > 0 && Header->isSectionHidden(Last)) --Last;
+    if (Column == Last) return;
+    FUserSized[static_cast<size_t>(Column)] = true;
+  });
+  // New rows and cells are measured once per pass of the event loop, however many arrive.
+  FFitTimer = new QTimer(this);
+  FFitTimer->setSingleShot(true);
+  FFitTimer->setInterval(0);
+  QObject::connect(FFitTimer, &QTimer::timeout, this, [this] { FitColumns(); });
+  QObject::connect(FModel, &QAbstractItemModel::rowsInserted, FFitTimer, qOverload<>(&QTimer::start));
+  QObject::connect(FModel, &QAbstractItemModel::dataChanged, FFitTimer, qOverload<>(&QTimer::start));
+  FResortTimer = new QTimer(this);
+  FResortTimer->setSingleShot(true);
+  FResortTimer->setInterval(ResortDelayMs);
+  QObject::connect(FResortTimer, &QTimer::timeout, this, [this] {
+    if (FSorted->sortColumn() >= 0) FSorted->sort(FSorted->sortColumn(), FSorted->sortOrder());
+  });
+  const auto ResortLater = [this] {
+    if (FSorted->sortColumn() >= 0) FResortTimer->start();
+  };
+  QObject::connect(FModel, &QAbstractItemModel::rowsInserted, this, ResortLater);
+  QObject::connect(FModel, &QAbstractItemModel::dataChanged, this, ResortLater);
+
+  FFitting = true;
   CreateHashColumns();
-  FModel->OnColumnShown = [this](int Column) { FListView->setColumnHidden(Column, false); };
+  FFitting = false;
+  FModel->OnColumnShown = [this](int Column) {
+    FFitting = true;
+    FListView->setColumnHidden(Column, false);
+    FFitting = false;
+    FFitTimer->start();
+  };
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +162,8 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   Layout->addWidget(FToolBar);
   Layout->addWidget(FListView, 1);
 
-  resize(515, 308);
+  // Wide enough for the number, a path, the size and a digest or two.
+  resize(760, 420);
   BindFormLocation(Settings().LogViewerLocation, this);
 }
 
@@ -122,28 +190,60 @@ std::vector<int> TFormLogViewer::SelectedRows() const {
   const QItemSelectionModel* Selection = FListView->selectionModel();
   std::vector<int> Result;
   if (!Selection || !Selection->hasSelection()) return Result;
-  // Ranges may overlap and come in any order; marking keeps the rows in list order.
-  std::vector<char> Marked(static_cast<size_t>(FModel->rowCount()), 0);
+  // Ranges may overlap and come in any order; marking keeps the rows in view order.
+  const int Count = FSorted->rowCount();
+  std::vector<char> Marked(static_cast<size_t>(Count), 0);
   for (const QItemSelectionRange& Range : Selection->selection())
-    for (int Row = std::max(Range.top(), 0); Row <= Range.bottom() && Row < FModel->rowCount(); ++Row)
+    for (int Row = std::max(Range.top(), 0); Row <= Range.bottom() && Row < Count; ++Row)
       Marked[static_cast<size_t>(Row)] = 1;
-  for (size_t Row = 0; Row < Marked.size(); ++Row)
-    if (Marked[Row]) Result.push_back(static_cast<int>(Row));
+  for (int Row = 0; Row < Count; ++Row)
+    if (Marked[static_cast<size_t>(Row)]) Result.push_back(FSorted->mapToSource(FSorted->index(Row, 0)).row());
+  return Result;
+}
+
+std::vector<int> TFormLogViewer::ShownRows() const {
+  std::vector<int> Result;
+  Result.reserve(static_cast<size_t>(FSorted->rowCount()));
+  for (int Row = 0; Row < FSorted->rowCount(); ++Row)
+    Result.push_back(FSorted->mapToSource(FSorted->index(Row, 0)).row());
   return Result;
 }
 
 QString TFormLogViewer::BuildExportText() const {
-  return FModel->BuildExportText(Settings().IncludeHeaderInExport, SelectedRows());
+  // The rows in the order they are shown, as the user sees them sorted.
+  std::vector<int> Rows = SelectedRows();
+  if (Rows.empty()) Rows = ShownRows();
+  return FModel->BuildExportTextInOrder(Settings().IncludeHeaderInExport, Rows);
+}
+
+void TFormLogViewer::FitColumns() {
+  const QHeaderView* Header = FListView->horizontalHeader();
+  int Last = -1;
+  for (int C = 0; C < TLogModel::ColumnCount; ++C)
+    if (!FListView->isColumnHidden(C)) Last = C;
+  FFitting = true;
+  const QFontMetrics Cells = FListView->fontMetrics();
+  const QFontMetrics Captions = Header->fontMetrics();
+  for (int C = 0; C < TLogModel::ColumnCount; ++C) {
+    if (C == Last || FListView->isColumnHidden(C) || FUserSized[static_cast<size_t>(C)]) continue;
+    int Width = std::max(Captions.horizontalAdvance(FModel->ColumnCaption(C)),
+                         Cells.horizontalAdvance(FModel->LongestCell(C))) + CellPadding;
+    if (C == TLogModel::ColFile) Width = std::min(Width, MaxFileColumnWidth);
+    // Never below the designed width, so that an empty list looks as designed.
+    Width = std::max(Width, C == TLogModel::ColFile ? TLogModel::ColumnWidth(C) : 0);
+    if (FListView->columnWidth(C) < Width) FListView->setColumnWidth(C, Width);
+  }
+  FFitting = false;
 }
 
 void TFormLogViewer::TB_CopyToClipboardClick() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void TFormLogViewer::showEvent(QShowEvent* Event) {
   // The placement tracker has already put a remembered window in place (and marked it as
-  // moved); otherwise the first showing centres the window on the main window.
+  // moved); otherwise the first showing puts the window beside the main window.
   if (!FPlaced && !Event->spontaneous()) {
     FPlaced = true;
-    if (!testAttribute(Qt::WA_Moved)) CenterOnMainWindow(*this);
+    if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
   QWidget::showEvent(Event);
 }

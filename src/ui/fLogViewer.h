@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class QAction;
+class QSortFilterProxyModel;
 class QTableView;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -33,6 +35,11 @@ class TFormLogViewer final : public QWidget {
   TLogModel& Model() { return *FModel; }
   const TLogModel& Model() const { return *FModel; }
   QTableView* ListView() const { return FListView; }
+  // The rows as the view shows them: sorted by a clicked header, or in the log's order.
+  QSortFilterProxyModel* SortedRows() const { return FSorted; }
+  // Sizes every column the user has not resized to its header and its longest text; the
+  // last visible column takes the rest of the width.
+  void FitColumns();
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -41,9 +48,17 @@ class TFormLogViewer final : public QWidget {
  private:
   void CreateHashColumns();
   void ListViewKeyUp(QKeyEvent& Event);
+  // The log rows selected, in the order the view shows them.
   std::vector<int> SelectedRows() const;
+  // Every log row in the order the view shows them.
+  std::vector<int> ShownRows() const;
 
   TLogModel* FModel = nullptr;
+  QSortFilterProxyModel* FSorted = nullptr;
+  QTimer* FFitTimer = nullptr;
+  QTimer* FResortTimer = nullptr;
+  std::vector<bool> FUserSized;
+  bool FFitting = false;
   QToolBar* FToolBar = nullptr;
   QTableView* FListView = nullptr;
   QAction* FCopyToClipboard = nullptr;

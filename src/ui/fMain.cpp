@@ -7,10 +7,14 @@
 #include "uAppWindows.h"
 #include "uDataFolder.h"
 #include "uDesktop.h"
+#include "uFieldTips.h"
 #include "uFormLocationWidget.h"
+#include "uHelpFiles.h"
 #include "uHintRouter.h"
 #include "uIcons.h"
+#include "uInstanceSlot.h"
 #include "uLanguageMenu.h"
+#include "uMnemonics.h"
 #include "uPathAdder.h"
 #include "uProgressBar.h"
 #include "uSettings.h"
@@ -115,19 +119,23 @@ void TFormMain::CreateActions() {
     Action->setObjectName(QLatin1String(Name));
     Action->setProperty("Category", QLatin1String(Category));
     if (Caption) Action->setText(Text(Ident(Name, "Caption"), Caption));
-    // The hint is shown in the status bar; tooltips are off.
-    if (Hint) Action->setStatusTip(Text(Ident(Name, "Hint"), Hint));
+    // The hint is shown in the status bar, and as the tooltip of the command's buttons.
+    if (Hint) {
+      Action->setStatusTip(Text(Ident(Name, "Hint"), Hint));
+      Action->setToolTip(Action->statusTip());
+    }
     if (IconName) Action->setIcon(GetIcon(QLatin1String(IconName)));
     if (!Shortcuts.isEmpty()) Action->setShortcuts(Shortcuts);
     addAction(Action);
     return Action;
   };
   TActions& A = FActions;
-  A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files");
+  // Ctrl+O and Ctrl+Q as everywhere on the desktop; no other command of the window has them.
+  A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files", {QKeySequence::Open});
   A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
   A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
   A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
-  A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit");
+  A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
   A.RehashFile = Make("ActionRehashFile", "File", nullptr, "Rehash current file", "rehash");
   A.ViewLog = Make("ActionViewLog", "Log", "View Log", "View Log", "view-log");
   A.SaveLog = Make("ActionSaveLog", "Log", "Save Log", nullptr, "save-log", {QKeySequence(Qt::CTRL | Qt::Key_S)});
@@ -146,7 +154,8 @@ void TFormMain::CreateActions() {
   A.CompareNextTwoFiles = Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
   A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-  A.Help = Make("ActionHelp", "Help", "Help (online)", nullptr, "help", {QKeySequence(Qt::Key_F1)});
+  // The manual that ships with the program (or the online help when it has an address).
+  A.Help = Make("ActionHelp", "Help", "Manual", nullptr, "help", {QKeySequence(Qt::Key_F1)});
   A.Forum = Make("ActionForum", "Help", "Forum (online)", nullptr, "forum");
   A.History = Make("ActionHistory", "Help", "Version History", nullptr, "history");
   A.Copyrights = Make("ActionCopyrights", "Help", "Copyrights", nullptr, "copyrights");
@@ -235,9 +244,16 @@ void TFormMain::CreateToolBar() {
   Divider("TB_Divider2");
   Button(A.Skip, "TB_Skip");
   Button(A.Cancel, "TB_Cancel");
-  // The Save Log command has no hint of its own; its button has.
-  if (QWidget* Save = FToolBar->widgetForAction(A.SaveLog))
+  SetSaveLogButtonHint();
+}
+
+void TFormMain::SetSaveLogButtonHint() {
+  // The Save Log command has no hint of its own; its button has. A button takes its
+  // command's texts again whenever the command changes, so this follows every change.
+  if (QWidget* Save = FToolBar->widgetForAction(FActions.SaveLog)) {
     Save->setStatusTip(Text(Ident("TB_SaveLog", "Hint"), "Save Log"));
+    Save->setToolTip(Save->statusTip());
+  }
 }
 
 QWidget* TFormMain::CreateFileBand() {
@@ -279,6 +295,7 @@ QWidget* TFormMain::CreateFileBand() {
   FEditFile = new QLineEdit;
   FEditFile->setObjectName(QStringLiteral("EditFile"));
   FEditFile->installEventFilter(this);
+  ShowFullTextAsToolTip(FEditFile);
   FRehash = new QToolButton;
   FRehash->setObjectName(QStringLiteral("SB_Rehash"));
   FRehash->setDefaultAction(FActions.RehashFile);
@@ -338,7 +355,9 @@ QWidget* TFormMain::CreateHashRows() {
     B->setIcon(GetIcon(QLatin1String(IconName)));
     B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
     B->setAutoRaise(true);
-    B->setFocusPolicy(Qt::TabFocus);
+    // One Tab stop per row, its check box; the buttons are for the mouse (the digest is
+    // copied from the keyboard with the check box focused and Ctrl+C).
+    B->setFocusPolicy(Qt::NoFocus);
     return B;
   };
   ForEachHashType([&](THashType T) {
@@ -357,10 +376,15 @@ QWidget* TFormMain::CreateHashRows() {
     R.Edit->setReadOnly(true);
     R.Edit->setFont(Mono);
     R.Edit->setFocusPolicy(Qt::ClickFocus);
+    // The field stretches with the window; when it still cannot show the whole digest,
+    // its tooltip does.
+    ShowFullTextAsToolTip(R.Edit);
+    R.CheckBox->installEventFilter(this);
     R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");
     R.Copy->setStatusTip(Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
     R.Compare = RowButton(QStringLiteral("SB_Compare") + Suffix, "compare");
     R.Compare->setStatusTip(Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
+    R.Select->setStatusTip(Text(QStringLiteral("TFormMain.SB_Select") + Suffix + QStringLiteral(".Hint"), "Select only this type"));
     Grid->addWidget(R.Select, Row, 0);
     Grid->addWidget(R.CheckBox, Row, 1);
     Grid->addWidget(R.Edit, Row, 2);
@@ -471,6 +495,8 @@ void TFormMain::BindActions() {
     QObject::connect(R.CheckBox, &QWidget::customContextMenuRequested, this,
                      [this, Box = R.CheckBox](const QPoint& At) { FPopupMenuHashTypes->popup(Box->mapToGlobal(At)); });
   });
+  // A name typed over the shown one: the size, dates and digests were the old file's.
+  QObject::connect(FEditFile, &QLineEdit::textEdited, this, [this] { ForgetShownFile(); });
   QObject::connect(FListBoxMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
     FPopupMenuMessages->popup(FListBoxMessages->viewport()->mapToGlobal(At));
   });
@@ -486,15 +512,14 @@ void TFormMain::BindActions() {
 void TFormMain::FormCreate() {
   FCurrentProperties = TFileProperties();
 
-  // Tooltips off; the hint of the control under the mouse goes to the status text.
+  // The hint of the control under the mouse goes to the status text.
   FHintRouter = std::make_unique<THintRouter>();
   FHintRouter->OnHint = [this](const QString& Hint) { SetStatusText(Hint); };
 
   // The designed width, or wider when the controls need more at this text size.
   FClient->layout()->activate();
-  const int Width = std::max(DesignedClientWidth, FClient->minimumSizeHint().width());
-  setMinimumWidth(Width);
-  resize(Width, menuBar()->sizeHint().height() + CompactHeight());
+  UpdateMinimumWidth();
+  resize(minimumWidth(), menuBar()->sizeHint().height() + CompactHeight());
 
   if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(App, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Window) {
@@ -526,6 +551,41 @@ void TFormMain::FormCreate() {
   UpdateActions();
   CenterOnScreen();
   BuildLanguageMenu();
+  // Forum has no page yet: no command points at a placeholder address.
+  FActions.Forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
+  // The mnemonics come from the captions as translated, after the Language menu is filled.
+  AssignMenuBarMnemonics(menuBar());
+  QObject::connect(FActions.SaveLog, &QAction::changed, this, [this] { SetSaveLogButtonHint(); });
+  SetSaveLogButtonHint();
+}
+
+void TFormMain::UpdateMinimumWidth() {
+  // The toolbar keeps the size of its old button style until its layout is redone.
+  if (FToolBar->layout()) FToolBar->layout()->invalidate();
+  int Width = std::max({DesignedClientWidth, FClient->minimumSizeHint().width(), FToolBar->sizeHint().width(),
+                        menuBar()->sizeHint().width()});
+  // Never wider than the screen (long captions at a large scale): there the toolbar keeps
+  // its overflow button rather than the window running off the screen.
+  if (const QScreen* Screen = screen()) {
+    const int Frame = frameGeometry().width() - width();
+    Width = std::min(Width, std::max(DesignedClientWidth, Screen->availableGeometry().width() - Frame));
+  }
+  setMinimumWidth(Width);
+  if (width() < Width) resize(Width, height());
+}
+
+void TFormMain::OffsetFromOtherInstances() {
+  const int Slot = ThisInstanceSlot(GetStorageFolder());
+  if (Slot <= 0 || isMaximized() || isFullScreen()) return;
+  // About a title bar's height down and right per copy already running, kept on screen.
+  const int Step = fontMetrics().height() * 2;
+  QPoint At = pos() + QPoint(Step, Step) * Slot;
+  if (const QScreen* Screen = screen()) {
+    const QRect Area = Screen->availableGeometry();
+    At.setX(std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.right() - frameGeometry().width())));
+    At.setY(std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.bottom() - frameGeometry().height())));
+  }
+  move(At);
 }
 
 void TFormMain::BuildHashRows() {
@@ -534,6 +594,9 @@ void TFormMain::BuildHashRows() {
     const QString Suffix = QStringLiteral(" (") + HashTypeToString(T) + QLatin1Char(')');
     R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
     R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
+    R.Select->setStatusTip(R.Select->statusTip() + Suffix);
+    // Picture buttons say what they do when the mouse rests on them.
+    for (QToolButton* B : {R.Select, R.Copy, R.Compare}) B->setToolTip(B->statusTip());
   });
 }
 
@@ -541,7 +604,13 @@ void TFormMain::BuildHashRows() {
 // there is stored in the settings and takes effect at the next start.
 void TFormMain::BuildLanguageMenu() {
   SetUpLanguageMenu(FLanguageMenu, GetDataFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
-                    [](QObject*) { ShellOpen(QString::fromLatin1(TranslationGuideAddress)); });
+                    [this](QObject*) {
+                      const QString Online = QString::fromLatin1(TranslationGuideAddress);
+                      if (IsUsableAddress(Online))
+                        ShellOpen(Online);
+                      else
+                        OpenManual(QStringLiteral("translating"));
+                    });
 }
 
 void TFormMain::CenterOnScreen() {
@@ -557,6 +626,7 @@ void TFormMain::ApplySettings(bool Initial) {
   const TSettings& S = Settings();
   SetStaysOnTop(this, S.StayOnTop);
   FToolBar->setToolButtonStyle(S.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  UpdateMinimumWidth();
   if (!Initial) {
     ApplyDigestCase(S.UpperCaseHash);
     if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
@@ -639,15 +709,14 @@ void TFormMain::ShowDigests(const THashList& Hashes) {
 
 void TFormMain::ShowProperties(const TFileProperties& Properties) {
   SetFieldText(FEditFileSize, FormatSize(Properties.Size));
-  SetFieldText(FEditAttributes, FormatAttributes(Properties.Attributes));
+  SetFieldText(FEditAttributes, FormatFileMode(Properties.Mode));
   SetFieldText(FEditFileTimeCreated, FormatFileTime(Properties.Created));
   SetFieldText(FEditFileTimeModified, FormatFileTime(Properties.Modified));
 }
 
 void TFormMain::ClearFileInfo() {
-  for (QLineEdit* Edit : {FEditFile, FEditFileSize, FEditAttributes, FEditFileTimeCreated, FEditFileTimeModified})
-    SetFieldText(Edit, QString());
-  ForEachHashType([&](THashType T) { SetFieldText(FHashRows[T].Edit, QString()); });
+  SetFieldText(FEditFile, QString());
+  ForgetShownFile();
 }
 
 void TFormMain::ApplyDigestCase(bool UpperCase) {
@@ -690,6 +759,8 @@ void TFormMain::FormShow() {
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
   setMinimumHeight(Compact + (height() - FClient->height()));
   if (!isMaximized() && !isFullScreen()) ShowMessagesPanel(false, true);
+  UpdateMinimumWidth();  // now with the window's frame known
+  OffsetFromOtherInstances();
   QCoreApplication::postEvent(this, new QEvent(AfterShowEventType()));
 }
 
@@ -716,6 +787,14 @@ bool TFormMain::event(QEvent* Event) {
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FEditFile && Event->type() == QEvent::KeyPress) {
     EditFileKeyPress(static_cast<QKeyEvent*>(Event)->key());
+  }
+  // Ctrl+C on a row's check box (the row's one Tab stop) copies the row's digest.
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
+    for (int T = FirstHashType; T <= LastHashType; ++T)
+      if (Watched == FHashRows[T].CheckBox) {
+        HandleHashCopyClick(FHashRows[T].Copy);
+        return true;
+      }
   }
   return QMainWindow::eventFilter(Watched, Event);
 }

@@ -224,6 +224,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
+  void SetSaveLogButtonHint();
   void CreateClientArea();
   QWidget* CreateFileBand();
   QGroupBox* CreateFileInfo();
@@ -236,6 +237,11 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void SetClientHeight(int Height);
   void CenterOnScreen();
   void BuildLanguageMenu();
+  // The window is never narrower than its designed width, its controls, or the toolbar
+  // with every button (captions on or off): no command hides behind an overflow button.
+  void UpdateMinimumWidth();
+  // A second copy sharing the settings opens offset from the first, not on top of it.
+  void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
   void HandleHashTypeChange();
 
@@ -262,6 +268,8 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
   void SyncCompareActions();
   void EditFileKeyPress(int Key);
+  // The file information and digests shown no longer belong to the name in the file line.
+  void ForgetShownFile();
 
   // fMainCommands.cpp
   void HandleHashCopyClick(QObject* Sender);
@@ -280,6 +288,10 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void ActionForumExecute();
   void ActionHistoryExecute();
   void ActionCopyrightsExecute();
+  // The manual beside the program or in the documentation folder, at Section.
+  void OpenManual(const QString& Section);
+  // A file of the program folder, with the desktop's viewer or the program's own.
+  void OpenProgramFile(const QString& Name);
   // Shows a secondary window without making it modal, or brings it to the front.
   static void ShowWindow(QWidget* Window);
 

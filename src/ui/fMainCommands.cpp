@@ -9,6 +9,7 @@
 #include "fSaveLog.h"
 #include "fSettings.h"
 #include "fText.h"
+#include "fTextViewer.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
 #include "uDataFolder.h"
@@ -16,6 +17,7 @@
 #include "uDialogHooks.h"
 #include "uDigestor.h"
 #include "uFunctions.h"
+#include "uHelpFiles.h"
 #include "uMessageBox.h"
 #include "uSettings.h"
 #include "uStorage.h"
@@ -24,10 +26,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QUrl>
 
 // --- the row buttons ----------------------------------------------------------------
 
@@ -80,8 +84,12 @@ QString TFormMain::BuildExportText() const {
   const QString LineEnd = QStringLiteral("\r\n");
   const QChar Space = QLatin1Char(' ');
   QString Text = FEditFile->text() + LineEnd;
-  Text += FLabelFileSize->text() + Space + FEditFileSize->text() + QStringLiteral(" (") +
-          FormatSizeInBytes(FCurrentProperties.Size) + QLatin1Char(')') + LineEnd;
+  // The exact size belongs to what the size field shows: a file's, a hashed text's, or
+  // none at all once the field is empty (a path that does not exist).
+  Text += FLabelFileSize->text() + Space + FEditFileSize->text();
+  if (!FEditFileSize->text().isEmpty())
+    Text += QStringLiteral(" (") + FormatSizeInBytes(FCurrentProperties.Size) + QLatin1Char(')');
+  Text += LineEnd;
   Text += FLabelAttributes->text() + Space + FEditAttributes->text() + LineEnd;
   Text += FLabelFileTimeCreated->text() + Space + FEditFileTimeCreated->text() + LineEnd;
   Text += FLabelFileTimeModified->text() + Space + FEditFileTimeModified->text() + LineEnd;
@@ -97,6 +105,11 @@ void TFormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()-
 
 void TFormMain::HashText(const QByteArray& Data) {
   ClearFileInfo();
+  // The size shown and exported is that of the bytes hashed, so that a user sees what was
+  // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
+  FCurrentProperties = TFileProperties();
+  FCurrentProperties.Size = Data.size();
+  SetFieldText(FEditFileSize, FormatSize(FCurrentProperties.Size));
   TDigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.UpdateString(Data);
@@ -177,10 +190,41 @@ void TFormMain::ActionSettingsExecute() {
 
 void TFormMain::ActionAboutExecute() { ShowWindow(AppWindows().About); }
 
-void TFormMain::ActionHelpExecute() { ShellOpen(QString::fromLatin1(HelpPageAddress)); }
+void TFormMain::OpenManual(const QString& Section) {
+  const QString Manual = FindManual(GetAppFolder());
+  if (Manual.isEmpty()) {
+    ShellOpen(ManualPath(GetAppFolder()));  // says that it is missing
+    return;
+  }
+  QUrl Url = QUrl::fromLocalFile(QFileInfo(Manual).absoluteFilePath());
+  if (!Section.isEmpty()) Url.setFragment(Section);
+  // Without a browser the manual still opens, in the program's own viewer.
+  if (!DesktopOpen(Url)) ShowFileInViewer(Manual, this);
+}
 
-void TFormMain::ActionForumExecute() { ShellOpen(QString::fromLatin1(ForumPageAddress)); }
+void TFormMain::ActionHelpExecute() {
+  const QString Online = QString::fromLatin1(HelpPageAddress);
+  if (IsUsableAddress(Online) && DesktopOpen(QUrl(Online))) return;
+  OpenManual(QString());
+}
 
-void TFormMain::ActionHistoryExecute() { ShellOpen(GetDataFolder() + QStringLiteral("History.txt")); }
+void TFormMain::ActionForumExecute() {
+  // The command is hidden while the forum has no real address.
+  const QString Online = QString::fromLatin1(ForumPageAddress);
+  if (IsUsableAddress(Online)) ShellOpen(Online);
+}
 
-void TFormMain::ActionCopyrightsExecute() { ShellOpen(GetDataFolder() + QStringLiteral("Copyrights.txt")); }
+void TFormMain::OpenProgramFile(const QString& Name) {
+  const QString Path = GetDataFolder() + Name;
+  // A missing file is reported as before; a file the desktop has no viewer for is shown in
+  // a read-only window of the program.
+  if (!QFileInfo(Path).isFile()) {
+    ShellOpen(Path);
+    return;
+  }
+  if (!DesktopOpen(ShellOpenTarget(Path))) ShowFileInViewer(Path, this);
+}
+
+void TFormMain::ActionHistoryExecute() { OpenProgramFile(QStringLiteral("History.txt")); }
+
+void TFormMain::ActionCopyrightsExecute() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }

@@ -4,6 +4,7 @@
 
 #include "fCompareFiles.h"
 #include "uAppWindows.h"
+#include "uChooserTexts.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
 #include "uFolderSearch.h"
@@ -95,8 +96,8 @@ void TFormMain::dropEvent(QDropEvent* Event) {
 void TFormMain::ActionAddFilesExecute() {
   TFileChooserRequest Request;
   Request.Kind = TFileChooserRequest::fcOpenFiles;
-  Request.Title = WindowText("TFormMain.OpenDialog.Title", "Add files");
-  Request.Filter = WindowText("TFormMain.OpenDialog.Filter", "All files|*.*|Executables|*.exe;*.dll");
+  Request.Title = ResStr(schooseraddfiles);
+  Request.Filter = AddFilesFilter();
   const QStringList Files = ChooseFiles(this, Request);
   if (Files.isEmpty()) return;
   CheckCompareKeys();
@@ -107,7 +108,7 @@ void TFormMain::ActionAddFilesExecute() {
 void TFormMain::ActionAddFolderExecute() {
   TFileChooserRequest Request;
   Request.Kind = TFileChooserRequest::fcOpenFolders;
-  Request.Title = WindowText("TFormMain.SelectDirectoryDialog.Title", "Add folders");
+  Request.Title = ResStr(schooseraddfolders);
   const QStringList Folders = ChooseFiles(this, Request);
   if (Folders.isEmpty()) return;
   for (const QString& Folder : Folders) AddPath(Folder);
@@ -121,8 +122,16 @@ void TFormMain::ActionRehashFileExecute() {
     return;
   }
   CheckCompareKeys();
+  if (GetPathKind(Path) == TPathKind::pkMissing) ForgetShownFile();
   AddPath(Path);
   UpdateCounts();
+}
+
+void TFormMain::ForgetShownFile() {
+  FCurrentProperties = TFileProperties();
+  for (QLineEdit* Edit : {FEditFileSize, FEditAttributes, FEditFileTimeCreated, FEditFileTimeModified})
+    SetFieldText(Edit, QString());
+  ForEachHashType([&](THashType T) { SetFieldText(FHashRows[T].Edit, QString()); });
 }
 
 void TFormMain::EditFileKeyPress(int Key) {

@@ -1,13 +1,17 @@
 #include "fSaveLog.h"
 
 #include "uCenterWindow.h"
+#include "uChooserTexts.h"
 #include "uDialogHooks.h"
 #include "uIcons.h"
+#include "uMessageBox.h"
 #include "uSettings.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void RegisterSaveLogStrings() { RegisterResourceStrings({&shashtypeauto}); }
+void RegisterSaveLogStrings() { RegisterResourceStrings({&shashtypeauto, &sreplacefilequestion}); }
 
 namespace {
 const bool Registered = (RegisterSaveLogStrings(), true);
@@ -36,10 +40,25 @@ void SelectByData(QComboBox& Combo, int Value) {
 
 }  // namespace
 
-QString TFormSaveLog::ChooserFilter() {
-  return WindowText("TFormSaveLog.SaveDialog.Filter",
-                    "Any files (*.*)|*.*|Simple file verification (*.sfv)|*.sfv|MD5 sum files (*.md5sum)|*.md5sum|"
-                    "SHA1 sum files (*.sha1sum)|*.sha1sum");
+QString TFormSaveLog::ChooserFilter() { return SaveLogFilter(); }
+
+QString TFormSaveLog::SuggestedExtension(TVerifyFormat Format, THashType HashType) {
+  if (Format != vfSUM) return QStringLiteral(".sfv");
+  // "Auto" writes each file's first digest, MD5 when it was computed: the usual sum file.
+  if (HashType == htNone) return QStringLiteral(".md5");
+  return QLatin1Char('.') + HashTypeToString(HashType).toLower();
+}
+
+QString TFormSaveLog::WithExtension(const QString& Path, const QString& Extension) {
+  const QString Name = QFileInfo(Path).fileName();
+  const int Dot = static_cast<int>(Name.lastIndexOf(QLatin1Char('.')));
+  if (Dot <= 0) return Path;
+  const QString Current = Name.mid(Dot).toLower();
+  QStringList Known{QStringLiteral(".sfv")};
+  for (const QString& Pattern : SumFilePatterns().split(QLatin1Char(';'))) Known << Pattern.mid(1);
+  ForEachHashType([&](THashType T) { Known << QLatin1Char('.') + HashTypeToString(T).toLower(); });
+  if (!Known.contains(Current)) return Path;
+  return Path.left(Path.size() - (Name.size() - Dot)) + Extension;
 }
 
 TFormSaveLog::TFormSaveLog(QWidget* Parent)
@@ -124,9 +143,13 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   QObject::connect(FSave, &QPushButton::clicked, this, [this] { BitBtn_SaveClick(); });
   QObject::connect(FCancel, &QPushButton::clicked, this, [this] { reject(); });
   QObject::connect(FBrowse, &QToolButton::clicked, this, [this] { SpeedButton_BrowseClick(); });
+  FBrowse->setToolTip(WindowText("TFormSaveLog.SpeedButton_Browse.Hint", "Choose the target file"));
+  FBrowse->setStatusTip(FBrowse->toolTip());
 
   FillChoices();
   LoadFromSettings();
+  for (QComboBox* Combo : {FFileFormat, FHashType})
+    QObject::connect(Combo, &QComboBox::currentIndexChanged, this, [this] { UpdateExtension(); });
 
   // A fixed dialog frame: wide enough for a useful path, as tall as the controls need.
   const QSize Needed = sizeHint();
@@ -171,19 +194,51 @@ bool TFormSaveLog::UseFilePaths() const { return FUseFilePath->isChecked(); }
 
 QString TFormSaveLog::TargetPath() const { return FTargetPath->text(); }
 
+void TFormSaveLog::UpdateExtension() {
+  const QString Path = WithExtension(TargetPath(), SuggestedExtension(SelectedFormat(), SelectedHashType()));
+  if (Path != TargetPath()) FTargetPath->setText(Path);
+}
+
+bool TFormSaveLog::ConfirmReplace(const QString& Path) {
+  const QFileInfo Info(Path);
+  if (!Info.exists() || Path == FConfirmedPath) return true;
+  // The question of the desktop's own choosers, naming the file.
+  const QString Question = FormatText(ResStr(sreplacefilequestion), {Info.fileName()});
+  if (MessageDlg(Question, mtConfirmation, mbYes | mbNo, this) != mrYes) return false;
+  FConfirmedPath = Path;
+  return true;
+}
+
 void TFormSaveLog::BitBtn_SaveClick() {
   // The choices are remembered also when the empty path turns the save into a cancel.
   StoreToSettings();
-  done(TargetPath().isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+  if (TargetPath().isEmpty()) {
+    done(QDialog::Rejected);
+    return;
+  }
+  // Saving over a file replaces it: unless the user agrees, the dialog stays open so that
+  // another name can be given.
+  if (!ConfirmReplace(TargetPath())) return;
+  FConfirmedPath.clear();
+  done(QDialog::Accepted);
 }
 
 void TFormSaveLog::SpeedButton_BrowseClick() {
   TFileChooserRequest Request;
   Request.Kind = TFileChooserRequest::fcSaveFile;
-  Request.Title = WindowText("TFormSaveLog.SaveDialog.Title", "Save log as");
+  Request.Title = ResStr(schoosersavelog);
   Request.Filter = ChooserFilter();
+  Request.FilterIndex = SelectedFormat() == vfSUM ? SaveLogFilterSum : SaveLogFilterSFV;
+  const QFileInfo Current(TargetPath());
+  if (!TargetPath().isEmpty()) {
+    Request.SuggestedName = Current.fileName();
+    if (Current.absoluteDir().exists()) Request.Directory = Current.absolutePath();
+  }
   const QStringList Chosen = ChooseFiles(this, Request);
-  if (!Chosen.isEmpty()) FTargetPath->setText(Chosen.first());
+  if (Chosen.isEmpty()) return;
+  // Asked here, where the name was picked; Save does not ask again for the same path.
+  if (!ConfirmReplace(Chosen.first())) return;
+  FTargetPath->setText(Chosen.first());
 }
 
 void TFormSaveLog::showEvent(QShowEvent* Event) {

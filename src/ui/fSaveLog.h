@@ -17,6 +17,7 @@ class QRadioButton;
 class QToolButton;
 
 DIGESTOR_RESOURCESTRING(shashtypeauto, "fSaveLog", "Auto");
+DIGESTOR_RESOURCESTRING(sreplacefilequestion, "fSaveLog", "A file named \"%s\" already exists. Do you want to replace it?");
 
 void RegisterSaveLogStrings();
 
@@ -34,6 +35,10 @@ class TFormSaveLog final : public QDialog {
 
   // The chooser's filter, as its pairs of description and pattern.
   static QString ChooserFilter();
+  // The file-name extension that suits Format and HashType: ".sfv", ".md5", ".sha256"...
+  static QString SuggestedExtension(TVerifyFormat Format, THashType HashType);
+  // Path with an extension of a checksum file replaced by Extension; any other path as it is.
+  static QString WithExtension(const QString& Path, const QString& Extension);
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -44,6 +49,10 @@ class TFormSaveLog final : public QDialog {
   void StoreToSettings();
   void BitBtn_SaveClick();
   void SpeedButton_BrowseClick();
+  // The extension of the path follows the chosen format and hash type.
+  void UpdateExtension();
+  // True when Path may be written: it does not exist, or the user agreed to replace it.
+  bool ConfirmReplace(const QString& Path);
 
   QLabel* FLabelFileFormat = nullptr;
   QComboBox* FFileFormat = nullptr;
@@ -57,4 +66,5 @@ class TFormSaveLog final : public QDialog {
   QPushButton* FSave = nullptr;
   QPushButton* FCancel = nullptr;
   bool FPlaced = false;
+  QString FConfirmedPath;  // the path the user already agreed to replace in the chooser
 };

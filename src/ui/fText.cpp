@@ -5,6 +5,7 @@
 #include "uResourceStrings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,7 +33,8 @@ class TBusyCursor {
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-const QString LineBreak = QStringLiteral("\r\n");
+const QString LineFeed = QStringLiteral("\n");
+const QString CarriageReturnLineFeed = QStringLiteral("\r\n");
 
 }  // namespace
 
@@ -62,6 +64,10 @@ TFormText::TFormText(std::function<void(const QByteArray&)> HashText, QWidget* P
   Encodings->addWidget(RB_EncodingUnicode);
   Encodings->addWidget(RB_EncodingANSI);
   Encodings->addStretch(1);
+  // Line breaks are LF, as text files have them here; files written on Windows have CR LF.
+  CB_LineBreakCRLF = new QCheckBox(GroupBoxEncoding);
+  CB_LineBreakCRLF->setObjectName(QStringLiteral("CB_LineBreakCRLF"));
+  Encodings->addWidget(CB_LineBreakCRLF);
 
   MemoText = new QPlainTextEdit(this);
   MemoText->setObjectName(QStringLiteral("MemoText"));
@@ -84,6 +90,7 @@ TFormText::TFormText(std::function<void(const QByteArray&)> HashText, QWidget* P
   setTabOrder(BitBtnHash, RB_EncodingUTF8);
   setTabOrder(RB_EncodingUTF8, RB_EncodingUnicode);
   setTabOrder(RB_EncodingUnicode, RB_EncodingANSI);
+  setTabOrder(RB_EncodingANSI, CB_LineBreakCRLF);
 
   // The window sees every key before its controls, so CTRL+Enter never reaches the text box.
   for (QWidget* Child : findChildren<QWidget*>()) Child->installEventFilter(this);
@@ -91,6 +98,7 @@ TFormText::TFormText(std::function<void(const QByteArray&)> HashText, QWidget* P
   connect(BitBtnHash, &QPushButton::clicked, this, [this] { HashEnteredText(); });
   for (QRadioButton* Button : {RB_EncodingUTF8, RB_EncodingUnicode, RB_EncodingANSI})
     connect(Button, &QRadioButton::toggled, this, [this](bool Checked) { HandleEncodingChange(Checked); });
+  connect(CB_LineBreakCRLF, &QCheckBox::toggled, this, [this] { HandleEncodingChange(true); });
 
   TranslateWindow();
   resize(DesignedWidth, DesignedHeight);
@@ -105,6 +113,10 @@ void TFormText::TranslateWindow() {
   RB_EncodingUTF8->setText(WindowText("TFormText.RB_EncodingUTF8.Caption", "UTF-8"));
   RB_EncodingUnicode->setText(WindowText("TFormText.RB_EncodingUnicode.Caption", "Unicode"));
   RB_EncodingANSI->setText(WindowText("TFormText.RB_EncodingANSI.Caption", "ANSI"));
+  CB_LineBreakCRLF->setText(WindowText("TFormText.CB_LineBreakCRLF.Caption", "CR LF line breaks"));
+  CB_LineBreakCRLF->setToolTip(
+      WindowText("TFormText.CB_LineBreakCRLF.Hint", "Hash line breaks as CR LF, as text files from Windows have them"));
+  CB_LineBreakCRLF->setStatusTip(CB_LineBreakCRLF->toolTip());
   // The button as tall as the frame beside it, so the band reads as one row.
   const int BandContent = std::max(BandHeight - 8, GroupBoxEncoding->sizeHint().height());
   GroupBoxEncoding->setMinimumHeight(BandContent);
@@ -118,7 +130,10 @@ TTextEncoding TFormText::SelectedEncoding() const {
   return teUTF8;
 }
 
+bool TFormText::UsesCRLF() const { return CB_LineBreakCRLF->isChecked(); }
+
 QString TFormText::EnteredText() const {
+  const QString& LineBreak = UsesCRLF() ? CarriageReturnLineFeed : LineFeed;
   // The raw text, not toPlainText(): that one would turn no-break spaces into spaces and
   // the bytes hashed would differ from what the box shows.
   QString Text;
@@ -140,7 +155,7 @@ void TFormText::SetEnteredText(const QString& Text) {
   Cursor.beginEditBlock();
   Cursor.select(QTextCursor::Document);
   QString Lines = Text;
-  Lines.replace(LineBreak, QStringLiteral("\n"));
+  Lines.replace(CarriageReturnLineFeed, LineFeed);
   Cursor.insertText(Lines);
   Cursor.endEditBlock();
   QTextCursor Restored(MemoText->document());
@@ -185,7 +200,7 @@ void TFormText::HandleEncodingChange(bool Checked) {
 void TFormText::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous() && !FShownBefore) {
     FShownBefore = true;
-    CenterOnMainWindow(*this);
+    PlaceBesideMainWindow(*this);
     MemoText->setFocus();
   }
   QWidget::showEvent(Event);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,11 +22,14 @@ class TFormText : public QWidget {
 
   // teUnicode when "Unicode" is checked, else teANSI when "ANSI" is, else teUTF8.
   TTextEncoding SelectedEncoding() const;
-  // Encodes the text box (lines joined by CR LF, none after the last) and has the main
-  // window hash the bytes; with ANSI the box then shows the characters that were hashed.
+  // Encodes the text box (lines joined by the chosen line break, none after the last) and
+  // has the main window hash the bytes; with ANSI the box then shows the characters that
+  // were hashed.
   void HashEnteredText();
-  // The text box's content as it is hashed: lines separated by CR LF.
+  // The text box's content as it is hashed: lines separated by LF, or by CR LF when that
+  // choice is checked.
   QString EnteredText() const;
+  bool UsesCRLF() const;
   // Sets every caption from the translation point (also after a language change).
   void TranslateWindow();
 
@@ -47,5 +51,6 @@ class TFormText : public QWidget {
   QRadioButton* RB_EncodingUTF8 = nullptr;
   QRadioButton* RB_EncodingUnicode = nullptr;
   QRadioButton* RB_EncodingANSI = nullptr;
+  QCheckBox* CB_LineBreakCRLF = nullptr;
   QPlainTextEdit* MemoText = nullptr;
 };

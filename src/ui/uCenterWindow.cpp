@@ -1,11 +1,10 @@
 #include "uCenterWindow.h"
 
-#include "uFunctions.h"
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +13,16 @@ QWidget* FindMainWindow(const QWidget& Except) {
     if (W != &Except && W->objectName() == QLatin1String("FormMain") && W->isVisible()) return W;
   return nullptr;
 }
+
+// Before the first showing the window has no frame yet; its client size is close enough.
+QRect OuterRect(const QWidget& Window) {
+  return Window.isVisible() ? Window.frameGeometry() : QRect(Window.pos(), Window.size());
+}
+
+// The gap between the two windows' frames.
+constexpr int Gap = 8;
+
+int Clamp(int Value, int Low, int High) { return High < Low ? Low : std::clamp(Value, Low, High); }
 
 }  // namespace
 
@@ -26,9 +35,53 @@ void CenterOnMainWindow(QWidget& Window) {
     if (!Screen) return;
     Bounds = Screen->availableGeometry();
   }
-  // Before the first showing the window has no frame yet; its client size is close enough.
-  const QRect Frame = Window.isVisible() ? Window.frameGeometry() : QRect(Window.pos(), Window.size());
+  const QRect Frame = OuterRect(Window);
   TRect R = SizeRect(Frame.width(), Frame.height());
   CenterRect(R, TRect::FromQRect(Bounds));
+  Window.move(R.Left, R.Top);
+}
+
+TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth) {
+  const int Top = Clamp(Main.Top, Area.Top, Area.Bottom - Height);
+  const int Left = Clamp(Main.Left, Area.Left, Area.Right - Width);
+  const int RightRoom = Area.Right - Main.Right - Gap;
+  const int LeftRoom = Main.Left - Gap - Area.Left;
+  const int BelowRoom = Area.Bottom - Main.Bottom - Gap;
+  const int AboveRoom = Main.Top - Gap - Area.Top;
+  const auto At = [&](int X, int Y) { return TRect{X, Y, X + Width, Y + Height}; };
+  if (RightRoom >= Width) return At(Main.Right + Gap, Top);
+  if (LeftRoom >= Width) return At(Main.Left - Gap - Width, Top);
+  if (BelowRoom >= Height) return At(Left, Main.Bottom + Gap);
+  if (AboveRoom >= Height) return At(Left, Main.Top - Gap - Height);
+  // A narrower window beside the main one is better than a wide one over it.
+  const int Room = std::max(RightRoom, LeftRoom);
+  if (MinWidth > 0 && Room >= MinWidth) {
+    const int X = RightRoom >= LeftRoom ? Main.Right + Gap : Main.Left - Gap - Room;
+    return TRect{X, Top, X + Room, Top + Height};
+  }
+  // No side has room: the wider side, as far out as the area allows, so that the part of
+  // the main window nearest the other side stays in view.
+  if (RightRoom >= LeftRoom) return At(Clamp(Area.Right - Width, Area.Left, Area.Right), Top);
+  return At(Area.Left, Top);
+}
+
+void PlaceBesideMainWindow(QWidget& Window) {
+  QWidget* Main = FindMainWindow(Window);
+  QScreen* Screen = Main && Main->screen() ? Main->screen() : QGuiApplication::primaryScreen();
+  if (!Main || !Screen) {
+    CenterOnMainWindow(Window);
+    return;
+  }
+  const QRect Frame = OuterRect(Window);
+  // A resizable window may become narrower, down to what its controls need and to two
+  // thirds of its own width: narrower still, it would be of little use.
+  const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
+  const int Frames = Frame.width() - Window.width();
+  const int MinWidth =
+      Resizable ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
+                : 0;
+  const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
+                             TRect::FromQRect(Screen->availableGeometry()), MinWidth);
+  if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());
   Window.move(R.Left, R.Top);
 }

@@ -1,9 +1,22 @@
-// Places a secondary window over the main window when it opens, as the program's
-// dialogs and tool windows do.
+// Places a secondary window when it opens: modal dialogs over the main window, as the
+// program's dialogs do; tool windows whose results appear in the main window beside it,
+// so that they never cover the rows they fill.
 #pragma once
+
+#include "uFunctions.h"
 
 class QWidget;
 
 // Moves Window so that it is centred over the visible main window (the top-level widget
 // named "FormMain"), or over the available area of its screen when there is none.
 void CenterOnMainWindow(QWidget& Window);
+
+// Where a window of Width x Height goes beside Main within Area: right of Main when it
+// fits there, else left of it, else below, else above, top (or left) edges aligned with
+// Main's. When it fits on no side but is allowed to be as narrow as MinWidth, it takes the
+// wider of the left and right rooms when that is at least MinWidth; otherwise the side with
+// the most room, kept inside Area.
+TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth = 0);
+// Moves Window beside the visible main window (BesideRect within the main window's
+// screen), or centres it on its screen when there is none.
+void PlaceBesideMainWindow(QWidget& Window);

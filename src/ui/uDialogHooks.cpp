@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <array>
 
 namespace {
 TFileChooserHook& ChooserHook() {
@@ -12,7 +14,15 @@ TModalHook& ModalHook() {
   static TModalHook Hook;
   return Hook;
 }
+std::array<QString, 3>& LastFolders() {
+  static std::array<QString, 3> Folders;
+  return Folders;
+}
 }  // namespace
+
+QString LastChooserFolder(TFileChooserRequest::TKind Kind) { return LastFolders()[static_cast<size_t>(Kind)]; }
+
+void ForgetChooserFolders() { LastFolders() = {}; }
 
 void SetFileChooserHook(TFileChooserHook Hook) { ChooserHook() = std::move(Hook); }
 void SetModalHook(TModalHook Hook) { ModalHook() = std::move(Hook); }
@@ -30,9 +40,13 @@ QStringList ChooserFilterToNameFilters(const QString& Filter) {
   return Result;
 }
 
-QStringList ChooseFiles(QWidget* Parent, const TFileChooserRequest& Request) {
+namespace {
+
+QStringList RunChooser(QWidget* Parent, const TFileChooserRequest& Request) {
   if (ChooserHook()) return ChooserHook()(Request);
   QFileDialog Dialog(Parent, Request.Title);
+  if (!Request.Directory.isEmpty()) Dialog.setDirectory(Request.Directory);
+  if (!Request.SuggestedName.isEmpty()) Dialog.selectFile(Request.SuggestedName);
   Dialog.setViewMode(QFileDialog::Detail);
   Dialog.setSizeGripEnabled(true);
   switch (Request.Kind) {
@@ -48,12 +62,33 @@ QStringList ChooseFiles(QWidget* Parent, const TFileChooserRequest& Request) {
     case TFileChooserRequest::fcSaveFile:
       Dialog.setAcceptMode(QFileDialog::AcceptSave);
       Dialog.setFileMode(QFileDialog::AnyFile);
+      // The caller asks before replacing a file, through the program's message boxes.
       Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
       break;
   }
-  if (!Request.Filter.isEmpty()) Dialog.setNameFilters(ChooserFilterToNameFilters(Request.Filter));
+  if (!Request.Filter.isEmpty()) {
+    const QStringList Filters = ChooserFilterToNameFilters(Request.Filter);
+    Dialog.setNameFilters(Filters);
+    if (Request.FilterIndex > 0 && Request.FilterIndex < Filters.size())
+      Dialog.selectNameFilter(Filters[Request.FilterIndex]);
+  }
   if (Dialog.exec() != QDialog::Accepted) return {};
   return Dialog.selectedFiles();
+}
+
+}  // namespace
+
+QStringList ChooseFiles(QWidget* Parent, const TFileChooserRequest& Request) {
+  TFileChooserRequest R = Request;
+  if (R.Directory.isEmpty()) R.Directory = LastChooserFolder(R.Kind);
+  const QStringList Chosen = RunChooser(Parent, R);
+  if (!Chosen.isEmpty()) {
+    // The next chooser of the kind opens where the first chosen entry lies, so that it
+    // is in view again.
+    const QFileInfo First(Chosen.first());
+    LastFolders()[static_cast<size_t>(R.Kind)] = First.absolutePath();
+  }
+  return Chosen;
 }
 
 int ShowModal(QDialog& Dialog) {

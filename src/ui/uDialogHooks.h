@@ -13,9 +13,15 @@ struct TFileChooserRequest {
   enum TKind { fcOpenFiles, fcOpenFolders, fcSaveFile } Kind = fcOpenFiles;
   QString Title;
   QString Filter;  // "Description|pattern|Description|pattern..."
+  int FilterIndex = 0;  // the pair preselected
+  // The folder the chooser opens in. ChooseFiles fills it, when it is empty, with the
+  // folder of the last choice of the same kind in this session.
+  QString Directory;
+  QString SuggestedName;  // a save chooser's file name to start with
 };
 
-// The chosen paths; empty when the chooser was cancelled.
+// The chosen paths; empty when the chooser was cancelled. The folder of the first chosen
+// path is remembered for the next chooser of the same kind.
 QStringList ChooseFiles(QWidget* Parent, const TFileChooserRequest& Request);
 using TFileChooserHook = std::function<QStringList(const TFileChooserRequest&)>;
 void SetFileChooserHook(TFileChooserHook Hook);
@@ -26,6 +32,10 @@ void SetFileChooserHook(TFileChooserHook Hook);
 int ShowModal(QDialog& Dialog);
 using TModalHook = std::function<int(QDialog&)>;
 void SetModalHook(TModalHook Hook);
+
+// The folder the next chooser of Kind opens in (empty: the chooser's own default).
+QString LastChooserFolder(TFileChooserRequest::TKind Kind);
+void ForgetChooserFolders();
 
 // Converts a chooser filter of the form "Text|*.a;*.b|Text|*.*" to Qt's name filters.
 QStringList ChooserFilterToNameFilters(const QString& Filter);

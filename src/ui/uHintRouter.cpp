@@ -20,8 +20,6 @@ void THintRouter::SetHint(const QString& Hint) {
 
 bool THintRouter::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
-    case QEvent::ToolTip:
-      return true;
     case QEvent::StatusTip:
       // Taken here, so that no window shows it in a status bar of its own.
       SetHint(static_cast<QStatusTipEvent*>(Event)->tip());

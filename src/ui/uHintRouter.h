@@ -1,5 +1,5 @@
-// Hints instead of tooltips: tooltip pop-ups are swallowed for the whole application, and
-// the hint of the control under the mouse (its status tip, which menus, tool buttons and
+// Hints in the status bar beside the tooltips of picture buttons and narrow fields: the hint
+// of the control under the mouse (its status tip, which menus, tool buttons and
 // controls report as the mouse moves over them) becomes the application's hint text.
 // Every change of that text, to empty as well, is passed on; the main window shows it
 // in its status bar.

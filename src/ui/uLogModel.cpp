@@ -4,6 +4,7 @@
 #include "uResourceStrings.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -45,9 +46,15 @@ QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
   switch (Role) {
     case Qt::DisplayRole:
       return Cell(Index.row(), Index.column());
+    case SortRole:
+      if (!ValidRow(Index.row())) return {};
+      if (Index.column() == ColNumber) return Index.row();
+      if (Index.column() == ColSize) return QVariant::fromValue<qlonglong>(FRows[static_cast<size_t>(Index.row())].SizeValue);
+      return Cell(Index.row(), Index.column());
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(
-          (Index.column() == ColSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+          (Index.column() == ColSize || Index.column() == ColNumber ? Qt::AlignRight : Qt::AlignLeft) |
+          Qt::AlignVCenter));
     default:
       return {};
   }
@@ -60,7 +67,7 @@ QVariant TLogModel::headerData(int Section, Qt::Orientation Orientation, int Rol
       return ColumnCaption(Section);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(
-          (Section == ColSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+          (Section == ColSize || Section == ColNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default:
       return {};
   }
@@ -74,8 +81,10 @@ Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
 int TLogModel::AddFile(THashFile& HashFile) {
   const int Row = static_cast<int>(FRows.size());
   beginInsertRows(QModelIndex(), Row, Row);
-  FRows.push_back(TRow{HashFile.FilePath, {}, {}});
+  FRows.push_back(TRow{HashFile.FilePath, {}, -1, {}});
   endInsertRows();
+  NoteLength(ColNumber, QString::number(Row + 1));
+  NoteLength(ColFile, HashFile.FilePath);
   HashFile.ViewerRow = Row;
   return Row;
 }
@@ -84,11 +93,17 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
   const int Row = HashFile.ViewerRow;
   if (!ValidRow(Row)) return;
   TRow& R = FRows[static_cast<size_t>(Row)];
-  if (HashFile.Properties.Valid) R.Size = InsertThousandSeparators(QLatin1Char(','), HashFile.Properties.Size);
+  if (HashFile.Properties.Valid) {
+    R.Size = InsertThousandSeparators(QLatin1Char(','), HashFile.Properties.Size);
+    R.SizeValue = HashFile.Properties.Size;
+    NoteLength(ColSize, R.Size);
+  }
   ForEachHashType([&](THashType T) {
     if (!HashFile.HashList.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
-    R.Digests[static_cast<size_t>(T - FirstHashType)] = FormatDigest(HashFile.HashList.GetDigest(T), UpperCase);
+    QString& Digest = R.Digests[static_cast<size_t>(T - FirstHashType)];
+    Digest = FormatDigest(HashFile.HashList.GetDigest(T), UpperCase);
+    NoteLength(HashColumn(T), Digest);
   });
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
 }
@@ -97,6 +112,7 @@ void TLogModel::ClearRows() {
   beginResetModel();
   FRows.clear();
   FRows.shrink_to_fit();
+  FLongest = {};
   endResetModel();
 }
 
@@ -106,6 +122,15 @@ void TLogModel::ApplyDigestCase(bool Upper) {
       if (!Digest.isEmpty()) Digest = FormatDigest(Digest, Upper);
   if (!FRows.empty())
     emit dataChanged(index(0, FirstHashColumn), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
+}
+
+void TLogModel::NoteLength(int Column, const QString& Text) {
+  QString& Longest = FLongest[static_cast<size_t>(Column)];
+  if (Text.size() > Longest.size()) Longest = Text;
+}
+
+QString TLogModel::LongestCell(int Column) const {
+  return Column >= 0 && Column < ColumnCount ? FLongest[static_cast<size_t>(Column)] : QString();
 }
 
 bool TLogModel::IsColumnVisible(int Column) const {
@@ -166,15 +191,20 @@ QString TLogModel::BuildRowLine(int Row) const {
 }
 
 QString TLogModel::BuildExportText(bool IncludeHeader, const std::vector<int>& SelectedRows) const {
+  std::vector<int> Rows = SelectedRows;
+  if (Rows.empty()) {
+    Rows.resize(FRows.size());
+    std::iota(Rows.begin(), Rows.end(), 0);
+  } else {
+    std::sort(Rows.begin(), Rows.end());
+    Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+  }
+  return BuildExportTextInOrder(IncludeHeader, Rows);
+}
+
+QString TLogModel::BuildExportTextInOrder(bool IncludeHeader, const std::vector<int>& Rows) const {
   QString Text;
   if (IncludeHeader) Text = BuildHeaderLine() + LineEnd;
-  if (SelectedRows.empty()) {
-    for (int Row = 0; Row < rowCount(); ++Row) Text += BuildRowLine(Row) + LineEnd;
-    return Text;
-  }
-  std::vector<int> Rows = SelectedRows;
-  std::sort(Rows.begin(), Rows.end());
-  Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
   for (int Row : Rows)
     if (ValidRow(Row)) Text += BuildRowLine(Row) + LineEnd;
   return Text;

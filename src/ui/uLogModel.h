@@ -19,6 +19,8 @@ class TLogModel final : public QAbstractTableModel {
   static constexpr int ColSize = 2;
   static constexpr int FirstHashColumn = 3;
   static constexpr int ColumnCount = FirstHashColumn + (LastHashType - FirstHashType + 1);
+  // The value a column sorts by: the number and the size as numbers, the rest as text.
+  static constexpr int SortRole = Qt::UserRole;
 
   // The column of a hash type (htCRC32 .. htED2K), -1 for htNone.
   static int HashColumn(THashType HashType);
@@ -58,15 +60,20 @@ class TLogModel final : public QAbstractTableModel {
   QString BuildHeaderLine() const;
   // Cells of the visible columns of Row, left to right, joined by TAB.
   QString BuildRowLine(int Row) const;
+  // The longest text of a column so far (the header aside), to size the column to it.
+  QString LongestCell(int Column) const;
   // The clipboard text: the header line when IncludeHeader, then one line per exported
   // row, every line ending with CR LF. SelectedRows (any order) names the rows to export;
   // when it is empty every row is exported. Rows always come in list order.
   QString BuildExportText(bool IncludeHeader, const std::vector<int>& SelectedRows) const;
+  // The same for exactly Rows, in the order given (the order a sorted view shows).
+  QString BuildExportTextInOrder(bool IncludeHeader, const std::vector<int>& Rows) const;
 
  private:
   struct TRow {
     QString FilePath;
     QString Size;
+    std::int64_t SizeValue = -1;  // -1 while unknown: sorts before every size
     std::array<QString, LastHashType - FirstHashType + 1> Digests;
   };
 
@@ -74,5 +81,8 @@ class TLogModel final : public QAbstractTableModel {
   bool ValidRow(int Row) const { return Row >= 0 && Row < static_cast<int>(FRows.size()); }
 
   std::vector<TRow> FRows;
+  void NoteLength(int Column, const QString& Text);
+
   std::array<bool, ColumnCount> FVisible{};
+  std::array<QString, ColumnCount> FLongest;
 };

@@ -26,6 +26,8 @@ bool AskDesktop(const QUrl& Url) {
 
 void SetShellOpenHandler(TShellOpenHandler H) { Handler() = std::move(H); }
 
+bool DesktopOpen(const QUrl& Url) { return !Url.isEmpty() && AskDesktop(Url); }
+
 QUrl ShellOpenTarget(const QString& Path) {
   if (Path.isEmpty()) return {};
   const QFileInfo Info(Path);

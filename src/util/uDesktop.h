@@ -15,6 +15,9 @@ class QWidget;
 // with a scheme fails at once. On failure a warning box says "Could not open the following
 // path:", an empty line and Path, and the result is false. Never raises.
 bool ShellOpen(const QString& Path);
+// Asks the desktop to open Url and says whether it accepted, without a word to the user:
+// for callers that have another way to show the target.
+bool DesktopOpen(const QUrl& Url);
 // What ShellOpen hands to the desktop; for an existing path a file: address.
 QUrl ShellOpenTarget(const QString& Path);
 

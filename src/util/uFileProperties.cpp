@@ -37,6 +37,7 @@ bool GetFileProperties(const QString& Path, TFileProperties& Properties, int* Er
   if (Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'))) P.Attributes |= faHidden;
   if (S_ISDIR(Target.stx_mode)) P.Attributes |= faDirectory;
   if (IsLink) P.Attributes |= faSymLink;
+  P.Mode = Target.stx_mode;
   P.Valid = true;
   Properties = P;
   if (Error) *Error = 0;

@@ -22,6 +22,7 @@ struct TFileProperties {
   TDateTime Created = 0;   // local time; 0 when the file system keeps no birth time
   TDateTime Modified = 0;  // local time of the last write
   std::uint32_t Attributes = 0;
+  std::uint32_t Mode = 0;  // st_mode of what is hashed (a link's target): type and permissions
   bool Valid = false;
 };
 

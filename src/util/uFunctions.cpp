@@ -101,6 +101,42 @@ QString InsertThousandSeparators(QChar Separator, std::int64_t Value) {
   return Value < 0 ? QLatin1Char('-') + Grouped : Grouped;
 }
 
+QString FormatFileMode(std::uint32_t Mode) {
+  if (Mode == 0) return {};
+  // The file-type field and the permission bits as POSIX numbers them; spelt out so that
+  // the text does not depend on the headers of the system it was built on.
+  char Type = '?';
+  switch (Mode & 0170000) {
+    case 0100000: Type = '-'; break;
+    case 0040000: Type = 'd'; break;
+    case 0120000: Type = 'l'; break;
+    case 0020000: Type = 'c'; break;
+    case 0060000: Type = 'b'; break;
+    case 0010000: Type = 'p'; break;
+    case 0140000: Type = 's'; break;
+    default: break;
+  }
+  QString Result{QLatin1Char(Type)};
+  // User, group, others; the special bit of each triple shows in its execute place.
+  struct TTriple {
+    int Shift;
+    std::uint32_t Special;
+    char Set, Unset;  // with and without the execute bit
+  };
+  static constexpr std::array<TTriple, 3> Triples{{{6, 04000, 's', 'S'}, {3, 02000, 's', 'S'}, {0, 01000, 't', 'T'}}};
+  for (const TTriple& T : Triples) {
+    const std::uint32_t Bits = (Mode >> T.Shift) & 07;
+    Result += QLatin1Char((Bits & 04) ? 'r' : '-');
+    Result += QLatin1Char((Bits & 02) ? 'w' : '-');
+    const bool Exec = (Bits & 01) != 0;
+    if (Mode & T.Special)
+      Result += QLatin1Char(Exec ? T.Set : T.Unset);
+    else
+      Result += QLatin1Char(Exec ? 'x' : '-');
+  }
+  return Result;
+}
+
 QString FormatAttributes(std::uint32_t Attributes) {
   struct TLetter {
     char Letter;

@@ -40,6 +40,10 @@ QString FormatSpeed(double BytesPerSecond);
 QString InsertThousandSeparators(QChar Separator, std::int64_t Value);
 // Seven letters R H S V D A L, "-" for each clear bit.
 QString FormatAttributes(std::uint32_t Attributes);
+// The type letter and the nine permission letters of a Unix mode, as "ls -l" shows them:
+// "-rw-r--r--", "drwxr-xr-x", "-rwsr-xr-x" (setuid), "drwxrwxrwt" (sticky); a special
+// bit without its execute bit is the capital letter ("-rwSr--r--"). Empty for 0.
+QString FormatFileMode(std::uint32_t Mode);
 // "#,##0.00" with the current locale's separators, rounded half away from zero.
 QString FormatFixed2(double Value);
 

@@ -49,9 +49,10 @@ TEST_F(TInstalledRunTest, FindsItsDataInShareAndKeepsItsSettingsWhereStorageIniS
   StartSession();
   const QMenu* File = Main->findChild<QMenu*>(QStringLiteral("MI_File"));
   ASSERT_NE(File, nullptr);
-  EXPECT_EQ(File->title(), QStringLiteral("Datei"));
+  // Menu texts carry their Alt letters ("&Datei").
+  EXPECT_EQ(QString(File->title()).remove(QLatin1Char('&')), QStringLiteral("Datei"));
   QStringList Entries;
-  for (const QAction* A : Main->LanguageMenu()->actions()) Entries << A->text();
+  for (const QAction* A : Main->LanguageMenu()->actions()) Entries << QString(A->text()).remove(QLatin1Char('&'));
   EXPECT_TRUE(Entries.contains(QStringLiteral("German - Deutsch"))) << qPrintable(Entries.join(QLatin1Char('|')));
 
   Main->ActionHistory()->trigger();

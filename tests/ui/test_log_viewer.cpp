@@ -76,7 +76,7 @@ class LogViewer : public ::testing::Test {
 TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
   EXPECT_EQ(Viewer->objectName(), "FormLogViewer");
   EXPECT_EQ(Viewer->windowTitle(), "Log Viewer");
-  EXPECT_EQ(Viewer->size(), QSize(515, 308));
+  EXPECT_EQ(Viewer->size(), QSize(760, 420));  // room for the table, not just a corner of it
   EXPECT_TRUE(Viewer->isWindow());
   EXPECT_FALSE(Viewer->isVisible());
   EXPECT_EQ(BoundWidget(Settings().LogViewerLocation), Viewer.get());
@@ -112,7 +112,8 @@ TEST_F(LogViewer, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
   EXPECT_EQ(List->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(List->editTriggers(), QAbstractItemView::NoEditTriggers);
-  EXPECT_FALSE(List->isSortingEnabled());
+  EXPECT_TRUE(List->isSortingEnabled());  // by a header's click; the log's order at first
+  EXPECT_EQ(List->horizontalHeader()->sortIndicatorSection(), -1);
   EXPECT_EQ(List->columnWidth(0), 30);
   EXPECT_EQ(List->columnWidth(1), 200);
   EXPECT_EQ(List->columnWidth(2), 80);

@@ -40,11 +40,11 @@ struct TExpectedCommand {
 TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   StartSession();
   const std::vector<TExpectedCommand> Expected{
-      {"ActionAddFiles", "File", "Add Files", "Add Files", {}},
+      {"ActionAddFiles", "File", "Add Files", "Add Files", {QKeySequence(QStringLiteral("Ctrl+O"))}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
       {"ActionTextHash", "File", "Hash Text", "Hash Text", {}},
       {"ActionSettings", "File", "Settings", "", {}},
-      {"ActionExit", "File", "Exit", "", {}},
+      {"ActionExit", "File", "Exit", "", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
       {"ActionRehashFile", "File", "", "Rehash current file", {}},
       {"ActionViewLog", "Log", "View Log", "View Log", {}},
       {"ActionSaveLog", "Log", "Save Log", "", {QKeySequence(QStringLiteral("Ctrl+S"))}},
@@ -59,7 +59,7 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
       {"ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", "", {}},
       {"ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", "", {}},
       {"ActionExportToClipboard", "Options", "Export file info to clipboard", "", {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
-      {"ActionHelp", "Help", "Help (online)", "", {QKeySequence(QStringLiteral("F1"))}},
+      {"ActionHelp", "Help", "Manual", "", {QKeySequence(QStringLiteral("F1"))}},
       {"ActionForum", "Help", "Forum (online)", "", {}},
       {"ActionHistory", "Help", "Version History", "", {}},
       {"ActionCopyrights", "Help", "Copyrights", "", {}},
@@ -69,7 +69,8 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
     SCOPED_TRACE(S.Name);
     auto* A = Main->findChild<QAction*>(QLatin1String(S.Name));
     ASSERT_NE(A, nullptr);
-    EXPECT_EQ(A->text(), QLatin1String(S.Caption));
+    // The caption without the mnemonic mark the menus add at run time.
+    EXPECT_EQ(QString(A->text()).remove(QLatin1Char('&')), QLatin1String(S.Caption));
     EXPECT_EQ(A->statusTip(), QLatin1String(S.Hint));
     EXPECT_EQ(A->shortcuts(), S.Shortcuts);
     EXPECT_EQ(A->property("Category").toString(), QLatin1String(S.Category));
@@ -122,7 +123,8 @@ TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsStartCheckedWithoutSetti
               QStringLiteral("Copy to clipboard (%1)").arg(QLatin1String(Suffix)));
     EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Compare") + R)->statusTip(),
               QStringLiteral("Compare hash (%1)").arg(QLatin1String(Suffix)));
-    EXPECT_TRUE(Main->findChild<QToolButton*>(QStringLiteral("SB_Select") + R)->statusTip().isEmpty());
+    EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Select") + R)->statusTip(),
+              QStringLiteral("Select only this type (%1)").arg(QLatin1String(Suffix)));
     EXPECT_TRUE(Main->findChild<QLineEdit*>(QStringLiteral("Edit") + R)->isReadOnly());
   }
   EXPECT_TRUE(Main->findChild<QWidget*>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
@@ -198,7 +200,9 @@ TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   ASSERT_EQ(Choosers.size(), 1u);
   EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
-  EXPECT_EQ(Choosers[0].Filter, QStringLiteral("All files|*.*|Executables|*.exe;*.dll"));
+  EXPECT_EQ(Choosers[0].Filter,
+            QStringLiteral("All files|*|Checksum files|*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;"
+                           "*.sha256sum;*.sha512sum"));
   ChooserAnswer = {DataFolder.filePath(QStringLiteral("dir"))};
   Main->ActionAddFolder()->trigger();
   ASSERT_EQ(Choosers.size(), 2u);
@@ -353,11 +357,11 @@ TEST_F(TCompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheMo
 
 // --- row buttons, export, text ----------------------------------------------------------
 
-TEST_F(TMainWindowTest, ExportRightAfterStartGivesTheFiveFileLinesWithNoSize) {
+TEST_F(TMainWindowTest, ExportRightAfterStartGivesTheFiveFileLinesWithNoSizeAtAll) {
   StartSession();
   Main->ActionExportToClipboard()->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("\r\nFile size:  (0 bytes)\r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
+            QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
 }
 
 TEST_F(TMainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteForByte) {
@@ -374,7 +378,7 @@ TEST_F(TMainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteFor
   const QString Created = Edit("EditFileTimeCreated")->text();
   const QString Expected = Path + QStringLiteral("\r\n") +
                            QStringLiteral("File size: 1.50 MB (1,572,864 bytes)\r\n"
-                                          "Attributes: -------\r\n"
+                                          "Attributes: ") + Edit("EditAttributes")->text() + QStringLiteral("\r\n"
                                           "Created: ") + Created + QStringLiteral("\r\n"
                                           "Modified: 2021-03-04 05:06:07\r\n"
                                           "CRC32: ") + Edit("EditCRC32")->text() + QStringLiteral("\r\n"
@@ -516,27 +520,37 @@ TEST_F(TSaveLogTest, ACancelledSaveLogDialogWritesNothing) {
 
 // --- help and window commands -----------------------------------------------------------
 
-TEST_F(TMainWindowTest, HelpCommandsOpenTheirPagesAndFilesWithTheDesktop) {
+TEST_F(TMainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop) {
   StartSession();
+  // The web addresses are placeholders: Help opens the manual, Forum is not offered.
+  EXPECT_FALSE(Main->ActionForum()->isVisible());
   QTest::keyClick(Main, Qt::Key_F1);
   Main->ActionForum()->trigger();
   Main->ActionHistory()->trigger();
   Main->ActionCopyrights()->trigger();
-  // The two files are missing in this program folder: ShellOpen says so.
-  ASSERT_EQ(Opened.size(), 2u);
-  EXPECT_EQ(Opened[0].scheme(), QStringLiteral("https"));
-  EXPECT_TRUE(Opened[0].toString().contains(QStringLiteral("help")));
-  EXPECT_TRUE(Opened[1].toString().contains(QStringLiteral("forum")));
-  ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_TRUE(Boxes[0].Text.endsWith(GetDataFolder() + QStringLiteral("History.txt")));
-  EXPECT_TRUE(Boxes[1].Text.endsWith(GetDataFolder() + QStringLiteral("Copyrights.txt")));
+  // The manual and the two files are missing in this program folder: ShellOpen says so.
+  EXPECT_TRUE(Opened.empty());
+  ASSERT_EQ(Boxes.size(), 3u);
+  EXPECT_TRUE(Boxes[0].Text.endsWith(QStringLiteral("index.html")));
+  EXPECT_TRUE(Boxes[1].Text.endsWith(GetDataFolder() + QStringLiteral("History.txt")));
+  EXPECT_TRUE(Boxes[2].Text.endsWith(GetDataFolder() + QStringLiteral("Copyrights.txt")));
+
+  ASSERT_TRUE(QDir().mkpath(GetDataFolder() + QStringLiteral("manual")));
+  QFile Manual(GetDataFolder() + QStringLiteral("manual/index.html"));
+  ASSERT_TRUE(Manual.open(QIODevice::WriteOnly));
+  Manual.write("<html><body><h1>Digestor</h1></body></html>");
+  Manual.close();
+  QTest::keyClick(Main, Qt::Key_F1);
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Opened[0], QUrl::fromLocalFile(GetDataFolder() + QStringLiteral("manual/index.html")));
 
   QFile History(GetDataFolder() + QStringLiteral("History.txt"));
   ASSERT_TRUE(History.open(QIODevice::WriteOnly));
   History.close();
   Main->ActionHistory()->trigger();
-  ASSERT_EQ(Opened.size(), 3u);
-  EXPECT_EQ(Opened[2], QUrl::fromLocalFile(GetDataFolder() + QStringLiteral("History.txt")));
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[1], QUrl::fromLocalFile(GetDataFolder() + QStringLiteral("History.txt")));
+  EXPECT_EQ(Boxes.size(), 3u);
 
   QTest::keyClick(Main, Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_TRUE(AppWindows().About->isVisible());

@@ -30,8 +30,10 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   // Applied at once.
   EXPECT_TRUE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-  Main->move(140, 90);
-  Main->resize(Main->width() + 60, Main->height());
+  // Placed where the window, as wide as its toolbar with captions, fits on the screen.
+  Main->move(20, 90);
+  Main->resize(Main->width() + 20, Main->height());
+  ASSERT_LE(Main->frameGeometry().right(), Main->screen()->availableGeometry().right());
   QTest::qWait(50);
   const QPoint Place = Main->pos();
   const int Width = Main->width();

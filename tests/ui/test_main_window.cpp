@@ -56,7 +56,9 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Edit("EditFile")->text(), Path);
   EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("1.00 MB"));
-  EXPECT_EQ(Edit("EditAttributes")->text(), QStringLiteral("-------"));
+  // The permissions as ls -l shows them; the test wrote the file, so it may write it.
+  EXPECT_TRUE(Edit("EditAttributes")->text().startsWith(QStringLiteral("-rw"))) << Edit("EditAttributes")->text().toStdString();
+  EXPECT_EQ(Edit("EditAttributes")->text().size(), 10);
   const QRegularExpression Stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
   EXPECT_TRUE(Stamp.match(Edit("EditFileTimeModified")->text()).hasMatch()) << Edit("EditFileTimeModified")->text().toStdString();
   EXPECT_EQ(Edit("EditFileTimeModified")->text(),
@@ -262,7 +264,7 @@ TEST_F(TMainWindowTest, StatusIconsAreCentredInTheirPanels) {
   EXPECT_EQ(Bar->IconPosition(1), QPoint(30 + (30 - 16) / 2, (H - 16) / 2));
 }
 
-TEST_F(TMainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndNoTooltipShows) {
+TEST_F(TMainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndPictureButtonsShowThemAsTooltips) {
   StartSession();
   Main->SetStatusText(QStringLiteral("Finished"));
   auto* AddFiles = Main->findChild<QToolButton*>(QStringLiteral("TB_AddFiles"));
@@ -283,5 +285,5 @@ TEST_F(TMainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndNoT
   QHelpEvent Tip(QEvent::ToolTip, QPoint(2, 2), AddFiles->mapToGlobal(QPoint(2, 2)));
   QCoreApplication::sendEvent(AddFiles, &Tip);
   QTest::qWait(50);
-  EXPECT_TRUE(QToolTip::text().isEmpty());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Add Files"));
 }

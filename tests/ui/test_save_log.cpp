@@ -227,9 +227,9 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
   });
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Seen.Kind, TFileChooserRequest::fcSaveFile);
-  EXPECT_EQ(Seen.Filter,
-            "Any files (*.*)|*.*|Simple file verification (*.sfv)|*.sfv|MD5 sum files (*.md5sum)|*.md5sum|"
-            "SHA1 sum files (*.sha1sum)|*.sha1sum");
+  const QString Sums = QStringLiteral("*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;*.sha256sum;*.sha512sum");
+  EXPECT_EQ(Seen.Filter, "All files|*|Checksum files|*.sfv;" + Sums + "|Simple file verification|*.sfv|Sum files|" + Sums);
+  EXPECT_EQ(Seen.FilterIndex, 2);  // the SFV pair, as the format chosen
   EXPECT_EQ(Path->text(), "/home/user/sums.sha1sum");  // no extension added
   EXPECT_EQ(Dialog->SelectedFormat(), vfSFV);           // the format stays
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);

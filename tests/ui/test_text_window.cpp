@@ -83,13 +83,14 @@ TEST_F(TextWindowTest, TabGoesFromTheTextToTheButtonToTheEncodings) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
   Memo->setFocus();
   std::vector<QWidget*> Order{QApplication::focusWidget()};
-  for (int I = 0; I < 3; ++I) {
+  for (int I = 0; I < 4; ++I) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     Order.push_back(QApplication::focusWidget());
   }
-  // The frame is one stop, at its checked encoding, as on every desktop; the arrow keys
-  // walk the encodings from left to right.
-  EXPECT_EQ(Order, (std::vector<QWidget*>{Memo, Button, UTF8, Memo}));
+  // The frame is one stop, at its checked encoding, as on every desktop, then the line-break
+  // choice; the arrow keys walk the encodings from left to right.
+  EXPECT_EQ(Order, (std::vector<QWidget*>{Memo, Button, UTF8, Window.findChild<QWidget*>(QStringLiteral("CB_LineBreakCRLF")),
+                                          Memo}));
   UTF8->setFocus();
   QTest::keyClick(UTF8, Qt::Key_Right);
   EXPECT_EQ(QApplication::focusWidget(), Unicode);
@@ -121,7 +122,7 @@ TEST_P(TextWindowBytesTest, HashesTheEncodedBytesAndShowsWhatWasHashed) {
   EXPECT_EQ(Hex(0), QLatin1String(C.Hex));
   EXPECT_EQ(Digests[0], Md5Of(QByteArray::fromHex(C.Hex)));
   // What the box holds, no-break spaces included, lines as hashed.
-  EXPECT_EQ(Window.EnteredText(), QString(C.Shown).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+  EXPECT_EQ(Window.EnteredText(), C.Shown);
 }
 
 const QString Euro = QString(QChar(0x20AC));
@@ -137,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBytesCase{"UnicodeAbc", teUnicode, "abc", "61 00 62 00 63 00", "abc"},
         TBytesCase{"AnsiAbc", teANSI, "abc", "61 62 63", "abc"},
         TBytesCase{"Utf8Empty", teUTF8, "", "", ""},
-        TBytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0d 0a 62", "a\nb"},
-        TBytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0d 00 0a 00 62 00", "a\nb"},
-        TBytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0d 0a", "a\n"},
+        TBytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0a 62", "a\nb"},
+        TBytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0a 00 62 00", "a\nb"},
+        TBytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0a", "a\n"},
         TBytesCase{"Utf8EAcute", teUTF8, EAcute, "c3 a9", EAcute},
         TBytesCase{"UnicodeEAcute", teUnicode, EAcute, "e9 00", EAcute},
         TBytesCase{"AnsiEAcute", teANSI, EAcute, "e9", EAcute},
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A no-break space is hashed as such, not as the space it looks like.
         TBytesCase{"Utf8NoBreakSpace", teUTF8, "a" + Nbsp + "b", "61 c2 a0 62", "a" + Nbsp + "b"},
         // Characters the code page lacks are hashed as "?" and the box shows them so.
-        TBytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0d 0a 3f 62", "a?\n?b"}),
+        TBytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0a 3f 62", "a?\n?b"}),
     [](const ::testing::TestParamInfo<TBytesCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(TextWindowTest, Utf8AbcGivesTheKnownMd5) {
@@ -181,7 +182,7 @@ TEST_F(TextWindowTest, CtrlEnterHashesAndInsertsNothingWhileEnterBreaksTheLine) 
   // From the button too: the window sees the key before its controls.
   QTest::keyClick(Button, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_EQ(Hashed.size(), 3u);
-  EXPECT_EQ(Hex(2), QStringLiteral("61 0d 0a 62"));
+  EXPECT_EQ(Hex(2), QStringLiteral("61 0a 62"));
 }
 
 TEST_F(TextWindowTest, ChangingTheEncodingRehashesOnlyWhileShown) {

@@ -83,7 +83,8 @@ class TTranslatedRunTest : public TMainWindowTest {
 
   QString MenuTitle(const char* Name) const {
     const QMenu* M = Main->findChild<QMenu*>(QLatin1String(Name));
-    return M ? M->title() : QStringLiteral("<no menu %1>").arg(QLatin1String(Name));
+    // Without the mnemonic mark the menus add at run time.
+    return M ? QString(M->title()).remove(QLatin1Char('&')) : QStringLiteral("<no menu %1>").arg(QLatin1String(Name));
   }
 
   // Hashes File and waits until the worker is idle again; the status text it left.
@@ -199,7 +200,7 @@ TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGe
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
   EXPECT_EQ(MenuTitle("MI_Log"), QStringLiteral("Protokoll"));
   EXPECT_EQ(MenuTitle("MI_Language"), QStringLiteral("Sprache"));
-  EXPECT_EQ(Main->ActionAddFiles()->text(), QStringLiteral("Dateien hinzufügen"));
+  EXPECT_EQ(QString(Main->ActionAddFiles()->text()).remove(QLatin1Char('&')), QStringLiteral("Dateien hinzufügen"));
   EXPECT_EQ(Main->findChild<QLabel*>(QStringLiteral("LabelFileSize"))->text(), QStringLiteral("Dateigröße:"));
   // A hint completed at run time from a translated start.
   EXPECT_EQ(Main->findChild<QWidget*>(QStringLiteral("SB_CopyRMD160"))->statusTip(),
@@ -211,11 +212,13 @@ TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGe
   QStringList Entries;
   QString Checked;
   for (const QAction* A : Main->LanguageMenu()->actions()) {
-    Entries << A->text();
-    if (A->isChecked()) Checked = A->text();
+    Entries << QString(A->text()).remove(QLatin1Char('&'));
+    if (A->isChecked()) Checked = Entries.last();
   }
   EXPECT_TRUE(Entries.contains(QStringLiteral("German - Deutsch"))) << qPrintable(Entries.join(QLatin1Char('|')));
-  EXPECT_EQ(Checked, QStringLiteral("Autodetect"));
+  // The menu's own items are German too.
+  EXPECT_EQ(Checked, QStringLiteral("Automatisch erkennen"));
+  EXPECT_TRUE(Entries.contains(QStringLiteral("Original (English)")));  // the way back stays readable
 
   // The settings dialog as it is shown.
   QString Title, StayOnTop, Save;
@@ -246,7 +249,7 @@ TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGe
   StartSession();
   EXPECT_EQ(Translator(), nullptr);
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
-  EXPECT_EQ(Main->ActionAddFiles()->text(), QStringLiteral("Add Files"));
+  EXPECT_EQ(QString(Main->ActionAddFiles()->text()).remove(QLatin1Char('&')), QStringLiteral("Add Files"));
   Main->ActionClearLog()->trigger();
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
 }
@@ -257,7 +260,7 @@ TEST_F(TTranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
   InstallLanguages();
   const auto Choose = [this](const QString& Caption) {
     for (QAction* A : Main->LanguageMenu()->actions())
-      if (A->text() == Caption) return A->trigger();
+      if (QString(A->text()).remove(QLatin1Char('&')) == Caption) return A->trigger();
     ADD_FAILURE() << "no language entry " << qPrintable(Caption);
   };
   StartedWith({}, QStringLiteral("C.UTF-8"));

@@ -1,0 +1,24 @@
+// Keyboard mnemonics (the underlined letter, Alt+F for File) chosen at run time from the
+// captions as they are shown, so that every translation gets unique letters without its
+// translator marking any.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+class QMenuBar;
+
+// The mnemonic letter a caption already has ("&File" gives 'f'), lower case; a null
+// character when it has none ("&&" is a literal ampersand).
+QChar CaptionMnemonic(const QString& Caption);
+// Captions with an "&" before a letter that no other caption of the list uses: letters a
+// caption already marks stay; the others take the first free initial of a word, else the
+// first free letter or digit. A caption with no free letter stays as it is.
+QStringList AssignMnemonics(const QStringList& Captions);
+// The captions of a menu's items (separators and hidden items aside), and of the items of
+// its submenus, each menu on its own.
+void AssignMenuMnemonics(QMenu* Menu);
+// The menu titles of the bar, then every menu's items.
+void AssignMenuBarMnemonics(QMenuBar* Bar);

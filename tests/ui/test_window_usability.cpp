@@ -1,0 +1,392 @@
+// The secondary windows as a desktop user meets them: Save Log asks before replacing a
+// file and keeps the extension in step with the format, the log viewer sorts and sizes its
+// columns, choosers reopen where the last choice was, windows open beside the main window,
+// the menus get their mnemonics from the captions, and typed text hashes with LF.
+#include "fLogViewer.h"
+#include "fSaveLog.h"
+#include "fText.h"
+#include "uCenterWindow.h"
+#include "uDialogHooks.h"
+#include "uFieldTips.h"
+#include "uHelpFiles.h"
+#include "uMessageBox.h"
+#include "uMnemonics.h"
+#include "uSettings.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// --- Save Log: the replace question and the extension -----------------------------------
+
+class SaveLogReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings().SetDefaults();
+    ASSERT_TRUE(Folder.isValid());
+    Existing = Folder.filePath(QStringLiteral("data.iso"));
+    QFile F(Existing);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QByteArray(1000, 'x'));
+    F.close();
+    SetMessageBoxHook([this](const TMessageBoxRequest& R) {
+      Questions.push_back(R);
+      return Answer;
+    });
+    Dialog = std::make_unique<TFormSaveLog>();
+    Path = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
+    Save = Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_Save"));
+    Browse = Dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton_Browse"));
+    Format = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
+    HashType = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
+    ASSERT_TRUE(Path && Save && Browse && Format && HashType);
+  }
+  void TearDown() override {
+    SetModalHook(nullptr);
+    SetFileChooserHook(nullptr);
+    SetMessageBoxHook(nullptr);
+    Dialog.reset();
+    Settings().SetDefaults();
+  }
+  // Clicks Save in the running dialog; the dialog's result, or -1 when it stayed open.
+  int ClickSave() {
+    int Result = -1;
+    SetModalHook([&](QDialog& D) {
+      QTest::mouseClick(Save, Qt::LeftButton);
+      Result = D.isVisible() ? -1 : D.result();
+      return D.result();
+    });
+    ShowModal(*Dialog);
+    return Result;
+  }
+
+  QTemporaryDir Folder;
+  QString Existing;
+  std::unique_ptr<TFormSaveLog> Dialog;
+  QLineEdit* Path = nullptr;
+  QPushButton* Save = nullptr;
+  QToolButton* Browse = nullptr;
+  QComboBox* Format = nullptr;
+  QComboBox* HashType = nullptr;
+  std::vector<TMessageBoxRequest> Questions;
+  TModalResult Answer = mrNo;
+};
+
+TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  Path->setText(Existing);
+  Answer = mrNo;
+  EXPECT_EQ(ClickSave(), -1);  // the dialog stays open for another name
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0].Type, mtConfirmation);
+  EXPECT_EQ(Questions[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+  EXPECT_EQ(Questions[0].Text, QStringLiteral("A file named \"data.iso\" already exists. Do you want to replace it?"));
+  Answer = mrYes;
+  EXPECT_EQ(ClickSave(), int(QDialog::Accepted));
+  EXPECT_EQ(Questions.size(), 2u);
+  // A new file is not asked about.
+  Path->setText(Folder.filePath(QStringLiteral("new.sfv")));
+  EXPECT_EQ(ClickSave(), int(QDialog::Accepted));
+  EXPECT_EQ(Questions.size(), 2u);
+}
+
+TEST_F(SaveLogReplace, AnExistingFilePickedInTheChooserIsAskedAboutThereOnce) {
+  SetFileChooserHook([this](const TFileChooserRequest&) { return QStringList{Existing}; });
+  Answer = mrNo;
+  QTest::mouseClick(Browse, Qt::LeftButton);
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_TRUE(Path->text().isEmpty());  // refused: the field keeps its text
+  Answer = mrYes;
+  QTest::mouseClick(Browse, Qt::LeftButton);
+  EXPECT_EQ(Questions.size(), 2u);
+  EXPECT_EQ(Path->text(), Existing);
+  EXPECT_EQ(ClickSave(), int(QDialog::Accepted));
+  EXPECT_EQ(Questions.size(), 2u);  // agreed already: Save does not ask again
+}
+
+TEST_F(SaveLogReplace, TheSuggestedExtensionFollowsTheFormatAndTheHashType) {
+  Format->setCurrentIndex(Format->findData(int(vfSFV)));
+  HashType->setCurrentIndex(HashType->findData(int(htNone)));
+  Path->setText(QStringLiteral("/home/user/release.sfv"));
+  Format->setCurrentIndex(Format->findData(int(vfSUM)));
+  EXPECT_EQ(Path->text(), QStringLiteral("/home/user/release.md5"));
+  HashType->setCurrentIndex(HashType->findData(int(htSHA256)));
+  EXPECT_EQ(Path->text(), QStringLiteral("/home/user/release.sha256"));
+  Format->setCurrentIndex(Format->findData(int(vfSFV)));
+  EXPECT_EQ(Path->text(), QStringLiteral("/home/user/release.sfv"));
+  // A name of the user's own is left alone.
+  Path->setText(QStringLiteral("/home/user/notes.txt"));
+  Format->setCurrentIndex(Format->findData(int(vfSUM)));
+  EXPECT_EQ(Path->text(), QStringLiteral("/home/user/notes.txt"));
+}
+
+TEST(SaveLogExtension, OnlyChecksumExtensionsAreReplaced) {
+  const struct {
+    const char* Path;
+    const char* Result;
+  } Cases[] = {{"/a/b.sfv", "/a/b.sha1"},     {"/a/b.SHA256", "/a/b.sha1"}, {"/a/b.md5sum", "/a/b.sha1"},
+               {"/a/b.iso", "/a/b.iso"},      {"/a/b", "/a/b"},             {"/a.sfv/b", "/a.sfv/b"},
+               {"/a/.sfv", "/a/.sfv"},        {"", ""}};
+  for (const auto& C : Cases)
+    EXPECT_EQ(TFormSaveLog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
+        << C.Path;
+  EXPECT_EQ(TFormSaveLog::SuggestedExtension(vfSFV, htMD5), QStringLiteral(".sfv"));
+  EXPECT_EQ(TFormSaveLog::SuggestedExtension(vfSUM, htSHA512), QStringLiteral(".sha512"));
+}
+
+// --- the log viewer ---------------------------------------------------------------------
+
+class LogViewerTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings().SetDefaults();
+    Viewer = std::make_unique<TFormLogViewer>(nullptr, nullptr);
+    List = Viewer->ListView();
+  }
+  THashFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
+    Files.push_back(std::make_unique<THashFile>(Path));
+    THashFile& F = *Files.back();
+    Viewer->AddFile(F);
+    F.Properties.Size = Size;
+    F.Properties.Valid = true;
+    F.HashList.SetDigest(htMD5, Md5);
+    Viewer->UpdateFile(F);
+    return F;
+  }
+  QStringList Column(int C) const {
+    QStringList Texts;
+    for (int Row = 0; Row < List->model()->rowCount(); ++Row) Texts << List->model()->index(Row, C).data().toString();
+    return Texts;
+  }
+  void ClickHeader(int Column) {
+    QHeaderView* Header = List->horizontalHeader();
+    const QPoint At(Header->sectionViewportPosition(Column) + Header->sectionSize(Column) / 2, Header->height() / 2);
+    QTest::mouseClick(Header->viewport(), Qt::LeftButton, {}, At);
+  }
+
+  std::unique_ptr<TFormLogViewer> Viewer;
+  QTableView* List = nullptr;
+  std::vector<std::unique_ptr<THashFile>> Files;
+};
+
+TEST_F(LogViewerTable, AHeaderClickSortsNumbersByValueAndAThirdClickBringsBackTheLogOrder) {
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  Hash(QStringLiteral("/b"), 1000, QStringLiteral("bb"));
+  Hash(QStringLiteral("/a"), 9, QStringLiteral("aa"));
+  Hash(QStringLiteral("/c"), 100, QStringLiteral("cc"));
+  EXPECT_EQ(Column(TLogModel::ColFile), QStringList({"/b", "/a", "/c"}));
+  ClickHeader(TLogModel::ColSize);
+  EXPECT_EQ(Column(TLogModel::ColSize), QStringList({"9", "100", "1,000"}));  // not "1,000" < "100" < "9"
+  // The export follows what is shown.
+  Settings().IncludeHeaderInExport = false;
+  EXPECT_TRUE(Viewer->BuildExportText().startsWith(QStringLiteral("2\t/a\t9\t")));
+  ClickHeader(TLogModel::ColSize);
+  EXPECT_EQ(Column(TLogModel::ColSize), QStringList({"1,000", "100", "9"}));
+  ClickHeader(TLogModel::ColSize);
+  EXPECT_EQ(Column(TLogModel::ColFile), QStringList({"/b", "/a", "/c"}));
+  ClickHeader(TLogModel::ColFile);
+  EXPECT_EQ(Column(TLogModel::ColFile), QStringList({"/a", "/b", "/c"}));
+  // A file added while sorted takes its place once the rows rest; "#" is the log's order.
+  Hash(QStringLiteral("/0"), 5, QStringLiteral("00"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Column(TLogModel::ColFile).first() == QLatin1String("/0"); }, 3000));
+  ClickHeader(TLogModel::ColNumber);
+  EXPECT_EQ(Column(TLogModel::ColNumber), QStringList({"1", "2", "3", "4"}));
+}
+
+TEST_F(LogViewerTable, NumbersAreRightAlignedAndOnlyPathsAreShortenedInTheMiddle) {
+  Hash(QStringLiteral("/a"), 1234567, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  for (int C : {TLogModel::ColNumber, TLogModel::ColSize}) {
+    const auto Alignment = Qt::Alignment(List->model()->index(0, C).data(Qt::TextAlignmentRole).toInt());
+    EXPECT_TRUE(Alignment.testFlag(Qt::AlignRight)) << C;
+  }
+  auto* Delegate = qobject_cast<QStyledItemDelegate*>(List->itemDelegate());
+  ASSERT_NE(Delegate, nullptr);
+  struct TProbe : QStyledItemDelegate {
+    static Qt::TextElideMode Mode(QStyledItemDelegate* D, const QModelIndex& I) {
+      QStyleOptionViewItem Option;
+      static_cast<TProbe*>(D)->initStyleOption(&Option, I);
+      return Option.textElideMode;
+    }
+  };
+  EXPECT_EQ(TProbe::Mode(Delegate, List->model()->index(0, TLogModel::ColFile)), Qt::ElideMiddle);
+  for (int C : {TLogModel::ColNumber, TLogModel::ColSize, TLogModel::HashColumn(htMD5)})
+    EXPECT_NE(TProbe::Mode(Delegate, List->model()->index(0, C)), Qt::ElideMiddle) << C;
+}
+
+TEST_F(LogViewerTable, ColumnsFitTheirContentTheLastStretchesAndTheUsersWidthStays) {
+  const QString LongPath = QStringLiteral("/srv/archive/") + QString(30, QLatin1Char('x')) + QStringLiteral(".iso");
+  Hash(LongPath, 123456789012, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  Hash(QStringLiteral("/b"), 1, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  Viewer->FitColumns();
+  const QFontMetrics Metrics = List->fontMetrics();
+  EXPECT_GT(List->columnWidth(TLogModel::ColFile), Metrics.horizontalAdvance(LongPath));
+  EXPECT_GT(List->columnWidth(TLogModel::ColSize), Metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
+  EXPECT_TRUE(List->horizontalHeader()->stretchLastSection());
+  EXPECT_EQ(List->horizontalHeader()->sectionResizeMode(TLogModel::ColFile), QHeaderView::Interactive);
+  // The window's width goes to the last column, which is not taken for a user's choice.
+  Viewer->resize(Viewer->width() + 100, Viewer->height());
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  Hash(QStringLiteral("/c"), 12345678901234, QStringLiteral("00"));
+  Viewer->FitColumns();
+  EXPECT_GT(List->columnWidth(TLogModel::ColSize), Metrics.horizontalAdvance(QStringLiteral("12,345,678,901,234")));
+  // A column the user sized keeps that size when longer texts arrive.
+  List->horizontalHeader()->resizeSection(TLogModel::ColFile, 90);
+  Hash(LongPath + LongPath, 1, QStringLiteral("00"));
+  Viewer->FitColumns();
+  EXPECT_EQ(List->columnWidth(TLogModel::ColFile), 90);
+}
+
+// --- the main window's neighbours ---------------------------------------------------------
+
+TEST(BesideRect, PrefersTheRightThenTheLeftThenBelowThenAboveAndStaysOnTheScreen) {
+  const TRect Screen{0, 0, 1600, 1000};
+  const struct {
+    TRect Main;
+    int Width, Height;
+    TRect Expected;
+  } Cases[] = {
+      {{100, 100, 600, 700}, 500, 300, {608, 100, 1108, 400}},     // right
+      {{1000, 100, 1500, 700}, 500, 300, {492, 100, 992, 400}},    // left
+      {{300, 0, 1300, 500}, 500, 300, {300, 508, 800, 808}},       // below
+      {{300, 600, 1300, 1000}, 500, 300, {300, 292, 800, 592}},    // above
+      {{100, 800, 600, 1000}, 500, 300, {608, 700, 1108, 1000}},   // right, pulled up onto the screen
+      {{0, 0, 1400, 1000}, 500, 300, {1100, 0, 1600, 300}},        // no room: the wider side
+  };
+  for (const auto& C : Cases) EXPECT_EQ(BesideRect(C.Main, C.Width, C.Height, Screen), C.Expected);
+  // A window that may be narrower takes the wider room beside the main window instead.
+  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 450), (TRect{1108, 100, 1600, 500}));
+  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 600), (TRect{840, 100, 1600, 500}));
+}
+
+TEST(Mnemonics, UniqueLettersFromTheCaptionsKeepingMarkedOnes) {
+  EXPECT_EQ(AssignMnemonics({"File", "Log", "Options", "Language", "Help"}),
+            QStringList({"&File", "&Log", "&Options", "L&anguage", "&Help"}));
+  // A translator's own mark stays and its letter is taken.
+  EXPECT_EQ(AssignMnemonics({"Datei", "&Protokoll", "Optionen", "Sprache", "Hilfe"}),
+            QStringList({"&Datei", "&Protokoll", "&Optionen", "&Sprache", "&Hilfe"}));
+  EXPECT_EQ(AssignMnemonics({"Add Files", "Add Folder", "Hash Text"}),
+            QStringList({"&Add Files", "Add &Folder", "&Hash Text"}));
+  // A literal ampersand is no mark; a caption without a free letter stays as it is.
+  EXPECT_EQ(AssignMnemonics({"Copy && paste", "C", "C"}), QStringList({"&Copy && paste", "C", "C"}));
+  EXPECT_EQ(CaptionMnemonic(QStringLiteral("Save &Log")), QLatin1Char('l'));
+  EXPECT_TRUE(CaptionMnemonic(QStringLiteral("R&&D")).isNull());
+}
+
+TEST(FileChoosers, TheNextChooserOfAKindOpensWhereTheLastChoiceWas) {
+  ForgetChooserFolders();
+  std::vector<TFileChooserRequest> Seen;
+  QStringList Answer{QStringLiteral("/srv/downloads/image.iso")};
+  SetFileChooserHook([&](const TFileChooserRequest& R) {
+    Seen.push_back(R);
+    return Answer;
+  });
+  TFileChooserRequest Open;
+  ChooseFiles(nullptr, Open);
+  ChooseFiles(nullptr, Open);
+  TFileChooserRequest Save;
+  Save.Kind = TFileChooserRequest::fcSaveFile;
+  ChooseFiles(nullptr, Save);
+  Answer.clear();  // cancelled: the folder stays
+  ChooseFiles(nullptr, Open);
+  SetFileChooserHook(nullptr);
+  ForgetChooserFolders();
+  ASSERT_EQ(Seen.size(), 4u);
+  EXPECT_TRUE(Seen[0].Directory.isEmpty());
+  EXPECT_EQ(Seen[1].Directory, QStringLiteral("/srv/downloads"));
+  EXPECT_TRUE(Seen[2].Directory.isEmpty());  // each kind remembers its own
+  EXPECT_EQ(Seen[3].Directory, QStringLiteral("/srv/downloads"));
+}
+
+TEST(FileChoosers, FilterNamesDoNotRepeatTheirPatterns) {
+  const QStringList Filters = ChooserFilterToNameFilters(TFormSaveLog::ChooserFilter());
+  ASSERT_EQ(Filters.size(), 4);
+  EXPECT_EQ(Filters[0], QStringLiteral("All files (*)"));
+  EXPECT_TRUE(Filters[1].startsWith(QStringLiteral("Checksum files (*.sfv *.md5 *.sha1 *.sha256 *.sha512")));
+  for (const QString& F : Filters) EXPECT_EQ(F.count(QLatin1Char('(')), 1) << qPrintable(F);
+}
+
+TEST(FieldTips, ANarrowFieldHasTheWholeTextAsTooltip) {
+  QLineEdit Edit;
+  ShowFullTextAsToolTip(&Edit);
+  Edit.show();
+  const QString Digest(128, QLatin1Char('a'));
+  Edit.setText(Digest);
+  Edit.resize(120, Edit.sizeHint().height());
+  EXPECT_FALSE(LineEditShowsAllText(Edit));
+  EXPECT_EQ(Edit.toolTip(), Digest);
+  Edit.resize(Edit.fontMetrics().horizontalAdvance(Digest) + 40, Edit.height());
+  EXPECT_TRUE(LineEditShowsAllText(Edit));
+  EXPECT_TRUE(Edit.toolTip().isEmpty());
+}
+
+TEST(HelpFiles, PlaceholderAddressesAreNotOpened) {
+  for (const char* Address : {"", "https://digestor.quarnel.example/help/", "https://example.com/", "http://x.invalid/",
+                              "https://localhost/", "not an address"})
+    EXPECT_FALSE(IsUsableAddress(QLatin1String(Address))) << Address;
+  EXPECT_TRUE(IsUsableAddress(QStringLiteral("https://www.debian.org/")));
+  EXPECT_TRUE(IsUsableAddress(QStringLiteral("https://examples.org/")));
+}
+
+TEST(HelpFiles, TheManualIsFoundBesideTheProgramOrInTheInstalledDocumentation) {
+  QTemporaryDir Prefix;
+  ASSERT_TRUE(QDir().mkpath(Prefix.filePath(QStringLiteral("bin"))));
+  const QString App = Prefix.filePath(QStringLiteral("bin/"));
+  EXPECT_TRUE(FindManual(App).isEmpty());
+  // A build folder: beside the program.
+  const QString Beside = App + QStringLiteral("manual/index.html");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(Beside).absolutePath()));
+  QFile(Beside).open(QIODevice::WriteOnly);
+  EXPECT_EQ(FindManual(App), Beside);
+  // An installed copy (its data folder is there): the documentation folder, whatever is
+  // beside the program.
+  ASSERT_TRUE(QDir().mkpath(Prefix.filePath(QStringLiteral("share/digestor"))));
+  EXPECT_TRUE(FindManual(App).isEmpty()) << "an install without documentation has no manual";
+  const QString Installed = Prefix.filePath(QStringLiteral("share/doc/digestor/manual/index.html"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(Installed).absolutePath()));
+  QFile(Installed).open(QIODevice::WriteOnly);
+  EXPECT_EQ(FindManual(App), Installed);
+}
+
+// --- typed text ---------------------------------------------------------------------------
+
+TEST(TypedText, LinesAreJoinedByLFOrByCRLFWhenChosen) {
+  std::vector<QByteArray> Hashed;
+  TFormText Window([&](const QByteArray& Bytes) { Hashed.push_back(Bytes); });
+  auto* Memo = Window.findChild<QPlainTextEdit*>(QStringLiteral("MemoText"));
+  auto* CRLF = Window.findChild<QAbstractButton*>(QStringLiteral("CB_LineBreakCRLF"));
+  ASSERT_TRUE(Memo && CRLF);
+  EXPECT_FALSE(CRLF->isChecked());
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  Memo->setFocus();
+  QTest::keyClicks(Memo, QStringLiteral("a"));
+  QTest::keyClick(Memo, Qt::Key_Return);
+  QTest::keyClicks(Memo, QStringLiteral("b"));
+  Window.HashEnteredText();
+  ASSERT_EQ(Hashed.size(), 1u);
+  EXPECT_EQ(Hashed[0], QByteArray("a\nb"));  // as printf 'a\nb'
+  CRLF->click();  // re-hashes at once
+  ASSERT_EQ(Hashed.size(), 2u);
+  EXPECT_EQ(Hashed[1], QByteArray("a\r\nb"));
+  EXPECT_EQ(Memo->toPlainText(), QStringLiteral("a\nb"));  // the box itself is unchanged
+}
+
+}  // namespace

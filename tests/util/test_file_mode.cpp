@@ -1,0 +1,63 @@
+// The Unix permission text of the file-information panel, against a table of modes and
+// against what "ls -l" prints for real files.
+#include "uFileProperties.h"
+#include "uFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct TModeCase {
+  std::uint32_t Mode;
+  const char* Text;
+};
+
+class FormatFileModeTest : public ::testing::TestWithParam<TModeCase> {};
+
+TEST_P(FormatFileModeTest, TypeLetterAndNinePermissionLetters) {
+  EXPECT_EQ(FormatFileMode(GetParam().Mode), QString::fromLatin1(GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FormatFileModeTest,
+    ::testing::Values(TModeCase{0100644, "-rw-r--r--"}, TModeCase{0100755, "-rwxr-xr-x"},
+                      TModeCase{0040755, "drwxr-xr-x"}, TModeCase{0120777, "lrwxrwxrwx"},
+                      TModeCase{0104755, "-rwsr-xr-x"}, TModeCase{0104644, "-rwSr--r--"},
+                      TModeCase{0102755, "-rwxr-sr-x"}, TModeCase{0102745, "-rwxr-Sr-x"},
+                      TModeCase{0041777, "drwxrwxrwt"}, TModeCase{0041776, "drwxrwxrwT"},
+                      TModeCase{0010600, "prw-------"}, TModeCase{0140755, "srwxr-xr-x"},
+                      TModeCase{0020620, "crw--w----"}, TModeCase{0060660, "brw-rw----"},
+                      TModeCase{0100000, "----------"}, TModeCase{0, ""}));
+
+// The properties reader keeps the mode of what is hashed, and the text matches ls -l.
+TEST(FileModeOfRealFiles, MatchesLsLong) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString File = Folder.filePath(QStringLiteral("data.bin"));
+  QFile F(File);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("x");
+  F.close();
+  for (mode_t Permissions : {mode_t(0644), mode_t(0755), mode_t(04711), mode_t(0600), mode_t(02640)}) {
+    ASSERT_EQ(chmod(QFile::encodeName(File).constData(), Permissions), 0);
+    TFileProperties Properties;
+    ASSERT_TRUE(GetFileProperties(File, Properties));
+    QProcess Ls;
+    Ls.start(QStringLiteral("ls"), {QStringLiteral("-ld"), File});
+    ASSERT_TRUE(Ls.waitForFinished());
+    const QString Listed = QString::fromLocal8Bit(Ls.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
+    // ls adds "." or "+" for security contexts and ACLs; the ten letters come first.
+    EXPECT_EQ(FormatFileMode(Properties.Mode), Listed.left(10)) << Permissions;
+  }
+  TFileProperties FolderProperties;
+  ASSERT_TRUE(GetFileProperties(Folder.path(), FolderProperties));
+  EXPECT_TRUE(FormatFileMode(FolderProperties.Mode).startsWith(QLatin1Char('d')));
+}
+
+}  // namespace
