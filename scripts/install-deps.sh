@@ -13,7 +13,7 @@ case "$what" in
   run) ;;
   test) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth imagemagick) ;;
   bench|all) pkgs+=(googletest libgtest-dev libgmock-dev libssl-dev clang libclang-rt-14-dev xvfb xauth
-                    libbenchmark-dev zlib1g-dev libcrypto++-dev) ;;
+                    libbenchmark-dev zlib1g-dev libcrypto++-dev rhash openssl) ;;
   *) echo "usage: $0 [run|test|bench|all]" >&2; exit 2 ;;
 esac
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,8 @@ const TSizeCase SizeCases[] = {
     {Block + 1, "BlockAndOne"}, {2 * Block, "TwoBlocks"}, {7 * Block + 17, "SevenBlocksAndSome"},
 };
 
+void PrintTo(const TSizeCase& C, std::ostream* Out) { *Out << C.Name; }
+
 // A ring of three slots, so that the larger sizes wrap it twice.
 class PipelineSizes : public ::testing::TestWithParam<std::tuple<TSizeCase, unsigned>> {};
 
@@ -128,6 +131,8 @@ const TChunkCase ChunkCases[] = {
     {Chunk, {htCRC32, htED2K}, true, "ChunkED2KWithoutMD4"},
 };
 
+void PrintTo(const TChunkCase& C, std::ostream* Out) { *Out << C.Name; }
+
 class PipelineChunks : public ::testing::TestWithParam<std::tuple<TChunkCase, unsigned>> {};
 
 TEST_P(PipelineChunks, EqualTheDigestorList) {
@@ -172,6 +177,8 @@ const TAbortCase AbortCases[] = {
     {10, 9, false, true, "ByInit"},
     {1, 4, true, false, "Inline"},
 };
+
+void PrintTo(const TAbortCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class PipelineAbort : public ::testing::TestWithParam<TAbortCase> {};
 
