@@ -2,7 +2,8 @@
 // digestors on a pool of threads) next to the one-thread digestor list and to other
 // programs given the same file, in one run.
 //
-// Usage: bench_pipeline FILE [RUNS]
+// Usage: bench_pipeline FILE [RUNS [ROWS]]
+// ROWS picks rows from "eight", "SHA256" and "all", e.g. "eight,SHA256" (default: all).
 // Every row is measured RUNS times (default 3), its sides alternating within each run so
 // that drifts of the machine hit them alike; the table shows the medians. Reading is
 // part of every measurement (256 KiB blocks, as the worker reads), so give a file that
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
   }
   const std::string Path = argv[1];
   const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string Picked = argc > 3 ? "," + std::string(argv[3]) + "," : std::string();
+  auto Wanted = [&](const char* Word) { return Picked.empty() || Picked.find("," + std::string(Word) + ",") != std::string::npos; };
   const TInput In(Path.c_str());
   TDigestorPipeline Pipeline;
   bool Agree = true;
@@ -170,20 +173,22 @@ int main(int argc, char** argv) {
   };
 
   std::vector<TRow> Rows;
-  {
+  if (Wanted("eight")) {
     TRow R{"the eight types of rhash", {PipelineSide(Eight), ListSide(Eight)}};
     if (HaveProgram("rhash"))
       R.Sides.push_back(ProgramSide({"rhash", "--crc32", "--md4", "--md5", "--sha1", "--sha256", "--sha512",
                                      "--ripemd160", "--ed2k", Path}));
     Rows.push_back(std::move(R));
   }
-  {
+  if (Wanted("SHA256")) {
     TRow R{"SHA256 alone", {PipelineSide({htSHA256}), ListSide({htSHA256})}};
     if (HaveProgram("openssl")) R.Sides.push_back(ProgramSide({"openssl", "dgst", "-sha256", Path}));
     Rows.push_back(std::move(R));
   }
-  Rows.push_back({"all ten types", {PipelineSide(AllHashTypes()), ListSide(AllHashTypes()), PipelineSide({htMD2})}});
-  Rows.back().Sides.back().Name = "pipeline, MD2 alone";
+  if (Wanted("all")) {
+    Rows.push_back({"all ten types", {PipelineSide(AllHashTypes()), ListSide(AllHashTypes()), PipelineSide({htMD2})}});
+    Rows.back().Sides.back().Name = "pipeline, MD2 alone";
+  }
 
   for (int Run = 0; Run < Runs; ++Run)
     for (TRow& R : Rows)
@@ -201,12 +206,12 @@ int main(int argc, char** argv) {
 
   std::printf("File: %s, %.1f MiB, %d run(s), %u threads for the pipeline\n", Path.c_str(),
               static_cast<double>(In.Size()) / (1 << 20), Runs, Pipeline.ThreadCount());
-  std::printf("%-26s %-34s %10s %12s\n", "Work", "Side", "Median s", "Pipeline / it");
+  std::printf("%-26s %-34s %10s %14s\n", "Work", "Side", "Median s", "Pipeline / it");
   for (const TRow& R : Rows) {
     const double Base = Median(R.Sides.front().Times);
     for (const TSide& S : R.Sides) {
       const double T = Median(S.Times);
-      std::printf("%-26s %-34s %10.3f %12.3f\n", R.Name.c_str(), S.Name.c_str(), T, Base / T);
+      std::printf("%-26s %-34s %10.3f %14.3f\n", R.Name.c_str(), S.Name.c_str(), T, Base / T);
     }
   }
   return Agree ? 0 : 1;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Hashes one file of random bytes (1 GiB by default) through the digestor pipeline, the
 # one-thread digestor list, rhash and openssl, and prints the median times and ratios.
-# Usage: scripts/bench-pipeline.sh [RUNS]
+# Usage: scripts/bench-pipeline.sh [RUNS [ROWS]]   (ROWS e.g. eight,SHA256,all)
 # Environment: SIZE_MIB (default 1024), BUILD_DIR (default: build-bench), JOBS (default 4).
 set -euo pipefail
 
@@ -17,4 +17,4 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 head -c "$((${SIZE_MIB:-1024} << 20))" /dev/urandom > "$dir/data"
 cat "$dir/data" > /dev/null  # into the page cache: every side reads from memory
-"$build/bench/bench_pipeline" "$dir/data" "${1:-3}"
+"$build/bench/bench_pipeline" "$dir/data" "$@"

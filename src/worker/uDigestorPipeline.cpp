@@ -11,16 +11,13 @@
 // cursor, and gives slot B back by storing B + 1 in its Consumed (release). The reader
 // reuses slot B only when every Consumed has passed B. A consumer that ends (finished,
 // aborted or failed) parks its cursor at the maximum so that the reader never waits for
-// it. Every wait is a futex-style std::atomic wait: nobody spins while waiting.
+// it. Every wait is a std::atomic wait, a futex underneath: after the library's short
+// spin a waiting thread sleeps until the value it waits on changes.
 
 struct alignas(64) TDigestorPipeline::TGroup {
   std::vector<TDigestor*> Digestors;
   std::atomic<std::uint64_t> Consumed{0};
   std::exception_ptr Failure;
-};
-
-struct TDigestorPipeline::TWorker {
-  std::thread Thread;
 };
 
 namespace {
@@ -29,7 +26,7 @@ constexpr std::uint64_t ParkedCursor = std::numeric_limits<std::uint64_t>::max()
 constexpr std::uint64_t JobGroupBits = 8;  // FJob: generation << 8 | consumers of it
 constexpr std::size_t RingAlignment = 64;
 
-// Waits until Value differs from what Done accepts, sleeping between changes.
+// Waits until Done accepts the value, sleeping until each change.
 template <typename T, typename Pred>
 T WaitUntil(const std::atomic<T>& Value, Pred Done) {
   T V = Value.load(std::memory_order_acquire);
@@ -94,7 +91,7 @@ TDigestorPipeline::~TDigestorPipeline() {
   FStopping.store(true, std::memory_order_release);
   FJob.fetch_add(1u << JobGroupBits, std::memory_order_release);  // a job of no consumers
   FJob.notify_all();
-  for (auto& W : FWorkers) W->Thread.join();
+  for (std::thread& W : FWorkers) W.join();
 }
 
 std::uint8_t* TDigestorPipeline::Slot(std::uint64_t Block) const {
@@ -184,26 +181,25 @@ void TDigestorPipeline::Start() {
   }
   // Threads are made once, when a message first needs them, and serve every later one.
   const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
-  while (FWorkers.size() < Count) {
-    auto W = std::make_unique<TWorker>();
-    const auto Index = static_cast<unsigned>(FWorkers.size());
-    W->Thread = std::thread([this, Index, Job] {
-      std::uint64_t Seen = Job;
-      for (;;) {
-        FJob.wait(Seen, std::memory_order_acquire);
-        Seen = FJob.load(std::memory_order_acquire);
-        if (FStopping.load(std::memory_order_acquire)) return;
-        if (Index < (Seen & ((1u << JobGroupBits) - 1))) Consume(*FGroups[Index]);
-      }
-    });
-    FWorkers.push_back(std::move(W));
-  }
+  while (FWorkers.size() < Count)
+    FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
   FGroupCount.store(Count, std::memory_order_relaxed);
   FRunning.store(static_cast<int>(Count), std::memory_order_relaxed);
   FFeed.store(FBlocks << 2, std::memory_order_relaxed);
   FThreaded = true;
   FJob.store(((Job >> JobGroupBits) + 1) << JobGroupBits | Count, std::memory_order_release);
   FJob.notify_all();
+}
+
+void TDigestorPipeline::WorkerLoop(unsigned Index, std::uint64_t SeenJob) {
+  // A thread made during the hand-off of a job starts from the job before it, so that
+  // it takes part in that one and in no job that ended before it existed.
+  for (;;) {
+    FJob.wait(SeenJob, std::memory_order_acquire);
+    SeenJob = FJob.load(std::memory_order_acquire);
+    if (FStopping.load(std::memory_order_acquire)) return;
+    if (Index < (SeenJob & ((1u << JobGroupBits) - 1))) Consume(*FGroups[Index]);
+  }
 }
 
 void TDigestorPipeline::Consume(TGroup& Group) {

@@ -66,7 +66,6 @@ class TDigestorPipeline {
  private:
   enum TState { psIdle, psOpen, psFinished };
   struct TGroup;
-  struct TWorker;
 
   std::uint8_t* Slot(std::uint64_t Block) const;
   void Start();                    // hands the blocks held so far to the pool
@@ -74,7 +73,7 @@ class TDigestorPipeline {
   void PublishFeed(std::uint64_t Flags);
   void StopConsumers(std::uint64_t Flag);
   void UpdateInline(const std::uint8_t* Data, std::uint32_t Count);
-  void WorkerLoop(unsigned Index);
+  void WorkerLoop(unsigned Index, std::uint64_t SeenJob);
   void Consume(TGroup& Group);
 
   const unsigned FThreadCount;
@@ -101,9 +100,9 @@ class TDigestorPipeline {
   std::atomic<std::uint64_t> FJob{0};       // bumped for every message handed to the pool
   std::atomic<int> FRunning{0};             // consumers still on the current message
   std::atomic<bool> FStopping{false};
-  std::vector<std::unique_ptr<TGroup>> FGroups;  // FGroups.size() consumers per message
+  std::vector<std::unique_ptr<TGroup>> FGroups;  // the first FGroupCount serve the message
   std::atomic<unsigned> FGroupCount{0};
-  std::vector<std::unique_ptr<TWorker>> FWorkers;
+  std::vector<std::thread> FWorkers;              // thread I consumes for FGroups[I]
   std::vector<THashTypes> FLastGroups;
 };
 
