@@ -53,6 +53,8 @@ bench_pkgs=(
   pkg-config             # finds Crypto++
   xvfb                   # bench-window.sh runs the window on a virtual display
   xauth
+  rhash                  # the whole-process references: rhash and openssl dgst
+  openssl
 )
 
 what=${1:-all}

@@ -1,0 +1,268 @@
+#include "uDigestorPipeline.h"
+
+#include "uDigestorED2K.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+// The hand-off protocol. The reader owns the ring slot of block B until it publishes
+// B + 1 blocks in FFeed (release); a consumer owns nothing but its digestors and its
+// cursor, and gives slot B back by storing B + 1 in its Consumed (release). The reader
+// reuses slot B only when every Consumed has passed B. A consumer that ends (finished,
+// aborted or failed) parks its cursor at the maximum so that the reader never waits for
+// it. Every wait is a std::atomic wait, a futex underneath: after the library's short
+// spin a waiting thread sleeps until the value it waits on changes.
+
+struct alignas(64) TDigestorPipeline::TGroup {
+  std::vector<TDigestor*> Digestors;
+  std::atomic<std::uint64_t> Consumed{0};
+  std::exception_ptr Failure;
+};
+
+namespace {
+
+constexpr std::uint64_t ParkedCursor = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t JobGroupBits = 8;  // FJob: generation << 8 | consumers of it
+constexpr std::size_t RingAlignment = 64;
+
+// Waits until Done accepts the value, sleeping until each change.
+template <typename T, typename Pred>
+T WaitUntil(const std::atomic<T>& Value, Pred Done) {
+  T V = Value.load(std::memory_order_acquire);
+  while (!Done(V)) {
+    Value.wait(V, std::memory_order_acquire);
+    V = Value.load(std::memory_order_acquire);
+  }
+  return V;
+}
+
+}  // namespace
+
+unsigned DefaultPipelineThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+double TDigestorPipeline::TypeCost(THashType Type) {
+  // Single-core MB/s of this machine's benchmark (bench_digestors), as seconds per MB.
+  // Only the proportions matter; MD2, a chain of dependent table look-ups, dwarfs all.
+  switch (Type) {
+    case htCRC32: return 1.0 / 20000;
+    case htMD2: return 1.0 / 10;
+    case htMD4: return 1.0 / 1100;
+    case htMD5: return 1.0 / 650;
+    case htSHA1: return 1.0 / 1500;
+    case htSHA256: return 1.0 / 1450;
+    case htSHA512: return 1.0 / 560;
+    case htRIPEMD128: return 1.0 / 630;
+    case htRIPEMD160: return 1.0 / 400;
+    case htED2K: return 1.0 / 1100;
+    default: return 0;
+  }
+}
+
+std::vector<THashTypes> TDigestorPipeline::GroupByCost(THashTypes Types, unsigned GroupCount) {
+  std::vector<THashType> Order;
+  ForEachHashType([&](THashType T) {
+    if (Types.Contains(T)) Order.push_back(T);
+  });
+  std::stable_sort(Order.begin(), Order.end(), [](THashType A, THashType B) { return TypeCost(A) > TypeCost(B); });
+  const std::size_t Count = std::min<std::size_t>(std::max(1u, GroupCount), Order.size());
+  std::vector<THashTypes> Groups(Count);
+  std::vector<double> Load(Count, 0.0);
+  for (THashType T : Order) {
+    const auto Lightest = static_cast<std::size_t>(std::min_element(Load.begin(), Load.end()) - Load.begin());
+    Groups[Lightest].Include(T);
+    Load[Lightest] += TypeCost(T);
+  }
+  return Groups;
+}
+
+TDigestorPipeline::TDigestorPipeline(unsigned ThreadCount, int RingSlots)
+    : FThreadCount(ThreadCount == 0 ? DefaultPipelineThreadCount() : ThreadCount),
+      FRingSlots(std::max(2, RingSlots)),
+      FSlotSizes(static_cast<std::size_t>(FRingSlots), 0) {
+  FRingMemory = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(FRingSlots) * BlockSize + RingAlignment);
+  const auto Address = reinterpret_cast<std::uintptr_t>(FRingMemory.get());
+  FRing = FRingMemory.get() + (RingAlignment - Address % RingAlignment) % RingAlignment;
+  ForEachHashType([this](THashType T) { FDigestors[T] = TDigestor::CreateDigestor(T); });
+}
+
+TDigestorPipeline::~TDigestorPipeline() {
+  if (FState == psOpen) Abort();
+  FStopping.store(true, std::memory_order_release);
+  FJob.fetch_add(1u << JobGroupBits, std::memory_order_release);  // a job of no consumers
+  FJob.notify_all();
+  for (std::thread& W : FWorkers) W.join();
+}
+
+std::uint8_t* TDigestorPipeline::Slot(std::uint64_t Block) const {
+  return FRing + static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots)) * BlockSize;
+}
+
+std::vector<THashTypes> TDigestorPipeline::LastGroups() const { return FLastGroups; }
+
+void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
+  if (FState == psOpen) Abort();
+  FHashTypes = THashTypes::FromMask(Types.Mask() & AllHashTypes().Mask());
+  // ED2K of a message of at most one chunk (the empty message and one of exactly
+  // 9,728,000 bytes included) is the MD4 of the message.
+  FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size <= ED2KChunkSize;
+  FWork = FHashTypes;
+  if (FED2KFromMD4) FWork.Exclude(htED2K);
+  ForEachHashType([&](THashType T) {
+    if (FWork.Contains(T)) FDigestors[T]->Init();
+  });
+  // One digestor gains nothing from a hand-off.
+  FMayUseThreads = FThreadCount > 1 && CountHashTypes(FWork) > 1;
+  FSize = Size;
+  FCommitted = 0;
+  FBlocks = 0;
+  FThreaded = false;
+  FLastGroups.clear();
+  FState = psOpen;
+}
+
+std::span<std::uint8_t> TDigestorPipeline::NextBuffer() {
+  if (FState != psOpen) throw std::logic_error("TDigestorPipeline::NextBuffer outside a message");
+  if (!FMayUseThreads) return {FRing, BlockSize};
+  if (FThreaded) WaitForBlockSpace(FBlocks);
+  return {Slot(FBlocks), BlockSize};
+}
+
+void TDigestorPipeline::WaitForBlockSpace(std::uint64_t Block) {
+  const auto Slots = static_cast<std::uint64_t>(FRingSlots);
+  if (Block < Slots) return;
+  const std::uint64_t Needed = Block - Slots + 1;
+  const unsigned Count = FGroupCount.load(std::memory_order_relaxed);
+  for (unsigned G = 0; G < Count; ++G)
+    WaitUntil(FGroups[G]->Consumed, [&](std::uint64_t C) { return C >= Needed; });
+}
+
+void TDigestorPipeline::Commit(std::uint32_t Count) {
+  if (FState != psOpen) throw std::logic_error("TDigestorPipeline::Commit outside a message");
+  if (Count > BlockSize) throw std::logic_error("TDigestorPipeline::Commit over the block size");
+  if (FSize >= 0 && FCommitted + Count > FSize) throw std::logic_error("TDigestorPipeline::Commit over the announced size");
+  if (Count == 0) return;
+  FCommitted += Count;
+  if (!FMayUseThreads) {
+    UpdateInline(FRing, Count);
+    ++FBlocks;
+    return;
+  }
+  FSlotSizes[static_cast<std::size_t>(FBlocks % static_cast<std::uint64_t>(FRingSlots))] = Count;
+  ++FBlocks;
+  // The first block is held back: a message of one block never leaves this thread.
+  if (FThreaded) PublishFeed(0);
+  else if (FBlocks == 2) Start();
+}
+
+void TDigestorPipeline::UpdateInline(const std::uint8_t* Data, std::uint32_t Count) {
+  ForEachHashType([&](THashType T) {
+    if (FWork.Contains(T)) FDigestors[T]->Update(Data, Count);
+  });
+}
+
+void TDigestorPipeline::PublishFeed(std::uint64_t Flags) {
+  FFeed.store(FBlocks << 2 | Flags, std::memory_order_release);
+  FFeed.notify_all();
+}
+
+void TDigestorPipeline::Start() {
+  FLastGroups = GroupByCost(FWork, FThreadCount);
+  const auto Count = static_cast<unsigned>(FLastGroups.size());
+  while (FGroups.size() < Count) FGroups.push_back(std::make_unique<TGroup>());
+  for (unsigned G = 0; G < Count; ++G) {
+    TGroup& Group = *FGroups[G];
+    Group.Digestors.clear();
+    ForEachHashType([&](THashType T) {
+      if (FLastGroups[G].Contains(T)) Group.Digestors.push_back(FDigestors[T].get());
+    });
+    Group.Consumed.store(0, std::memory_order_relaxed);
+    Group.Failure = nullptr;
+  }
+  // Threads are made once, when a message first needs them, and serve every later one.
+  const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
+  while (FWorkers.size() < Count)
+    FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
+  FGroupCount.store(Count, std::memory_order_relaxed);
+  FRunning.store(static_cast<int>(Count), std::memory_order_relaxed);
+  FFeed.store(FBlocks << 2, std::memory_order_relaxed);
+  FThreaded = true;
+  FJob.store(((Job >> JobGroupBits) + 1) << JobGroupBits | Count, std::memory_order_release);
+  FJob.notify_all();
+}
+
+void TDigestorPipeline::WorkerLoop(unsigned Index, std::uint64_t SeenJob) {
+  // A thread made during the hand-off of a job starts from the job before it, so that
+  // it takes part in that one and in no job that ended before it existed.
+  for (;;) {
+    FJob.wait(SeenJob, std::memory_order_acquire);
+    SeenJob = FJob.load(std::memory_order_acquire);
+    if (FStopping.load(std::memory_order_acquire)) return;
+    if (Index < (SeenJob & ((1u << JobGroupBits) - 1))) Consume(*FGroups[Index]);
+  }
+}
+
+void TDigestorPipeline::Consume(TGroup& Group) {
+  std::uint64_t Block = 0;
+  try {
+    for (;;) {
+      const std::uint64_t Feed = WaitUntil(FFeed, [&](std::uint64_t F) { return (F >> 2) > Block || (F & 3) != 0; });
+      if (Feed & FeedAborted) break;
+      if ((Feed >> 2) > Block) {
+        const std::uint8_t* Data = Slot(Block);
+        const std::uint32_t Count = FSlotSizes[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots))];
+        for (TDigestor* D : Group.Digestors) D->Update(Data, Count);
+        Group.Consumed.store(++Block, std::memory_order_release);
+        Group.Consumed.notify_all();
+        continue;
+      }
+      for (TDigestor* D : Group.Digestors) D->Final();
+      break;
+    }
+  } catch (...) {
+    Group.Failure = std::current_exception();
+  }
+  Group.Consumed.store(ParkedCursor, std::memory_order_release);
+  Group.Consumed.notify_all();
+  if (FRunning.fetch_sub(1, std::memory_order_acq_rel) == 1) FRunning.notify_all();
+}
+
+void TDigestorPipeline::StopConsumers(std::uint64_t Flag) {
+  PublishFeed(Flag);
+  WaitUntil(FRunning, [](int R) { return R == 0; });
+  FThreaded = false;
+}
+
+void TDigestorPipeline::Finish() {
+  if (FState != psOpen) throw std::logic_error("TDigestorPipeline::Finish outside a message");
+  std::exception_ptr Failure;
+  if (FThreaded) {
+    StopConsumers(FeedFinished);
+    for (unsigned G = 0; G < FGroupCount.load(std::memory_order_relaxed) && !Failure; ++G) Failure = FGroups[G]->Failure;
+  } else {
+    try {
+      if (FBlocks == 1 && FMayUseThreads)
+        UpdateInline(FRing, static_cast<std::uint32_t>(FCommitted));  // the held-back block
+      ForEachHashType([&](THashType T) {
+        if (FWork.Contains(T)) FDigestors[T]->Final();
+      });
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+  }
+  FState = Failure ? psIdle : psFinished;
+  if (Failure) std::rethrow_exception(Failure);
+}
+
+void TDigestorPipeline::Abort() {
+  if (FState == psOpen && FThreaded) StopConsumers(FeedAborted);
+  FState = psIdle;
+}
+
+void TDigestorPipeline::GetDigests(THashList& Target) const {
+  if (FState != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
+  ForEachHashType([&](THashType T) {
+    if (FWork.Contains(T)) Target.SetDigest(T, FDigestors[T]->GetDigest());
+  });
+  if (FED2KFromMD4) Target.SetDigest(htED2K, FDigestors[htMD4]->GetDigest());
+}

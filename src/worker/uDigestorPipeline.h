@@ -1,0 +1,109 @@
+// One reader, many digestors: the reader fills a small ring of blocks once, and every
+// enabled digestor consumes the ring on a thread of a pool that lives as long as the
+// pipeline. The digests equal those of TDigestorList over the same bytes.
+#pragma once
+
+#include "uDigestor.h"
+#include "uHashList.h"
+#include "uHashTypes.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+// Every public member is called from one thread, the reader's. Per message:
+//   Init(Types, Size); { Buffer = NextBuffer(); read into Buffer; Commit(N); }...; Finish();
+//   GetDigests(List);
+// or Abort() at any point after Init, which ends the message within one block.
+class TDigestorPipeline {
+ public:
+  static constexpr std::uint32_t BlockSize = 262144;
+  static constexpr int DefaultRingSlots = 8;
+
+  // ThreadCount: the threads the digestors may use; 0 takes the machine's core count,
+  // 1 runs everything on the reader's thread.
+  explicit TDigestorPipeline(unsigned ThreadCount = 0, int RingSlots = DefaultRingSlots);
+  ~TDigestorPipeline();
+  TDigestorPipeline(const TDigestorPipeline&) = delete;
+  TDigestorPipeline& operator=(const TDigestorPipeline&) = delete;
+
+  // Starts a message. Size is the exact number of bytes that will be committed, or -1
+  // when not known; knowing it lets MD4 serve ED2K for a message of one ED2K chunk.
+  // A message still open is aborted first.
+  void Init(THashTypes Types, std::int64_t Size = -1);
+  // The slot to read the next block into, BlockSize bytes. Waits while the slowest
+  // digestor is a whole ring behind.
+  std::span<std::uint8_t> NextBuffer();
+  // Hands the first Count bytes of the slot of NextBuffer to the digestors (0 commits
+  // nothing). std::logic_error when Count exceeds BlockSize or the total exceeds Size.
+  void Commit(std::uint32_t Count);
+  // Waits for every digestor and finishes the message; rethrows the first failure of a
+  // digestor.
+  void Finish();
+  // Drops the message: returns once every digestor has left the ring, which is within
+  // the processing of one block.
+  void Abort();
+  // After Finish: stores the digest of every enabled type in Target; other types stay.
+  void GetDigests(THashList& Target) const;
+
+  THashTypes HashTypes() const { return FHashTypes; }
+  unsigned ThreadCount() const { return FThreadCount; }
+  // The digestors grouped per thread for the last message that used threads, each group
+  // in its own list (test and benchmark insight; empty when the message ran inline).
+  std::vector<THashTypes> LastGroups() const;
+
+  // Relative cost per byte of each type, from single-core throughput measurements.
+  static double TypeCost(THashType Type);
+  // Splits Types into at most GroupCount groups of balanced cost (longest processing
+  // time first); no group is empty.
+  static std::vector<THashTypes> GroupByCost(THashTypes Types, unsigned GroupCount);
+
+ private:
+  enum TState { psIdle, psOpen, psFinished };
+  struct TGroup;
+
+  std::uint8_t* Slot(std::uint64_t Block) const;
+  void Start();                    // hands the blocks held so far to the pool
+  void WaitForBlockSpace(std::uint64_t Block);
+  void PublishFeed(std::uint64_t Flags);
+  void StopConsumers(std::uint64_t Flag);
+  void UpdateInline(const std::uint8_t* Data, std::uint32_t Count);
+  void WorkerLoop(unsigned Index, std::uint64_t SeenJob);
+  void Consume(TGroup& Group);
+
+  const unsigned FThreadCount;
+  const int FRingSlots;
+  std::unique_ptr<std::uint8_t[]> FRingMemory;
+  std::uint8_t* FRing = nullptr;  // FRingSlots x BlockSize, cache-line aligned
+  std::array<std::unique_ptr<TDigestor>, HashTypeCount> FDigestors;
+
+  THashTypes FHashTypes;  // what GetDigests reports
+  THashTypes FWork;       // what is computed (ED2K may be served by MD4)
+  bool FED2KFromMD4 = false;
+  bool FMayUseThreads = false;  // else every block is hashed on the reader's thread
+  std::int64_t FSize = -1;
+  std::int64_t FCommitted = 0;
+  TState FState = psIdle;
+  bool FThreaded = false;        // the pool has the message
+  std::uint64_t FBlocks = 0;     // blocks committed
+  std::vector<std::uint32_t> FSlotSizes;
+
+  // Shared with the pool. FFeed holds the committed block count shifted left by two,
+  // with FeedFinished and FeedAborted in the low bits: one word to wait on.
+  static constexpr std::uint64_t FeedFinished = 1, FeedAborted = 2;
+  std::atomic<std::uint64_t> FFeed{0};
+  std::atomic<std::uint64_t> FJob{0};       // bumped for every message handed to the pool
+  std::atomic<int> FRunning{0};             // consumers still on the current message
+  std::atomic<bool> FStopping{false};
+  std::vector<std::unique_ptr<TGroup>> FGroups;  // the first FGroupCount serve the message
+  std::atomic<unsigned> FGroupCount{0};
+  std::vector<std::thread> FWorkers;              // thread I consumes for FGroups[I]
+  std::vector<THashTypes> FLastGroups;
+};
+
+unsigned DefaultPipelineThreadCount();

@@ -1,0 +1,293 @@
+// The ring-and-threads pipeline against the one-thread digestor list: the same digests
+// over boundary sizes and thread counts, aborts mid-message, reuse over many messages,
+// the grouping by cost and the misuse that must be refused.
+#include "uDigestorPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t Block = TDigestorPipeline::BlockSize;
+constexpr std::int64_t Chunk = 9728000;  // one ED2K chunk
+
+std::vector<std::uint8_t> Bytes(std::int64_t Size, std::uint32_t Seed) {
+  std::vector<std::uint8_t> Data(static_cast<std::size_t>(Size));
+  std::minstd_rand Random(Seed + 1);
+  for (auto& B : Data) B = static_cast<std::uint8_t>(Random() >> 7);
+  return Data;
+}
+
+THashList Expected(THashTypes Types, const std::vector<std::uint8_t>& Data) {
+  TDigestorList List;
+  List.Init(Types);
+  for (std::size_t Done = 0; Done < Data.size(); Done += Block)
+    List.Update(Data.data() + Done, static_cast<std::uint32_t>(std::min<std::size_t>(Block, Data.size() - Done)));
+  List.Final();
+  THashList Digests;
+  List.GetDigests(Digests);
+  return Digests;
+}
+
+// Reads Data through the pipeline as the worker reads a file, block by block.
+THashList Piped(TDigestorPipeline& Pipeline, THashTypes Types, const std::vector<std::uint8_t>& Data,
+                bool AnnounceSize = true) {
+  Pipeline.Init(Types, AnnounceSize ? static_cast<std::int64_t>(Data.size()) : -1);
+  for (std::size_t Done = 0; Done < Data.size(); Done += Block) {
+    const auto Count = static_cast<std::uint32_t>(std::min<std::size_t>(Block, Data.size() - Done));
+    const std::span<std::uint8_t> Slot = Pipeline.NextBuffer();
+    EXPECT_EQ(Slot.size(), static_cast<std::size_t>(Block));
+    std::memcpy(Slot.data(), Data.data() + Done, Count);
+    Pipeline.Commit(Count);
+  }
+  Pipeline.Finish();
+  THashList Digests;
+  Pipeline.GetDigests(Digests);
+  return Digests;
+}
+
+void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::string& Where) {
+  EXPECT_EQ(Got.HashTypes(), Want.HashTypes()) << Where;
+  ForEachHashType([&](THashType T) {
+    if (Want.HasDigest(T)) {
+      EXPECT_EQ(Got.GetDigest(T).toStdString(), Want.GetDigest(T).toStdString()) << Where << ' ' << HashTypeNames[T];
+    }
+  });
+}
+
+const THashTypes RHashTypes{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};
+
+// --- every type over the block boundaries, over thread counts -------------------------
+
+struct TSizeCase {
+  std::int64_t Size;
+  const char* Name;
+};
+
+const TSizeCase SizeCases[] = {
+    {0, "Empty"},          {1, "OneByte"},           {Block - 1, "BlockLessOne"}, {Block, "OneBlock"},
+    {Block + 1, "BlockAndOne"}, {2 * Block, "TwoBlocks"}, {7 * Block + 17, "SevenBlocksAndSome"},
+};
+
+void PrintTo(const TSizeCase& C, std::ostream* Out) { *Out << C.Name; }
+
+// A ring of three slots, so that the larger sizes wrap it twice.
+class PipelineSizes : public ::testing::TestWithParam<std::tuple<TSizeCase, unsigned>> {};
+
+TEST_P(PipelineSizes, AllTypesEqualTheDigestorList) {
+  const auto [Case, Threads] = GetParam();
+  const auto Data = Bytes(Case.Size, static_cast<std::uint32_t>(Case.Size));
+  TDigestorPipeline Pipeline(Threads, 3);
+  ExpectSameDigests(Expected(AllHashTypes(), Data), Piped(Pipeline, AllHashTypes(), Data), Case.Name);
+  // A message of at most one block, or one type, never leaves the reader's thread.
+  EXPECT_EQ(Pipeline.LastGroups().empty(), Threads == 1 || Case.Size <= Block) << Case.Name;
+}
+
+TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
+  const auto [Case, Threads] = GetParam();
+  const auto Data = Bytes(Case.Size, 7 + static_cast<std::uint32_t>(Case.Size));
+  TDigestorPipeline Pipeline(Threads, 3);
+  ForEachHashType([&](THashType T) {
+    if (T == htMD2 && Case.Size > 2 * Block) return;  // slow, and covered by all types
+    ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
+    EXPECT_TRUE(Pipeline.LastGroups().empty());
+  });
+  ExpectSameDigests(Expected(RHashTypes, Data), Piped(Pipeline, RHashTypes, Data, false), std::string(Case.Name) + " eight");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, PipelineSizes,
+                         ::testing::Combine(::testing::ValuesIn(SizeCases),
+                                            ::testing::Values(1u, 2u, static_cast<unsigned>(HashTypeCount - 1))),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_Threads" +
+                                  std::to_string(std::get<1>(Info.param));
+                         });
+
+// --- ED2K at its chunk boundary, with and without MD4 serving it ----------------------
+
+struct TChunkCase {
+  std::int64_t Size;
+  THashTypes Types;
+  bool AnnounceSize;
+  const char* Name;
+};
+
+const TChunkCase ChunkCases[] = {
+    {Chunk - 1, {htMD4, htED2K}, true, "ChunkLessOneMD4AndED2K"},
+    {Chunk, {htMD4, htED2K}, true, "ChunkMD4AndED2K"},
+    {Chunk + 1, {htMD4, htED2K}, true, "ChunkAndOneMD4AndED2K"},
+    {Chunk, {htCRC32, htMD4, htSHA1, htED2K}, true, "ChunkFourTypes"},
+    {Chunk + 1, {htCRC32, htMD4, htSHA1, htED2K}, true, "ChunkAndOneFourTypes"},
+    {Chunk, {htCRC32, htMD4, htSHA1, htED2K}, false, "ChunkFourTypesSizeUnknown"},
+    {Chunk + 1, {htED2K}, true, "ChunkAndOneED2KAlone"},
+    {Chunk, {htCRC32, htED2K}, true, "ChunkED2KWithoutMD4"},
+};
+
+void PrintTo(const TChunkCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class PipelineChunks : public ::testing::TestWithParam<std::tuple<TChunkCase, unsigned>> {};
+
+TEST_P(PipelineChunks, EqualTheDigestorList) {
+  const auto [Case, Threads] = GetParam();
+  const auto Data = Bytes(Case.Size, 99);
+  TDigestorPipeline Pipeline(Threads);
+  ExpectSameDigests(Expected(Case.Types, Data), Piped(Pipeline, Case.Types, Data, Case.AnnounceSize), Case.Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(ED2K, PipelineChunks,
+                         ::testing::Combine(::testing::ValuesIn(ChunkCases), ::testing::Values(1u, 2u, 4u)),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_Threads" +
+                                  std::to_string(std::get<1>(Info.param));
+                         });
+
+TEST(DigestorPipeline, MD4ServesED2KOnlyWithinOneChunk) {
+  // MD4 and ED2K of one chunk make a single MD4 job: nothing to hand to a second thread.
+  TDigestorPipeline Pipeline(4);
+  const auto Data = Bytes(3 * Block, 5);
+  Piped(Pipeline, {htMD4, htED2K}, Data);
+  EXPECT_TRUE(Pipeline.LastGroups().empty());
+  Piped(Pipeline, {htMD4, htED2K}, Data, false);
+  EXPECT_EQ(Pipeline.LastGroups().size(), 2u);
+}
+
+// --- aborts, reuse, misuse ---------------------------------------------------------
+
+struct TAbortCase {
+  unsigned Threads;
+  int BlocksBeforeAbort;
+  bool FillSlotBeforeAbort;  // NextBuffer taken but not committed
+  bool AbortByInit;          // the next Init drops the open message
+  const char* Name;
+};
+
+const TAbortCase AbortCases[] = {
+    {2, 0, false, false, "NothingRead"},
+    {2, 1, false, false, "HeldBackBlock"},
+    {2, 6, false, false, "RingFull"},
+    {10, 9, true, false, "RingWrappedSlotTaken"},
+    {10, 9, false, true, "ByInit"},
+    {1, 4, true, false, "Inline"},
+};
+
+void PrintTo(const TAbortCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class PipelineAbort : public ::testing::TestWithParam<TAbortCase> {};
+
+TEST_P(PipelineAbort, TheNextMessageIsRight) {
+  const TAbortCase& Case = GetParam();
+  TDigestorPipeline Pipeline(Case.Threads, 4);
+  const auto Other = Bytes(12 * Block, 1);
+  Pipeline.Init(AllHashTypes(), -1);
+  for (int I = 0; I < Case.BlocksBeforeAbort; ++I) {
+    std::memcpy(Pipeline.NextBuffer().data(), Other.data() + I * Block, Block);
+    Pipeline.Commit(static_cast<std::uint32_t>(Block));
+  }
+  if (Case.FillSlotBeforeAbort) std::memset(Pipeline.NextBuffer().data(), 0xA5, Block);
+  if (!Case.AbortByInit) Pipeline.Abort();
+  const auto Data = Bytes(3 * Block + 5, 2);
+  const THashTypes Types{htCRC32, htMD5, htSHA256, htED2K};
+  ExpectSameDigests(Expected(Types, Data), Piped(Pipeline, Types, Data), Case.Name);
+  EXPECT_THROW(Pipeline.Commit(1), std::logic_error) << "a finished message takes no more bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PipelineAbort, ::testing::ValuesIn(AbortCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
+  TDigestorPipeline Pipeline(3, 2);
+  std::minstd_rand Random(2024);
+  for (int File = 0; File < 60; ++File) {
+    auto Types = THashTypes::FromMask(static_cast<std::uint32_t>(Random()) & AllHashTypes().Mask());
+    Types.Exclude(htMD2);  // the cost would be all MD2's; it has its own cases above
+    if (Types.IsEmpty()) Types.Include(htSHA1);
+    const std::int64_t Size = static_cast<std::int64_t>(Random() % (5 * Block));
+    const auto Data = Bytes(Size, static_cast<std::uint32_t>(File));
+    const bool Announce = File % 2 == 0;
+    ExpectSameDigests(Expected(Types, Data), Piped(Pipeline, Types, Data, Announce),
+                      "file " + std::to_string(File) + " of " + std::to_string(Size) + " bytes, " +
+                          HashTypesToString(Types).toStdString());
+    if (File % 7 == 3) {  // and now and then a message dropped half-way
+      Pipeline.Init(Types, -1);
+      for (int I = 0; I < 3; ++I) {
+        std::memset(Pipeline.NextBuffer().data(), I, Block);
+        Pipeline.Commit(static_cast<std::uint32_t>(Block));
+      }
+      Pipeline.Abort();
+    }
+  }
+}
+
+TEST(DigestorPipeline, RefusesMisuse) {
+  TDigestorPipeline Pipeline(2);
+  THashList Digests;
+  EXPECT_THROW(Pipeline.NextBuffer(), std::logic_error);
+  EXPECT_THROW(Pipeline.Commit(1), std::logic_error);
+  EXPECT_THROW(Pipeline.Finish(), std::logic_error);
+  EXPECT_THROW(Pipeline.GetDigests(Digests), std::logic_error);
+  Pipeline.Init({htMD5, htSHA1}, 10);
+  Pipeline.NextBuffer();
+  EXPECT_THROW(Pipeline.Commit(static_cast<std::uint32_t>(Block + 1)), std::logic_error);
+  EXPECT_THROW(Pipeline.Commit(11), std::logic_error) << "more than announced";
+  Pipeline.Commit(10);
+  EXPECT_THROW(Pipeline.GetDigests(Digests), std::logic_error) << "still open";
+  Pipeline.Finish();
+  Pipeline.GetDigests(Digests);
+  EXPECT_EQ(Digests.HashTypes(), (THashTypes{htMD5, htSHA1}));
+}
+
+// --- grouping by cost -----------------------------------------------------------------
+
+TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
+  const THashTypes NoMD2 = THashTypes::FromMask(AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask());
+  struct TCase {
+    THashTypes Types;
+    unsigned Groups;
+    std::vector<THashTypes> Want;
+  };
+  const TCase Cases[] = {
+      // MD2 outweighs the other nine together, so it runs alone.
+      {AllHashTypes(), 2, {{htMD2}, NoMD2}},
+      {{htSHA1, htMD5}, 8, {{htMD5}, {htSHA1}}},
+      {{htRIPEMD160, htSHA512, htMD5, htMD4}, 2, {{htMD4, htRIPEMD160}, {htMD5, htSHA512}}},
+      {{htCRC32}, 4, {{htCRC32}}},
+  };
+  for (const TCase& C : Cases) {
+    auto Got = TDigestorPipeline::GroupByCost(C.Types, C.Groups);
+    std::sort(Got.begin(), Got.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
+    auto Want = C.Want;
+    std::sort(Want.begin(), Want.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
+    EXPECT_EQ(Got, Want) << HashTypesToString(C.Types).toStdString() << " in " << C.Groups;
+  }
+  // Every type is in exactly one group, whatever the count.
+  for (unsigned Groups = 1; Groups <= 12; ++Groups) {
+    std::uint32_t Seen = 0;
+    for (THashTypes G : TDigestorPipeline::GroupByCost(AllHashTypes(), Groups)) {
+      EXPECT_FALSE(G.IsEmpty());
+      EXPECT_EQ(Seen & G.Mask(), 0u);
+      Seen |= G.Mask();
+    }
+    EXPECT_EQ(Seen, AllHashTypes().Mask());
+  }
+}
+
+TEST(DigestorPipeline, ThreadsFollowTheGroups) {
+  TDigestorPipeline Pipeline(2);
+  Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3));
+  THashTypes Computed = AllHashTypes();
+  Computed.Exclude(htED2K);  // served by MD4 within one chunk
+  EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(Computed, 2));
+  Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3), false);
+  EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(AllHashTypes(), 2));
+  EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), DefaultPipelineThreadCount());
+}
+
+}  // namespace
