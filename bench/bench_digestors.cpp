@@ -308,17 +308,8 @@ class TCollectingReporter final : public benchmark::ConsoleReporter {
 };
 
 std::string CpuFeatureText() {
-  const TCpuFeatures& F = CpuFeatures();
-  const std::pair<bool, const char*> Items[] = {{F.SSSE3, "ssse3"}, {F.SSE41, "sse41"}, {F.SHA, "sha"},
-                                                {F.PCLMUL, "pclmul"}, {F.VPCLMUL, "vpclmul"}, {F.AVX, "avx"},
-                                                {F.AVX2, "avx2"}, {F.AVX512, "avx512"}, {F.BMI2, "bmi2"}};
-  std::string S;
-  for (const auto& [On, Name] : Items) {
-    if (!On) continue;
-    if (!S.empty()) S += ' ';
-    S += Name;
-  }
-  return S.empty() ? "none (portable code only)" : S;
+  const std::string List = CpuFeatureList(CpuFeatures());
+  return List.empty() ? "none (portable code only)" : List;
 }
 
 // Prints the comparison table; returns false when a measured row misses its target.
