@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,8 @@
-// The state, buffering and finishing shared by the block hashes with 64-byte blocks,
-// 32-bit chaining words and a 64-bit bit count in two 32-bit halves: SHA-256 (big-endian)
-// and RIPEMD-128/160 (little-endian). An algorithm class adds its initial values, its
-// block function and its class-level values.
+// The state shared by the block hashes with 64-byte blocks, 32-bit chaining words and a
+// 64-bit bit count in two 32-bit halves: SHA-256 (big-endian) and RIPEMD-128/160
+// (little-endian); buffering and finishing are the engine's Merkle-Damgard ones
+// (uMerkleDamgard.h). An algorithm class adds its initial values, its block function and
+// its class-level values.
 #pragma once
 
 #include "DCPcrypt2.h"

@@ -10,17 +10,18 @@
 
 // The table of hash types, one row per type in ordinal order: value, stored name (settings,
 // log columns, verification files; note the mixed case of "RipeMD128" and "RipeMD160"), the
-// name of the window's row controls, digest bytes, the case of the text from GetDigest and
-// the digestor class (the factory, uDigestor.cpp). The ordinals follow the rows and are
-// stored in no file, but the names are: a new type is appended as a new last row.
-#define DIGESTOR_HASH_TYPES(ROW)                                     \
-  ROW(htCRC32, "CRC32", "CRC32", 4, hcUpper, TDigestorCRC32)         \
-  ROW(htMD2, "MD2", "MD2", 16, hcLower, TDigestorMD2)                \
-  ROW(htMD4, "MD4", "MD4", 16, hcLower, TDigestorMD4)                \
-  ROW(htMD5, "MD5", "MD5", 16, hcLower, TDigestorMD5)                \
-  ROW(htSHA1, "SHA1", "SHA1", 20, hcLower, TDigestorSHA1)            \
-  ROW(htSHA256, "SHA256", "SHA256", 32, hcUpper, TDigestorSHA256)    \
-  ROW(htSHA512, "SHA512", "SHA512", 64, hcUpper, TDigestorSHA512)    \
+// suffix of the window's row controls, digest bytes, the case of the text from GetDigest
+// and the digestor class (the factory, uDigestor.cpp). Everything that lists types derives
+// from it. The ordinals follow the rows and must keep their values, so a new type is
+// appended as a new last row.
+#define DIGESTOR_HASH_TYPES(ROW)                                           \
+  ROW(htCRC32, "CRC32", "CRC32", 4, hcUpper, TDigestorCRC32)               \
+  ROW(htMD2, "MD2", "MD2", 16, hcLower, TDigestorMD2)                      \
+  ROW(htMD4, "MD4", "MD4", 16, hcLower, TDigestorMD4)                      \
+  ROW(htMD5, "MD5", "MD5", 16, hcLower, TDigestorMD5)                      \
+  ROW(htSHA1, "SHA1", "SHA1", 20, hcLower, TDigestorSHA1)                  \
+  ROW(htSHA256, "SHA256", "SHA256", 32, hcUpper, TDigestorSHA256)          \
+  ROW(htSHA512, "SHA512", "SHA512", 64, hcUpper, TDigestorSHA512)          \
   ROW(htRIPEMD128, "RipeMD128", "RMD128", 16, hcUpper, TDigestorRIPEMD128) \
   ROW(htRIPEMD160, "RipeMD160", "RMD160", 20, hcUpper, TDigestorRIPEMD160) \
   ROW(htED2K, "ED2K", "ED2K", 16, hcLower, TDigestorED2K)
@@ -72,9 +73,9 @@ constexpr bool RowsInOrdinalOrder() {
 }
 }  // namespace hashtypedetail
 static_assert(hashtypedetail::RowsInOrdinalOrder());
-// Settings, logs and window files name the ten by these ordinals and names.
+// The ten keep their ordinals whatever is appended.
 static_assert(htCRC32 == 1 && htSHA1 == 5 && htRIPEMD160 == 9 && htED2K == 10);
-static_assert(HashTypeCount <= 32, "THashTypes holds one bit per ordinal in 32 bits");
+static_assert(HashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bits");
 
 // Fixed names by type, and digest sizes in bytes by type (columns of the table).
 inline constexpr std::array<const char*, HashTypeCount> HashTypeNames =

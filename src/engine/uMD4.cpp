@@ -82,4 +82,6 @@ void MD4Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t
 
 #undef X
 
-constinit TKernelTable<TMDTransform, 1> MD4Kernels("MD4", {htMD4, htED2K}, {{{"portable", MD4Transform, AlwaysAvailable}}});
+// ED2K hashes its chunks with MD4, so it runs on this table too.
+constinit TKernelTable<TMDTransform, 1> MD4Kernels("MD4", {htMD4, htED2K},
+                                                   {{{"portable", MD4Transform, AlwaysAvailable}}});

@@ -4,7 +4,6 @@
 #include "uKernelTable.h"
 #include "uMerkleDamgard.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 

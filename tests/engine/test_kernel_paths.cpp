@@ -127,7 +127,8 @@ TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
         Left -= N;
       }
       D->Final();
-      EXPECT_TRUE(SameDigest(D->GetDigest(), QLatin1String(L.Expected))) << L.Count << " x \"a\": " << D->GetDigest().toStdString();
+      EXPECT_TRUE(SameDigest(D->GetDigest(), QLatin1String(L.Expected)))
+          << L.Count << " x \"a\": " << D->GetDigest().toStdString();
     }
   });
 }

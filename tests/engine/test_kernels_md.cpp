@@ -36,7 +36,8 @@ std::vector<std::uint8_t> RandomBytes(std::size_t N, unsigned Seed) {
 class CRC32Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!CRC32Kernels.Entry(GetParam()).Available()) GTEST_SKIP() << CRC32Kernels.Entry(GetParam()).Name << " not available here";
+    const auto& Kernel = CRC32Kernels.Entry(GetParam());
+    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
   }
   TCRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).Function; }
 };
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, CRC32Kernel, ::testing::Range(0u, CRC32Kernel
 class SHA1Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!SHA1Kernels.Entry(GetParam()).Available()) GTEST_SKIP() << SHA1Kernels.Entry(GetParam()).Name << " not available here";
+    const auto& Kernel = SHA1Kernels.Entry(GetParam());
+    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
   }
 };
 

@@ -92,7 +92,8 @@ class TKernelTable final : public TKernelSwitch {
 
 // An accelerated entry, present only where the accelerated units are built.
 #if DIGESTOR_X86_KERNELS
-#define DIGESTOR_ACCEL_KERNEL(Name, Function, Condition) TKernel<decltype(&Function)>{Name, Function, [] { return Condition; }},
+#define DIGESTOR_ACCEL_KERNEL(Name, Function, Condition) \
+  TKernel<decltype(&Function)>{Name, Function, [] { return Condition; }},
 #define DIGESTOR_ACCEL_COUNT(N) (N)
 #else
 #define DIGESTOR_ACCEL_KERNEL(Name, Function, Condition)
