@@ -13,6 +13,7 @@
 // measured ratio misses its target.
 
 #include "uCpuFeatures.h"
+#include "uKernelTable.h"
 #include "uDigestor.h"
 #include "uHashTypes.h"
 
@@ -312,6 +313,16 @@ std::string CpuFeatureText() {
   return List.empty() ? "none (portable code only)" : List;
 }
 
+// The code path each algorithm runs, e.g. "SHA-256 shani".
+std::string KernelText() {
+  std::string S;
+  for (const TKernelSwitch* Table : KernelTables()) {
+    if (!S.empty()) S += ", ";
+    S += std::string(Table->Algorithm()) + ' ' + Table->Name(Table->Selected());
+  }
+  return S;
+}
+
 // Prints the comparison table; returns false when a measured row misses its target.
 bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, const TCollectingReporter& R) {
   bool AllPass = true;
@@ -320,6 +331,7 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
               "256 KiB buffers, one thread)\n");
   std::printf("CPU features used by the engine: %s%s%s\n", CpuFeatureText().c_str(),
               Mask ? "   DIGESTOR_CPU_MASK=" : "", Mask ? Mask : "");
+  std::printf("Code paths: %s\n", KernelText().c_str());
   std::printf("%-11s %12s  %-13s %12s %8s %8s  %s\n", "Algorithm", "Digestor", "Reference", "Ref MB/s", "Ratio",
               "Target", "Result");
   for (std::size_t I = 0; I < Rows.size(); ++I) {

@@ -15,10 +15,12 @@ void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
   RipemdCompress::Ripemd128(State, Data, Blocks);
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels("RIPEMD-128", {htRIPEMD128}, {{
-    DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
-    {"portable", Ripemd128CompressPortable, AlwaysAvailable},
-}});
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
+    "RIPEMD-128", {htRIPEMD128},
+    {{
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
+        {"portable", Ripemd128CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_ripemd128::Init() { Start(InitialState); }
 

@@ -15,10 +15,12 @@ void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
   RipemdCompress::Ripemd160(State, Data, Blocks);
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels("RIPEMD-160", {htRIPEMD160}, {{
-    DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
-    {"portable", Ripemd160CompressPortable, AlwaysAvailable},
-}});
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels(
+    "RIPEMD-160", {htRIPEMD160},
+    {{
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
+        {"portable", Ripemd160CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_ripemd160::Init() { Start(InitialState); }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const std::uint32_t* K = Sha256K;
-
 constexpr std::uint32_t InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                            0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
@@ -29,7 +27,7 @@ inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 1
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
 #define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                                  \
   do {                                                                           \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + K[I] + SHA256_W(I);                \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha256K[I] + SHA256_W(I);                \
     d += h;                                                                      \
     h += BigSigma0(a) + ((a & b) | (c & (a | b)));                               \
   } while (0)
@@ -73,10 +71,12 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
 #undef SHA256_ROUND
 #undef SHA256_W
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels("SHA-256", {htSHA256}, {{
-    DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA)
-    {"portable", Sha256CompressPortable, AlwaysAvailable},
-}});
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
+    "SHA-256", {htSHA256},
+    {{
+        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA)
+        {"portable", Sha256CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_sha256::Init() { Start(InitialState); }
 

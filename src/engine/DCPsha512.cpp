@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const std::uint64_t* K = Sha512K;
-
 constexpr std::uint64_t InitialState[8] = {
     0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL, 0x3c6ef372fe94f82bULL, 0xa54ff53a5f1d36f1ULL,
     0x510e527fade682d1ULL, 0x9b05688c2b3e6c1fULL, 0x1f83d9abfb41bd6bULL, 0x5be0cd19137e2179ULL,
@@ -30,7 +28,7 @@ inline std::uint64_t SmallSigma1(std::uint64_t X) { return Ror(X, 19) ^ Ror(X, 6
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
 #define SHA512_ROUND(a, b, c, d, e, f, g, h, I)                   \
   do {                                                            \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + K[I] + SHA512_W(I); \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha512K[I] + SHA512_W(I); \
     d += h;                                                       \
     h += BigSigma0(a) + ((a & b) | (c & (a | b)));                \
   } while (0)
@@ -76,10 +74,12 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
 #undef SHA512_ROUND
 #undef SHA512_W
 
-constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels("SHA-512", {htSHA512}, {{
-    DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2 && CpuFeatures().BMI2)
-    {"portable", Sha512CompressPortable, AlwaysAvailable},
-}});
+constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
+    "SHA-512", {htSHA512},
+    {{
+        DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2 && CpuFeatures().BMI2)
+        {"portable", Sha512CompressPortable, AlwaysAvailable},
+    }});
 
 TDCP_sha512base::~TDCP_sha512base() {
   if (Initialized) Wipe();

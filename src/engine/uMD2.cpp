@@ -6,7 +6,7 @@
 
 namespace {
 
-// MD2. The 864 substitutions of a block form one chain, t := X[k] := X[k] xor S[t], so
+// The 864 substitutions of a block form one chain, t := X[k] := X[k] xor S[t], so
 // its speed is the latency of one link. Each link here is a single plain load and a
 // single xor: t is carried as the address of its entry in a table of self-pointers
 // (entry t points to entry S[t]), and the X words are kept as byte offsets into that

@@ -52,10 +52,12 @@ void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::siz
   State[4] = E;
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels("SHA-1", {htSHA1}, {{
-    DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().SHA)
-    {"portable", SHA1BlocksPortable, AlwaysAvailable},
-}});
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(
+    "SHA-1", {htSHA1},
+    {{
+        DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().SHA)
+        {"portable", SHA1BlocksPortable, AlwaysAvailable},
+    }});
 
 void SHA1HashInit(TSHA1HashContext& Context) {
   std::memset(&Context, 0, sizeof Context);

@@ -10,14 +10,12 @@
 
 namespace {
 
-constexpr const std::uint32_t* K = Sha256K;
-
 // Rounds 4G .. 4G+3 with the schedule work this group can overlap: M[G % 4] holds words
 // 4G .. 4G+3; the group completes the words of group G+1 (msg2) and starts those of
 // group G+3 (msg1).
 template <int G>
 __attribute__((always_inline)) inline void Group(__m128i& State0, __m128i& State1, __m128i (&M)[4]) {
-  __m128i Msg = _mm_add_epi32(M[G % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(K + 4 * G)));
+  __m128i Msg = _mm_add_epi32(M[G % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(Sha256K + 4 * G)));
   State1 = _mm_sha256rnds2_epu32(State1, State0, Msg);
   if constexpr (G >= 3 && G <= 14) {
     const __m128i Tmp = _mm_alignr_epi8(M[G % 4], M[(G + 3) % 4], 4);
