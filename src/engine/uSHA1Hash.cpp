@@ -1,3 +1,5 @@
+// SHA-1 (FIPS 180-4): the portable block function, the kernel table and the routines over
+// TSHA1HashContext.
 #include "uSHA1Hash.h"
 
 #include "uHashTypes.h"
