@@ -42,7 +42,7 @@ class KernelPath : public ::testing::TestWithParam<TKernelPath> {
     if (!P.Table->Available(P.Entry))
       GTEST_SKIP() << P.Table->Algorithm() << " kernel \"" << P.Table->Name(P.Entry)
                    << "\" does not run on this CPU or is masked by DIGESTOR_CPU_MASK";
-    P.Table->Force(P.Entry);
+    ASSERT_TRUE(P.Table->Force(P.Entry));
     ASSERT_EQ(P.Table->Selected(), P.Entry);
   }
   void TearDown() override { GetParam().Table->Reset(); }
@@ -182,7 +182,11 @@ TEST(KernelTables, FullMaskSelectsEveryPortableEntry) {
 TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
   TKernelSwitch& Table = Sha256Kernels;
   const unsigned Chosen = Table.Selected();
-  Table.Force(Table.Count() - 1);
+  EXPECT_FALSE(Table.Force(Table.Count()));
+  // An entry the CPU or the mask rules out is never run (under DIGESTOR_CPU_MASK=all).
+  if (!Table.Available(0)) EXPECT_FALSE(Table.Force(0));
+  EXPECT_EQ(Table.Selected(), Chosen);
+  EXPECT_TRUE(Table.Force(Table.Count() - 1));
   EXPECT_EQ(Table.Selected(), Table.Count() - 1);
   EXPECT_EQ(Sha256Kernels.Function(), Sha256Kernels.Entry(Table.Count() - 1).Function);
   Table.Reset();

@@ -35,9 +35,10 @@ class TKernelSwitch {
   virtual bool Available(unsigned Index) const = 0;
   // The entry in use; makes the choice if nothing has been hashed yet.
   virtual unsigned Selected() const = 0;
-  // The test hook: from now on the algorithm runs the given entry, which must be
-  // available. Reset returns to the probe's choice. Not for use while hashing.
-  virtual void Force(unsigned Index) = 0;
+  // The test hook: from now on the algorithm runs the given entry. An entry this machine
+  // may not run is refused (false). Reset returns to the probe's choice. Neither is for
+  // use while another thread is hashing.
+  virtual bool Force(unsigned Index) = 0;
   virtual void Reset() = 0;
 
  protected:
@@ -68,7 +69,11 @@ class TKernelTable final : public TKernelSwitch {
     Function();
     return FIndex.load(std::memory_order_relaxed);
   }
-  void Force(unsigned Index) override { Use(Index); }
+  bool Force(unsigned Index) override {
+    if (Index >= N || !FEntries[Index].Available()) return false;
+    Use(Index);
+    return true;
+  }
   void Reset() override { FFunction.store(nullptr, std::memory_order_relaxed); }
 
  private:
