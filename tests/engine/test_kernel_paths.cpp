@@ -184,7 +184,9 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
   const unsigned Chosen = Table.Selected();
   EXPECT_FALSE(Table.Force(Table.Count()));
   // An entry the CPU or the mask rules out is never run (under DIGESTOR_CPU_MASK=all).
-  if (!Table.Available(0)) EXPECT_FALSE(Table.Force(0));
+  if (!Table.Available(0)) {
+    EXPECT_FALSE(Table.Force(0));
+  }
   EXPECT_EQ(Table.Selected(), Chosen);
   EXPECT_TRUE(Table.Force(Table.Count() - 1));
   EXPECT_EQ(Table.Selected(), Table.Count() - 1);
