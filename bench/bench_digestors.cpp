@@ -13,6 +13,7 @@
 // measured ratio misses its target.
 
 #include "uCpuFeatures.h"
+#include "uKernelTable.h"
 #include "uDigestor.h"
 #include "uHashTypes.h"
 
@@ -308,17 +309,18 @@ class TCollectingReporter final : public benchmark::ConsoleReporter {
 };
 
 std::string CpuFeatureText() {
-  const TCpuFeatures& F = CpuFeatures();
-  const std::pair<bool, const char*> Items[] = {{F.SSSE3, "ssse3"}, {F.SSE41, "sse41"}, {F.SHA, "sha"},
-                                                {F.PCLMUL, "pclmul"}, {F.VPCLMUL, "vpclmul"}, {F.AVX, "avx"},
-                                                {F.AVX2, "avx2"}, {F.AVX512, "avx512"}, {F.BMI2, "bmi2"}};
+  const std::string List = CpuFeatureList(CpuFeatures());
+  return List.empty() ? "none (portable code only)" : List;
+}
+
+// The code path each algorithm runs, e.g. "SHA-256 shani".
+std::string KernelText() {
   std::string S;
-  for (const auto& [On, Name] : Items) {
-    if (!On) continue;
-    if (!S.empty()) S += ' ';
-    S += Name;
+  for (const TKernelSwitch* Table : KernelTables()) {
+    if (!S.empty()) S += ", ";
+    S += std::string(Table->Algorithm()) + ' ' + Table->Name(Table->Selected());
   }
-  return S.empty() ? "none (portable code only)" : S;
+  return S;
 }
 
 // Prints the comparison table; returns false when a measured row misses its target.
@@ -329,6 +331,7 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
               "256 KiB buffers, one thread)\n");
   std::printf("CPU features used by the engine: %s%s%s\n", CpuFeatureText().c_str(),
               Mask ? "   DIGESTOR_CPU_MASK=" : "", Mask ? Mask : "");
+  std::printf("Code paths: %s\n", KernelText().c_str());
   std::printf("%-11s %12s  %-13s %12s %8s %8s  %s\n", "Algorithm", "Digestor", "Reference", "Ref MB/s", "Ratio",
               "Target", "Result");
   for (std::size_t I = 0; I < Rows.size(); ++I) {

@@ -1,10 +1,12 @@
-// The state, buffering and finishing shared by the block hashes with 64-byte blocks,
-// 32-bit chaining words and a 64-bit bit count in two 32-bit halves: SHA-256 (big-endian)
-// and RIPEMD-128/160 (little-endian). An algorithm class adds its initial values, its
-// block function and its class-level values.
+// The state shared by the block hashes with 64-byte blocks, 32-bit chaining words and a
+// 64-bit bit count in two 32-bit halves: SHA-256 (big-endian) and RIPEMD-128/160
+// (little-endian); buffering and finishing are the engine's Merkle-Damgard ones
+// (uMerkleDamgard.h). An algorithm class adds its initial values, its block function and
+// its class-level values.
 #pragma once
 
 #include "DCPcrypt2.h"
+#include "uMerkleDamgard.h"
 
 #include <bit>
 #include <cstring>
@@ -31,32 +33,22 @@ class TDCP_hash32 : public TDCP_hash {
     CheckInitialized();
     DCP::AddBitCount(BitCountHigh, BitCountLow, Size);
     const TCompress Compress = Compressor();
-    DCP::FeedBlocks<BlockSize>(BlockBuffer, BufferFill, Buffer, Size,
-                               [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
+    TFamily::Update(BlockBuffer, BufferFill, Buffer, Size,
+                    [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
   }
 
   void Final(void* Digest) override {
     CheckInitialized();
     const TCompress Compress = Compressor();
-    auto Block = [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); };
-    DCP::PadLastBlock<BlockSize, 8>(BlockBuffer, BufferFill, Block);
-    auto* Out = static_cast<std::uint8_t*>(Digest);
-    if constexpr (ByteOrder == std::endian::big) {
-      DCP::StoreBE32(BlockBuffer + 56, BitCountHigh);
-      DCP::StoreBE32(BlockBuffer + 60, BitCountLow);
-      Block(BlockBuffer, 1);
-      for (int I = 0; I < ChainWords; ++I) DCP::StoreBE32(Out + 4 * I, ChainState[I]);
-    } else {
-      DCP::StoreLE32(BlockBuffer + 56, BitCountLow);
-      DCP::StoreLE32(BlockBuffer + 60, BitCountHigh);
-      Block(BlockBuffer, 1);
-      for (int I = 0; I < ChainWords; ++I) DCP::StoreLE32(Out + 4 * I, ChainState[I]);
-    }
+    TFamily::Finish(BlockBuffer, BufferFill, BitCountHigh, BitCountLow,
+                    [&](const std::uint8_t* Data, std::size_t Blocks) { Compress(ChainState, Data, Blocks); });
+    TFamily::StoreDigest(static_cast<std::uint8_t*>(Digest), ChainState, ChainWords);
     Wipe();
   }
 
  protected:
-  static constexpr std::uint32_t BlockSize = 64;
+  using TFamily = md::TMerkleDamgard<std::uint32_t, 64, 8, ByteOrder>;
+  static constexpr std::uint32_t BlockSize = TFamily::Block;
 
   // The algorithm's block function, chosen once at run time.
   virtual TCompress Compressor() const = 0;

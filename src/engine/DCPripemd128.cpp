@@ -1,6 +1,6 @@
 #include "DCPripemd128.h"
 
-#include "uBlockHashKernels.h"
+#include "uKernelTable.h"
 #include "uRipemdCompress.h"
 
 #include <cstring>
@@ -15,20 +15,17 @@ void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
   RipemdCompress::Ripemd128(State, Data, Blocks);
 }
 
-const TKernel<TRipemdCompress> Ripemd128Kernels[RipemdKernelCount] = {
-#if DIGESTOR_BLOCKHASH_X86
-    {"bmi", Ripemd128CompressBmi, [] { return CpuFeatures().BMI2 && __builtin_cpu_supports("bmi"); }},
-#endif
-    {"portable", Ripemd128CompressPortable, AlwaysAvailable},
-};
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
+    "RIPEMD-128", {htRIPEMD128},
+    {{
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
+        {"portable", Ripemd128CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_ripemd128::Init() { Start(InitialState); }
 
 // Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
-TDCP_ripemd128::TCompress TDCP_ripemd128::Compressor() const {
-  static const TCompress Kernel = SelectKernel(Ripemd128Kernels);
-  return Kernel;
-}
+TDCP_ripemd128::TCompress TDCP_ripemd128::Compressor() const { return Ripemd128Kernels.Function(); }
 
 bool TDCP_ripemd128::ClassSelfTest() {
   static const std::uint8_t Expected1[16] = {

@@ -1,6 +1,6 @@
 #include "DCPripemd160.h"
 
-#include "uBlockHashKernels.h"
+#include "uKernelTable.h"
 #include "uRipemdCompress.h"
 
 #include <cstring>
@@ -15,20 +15,17 @@ void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
   RipemdCompress::Ripemd160(State, Data, Blocks);
 }
 
-const TKernel<TRipemdCompress> Ripemd160Kernels[RipemdKernelCount] = {
-#if DIGESTOR_BLOCKHASH_X86
-    {"bmi", Ripemd160CompressBmi, [] { return CpuFeatures().BMI2 && __builtin_cpu_supports("bmi"); }},
-#endif
-    {"portable", Ripemd160CompressPortable, AlwaysAvailable},
-};
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels(
+    "RIPEMD-160", {htRIPEMD160},
+    {{
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
+        {"portable", Ripemd160CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_ripemd160::Init() { Start(InitialState); }
 
 // Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
-TDCP_ripemd160::TCompress TDCP_ripemd160::Compressor() const {
-  static const TCompress Kernel = SelectKernel(Ripemd160Kernels);
-  return Kernel;
-}
+TDCP_ripemd160::TCompress TDCP_ripemd160::Compressor() const { return Ripemd160Kernels.Function(); }
 
 bool TDCP_ripemd160::ClassSelfTest() {
   static const std::uint8_t Expected1[20] = {

@@ -1,21 +1,12 @@
 #include "DCPsha256.h"
 
-#include "uBlockHashKernels.h"
+#include "uKernelTable.h"
+#include "uMerkleDamgard.h"
+#include "uSHA2Constants.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr std::uint32_t K[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
-};
 
 constexpr std::uint32_t InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                            0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
@@ -36,7 +27,7 @@ inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 1
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
 #define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                                  \
   do {                                                                           \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + K[I] + SHA256_W(I);                \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha256K[I] + SHA256_W(I);                \
     d += h;                                                                      \
     h += BigSigma0(a) + ((a & b) | (c & (a | b)));                               \
   } while (0)
@@ -53,7 +44,7 @@ inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 1
 void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
   std::uint32_t W[16];
   for (; Blocks != 0; --Blocks, Data += 64) {
-    for (int I = 0; I < 16; ++I) W[I] = DCP::LoadBE32(Data + 4 * I);
+    for (int I = 0; I < 16; ++I) W[I] = md::LoadBE32(Data + 4 * I);
     std::uint32_t A = State[0], B = State[1], C = State[2], D = State[3];
     std::uint32_t E = State[4], F = State[5], G = State[6], H = State[7];
     SHA256_EIGHT(0);
@@ -80,20 +71,17 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
 #undef SHA256_ROUND
 #undef SHA256_W
 
-const TKernel<TSha256Compress> Sha256Kernels[Sha256KernelCount] = {
-#if DIGESTOR_BLOCKHASH_X86
-    {"sha-ni", Sha256CompressShaNi, [] { return CpuFeatures().SHA; }},
-#endif
-    {"portable", Sha256CompressPortable, AlwaysAvailable},
-};
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
+    "SHA-256", {htSHA256},
+    {{
+        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA)
+        {"portable", Sha256CompressPortable, AlwaysAvailable},
+    }});
 
 void TDCP_sha256::Init() { Start(InitialState); }
 
 // Chosen on first use, so DIGESTOR_CPU_MASK is read when hashing starts.
-TDCP_sha256::TCompress TDCP_sha256::Compressor() const {
-  static const TCompress Kernel = SelectKernel(Sha256Kernels);
-  return Kernel;
-}
+TDCP_sha256::TCompress TDCP_sha256::Compressor() const { return Sha256Kernels.Function(); }
 
 bool TDCP_sha256::ClassSelfTest() {
   static const std::uint8_t Expected1[32] = {

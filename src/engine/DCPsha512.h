@@ -15,8 +15,8 @@ class TDCP_sha512base : public TDCP_hash {
   static constexpr std::uint32_t BlockSize = 128;
 
   TDCP_sha512base() = default;
-  // Runs the block function over BlockBuffer (which is zeroed afterwards).
-  void CompressBuffer();
+  // Pads, compresses the last block or two and writes the first Words chaining words.
+  void Finish(std::uint8_t* Digest, int Words);
 
   std::uint64_t BitCountHigh = 0;
   std::uint64_t BitCountLow = 0;

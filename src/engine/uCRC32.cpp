@@ -1,6 +1,6 @@
 #include "uCRC32.h"
 
-#include "uMDKernels.h"
+#include "uKernelTable.h"
 
 #include <bit>
 #include <cstring>
@@ -49,16 +49,15 @@ std::uint32_t CRC32Portable(std::uint32_t C, const std::uint8_t* P, std::size_t 
   return C;
 }
 
-const TKernel<TCRC32Function> CRC32Kernels[CRC32KernelCount] = {
-#ifdef DIGESTOR_MD_ACCEL
-    {"vpclmul", CRC32Vpclmul, [] { return CpuFeatures().VPCLMUL; }},
-    {"pclmul", CRC32Pclmul, [] { return CpuFeatures().PCLMUL; }},
-#endif
-    {"portable", CRC32Portable, AlwaysAvailable},
-};
+constinit TKernelTable<TCRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
+    "CRC-32", {htCRC32},
+    {{
+        DIGESTOR_ACCEL_KERNEL("vpclmul", CRC32Vpclmul, CpuFeatures().VPCLMUL)
+        DIGESTOR_ACCEL_KERNEL("pclmul", CRC32Pclmul, CpuFeatures().PCLMUL && CpuFeatures().SSE41)
+        {"portable", CRC32Portable, AlwaysAvailable},
+    }});
 
 std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count) {
   if (!Buffer) return 0;
-  static const TCRC32Function Kernel = SelectKernel(CRC32Kernels);
-  return ~Kernel(~Crc, static_cast<const std::uint8_t*>(Buffer), Count);
+  return ~CRC32Kernels.Function()(~Crc, static_cast<const std::uint8_t*>(Buffer), Count);
 }

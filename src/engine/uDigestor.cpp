@@ -17,19 +17,13 @@ void TDigestor::UpdateString(const QByteArray& Text) {
 }
 
 std::unique_ptr<TDigestor> TDigestor::CreateDigestor(THashType HashType) {
+#define DIGESTOR_HASH_TYPE_FACTORY(Type, Name, RowName, Size, Case, Class) \
+  case Type: return std::make_unique<Class>();
   switch (HashType) {
-    case htCRC32: return std::make_unique<TDigestorCRC32>();
-    case htMD2: return std::make_unique<TDigestorMD2>();
-    case htMD4: return std::make_unique<TDigestorMD4>();
-    case htMD5: return std::make_unique<TDigestorMD5>();
-    case htSHA1: return std::make_unique<TDigestorSHA1>();
-    case htSHA256: return std::make_unique<TDigestorSHA256>();
-    case htSHA512: return std::make_unique<TDigestorSHA512>();
-    case htRIPEMD128: return std::make_unique<TDigestorRIPEMD128>();
-    case htRIPEMD160: return std::make_unique<TDigestorRIPEMD160>();
-    case htED2K: return std::make_unique<TDigestorED2K>();
+    DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_FACTORY)
     default: break;
   }
+#undef DIGESTOR_HASH_TYPE_FACTORY
   throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {QString::number(static_cast<int>(HashType))}));
 }
 

@@ -46,7 +46,7 @@ class TDigestor {
 
 class TDigestorList {
  public:
-  TDigestorList();  // creates all ten digestors, htCRC32 .. htED2K
+  TDigestorList();  // creates the digestor of every type of the table
   ~TDigestorList();
   TDigestorList(const TDigestorList&) = delete;
   TDigestorList& operator=(const TDigestorList&) = delete;

@@ -12,7 +12,7 @@ QString THashList::GetDigest(THashType HashType) const {
 }
 
 void THashList::SetDigest(THashType HashType, const QString& Text) {
-  if (HashType < htNone || HashType > htED2K) return;
+  if (HashType < htNone || HashType > LastHashType) return;
   FHashTypes.Include(HashType);
   FDigests[HashType] = Text;
 }

@@ -3,12 +3,11 @@
 #include <QStringList>
 
 QString HashTypeToString(THashType HashType) {
-  if (HashType < htNone || HashType > htED2K) return {};
-  return QString::fromLatin1(HashTypeNames[HashType]);
+  return QString::fromLatin1(HashTypeInfo(HashType).Name);
 }
 
 THashType StringToHashType(const QString& Text) {
-  for (int T = htNone; T <= htED2K; ++T)
+  for (int T = htNone; T <= LastHashType; ++T)
     if (Text == QLatin1String(HashTypeNames[T])) return static_cast<THashType>(T);
   return htNone;
 }

@@ -1,6 +1,6 @@
 // MD2 (RFC 1319), MD4 (RFC 1320) and MD5 (RFC 1321) over one shared context record;
-// the version chosen at MDHashInit selects the block function. MD4 is also the
-// engine of the ED2K digest.
+// the version chosen at MDHashInit selects the block function (from the algorithm's
+// kernel table, uKernelTable.h). MD4 is also the engine of the ED2K digest.
 #pragma once
 
 #include <QString>
@@ -36,7 +36,7 @@ void MDHashFinal(TMDHashContext& Context, TMDDigest& Digest);
 // 32 lower-case hex characters.
 QString MDDigestToHex(const TMDDigest& Digest);
 
-// The block functions, for tests and benchmarks.
+// The block functions (uMD2.cpp, uMD4.cpp, uMD5.cpp), for tests and benchmarks.
 void MD2Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t Blocks);
 void MD4Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t Blocks);
 void MD5Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t Blocks);

@@ -1,34 +1,20 @@
+// SHA-1 (FIPS 180-4): the portable block function, the kernel table and the routines over
+// TSHA1HashContext.
 #include "uSHA1Hash.h"
 
 #include "uHashTypes.h"
-#include "uMDKernels.h"
+#include "uKernelTable.h"
+#include "uMerkleDamgard.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
-
-namespace {
-
-std::uint32_t LoadBE32(const std::uint8_t* P) {
-  std::uint32_t V;
-  std::memcpy(&V, P, 4);
-  if constexpr (std::endian::native == std::endian::little) V = __builtin_bswap32(V);
-  return V;
-}
-
-TSHA1BlockFunction BlockFunction() {
-  static const TSHA1BlockFunction F = SelectKernel(SHA1Kernels);
-  return F;
-}
-
-}  // namespace
 
 // The 80 steps written out; the message schedule lives in a ring of 16 words and the
 // five working variables rotate their roles by renaming instead of moving.
 #define W(i) Wr[(i) & 15]
 #define EXPAND(i) (W(i) = std::rotl(W((i) + 13) ^ W((i) + 8) ^ W((i) + 2) ^ W(i), 1))
 #define R0(a, b, c, d, e, i) \
-  e += (W(i) = LoadBE32(Data + 4 * (i))) + 0x5A827999u + ((((c) ^ (d)) & (b)) ^ (d)) + std::rotl(a, 5); \
+  e += (W(i) = md::LoadBE32(Data + 4 * (i))) + 0x5A827999u + ((((c) ^ (d)) & (b)) ^ (d)) + std::rotl(a, 5); \
   b = std::rotl(b, 30);
 #define R1(a, b, c, d, e, i) \
   e += EXPAND(i) + 0x5A827999u + ((((c) ^ (d)) & (b)) ^ (d)) + std::rotl(a, 5); \
@@ -68,12 +54,12 @@ void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::siz
   State[4] = E;
 }
 
-const TKernel<TSHA1BlockFunction> SHA1Kernels[SHA1KernelCount] = {
-#ifdef DIGESTOR_MD_ACCEL
-    {"shani", SHA1BlocksShaNi, [] { return CpuFeatures().SHA; }},
-#endif
-    {"portable", SHA1BlocksPortable, AlwaysAvailable},
-};
+constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(
+    "SHA-1", {htSHA1},
+    {{
+        DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().SHA)
+        {"portable", SHA1BlocksPortable, AlwaysAvailable},
+    }});
 
 void SHA1HashInit(TSHA1HashContext& Context) {
   std::memset(&Context, 0, sizeof Context);
@@ -85,40 +71,20 @@ void SHA1HashInit(TSHA1HashContext& Context) {
 }
 
 void SHA1HashUpdate(TSHA1HashContext& Context, const void* Buffer, std::size_t Count) {
-  if (Count == 0) return;
-  auto P = static_cast<const std::uint8_t*>(Buffer);
-  const TSHA1BlockFunction Blocks = BlockFunction();
-  if (Context.BufCnt != 0) {
-    const std::size_t N = std::min<std::size_t>(Count, 64 - Context.BufCnt);
-    std::memcpy(Context.Buffer + Context.BufCnt, P, N);
-    Context.BufCnt += static_cast<std::uint32_t>(N);
-    P += N;
-    Count -= N;
-    if (Context.BufCnt < 64) return;
-    Blocks(Context.State, Context.Buffer, 1);
-    Context.Length += 64;
-    Context.BufCnt = 0;
-  }
-  if (Count >= 64) {
-    const std::size_t N = Count / 64;
-    Blocks(Context.State, P, N);
+  const TBlockFunction32 Blocks = SHA1Kernels.Function();
+  md::TSHA1Family::Update(Context.Buffer, Context.BufCnt, Buffer, Count, [&](const std::uint8_t* Data, std::size_t N) {
+    Blocks(Context.State, Data, N);
     Context.Length += 64 * static_cast<std::uint64_t>(N);
-    P += 64 * N;
-    Count -= 64 * N;
-  }
-  if (Count != 0) std::memcpy(Context.Buffer, P, Count);
-  Context.BufCnt = static_cast<std::uint32_t>(Count);
+  });
 }
 
 void SHA1HashFinal(TSHA1HashContext& Context, TSHA1Digest& Digest) {
-  static constexpr std::uint8_t Padding[64] = {0x80};
   const std::uint64_t Bits = (Context.Length + Context.BufCnt) * 8;
-  SHA1HashUpdate(Context, Padding, Context.BufCnt < 56 ? 56 - Context.BufCnt : 120 - Context.BufCnt);
-  std::uint8_t Tail[8];
-  for (int I = 0; I < 8; ++I) Tail[I] = static_cast<std::uint8_t>(Bits >> (56 - 8 * I));
-  SHA1HashUpdate(Context, Tail, 8);
-  for (int I = 0; I < 5; ++I)
-    for (int K = 0; K < 4; ++K) Digest[4 * I + K] = static_cast<std::uint8_t>(Context.State[I] >> (24 - 8 * K));
+  const TBlockFunction32 Blocks = SHA1Kernels.Function();
+  md::TSHA1Family::Finish(Context.Buffer, Context.BufCnt, static_cast<std::uint32_t>(Bits >> 32),
+                          static_cast<std::uint32_t>(Bits),
+                          [&](const std::uint8_t* Data, std::size_t N) { Blocks(Context.State, Data, N); });
+  md::TSHA1Family::StoreDigest(Digest.data(), Context.State, 5);
   std::memset(&Context, 0, sizeof Context);
 }
 

@@ -1,6 +1,7 @@
 #include "fAbout.h"
 
 #include "uCenterWindow.h"
+#include "uHashTypes.h"
 #include "uIcons.h"
 #include "uResourceStrings.h"
 #include "uVersionInfo.h"
@@ -143,8 +144,10 @@ void TFormAbout::TranslateWindow() {
       "TFormAbout.Label_Description.Caption",
       "Computes checksums and message digests of files, folders and typed text, and writes SFV and md5sum-style "
       "verification files."));
-  Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption",
-                                       "CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512, RipeMD128, RipeMD160, ED2K"));
+  // The English text lists the hash-type table's names.
+  static const QByteArray Algorithms =
+      HashTypesToString(AllHashTypes()).replace(QLatin1Char(','), QStringLiteral(", ")).toLatin1();
+  Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption", Algorithms.constData()));
   Label_Copyright->setText(WindowText("TFormAbout.Label_Copyright.Caption", "Copyright \u00A9 2020 Quarnel"));
   Label_Qt->setText(FormatText(WindowText("TFormAbout.Label_Qt.Caption",
                                           "Built with Qt %s, used under the GNU Lesser General Public License "

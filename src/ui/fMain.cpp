@@ -68,10 +68,6 @@ constexpr int DesignedClientWidth = 449;
 constexpr int ToolBarIconSize = 24;
 constexpr int RowButtonIconSize = 16;
 
-// Control names of the ten rows, in THashType order (htNone first, unused).
-constexpr std::array<const char*, HashTypeCount> RowNames{
-    "", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"};
-
 QString Ident(const char* Control, const char* Property) {
   return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
 }
@@ -361,13 +357,13 @@ QWidget* TFormMain::CreateHashRows() {
     return B;
   };
   ForEachHashType([&](THashType T) {
-    const QString Suffix = QLatin1String(RowNames[T]);
+    const QString Suffix = QLatin1String(HashTypeRowName(T));
     const int Row = T - FirstHashType;
     THashRow& R = FHashRows[T];
     R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
     const QString Box = QStringLiteral("CheckBox") + Suffix;
     R.CheckBox = new QCheckBox(WindowText((QStringLiteral("TFormMain.") + Box + QStringLiteral(".Caption")).toLatin1().constData(),
-                                          RowNames[T]));
+                                          HashTypeRowName(T)));
     R.CheckBox->setObjectName(Box);
     R.CheckBox->setChecked(true);
     R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);

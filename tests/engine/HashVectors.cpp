@@ -1,6 +1,9 @@
 #include "HashVectors.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
+#include <algorithm>
 #include <stdexcept>
 
 std::vector<THashVector> LoadHashVectors(THashType Type) {
@@ -39,9 +42,73 @@ std::vector<THashVector> LoadHashVectors(THashType Type) {
   return Result;
 }
 
+std::vector<THashType> EveryHashType() {
+  std::vector<THashType> Types;
+  ForEachHashType([&](THashType T) { Types.push_back(T); });
+  return Types;
+}
+
+std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info) {
+  return HashTypeToString(Info.param).toStdString();
+}
+
 QByteArray ExpandMessage(const THashVector& V) {
   QByteArray M;
   M.reserve(V.Message.size() * V.Repeat);
   for (long long I = 0; I < V.Repeat; ++I) M += V.Message;
   return M;
+}
+
+QString HashVector(TDigestor& D, const THashVector& V) {
+  D.Init();
+  if (V.Repeat == 1) {
+    D.UpdateString(V.Message);
+  } else {
+    // Long messages (one million "a") are fed in 256 KiB pieces, as the worker does.
+    QByteArray Chunk;
+    const long long PerChunk = std::max<long long>(1, 262144 / std::max<qsizetype>(1, V.Message.size()));
+    for (long long I = 0; I < std::min(PerChunk, V.Repeat); ++I) Chunk += V.Message;
+    long long Left = V.Repeat;
+    while (Left > 0) {
+      const long long N = std::min(Left, PerChunk);
+      D.Update(Chunk.constData(), static_cast<std::uint32_t>(N * V.Message.size()));
+      Left -= N;
+    }
+  }
+  D.Final();
+  return D.GetDigest();
+}
+
+void ExpectRepeatedAndAfterDiscard(TDigestor& D, const THashVector& V) {
+  SCOPED_TRACE(V.Source.toStdString());
+  for (int I = 0; I < 3; ++I) EXPECT_TRUE(SameDigest(HashVector(D, V), V.Expected)) << "message " << I + 1;
+  // An abandoned message leaves nothing behind.
+  D.Init();
+  const QByteArray Junk(1000, 'x');
+  D.UpdateString(Junk);
+  EXPECT_TRUE(SameDigest(HashVector(D, V), V.Expected)) << "after an abandoned message";
+}
+
+void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& Rng) {
+  SCOPED_TRACE(V.Source.toStdString());
+  const QByteArray M = ExpandMessage(V);
+  for (int Offset = 1; Offset < 8; Offset += 3) {
+    QByteArray Shifted(Offset, '\0');
+    Shifted += M;
+    D.Init();
+    D.Update(Shifted.constData() + Offset, static_cast<std::uint32_t>(M.size()));
+    D.Final();
+    EXPECT_TRUE(SameDigest(D.GetDigest(), V.Expected)) << "offset " << Offset;
+  }
+  for (int Round = 0; Round < 4; ++Round) {
+    D.Init();
+    qsizetype Pos = 0;
+    while (Pos < M.size()) {
+      const qsizetype N = std::min<qsizetype>(M.size() - Pos, std::uniform_int_distribution<int>(0, 200)(Rng));
+      D.Update(M.constData() + Pos, static_cast<std::uint32_t>(N));
+      Pos += N;
+    }
+    D.Final();
+    EXPECT_TRUE(SameDigest(D.GetDigest(), V.Expected)) << "round " << Round;
+  }
 }

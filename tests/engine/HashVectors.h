@@ -5,10 +5,15 @@
 // Lines starting with "#" and blank lines are ignored.
 #pragma once
 
+#include "uDigestor.h"
 #include "uHashTypes.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
+#include <random>
+#include <string>
 #include <vector>
 
 struct THashVector {
@@ -19,5 +24,17 @@ struct THashVector {
 };
 
 std::vector<THashVector> LoadHashVectors(THashType Type);
+// Every type of the hash-type table, for the tests' parameter lists.
+std::vector<THashType> EveryHashType();
+// The stored name as the test name of a type parameter.
+std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info);
 // The whole message of a vector (Repeat copies); use only for modest sizes.
 QByteArray ExpandMessage(const THashVector& V);
+
+// Feeding a vector to a digestor; failures are reported to the running test.
+// The digest text after one message, Repeat copies fed in 256 KiB pieces as the worker does.
+QString HashVector(TDigestor& D, const THashVector& V);
+// The vector three times in a row, and once more after an abandoned message.
+void ExpectRepeatedAndAfterDiscard(TDigestor& D, const THashVector& V);
+// The vector from misaligned buffers and in random splits (modest sizes only).
+void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& Rng);

@@ -1,7 +1,10 @@
 // Hash-type names, sets and the digest-text helpers.
+#include "uDigestor.h"
 #include "uHashTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 TEST(HashTypes, NamesMatchExactlyAndCaseSensitively) {
   const struct {
@@ -30,6 +33,35 @@ TEST(HashTypes, SetTexts) {
   EXPECT_EQ(StringToHashTypes(QStringLiteral("md5")), THashTypes{htNone});
   EXPECT_EQ(CountHashTypes(AllHashTypes()), 10);
   EXPECT_FALSE(AllHashTypes().Contains(htNone));
+}
+
+// Each digestor writes the digest size and case its table row gives, for messages long
+// enough that every hex letter is likely to show up; the row name is a control name.
+TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
+  ForEachHashType([](THashType T) {
+    const THashTypeInfo& Row = HashTypeInfo(T);
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(Row.Type, T);
+    EXPECT_EQ(HashTypeDigestSizes[T], Row.DigestSize);
+    EXPECT_TRUE(QString::fromLatin1(Row.RowName).contains(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9]*$"))));
+    const auto D = TDigestor::CreateDigestor(T);
+    bool SawLetter = false;
+    for (int Length = 0; Length < 40; ++Length) {
+      D->Init();
+      D->UpdateString(QByteArray(Length, 'x'));
+      D->Final();
+      const QString Text = D->GetDigest();
+      ASSERT_EQ(Text.size(), 2 * Row.DigestSize);
+      for (QChar C : Text) {
+        SawLetter = SawLetter || C.isLetter();
+        ASSERT_TRUE(C.isDigit() || (Row.TextCase == hcUpper ? C >= u'A' && C <= u'F' : C >= u'a' && C <= u'f'))
+            << Text.toStdString();
+      }
+    }
+    EXPECT_TRUE(SawLetter);
+  });
+  EXPECT_EQ(HashTypeInfo(static_cast<THashType>(HashTypeCount)).Type, htNone);
+  EXPECT_EQ(HashTypeToString(static_cast<THashType>(HashTypeCount)), QString());
 }
 
 TEST(DigestText, SameDigestIgnoresOnlyAsciiLetterCase) {

@@ -1,6 +1,6 @@
 // Every accelerated compression function of the block hashes against the portable one:
 // random chaining states, random runs of blocks, input at every alignment.
-#include "uBlockHashKernels.h"
+#include "uKernelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 namespace {
 
 template <typename TWord, typename TFunction, unsigned N>
-void CompareWithPortable(const TKernel<TFunction> (&Kernels)[N], std::size_t BlockSize) {
-  const TKernel<TFunction>& Portable = Kernels[N - 1];
+void CompareWithPortable(const TKernelTable<TFunction, N>& Kernels, std::size_t BlockSize) {
+  const TKernel<TFunction>& Portable = Kernels.Entry(N - 1);
   ASSERT_STREQ(Portable.Name, "portable");
   int Tried = 0;
   for (unsigned K = 0; K + 1 < N; ++K) {
-    const TKernel<TFunction>& Kernel = Kernels[K];
+    const TKernel<TFunction>& Kernel = Kernels.Entry(K);
     if (!Kernel.Available()) continue;
     ++Tried;
     SCOPED_TRACE(Kernel.Name);

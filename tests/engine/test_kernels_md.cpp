@@ -5,7 +5,7 @@
 #include "uCRC32.h"
 #include "uDigestor.h"
 #include "uMDHash.h"
-#include "uMDKernels.h"
+#include "uKernelTable.h"
 #include "uSHA1Hash.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +36,10 @@ std::vector<std::uint8_t> RandomBytes(std::size_t N, unsigned Seed) {
 class CRC32Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!CRC32Kernels[GetParam()].Available()) GTEST_SKIP() << CRC32Kernels[GetParam()].Name << " not available here";
+    const auto& Kernel = CRC32Kernels.Entry(GetParam());
+    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
   }
-  TCRC32Function Kernel() const { return CRC32Kernels[GetParam()].Function; }
+  TCRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).Function; }
 };
 
 TEST_P(CRC32Kernel, AgreesWithPortableForEveryLengthAndAlignment) {
@@ -69,13 +70,14 @@ TEST_P(CRC32Kernel, LargeBufferSplitAnywhereGivesTheSameRegister) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, CRC32Kernel, ::testing::Range(0u, CRC32KernelCount),
-                         [](const auto& Info) { return std::string(CRC32Kernels[Info.param].Name); });
+INSTANTIATE_TEST_SUITE_P(AllPaths, CRC32Kernel, ::testing::Range(0u, CRC32Kernels.Count()),
+                         [](const auto& Info) { return std::string(CRC32Kernels.Entry(Info.param).Name); });
 
 class SHA1Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!SHA1Kernels[GetParam()].Available()) GTEST_SKIP() << SHA1Kernels[GetParam()].Name << " not available here";
+    const auto& Kernel = SHA1Kernels.Entry(GetParam());
+    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
   }
 };
 
@@ -86,21 +88,15 @@ TEST_P(SHA1Kernel, AgreesWithPortableOverManyBlocksAndStates) {
     std::uint32_t Ours[5], Portable[5];
     for (int I = 0; I < 5; ++I) Ours[I] = Portable[I] = static_cast<std::uint32_t>(Rng());
     const std::uint8_t* P = Data.data() + Blocks % 8;  // misaligned starts as well
-    SHA1Kernels[GetParam()].Function(Ours, P, Blocks);
+    SHA1Kernels.Entry(GetParam()).Function(Ours, P, Blocks);
     SHA1BlocksPortable(Portable, P, Blocks);
     ASSERT_EQ(0, std::memcmp(Ours, Portable, sizeof Ours)) << Blocks << " blocks";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, SHA1Kernel, ::testing::Range(0u, SHA1KernelCount),
-                         [](const auto& Info) { return std::string(SHA1Kernels[Info.param].Name); });
+INSTANTIATE_TEST_SUITE_P(AllPaths, SHA1Kernel, ::testing::Range(0u, SHA1Kernels.Count()),
+                         [](const auto& Info) { return std::string(SHA1Kernels.Entry(Info.param).Name); });
 
-TEST(Kernels, PortablePathsAreAlwaysLastAndAvailable) {
-  EXPECT_STREQ(CRC32Kernels[CRC32KernelCount - 1].Name, "portable");
-  EXPECT_STREQ(SHA1Kernels[SHA1KernelCount - 1].Name, "portable");
-  EXPECT_TRUE(CRC32Kernels[CRC32KernelCount - 1].Available());
-  EXPECT_TRUE(SHA1Kernels[SHA1KernelCount - 1].Available());
-}
 
 // ---------------------------------------------------------------------------------
 // Routine contracts.

@@ -1,5 +1,6 @@
 // Any way of cutting a message into updates gives the one-shot digest: random split
 // points, one byte at a time, and cuts that fall exactly on block boundaries.
+#include "HashVectors.h"
 #include "uDigestor.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,6 @@ TEST_P(Streaming, SplitsGiveTheOneShotDigest) {
   }
 }
 
-std::string TypeName(const ::testing::TestParamInfo<THashType>& Info) {
-  return HashTypeToString(Info.param).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(AllTypes, Streaming,
-                         ::testing::Values(htCRC32, htMD2, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128,
-                                           htRIPEMD160, htED2K),
-                         TypeName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, Streaming, ::testing::ValuesIn(EveryHashType()), HashTypeParamName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "uCpuFeatures.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,6 +38,7 @@ TCpuFeatures Probe() {
   if (MaxLeaf >= 7) {
     __cpuid_count(7, 0, A, B, C, D);
     F.AVX2 = F.AVX && (B & (1u << 5));
+    F.BMI1 = B & (1u << 3);
     F.BMI2 = B & (1u << 8);
     F.SHA = (B & (1u << 29)) && F.SSE41 && F.SSSE3;
     const bool Avx512F = B & (1u << 16), Avx512BW = B & (1u << 30), Avx512VL = B & (1u << 31);
@@ -47,31 +49,21 @@ TCpuFeatures Probe() {
   return F;
 }
 
-bool Masked(const std::string& List, const char* Name) {
-  if (List == "all") return true;
-  size_t Start = 0;
-  while (Start <= List.size()) {
-    size_t End = List.find(',', Start);
-    if (End == std::string::npos) End = List.size();
-    if (List.compare(Start, End - Start, Name) == 0) return true;
+}  // namespace
+
+TCpuFeatures ApplyCpuMask(TCpuFeatures F, const std::string& Mask, std::string* Unknown) {
+  if (Mask == "all") return TCpuFeatures{};
+  std::size_t Start = 0;
+  while (Start <= Mask.size()) {
+    std::size_t End = Mask.find(',', Start);
+    if (End == std::string::npos) End = Mask.size();
+    const std::string Name = Mask.substr(Start, End - Start);
+    bool Known = Name.empty();
+    for (const TCpuFeatureName& Feature : CpuFeatureNames)
+      if (Name == Feature.Name) F.*Feature.Flag = false, Known = true;
+    if (!Known && Unknown) *Unknown += (Unknown->empty() ? "" : ",") + Name;
     Start = End + 1;
   }
-  return false;
-}
-
-TCpuFeatures ApplyMask(TCpuFeatures F) {
-  const char* Env = std::getenv("DIGESTOR_CPU_MASK");
-  if (!Env || !*Env) return F;
-  const std::string List(Env);
-  if (Masked(List, "ssse3")) F.SSSE3 = false;
-  if (Masked(List, "sse41")) F.SSE41 = false;
-  if (Masked(List, "sha")) F.SHA = false;
-  if (Masked(List, "pclmul")) F.PCLMUL = false;
-  if (Masked(List, "vpclmul")) F.VPCLMUL = false;
-  if (Masked(List, "avx")) F.AVX = false;
-  if (Masked(List, "avx2")) F.AVX2 = false;
-  if (Masked(List, "avx512")) F.AVX512 = false;
-  if (Masked(List, "bmi2")) F.BMI2 = false;
   // Dependent features go with the ones they need.
   if (!F.SSSE3 || !F.SSE41) F.SHA = false;
   if (!F.AVX) F.AVX2 = false;
@@ -80,7 +72,15 @@ TCpuFeatures ApplyMask(TCpuFeatures F) {
   return F;
 }
 
-}  // namespace
+std::string CpuFeatureList(const TCpuFeatures& F) {
+  std::string List;
+  for (const TCpuFeatureName& Feature : CpuFeatureNames) {
+    if (!(F.*Feature.Flag)) continue;
+    if (!List.empty()) List += ' ';
+    List += Feature.Name;
+  }
+  return List;
+}
 
 const TCpuFeatures& RawCpuFeatures() {
   static const TCpuFeatures F = Probe();
@@ -88,6 +88,14 @@ const TCpuFeatures& RawCpuFeatures() {
 }
 
 const TCpuFeatures& CpuFeatures() {
-  static const TCpuFeatures F = ApplyMask(RawCpuFeatures());
+  static const TCpuFeatures F = [] {
+    const char* Mask = std::getenv("DIGESTOR_CPU_MASK");
+    if (!Mask || !*Mask) return RawCpuFeatures();
+    std::string Unknown;
+    const TCpuFeatures Masked = ApplyCpuMask(RawCpuFeatures(), Mask, &Unknown);
+    if (!Unknown.empty())
+      std::fprintf(stderr, "DIGESTOR_CPU_MASK: unknown feature names ignored: %s\n", Unknown.c_str());
+    return Masked;
+  }();
   return F;
 }

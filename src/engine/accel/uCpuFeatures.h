@@ -2,10 +2,13 @@
 // fastest code path the processor (and the operating system) supports.
 //
 // The environment variable DIGESTOR_CPU_MASK switches features off for testing and
-// comparison: a comma-separated list of feature names (sse41, ssse3, sha, pclmul,
-// vpclmul, avx, avx2, avx512, bmi2) or "all". Every accelerated path then falls back
-// to the next one down, ending at the portable code.
+// comparison: "all", or a comma-separated list of the names in CpuFeatureNames (ssse3,
+// sse41, shani, pclmul, vpclmul, avx, avx2, avx512, bmi1, bmi2). Every accelerated path
+// then falls back to the next one down, ending at the portable code. The kernel tables
+// name their accelerated entries with the same words (uKernelTable.h).
 #pragma once
+
+#include <string>
 
 struct TCpuFeatures {
   bool SSSE3 = false;
@@ -16,7 +19,20 @@ struct TCpuFeatures {
   bool AVX = false;      // with OS support for the YMM state
   bool AVX2 = false;
   bool AVX512 = false;   // F + VL + BW with OS support for the ZMM state
+  bool BMI1 = false;
   bool BMI2 = false;
+};
+
+// The one spelling of each feature, for the mask, reports and kernel names.
+struct TCpuFeatureName {
+  const char* Name;
+  bool TCpuFeatures::*Flag;
+};
+inline constexpr TCpuFeatureName CpuFeatureNames[] = {
+    {"ssse3", &TCpuFeatures::SSSE3}, {"sse41", &TCpuFeatures::SSE41},   {"shani", &TCpuFeatures::SHA},
+    {"pclmul", &TCpuFeatures::PCLMUL}, {"vpclmul", &TCpuFeatures::VPCLMUL}, {"avx", &TCpuFeatures::AVX},
+    {"avx2", &TCpuFeatures::AVX2},   {"avx512", &TCpuFeatures::AVX512}, {"bmi1", &TCpuFeatures::BMI1},
+    {"bmi2", &TCpuFeatures::BMI2},
 };
 
 // The probed features minus those masked by DIGESTOR_CPU_MASK; computed on first use.
@@ -24,21 +40,9 @@ const TCpuFeatures& CpuFeatures();
 // What the processor offers, ignoring the mask (for reports).
 const TCpuFeatures& RawCpuFeatures();
 
-// A code path of one algorithm: a name for reports and tests, the function, and
-// whether this machine may run it.
-template <typename TFunction>
-struct TKernel {
-  const char* Name;
-  TFunction Function;
-  bool (*Available)();
-};
-
-// The first available kernel of a list ordered from fastest to portable.
-template <typename TFunction, unsigned N>
-TFunction SelectKernel(const TKernel<TFunction> (&Kernels)[N]) {
-  for (const auto& K : Kernels)
-    if (K.Available()) return K.Function;
-  return Kernels[N - 1].Function;
-}
-
-inline bool AlwaysAvailable() { return true; }
+// Features minus those named in a DIGESTOR_CPU_MASK value, with the features that depend
+// on a masked one masked too. Unknown names are listed in Unknown (comma-separated) so
+// that a misspelt mask is reported instead of silently testing the accelerated paths.
+TCpuFeatures ApplyCpuMask(TCpuFeatures Features, const std::string& Mask, std::string* Unknown = nullptr);
+// The names of the features that are on, separated by blanks; empty when none is.
+std::string CpuFeatureList(const TCpuFeatures& Features);
