@@ -218,10 +218,13 @@ TEST_F(LogViewerTable, NumbersAreRightAlignedAndOnlyPathsAreShortenedInTheMiddle
   }
   auto* Delegate = qobject_cast<QStyledItemDelegate*>(List->itemDelegate());
   ASSERT_NE(Delegate, nullptr);
+  // initStyleOption is protected: reached through a member pointer taken in a derived
+  // class, which calls the viewer's own (virtual) override without pretending D is a TProbe.
   struct TProbe : QStyledItemDelegate {
     static Qt::TextElideMode Mode(QStyledItemDelegate* D, const QModelIndex& I) {
       QStyleOptionViewItem Option;
-      static_cast<TProbe*>(D)->initStyleOption(&Option, I);
+      void (QStyledItemDelegate::*Init)(QStyleOptionViewItem*, const QModelIndex&) const = &TProbe::initStyleOption;
+      (D->*Init)(&Option, I);
       return Option.textElideMode;
     }
   };
