@@ -1,6 +1,7 @@
 #include "uChecksumNames.h"
 
-#include <QFile>
+#include "uPathCodec.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -25,7 +26,7 @@ QByteArray Join(const QByteArray& Folder, QByteArray Name) {
 
 QByteArray ChecksumFileFolder(const QString& ChecksumFilePath) {
   if (ChecksumFilePath == QLatin1String("-")) return {};
-  const QByteArray Path = QFile::encodeName(ChecksumFilePath);
+  const QByteArray Path = PathToNative(ChecksumFilePath);
   const qsizetype Slash = Path.lastIndexOf('/');
   if (Slash < 0) return {};
   return Slash == 0 ? QByteArray("/") : Path.left(Slash);
@@ -42,4 +43,4 @@ QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) {
   return PathExists(Converted) ? Converted : Listed;
 }
 
-QString ListedPathToString(const QByteArray& Path) { return QFile::decodeName(Path); }
+QString ListedPathToString(const QByteArray& Path) { return PathFromNative(Path); }

@@ -17,5 +17,6 @@ QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
 // the name stays as listed so that the failure names it.
 QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder);
 
-// The file-name bytes of a path for the parts of the program that take QString paths.
+// A path for the parts of the program that take QString paths, through the lossless
+// codec: encoded again (PathToNative), it gives back exactly these bytes.
 QString ListedPathToString(const QByteArray& Path);
