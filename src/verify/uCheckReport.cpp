@@ -212,6 +212,8 @@ std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
   switch (FReader.Error()) {
     case cfNone: break;
     case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + FReader.ErrorMessage().toUtf8()); return std::exchange(FLines, {});
+    // coreutils' words, without the reason, for a list that opens but cannot be read.
+    case cfReadError: Err(FFileName + ": read error"); return std::exchange(FLines, {});
     case cfEmpty:
     case cfNoProperLines:
       TellProblemsBefore(std::numeric_limits<int>::max());

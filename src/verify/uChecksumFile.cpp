@@ -163,13 +163,18 @@ void TChecksumFileReader::ReadFile(const QString& Path) {
     // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
     const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat Info {};
-    int Error = Handle < 0 ? errno : 0;
-    // A folder opens without complaint; the system's own words say what it is.
-    if (Error == 0 && ::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) Error = EISDIR;
-    if (Error != 0) {
-      if (Handle >= 0) ::close(Handle);
+    if (Handle < 0) {
+      const int Error = errno;
       Clear();
       Fail(cfCannotOpen, QString::fromLocal8Bit(std::strerror(Error)));
+      return;
+    }
+    // A folder opens without complaint and only reading it fails; the system's own words
+    // say what it is.
+    if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+      ::close(Handle);
+      Clear();
+      Fail(cfReadError, QString::fromLocal8Bit(std::strerror(EISDIR)));
       return;
     }
     (void)File.open(Handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
@@ -202,7 +207,7 @@ void TChecksumFileReader::ReadDevice(QIODevice& Device, const QString& FileName)
   }
   if (const auto* File = qobject_cast<QFileDevice*>(&Device); File && File->error() != QFileDevice::NoError) {
     Clear();
-    Fail(cfCannotOpen, File->errorString());
+    Fail(cfReadError, File->errorString());
     return;
   }
   ReadData(Data, FileName);
