@@ -307,7 +307,8 @@ TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
   WriteRaw(Raw + "/tagged", Tagged);
   const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(Watch, 0);
-  ASSERT_GE(::inotify_add_watch(Watch, (Raw + "/a.txt").constData(), IN_OPEN), 0);
+  // Closes are watched too: inotify merges an event with an equal one just before it.
+  ASSERT_GE(::inotify_add_watch(Watch, (Raw + "/a.txt").constData(), IN_OPEN | IN_CLOSE), 0);
   const TToolRun R = RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("tagged")});
   EXPECT_EQ(R.Status, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, "a.txt: OK\na.txt: OK\n./a.txt: OK\na.txt: OK\na.txt: OK\n");
