@@ -5,6 +5,7 @@
 // option; cksfv and rhash: the same verdicts); the quirks of lists from elsewhere; the
 // list on standard input; several lists in one run; each file read once; signals.
 #include "ChecksumTools.h"
+#include "NativeProcess.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -114,13 +114,9 @@ TEST_P(CliToolCheck, SpeaksLikeTheToolThatWroteTheList) {
   const TToolCase& C = GetParam();
   const QString Tool = QStandardPaths::findExecutable(QLatin1String(C.Tool));
   if (Tool.isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
-  WriteList(C);
+  WriteListWithJunk(C);
   const QString ListName = QLatin1String(C.ListName);
   if (C.Checker == ckCoreutils) {
-    QFile List(Folder + QLatin1Char('/') + ListName);
-    ASSERT_TRUE(List.open(QIODevice::Append));
-    List.write("junk line\n");
-    List.close();
     ExpectCoreutilsReport(C.Tool, ListName);
   } else {
     ExpectToolVerdicts(Tool, {QLatin1String(C.Checker == ckCksfv ? "-f" : "-c")}, ListName);
@@ -332,11 +328,7 @@ TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {
     ASSERT_TRUE(Big.resize(qint64(4) << 30));
   }
   WriteRaw(Raw + "/slow", "da853b0d3f88d99b30283a69e6ded6bb  a.txt\n00000000000000000000000000000000  big.bin\n");
-  const struct {
-    int Signal;
-    int Exit;
-  } Cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-  for (const auto& C : Cases) {
+  for (const TSignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(Cli, {QStringLiteral("-c"), QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("slow")});
@@ -345,10 +337,7 @@ TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {
     while (!Out.contains('\n') && P.waitForReadyRead(30000)) Out += P.readAllStandardOutput();
     EXPECT_EQ(Out, QByteArray("a.txt: OK\n")) << "the first line comes while the second file is read";
     ASSERT_EQ(P.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(P.processId()), C.Signal);
-    ASSERT_TRUE(P.waitForFinished(20000)) << C.Signal;
-    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(P.exitCode(), C.Exit);
+    EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << C.Signal;
     EXPECT_EQ(P.readAllStandardOutput(), QByteArray()) << "no verdict for the file cut short";
   }
 }

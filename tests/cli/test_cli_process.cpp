@@ -126,19 +126,12 @@ TEST_F(CliProcess, SignalsEndTheRunWithTheirExitStatus) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     ASSERT_TRUE(F.resize(qint64(8) << 30));
   }
-  const struct {
-    int Signal;
-    int Exit;
-  } Cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-  for (const auto& C : Cases) {
+  for (const TSignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("big.bin")});
     ASSERT_TRUE(P.waitForStarted());
     ::usleep(300000);
-    ::kill(static_cast<pid_t>(P.processId()), C.Signal);
-    ASSERT_TRUE(P.waitForFinished(20000)) << C.Signal;
-    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(P.exitCode(), C.Exit);
+    EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << C.Signal;
   }
 }

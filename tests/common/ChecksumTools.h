@@ -82,6 +82,15 @@ class ToolFolder : public ::testing::TestWithParam<TToolCase> {
     ASSERT_EQ(R.Status, 0) << R.Err.constData();
     Damage();
   }
+  // WriteList; a coreutils list also gets a last line that its -c counts as improperly
+  // formatted.
+  void WriteListWithJunk(const TToolCase& C) {
+    WriteList(C);
+    if (C.Checker != ckCoreutils) return;
+    QFile List(Folder + QLatin1Char('/') + QLatin1String(C.ListName));
+    ASSERT_TRUE(List.open(QIODevice::Append));
+    List.write("junk line\n");
+  }
   void Damage() {
     Write("bad.bin", Pattern(1000, 4));
     ASSERT_EQ(::unlink((Raw + "/gone.bin").constData()), 0);

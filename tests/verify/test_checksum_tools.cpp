@@ -59,13 +59,8 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
   const TToolCase& C = GetParam();
   const QString Tool = QStandardPaths::findExecutable(QLatin1String(C.Tool));
   if (Tool.isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
-  WriteList(C);
+  WriteListWithJunk(C);
   const QString ListName = QLatin1String(C.ListName);
-  if (C.Checker == ckCoreutils) {
-    QFile List(Folder + QLatin1Char('/') + ListName);
-    ASSERT_TRUE(List.open(QIODevice::Append));
-    List.write("junk line\n");
-  }
   CheckOurselves(ListName);
 
   // Each listed file is read once, whatever number of lines name it.
