@@ -201,6 +201,18 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
   }
 }
 
+TEST_F(CliCheckQuirks, ListWhosePathIsNotUtf8) {
+  ASSERT_EQ(::mkdir((Raw + "/d\xe9").constData(), 0755), 0);
+  WriteRaw(Raw + "/d\xe9/a\xff", "abc");
+  WriteRaw(Raw + "/d\xe9/l\xe9st", Hex("abc", QCryptographicHash::Md5) + "  a\xff\n");
+  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/l\xe9st"}, Raw);
+  EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, QByteArray("a\xff: OK\n"));
+  const TNativeResult Missing = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/n\xe9"}, Raw);
+  EXPECT_EQ(Missing.Exit, 1);
+  EXPECT_EQ(Missing.Err, QByteArray("digestor-cli: 'd'$'\\351''/n'$'\\351': No such file or directory\n"));
+}
+
 TEST_F(CliCheckQuirks, TypeIsTakenFromTheOptionTagNameOrLength) {
   const QByteArray Md4 = "a448017aaf21d8525fc10ae87aa6729d";  // MD4("abc")
   const struct {
