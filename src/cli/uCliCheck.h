@@ -15,15 +15,6 @@
 #include <memory>
 #include <optional>
 
-// Why a listed file could not be read, told the way the system tells it: Missing when
-// nothing is there (which --ignore-missing passes over). WorkerText is the worker's own
-// message, used when the file opens now and only reading it failed.
-struct TListedFileFailure {
-  bool Missing = false;
-  QString Reason;
-};
-TListedFileFailure DescribeListedFileFailure(const QByteArray& Path, const QString& WorkerText);
-
 class TCliCheckRun final : private THashControllerListener {
  public:
   // Output is standard output, checked; Err takes the failures and warnings.
