@@ -72,10 +72,7 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
     }
   }
   ++Current->Done;
-  if (!Write(Current->Reporter->Decided(Check))) {
-    Finish();  // the output is lost: nothing more is worth checking
-    return;
-  }
+  Write(Current->Reporter->Decided(Check));
   if (Current->Done == static_cast<int>(Check.Files().size())) {
     EndChecksumFile();
     NextChecksumFile();
@@ -87,25 +84,31 @@ void TCliCheckRun::EndChecksumFile() {
   AllPassed = AllPassed && ChecksumFilePassed(Current->Reader, Current->Check.get(), Options.CheckReport);
 }
 
-bool TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
-  // Runs of standard-output lines go out in one write; a standard-error line between them
-  // keeps its place, as on a terminal showing both.
-  QByteArray Pending;
+void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
   for (const TReportLine& L : Lines) {
     if (!L.ToStdErr) {
       Pending += L.Text + '\n';
       continue;
     }
-    if (!Pending.isEmpty()) Output.Write(std::exchange(Pending, {}));
+    // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
+    FlushOutput();
     std::fwrite(L.Text.constData(), 1, static_cast<size_t>(L.Text.size()), Err);
     std::fputc('\n', Err);
     std::fflush(Err);
   }
-  if (!Pending.isEmpty()) Output.Write(Pending);
+}
+
+bool TCliCheckRun::FlushOutput() {
+  if (!Pending.isEmpty()) Output.Write(std::exchange(Pending, {}));
   return !Output.Failed();
 }
 
+void TCliCheckRun::NotificationsHandled() {
+  if (!FlushOutput()) Finish();  // the output is lost: nothing more is worth checking
+}
+
 void TCliCheckRun::Finish() {
+  FlushOutput();
   AllPassed = AllPassed && NextPath >= Options.Paths.size();
   QCoreApplication::exit(ExitCode());
 }

@@ -32,8 +32,12 @@ class TCliCheckRun final : private THashControllerListener {
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
   // Reads checksum files until one lists files to read (queued then) or none is left.
   void NextChecksumFile();
-  // Writes lines in order, standard output checked; false once it failed.
-  bool Write(const std::vector<TReportLine>& Lines);
+  // Standard-output lines written in a slice of notifications go out together at its end.
+  void NotificationsHandled() override;
+  // Lines in order: standard error at once, standard output at the end of the slice.
+  void Write(const std::vector<TReportLine>& Lines);
+  // False once standard output failed.
+  bool FlushOutput();
   void EndChecksumFile();
   void Finish();
 
@@ -56,6 +60,7 @@ class TCliCheckRun final : private THashControllerListener {
   qsizetype NextPath = 0;
   bool AllPassed = true;
   bool Started = false;
+  QByteArray Pending;  // standard-output lines not yet written
   // What the worker said about the file in flight.
   bool Hashed = false;
   QString WorkerError;
