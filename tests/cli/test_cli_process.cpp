@@ -63,6 +63,7 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
 
 TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
   Write("a.txt", "abc");
+  Write("list", "900150983cd24fb0d6963f7d28e17f72  a.txt\n");
   const struct {
     TNativeStdout Stdout;
     std::vector<QByteArray> Args;
@@ -72,6 +73,8 @@ TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
       {TNativeStdout::nsClosed, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: Bad file descriptor\n"},
       {TNativeStdout::nsDevFull, {"--help"}, "digestor-cli: write error: No space left on device\n"},
       {TNativeStdout::nsClosed, {"--version"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {TNativeStdout::nsDevFull, {"-c", "list"}, "digestor-cli: write error: No space left on device\n"},
+      {TNativeStdout::nsClosed, {"--check", "list"}, "digestor-cli: write error: Bad file descriptor\n"},
   };
   for (const auto& C : Cases) {
     const TNativeResult R = Run(C.Args, C.Stdout);
