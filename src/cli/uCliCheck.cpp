@@ -32,7 +32,8 @@ void TCliCheckRun::NextChecksumFile() {
     // The worker's types apply from its next file on, and it is idle between checksum
     // files: each gets the types its own lines need.
     THashTypes Types;
-    for (const TCheckFile& File : Current->Check->Files()) Types = THashTypes::FromMask(Types.Mask() | File.Types.Mask());
+    for (const TCheckFile& File : Current->Check->Files())
+      Types = THashTypes::FromMask(Types.Mask() | File.Types.Mask());
     Controller.SetHashTypes(Types);
     Current->FirstNumber = FileQueue.Taken();
     for (const TCheckFile& File : Current->Check->Files()) FileQueue.Push(ListedPathToString(File.Path));
@@ -67,7 +68,8 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   } else {
     // Cancelled files stay pending: only a signal cancels, and it ends the run.
     if (!WorkerError.isEmpty()) {
-      const TListedFileFailure F = DescribeListedFileFailure(Check.Files()[static_cast<size_t>(Index)].Path, WorkerError);
+      const QByteArray& Path = Check.Files()[static_cast<size_t>(Index)].Path;
+      const TListedFileFailure F = DescribeListedFileFailure(Path, WorkerError);
       Check.SetFailure(Index, F.Missing, F.Reason);
     }
   }
