@@ -215,7 +215,8 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       return Fail(scliunknownoption, A);
     }
     if (!Ok) return false;
-    const bool Shared = Name == QLatin1String("--type") || Name == QLatin1String("-c") || Name == QLatin1String("--check");
+    const bool Shared =
+        Name == QLatin1String("--type") || Name == QLatin1String("-c") || Name == QLatin1String("--check");
     if (!Shared && !CheckOnly.contains(Name)) HashOnly.append(Name);
   }
   if (Options.Check) {

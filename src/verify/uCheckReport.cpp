@@ -163,8 +163,8 @@ void TCheckReporter::Out(const QByteArray& Text) { FLines.push_back({false, Text
 // Improperly formatted lines are told with --warn; an algorithm Digestor lacks is told
 // once per file in any case but --status, since no option of coreutils covers it.
 void TCheckReporter::TellProblem(const TChecksumProblem& P) {
-  const bool Unsupported = P.Kind == cpUnsupported &&
-                           std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) == FToldAlgorithms.end();
+  const bool Told = std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) != FToldAlgorithms.end();
+  const bool Unsupported = P.Kind == cpUnsupported && !Told;
   if (FOptions.Verbosity != cbWarn && (FOptions.Verbosity == cbStatus || !Unsupported)) return;
   if (Unsupported) FToldAlgorithms.push_back(P.Algorithm);
   Err(FFileName + ": " + QByteArray::number(P.Line) + ": " + P.Message.toUtf8());
@@ -211,19 +211,20 @@ std::vector<TReportLine> TCheckReporter::Decided(const TChecksumCheck& Check) {
 std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
   switch (FReader.Error()) {
     case cfNone: break;
-    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + FReader.ErrorMessage().toUtf8()); return std::exchange(FLines, {});
+    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + FReader.ErrorMessage().toUtf8()); break;
     // coreutils' words, without the reason, for a list that opens but cannot be read.
-    case cfReadError: Err(FFileName + ": read error"); return std::exchange(FLines, {});
+    case cfReadError: Err(FFileName + ": read error"); break;
     case cfEmpty:
     case cfNoProperLines:
       TellProblemsBefore(std::numeric_limits<int>::max());
       Err(FFileName + ": no properly formatted checksum lines found");
-      return std::exchange(FLines, {});
-    default: Err(FFileName + ": " + FReader.ErrorMessage().toUtf8()); return std::exchange(FLines, {});
+      break;
+    default: Err(FFileName + ": " + FReader.ErrorMessage().toUtf8()); break;
   }
-  if (!Check) return std::exchange(FLines, {});
+  if (FReader.Error() != cfNone || !Check) return std::exchange(FLines, {});
 
-  for (; FNextEntry < Check->EntryCount(); ++FNextEntry) TellEntry(Check->Entry(FNextEntry), Check->Outcome(FNextEntry));
+  for (; FNextEntry < Check->EntryCount(); ++FNextEntry)
+    TellEntry(Check->Entry(FNextEntry), Check->Outcome(FNextEntry));
   TellProblemsBefore(std::numeric_limits<int>::max());
 
   if (FOptions.Verbosity == cbStatus) return std::exchange(FLines, {});
