@@ -1,4 +1,5 @@
 // digestor-cli: the headless face of Digestor's engine, for scripts.
+#include "uCliCheck.h"
 #include "uCliOptions.h"
 #include "uCliProcess.h"
 #include "uCliRun.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
     return Finished(Output, 0);
   }
   TCliSignals Signals([](int Signal) { QCoreApplication::exit(TCliSignals::ExitStatus(Signal)); });
+  if (Options.Check) {
+    TCliCheckRun Check(std::move(Options), Output, stderr);
+    QTimer::singleShot(0, &App, [&Check] { Check.Start(); });
+    return Finished(Output, App.exec());
+  }
   TCliRun Run(std::move(Options), Output, stderr);
   QTimer::singleShot(0, &App, [&Run] { Run.Start(); });
   const int Status = App.exec();

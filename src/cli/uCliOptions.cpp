@@ -1,5 +1,7 @@
 #include "uCliOptions.h"
 
+#include "uChecksumAlgorithms.h"
+#include "uChecksumFile.h"
 #include "uResourceStrings.h"
 #include "uVersionInfo.h"
 
@@ -14,12 +16,15 @@ DIGESTOR_RESOURCESTRING(scliunknownformat, "uCliOptions", "unknown format \"%s\"
 DIGESTOR_RESOURCESTRING(sclinotcomputed, "uCliOptions", "--type %s is not among the computed types");
 DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
 DIGESTOR_RESOURCESTRING(sclinamesclash, "uCliOptions", "--bare-names and --full-path exclude each other");
+DIGESTOR_RESOURCESTRING(sclionlywithcheck, "uCliOptions", "option \"%s\" only works with --check");
+DIGESTOR_RESOURCESTRING(sclinotwithcheck, "uCliOptions", "option \"%s\" does not work with --check");
 DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
 namespace {
 const bool Registered = (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue,
                                                   &scliunknowntype, &sclibadtypelist, &scliunknownformat,
-                                                  &sclinotcomputed, &sclinopath, &sclinamesclash, &scliusageerror}),
+                                                  &sclinotcomputed, &sclinopath, &sclinamesclash, &sclionlywithcheck,
+                                                  &sclinotwithcheck, &scliusageerror}),
                          true);
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
@@ -44,6 +49,23 @@ bool ParseTypeList(const QString& Text, THashTypes& Types) {
   return !Types.IsEmpty();
 }
 
+// --type with --check: a type's name or alias, or any tag a checksum file may carry; an
+// algorithm Digestor lacks is named as such.
+bool ParseCheckType(const QString& Name, THashType& Type, QString& Error) {
+  Type = htNone;
+  if (Name.isNull() || TypeKey(Name) == QLatin1String("auto")) return true;
+  Type = CliHashType(Name);
+  if (Type != htNone) return true;
+  if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Name.toLatin1())) {
+    Type = A->Type;
+    if (Type != htNone) return true;
+    Error = FormatText(ResStr(sunsupportedchecksumtype), {QString::fromLatin1(A->Name)});
+    return false;
+  }
+  Error = FormatText(ResStr(scliunknowntype), {Name});
+  return false;
+}
+
 }  // namespace
 
 THashType CliHashType(const QString& Name) {
@@ -62,6 +84,7 @@ THashType CliHashType(const QString& Name) {
 QString CliUsageText() {
   return QStringLiteral(
       "Usage: digestor-cli [OPTION]... [--] PATH...\n"
+      "  or:  digestor-cli --check [CHECK OPTION]... [--] [CHECKSUM FILE]...\n"
       "\n"
       "Hashes files and folders (searched recursively; \"-\" is standard input) and writes\n"
       "a verification file to standard output, as md5sum (or an SFV tool) writes it.\n"
@@ -76,6 +99,17 @@ QString CliUsageText() {
       "  --crlf          end lines with CR LF instead of LF\n"
       "  --bare-names    write each file's name without its folders\n"
       "  --full-path     write each file's absolute path\n"
+      "  -c, --check     read the checksum files (SFV, GNU and BSD sum files, ED2K links;\n"
+      "                  \"-\" or none: standard input) and check the files they list,\n"
+      "                  as sha256sum -c does\n"
+      "With --check:\n"
+      "  --type NAME     take every listed digest to be of this type\n"
+      "  --quiet         no line for files that pass\n"
+      "  --status        no output at all; the exit status tells\n"
+      "  --ignore-missing  say nothing of listed files that are not there\n"
+      "  --strict        fail on improperly formatted lines\n"
+      "  --warn          warn about each improperly formatted line\n"
+      "\n"
       "  -h, --help      show this text and end\n"
       "  --version       show the version and end\n"
       "\n"
@@ -83,8 +117,9 @@ QString CliUsageText() {
       "Names are written as given or as found below the given folder (dir/sub/a.txt).\n"
       "Type names (any case; SHA-256, RMD160 and the like also work):\n"
       "  CRC32 MD2 MD4 MD5 SHA1 SHA256 SHA512 RipeMD128 RipeMD160 ED2K\n"
-      "Exit status: 0 every file hashed, 1 a file or folder failed or the output could not\n"
-      "be written, 2 bad usage, 130 / 143 ended by SIGINT / SIGTERM.\n");
+      "Exit status: 0 every file hashed (with --check: every entry OK), 1 a file or folder\n"
+      "failed (an entry did not pass) or the output could not be written, 2 bad usage,\n"
+      "130 / 143 ended by SIGINT / SIGTERM.\n");
 }
 
 QString CliVersionText() { return QStringLiteral("digestor-cli (Digestor) ") + VersionText() + QLatin1Char('\n'); }
@@ -94,6 +129,9 @@ QString CliUsageErrorLine(const QString& Error) { return FormatText(ResStr(scliu
 bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString& Error) {
   Options = TCliOptions{};
   bool ComputeGiven = false, OptionsEnded = false;
+  QString TypeName;
+  // The options of one mode, named as given, so that the other mode can refuse them.
+  QStringList CheckOnly, HashOnly;
   const auto Fail = [&Error](const TResourceString& Text, const QString& Value) {
     Error = FormatText(ResStr(Text), {Value});
     return false;
@@ -133,10 +171,24 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       if (Ok) return true;
     } else if (Name == QLatin1String("--type")) {
       Ok = Value();
-      if (Ok) {
-        Options.WrittenType = TypeKey(V) == QLatin1String("auto") ? htNone : CliHashType(V);
-        if (TypeKey(V) != QLatin1String("auto") && Options.WrittenType == htNone) return Fail(scliunknowntype, V);
-      }
+      TypeName = V;
+    } else if (Name == QLatin1String("-c") || Name == QLatin1String("--check")) {
+      Ok = Flag(Options.Check);
+    } else if (Name == QLatin1String("--quiet") || Name == QLatin1String("--status") ||
+               Name == QLatin1String("--warn")) {
+      // The last one given wins, as in coreutils.
+      bool Given = false;
+      Ok = Flag(Given);
+      Options.CheckReport.Verbosity = Name == QLatin1String("--quiet")    ? cbQuiet
+                                      : Name == QLatin1String("--status") ? cbStatus
+                                                                          : cbWarn;
+      CheckOnly.append(Name);
+    } else if (Name == QLatin1String("--ignore-missing")) {
+      Ok = Flag(Options.CheckReport.IgnoreMissing);
+      CheckOnly.append(Name);
+    } else if (Name == QLatin1String("--strict")) {
+      Ok = Flag(Options.CheckReport.Strict);
+      CheckOnly.append(Name);
     } else if (Name == QLatin1String("--compute")) {
       Ok = Value();
       ComputeGiven = true;
@@ -163,6 +215,19 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       return Fail(scliunknownoption, A);
     }
     if (!Ok) return false;
+    const bool Shared =
+        Name == QLatin1String("--type") || Name == QLatin1String("-c") || Name == QLatin1String("--check");
+    if (!Shared && !CheckOnly.contains(Name)) HashOnly.append(Name);
+  }
+  if (Options.Check) {
+    if (!HashOnly.isEmpty()) return Fail(sclinotwithcheck, HashOnly.first());
+    return ParseCheckType(TypeName, Options.CheckType, Error);
+  }
+  if (!CheckOnly.isEmpty()) return Fail(sclionlywithcheck, CheckOnly.first());
+  if (!TypeName.isNull()) {
+    Options.WrittenType = TypeKey(TypeName) == QLatin1String("auto") ? htNone : CliHashType(TypeName);
+    if (TypeKey(TypeName) != QLatin1String("auto") && Options.WrittenType == htNone)
+      return Fail(scliunknowntype, TypeName);
   }
   if (Options.FullPath && Options.BareNames) return Fail(sclinamesclash, QString());
   if (!ComputeGiven) {

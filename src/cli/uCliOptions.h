@@ -1,9 +1,11 @@
 // Command line of digestor-cli:
 //   digestor-cli [OPTION]... [--] PATH...
+//   digestor-cli --check [CHECK OPTION]... [--] [CHECKSUM FILE]...
 // Options may come anywhere before "--"; after it every argument is a path. "-" names
 // standard input.
 #pragma once
 
+#include "uCheckReport.h"
 #include "uHashTypes.h"
 #include "uVerificationFile.h"
 
@@ -22,6 +24,11 @@ struct TCliOptions {
   bool CrLf = false;       // CR LF line ends instead of LF
   bool Help = false;       // print the usage text and end (nothing else is checked)
   bool Version = false;    // print the version and end
+  // --check: Paths are checksum files (none: standard input), whose listed files are
+  // checked as sha256sum -c does.
+  bool Check = false;
+  THashType CheckType = htNone;   // --type with --check: every listed digest is of it
+  TCheckReportOptions CheckReport;  // --quiet, --status, --warn, --ignore-missing, --strict
   QStringList Paths;
 };
 

@@ -1,7 +1,9 @@
 #include "uCheckReport.h"
 
-#include <QSet>
 #include <QString>
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -147,74 +149,98 @@ QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath) {
   return ChecksumFilePath == "-" ? QByteArray("standard input") : ChecksumFilePath;
 }
 
-std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
-                                            const TChecksumCheck* Check, const TCheckReportOptions& Options) {
-  std::vector<TReportLine> Lines;
-  const QByteArray Prefix = Options.Program + ": ";
-  const QByteArray FileName = QuotedName(ChecksumFileDisplayName(ChecksumFilePath));
-  const bool Status = Options.Verbosity == cbStatus;
-  auto Err = [&](const QByteArray& Text) { Lines.push_back({true, Prefix + Text}); };
-  auto Out = [&](const QByteArray& Text) { Lines.push_back({false, Text}); };
+TCheckReporter::TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+                               const TCheckReportOptions& Options)
+    : FReader(Reader),
+      FOptions(Options),
+      FChecksumFilePath(ChecksumFilePath),
+      FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))) {}
 
-  // Improperly formatted lines are told with --warn; an algorithm Digestor lacks is told
-  // once per file in any case but --status, since no option of coreutils covers it.
-  QSet<QString> ToldAlgorithms;
-  auto TellProblem = [&](const TChecksumProblem& P) {
-    const bool Unsupported = P.Kind == cpUnsupported && !ToldAlgorithms.contains(P.Algorithm);
-    if (Options.Verbosity != cbWarn && (Status || !Unsupported)) return;
-    if (Unsupported) ToldAlgorithms.insert(P.Algorithm);
-    Err(FileName + ": " + QByteArray::number(P.Line) + ": " + P.Message.toUtf8());
-  };
+void TCheckReporter::Err(const QByteArray& Text) { FLines.push_back({true, FOptions.Program + ": " + Text}); }
 
-  switch (Reader.Error()) {
+void TCheckReporter::Out(const QByteArray& Text) { FLines.push_back({false, Text}); }
+
+// Improperly formatted lines are told with --warn; an algorithm Digestor lacks is told
+// once per file in any case but --status, since no option of coreutils covers it.
+void TCheckReporter::TellProblem(const TChecksumProblem& P) {
+  const bool Told = std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) != FToldAlgorithms.end();
+  const bool Unsupported = P.Kind == cpUnsupported && !Told;
+  if (FOptions.Verbosity != cbWarn && (FOptions.Verbosity == cbStatus || !Unsupported)) return;
+  if (Unsupported) FToldAlgorithms.push_back(P.Algorithm);
+  Err(FFileName + ": " + QByteArray::number(P.Line) + ": " + P.Message.toUtf8());
+}
+
+void TCheckReporter::TellProblemsBefore(int Line) {
+  const std::vector<TChecksumProblem>& Problems = FReader.Problems();
+  while (FNextProblem < Problems.size() && Problems[FNextProblem].Line < Line) TellProblem(Problems[FNextProblem++]);
+}
+
+void TCheckReporter::TellEntry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
+  TellProblemsBefore(Entry.Line);
+  const bool Status = FOptions.Verbosity == cbStatus;
+  const QByteArray Name = ReportedName(Entry.Name);
+  switch (O.Verdict) {
+    case cvMissing:
+      if (FOptions.IgnoreMissing) break;
+      [[fallthrough]];
+    case cvUnreadable:
+    case cvPending:
+      ++FOpenFailures;
+      Err(QuotedName(Entry.Name) + ": " + O.Reason.toUtf8());
+      if (!Status) Out(Name + ": FAILED open or read");
+      break;
+    case cvFailed:
+      ++FMismatched;
+      if (!Status) Out(Name + ": FAILED");
+      break;
+    case cvOK:
+      ++FMatched;
+      if (!Status && FOptions.Verbosity != cbQuiet) Out(Name + ": OK");
+      break;
+  }
+}
+
+std::vector<TReportLine> TCheckReporter::Decided(const TChecksumCheck& Check) {
+  while (FNextEntry < Check.EntryCount() && Check.Outcome(FNextEntry).Verdict != cvPending) {
+    TellEntry(Check.Entry(FNextEntry), Check.Outcome(FNextEntry));
+    ++FNextEntry;
+  }
+  return std::exchange(FLines, {});
+}
+
+std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
+  switch (FReader.Error()) {
     case cfNone: break;
-    case cfCannotOpen: Err(QuotedName(ChecksumFilePath) + ": " + Reader.ErrorMessage().toUtf8()); return Lines;
+    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + FReader.ErrorMessage().toUtf8()); break;
+    // coreutils' words, without the reason, for a list that opens but cannot be read.
+    case cfReadError: Err(FFileName + ": read error"); break;
     case cfEmpty:
     case cfNoProperLines:
-      for (const TChecksumProblem& P : Reader.Problems()) TellProblem(P);
-      Err(FileName + ": no properly formatted checksum lines found");
-      return Lines;
-    default: Err(FileName + ": " + Reader.ErrorMessage().toUtf8()); return Lines;
+      TellProblemsBefore(std::numeric_limits<int>::max());
+      Err(FFileName + ": no properly formatted checksum lines found");
+      break;
+    default: Err(FFileName + ": " + FReader.ErrorMessage().toUtf8()); break;
   }
-  if (!Check) return Lines;
+  if (FReader.Error() != cfNone || !Check) return std::exchange(FLines, {});
 
-  int Mismatched = 0, OpenFailures = 0, Matched = 0;
-  const std::vector<TChecksumProblem>& Problems = Reader.Problems();
-  size_t NextProblem = 0;
-  for (int E = 0; E < Check->EntryCount(); ++E) {
-    const TChecksumEntry& Entry = Check->Entry(E);
-    while (NextProblem < Problems.size() && Problems[NextProblem].Line < Entry.Line) TellProblem(Problems[NextProblem++]);
-    const TCheckOutcome& O = Check->Outcome(E);
-    const QByteArray Name = ReportedName(Entry.Name);
-    switch (O.Verdict) {
-      case cvMissing:
-        if (Options.IgnoreMissing) break;
-        [[fallthrough]];
-      case cvUnreadable:
-      case cvPending:
-        ++OpenFailures;
-        Err(QuotedName(Entry.Name) + ": " + O.Reason.toUtf8());
-        if (!Status) Out(Name + ": FAILED open or read");
-        break;
-      case cvFailed:
-        ++Mismatched;
-        if (!Status) Out(Name + ": FAILED");
-        break;
-      case cvOK:
-        ++Matched;
-        if (!Status && Options.Verbosity != cbQuiet) Out(Name + ": OK");
-        break;
-    }
-  }
-  while (NextProblem < Problems.size()) TellProblem(Problems[NextProblem++]);
+  for (; FNextEntry < Check->EntryCount(); ++FNextEntry)
+    TellEntry(Check->Entry(FNextEntry), Check->Outcome(FNextEntry));
+  TellProblemsBefore(std::numeric_limits<int>::max());
 
-  if (Status) return Lines;
-  if (Reader.ImproperLineCount() > 0)
-    Err(Plural(Reader.ImproperLineCount(), "line is improperly formatted", "lines are improperly formatted"));
-  if (OpenFailures > 0) Err(Plural(OpenFailures, "listed file could not be read", "listed files could not be read"));
-  if (Mismatched > 0) Err(Plural(Mismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
-  if (Options.IgnoreMissing && Matched == 0) Err(FileName + ": no file was verified");
-  return Lines;
+  if (FOptions.Verbosity == cbStatus) return std::exchange(FLines, {});
+  const int Improper = FReader.ImproperLineCount();
+  if (Improper > 0) Err(Plural(Improper, "line is improperly formatted", "lines are improperly formatted"));
+  if (FOpenFailures > 0)
+    Err(Plural(FOpenFailures, "listed file could not be read", "listed files could not be read"));
+  if (FMismatched > 0)
+    Err(Plural(FMismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
+  if (FOptions.IgnoreMissing && FMatched == 0) Err(FFileName + ": no file was verified");
+  return std::exchange(FLines, {});
+}
+
+std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+                                            const TChecksumCheck* Check, const TCheckReportOptions& Options) {
+  return TCheckReporter(ChecksumFilePath, Reader, Options).Rest(Check);
 }
 
 bool ChecksumFilePassed(const TChecksumFileReader& Reader, const TChecksumCheck* Check,

@@ -39,6 +39,39 @@ QByteArray QuotedName(const QByteArray& Name);
 // The name coreutils gives a checksum file in messages ("standard input" for "-").
 QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath);
 
+// The report of one checksum file told as the check goes: the lines of each entry can go
+// out as soon as it and every entry before it are decided, since coreutils reports in
+// line order too.
+class TCheckReporter {
+ public:
+  // Reader and Options must outlive the reporter.
+  TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+                 const TCheckReportOptions& Options);
+  // The lines of the entries decided since the previous call, up to the first one still
+  // pending, with the improperly formatted lines before them (cbWarn).
+  std::vector<TReportLine> Decided(const TChecksumCheck& Check);
+  // Everything not told yet: the remaining entries (a pending one as not read) and the
+  // closing warnings; the reader's one message when it refused the file.
+  std::vector<TReportLine> Rest(const TChecksumCheck* Check);
+
+ private:
+  void Err(const QByteArray& Text);
+  void Out(const QByteArray& Text);
+  void TellProblem(const TChecksumProblem& Problem);
+  void TellProblemsBefore(int Line);
+  void TellEntry(const TChecksumEntry& Entry, const TCheckOutcome& Outcome);
+
+  const TChecksumFileReader& FReader;
+  const TCheckReportOptions& FOptions;
+  const QByteArray FChecksumFilePath;
+  const QByteArray FFileName;  // as messages name it
+  std::vector<TReportLine> FLines;
+  std::vector<QString> FToldAlgorithms;
+  int FNextEntry = 0;
+  size_t FNextProblem = 0;
+  int FMismatched = 0, FOpenFailures = 0, FMatched = 0;
+};
+
 // Every line of the report of one checksum file, in order: for each entry its failure
 // on standard error and its verdict; with cbWarn the improperly formatted lines in
 // their places; then the closing warnings. A file the reader refused gives its one

@@ -2,13 +2,17 @@
 
 #include "uChecksumAlgorithms.h"
 
+#include "uPathCodec.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void RegisterChecksumFileStrings() {
   RegisterResourceStrings({&schecksumfileempty, &schecksumfilebinary, &schecksumlinetoolong, &snoproperchecksumlines,
@@ -156,18 +160,24 @@ void TChecksumFileReader::ReadFile(const QString& Path) {
   if (FromStdin) {
     (void)File.open(stdin, QIODevice::ReadOnly);
   } else {
-    File.setFileName(Path);
-    // QFile opens a folder without complaint; the system's own words say what it is.
-    if (QFileInfo(Path).isDir()) {
+    // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
+    const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat Info {};
+    if (Handle < 0) {
+      const int Error = errno;
       Clear();
-      Fail(cfCannotOpen, QString::fromLocal8Bit(std::strerror(EISDIR)));
+      Fail(cfCannotOpen, QString::fromLocal8Bit(std::strerror(Error)));
       return;
     }
-    if (!File.open(QIODevice::ReadOnly)) {
+    // A folder opens without complaint and only reading it fails; the system's own words
+    // say what it is.
+    if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+      ::close(Handle);
       Clear();
-      Fail(cfCannotOpen, File.errorString());
+      Fail(cfReadError, QString::fromLocal8Bit(std::strerror(EISDIR)));
       return;
     }
+    (void)File.open(Handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
   }
   ReadDevice(File, FromStdin ? QString() : Path);
 }
@@ -197,7 +207,7 @@ void TChecksumFileReader::ReadDevice(QIODevice& Device, const QString& FileName)
   }
   if (const auto* File = qobject_cast<QFileDevice*>(&Device); File && File->error() != QFileDevice::NoError) {
     Clear();
-    Fail(cfCannotOpen, File->errorString());
+    Fail(cfReadError, File->errorString());
     return;
   }
   ReadData(Data, FileName);

@@ -50,6 +50,7 @@ struct TChecksumProblem {
 enum TChecksumFileError : int {
   cfNone = 0,
   cfCannotOpen,      // ErrorMessage is the system's reason
+  cfReadError,       // opened, but reading failed (a folder, an I/O error): the same
   cfEmpty,
   cfBinary,          // holds NUL bytes
   cfLineTooLong,     // a line over MaxChecksumLineLength bytes

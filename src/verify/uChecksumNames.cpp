@@ -1,9 +1,18 @@
 #include "uChecksumNames.h"
 
-#include <QFile>
+#include "uFolderSearch.h"
+#include "uPathCodec.h"
+
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
 bool PathExists(const QByteArray& Path) {
   struct stat Info;
@@ -25,7 +34,7 @@ QByteArray Join(const QByteArray& Folder, QByteArray Name) {
 
 QByteArray ChecksumFileFolder(const QString& ChecksumFilePath) {
   if (ChecksumFilePath == QLatin1String("-")) return {};
-  const QByteArray Path = QFile::encodeName(ChecksumFilePath);
+  const QByteArray Path = PathToNative(ChecksumFilePath);
   const qsizetype Slash = Path.lastIndexOf('/');
   if (Slash < 0) return {};
   return Slash == 0 ? QByteArray("/") : Path.left(Slash);
@@ -42,4 +51,22 @@ QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) {
   return PathExists(Converted) ? Converted : Listed;
 }
 
-QString ListedPathToString(const QByteArray& Path) { return QFile::decodeName(Path); }
+QString ListedPathToString(const QByteArray& Path) { return PathFromNative(Path); }
+
+TListedFileFailure DescribeListedFileFailure(const QByteArray& Path, const QString& WorkerText) {
+  int Error = 0;
+  switch (GetPathKind(PathFromNative(Path), &Error)) {
+    case TPathKind::pkMissing: return {true, SystemReason(ENOENT)};
+    case TPathKind::pkUnreachable: return {false, SystemReason(Error)};
+    case TPathKind::pkFolder: return {false, SystemReason(EISDIR)};
+    default: break;
+  }
+  // O_NONBLOCK: a FIFO without writer must not hang the probe.
+  const int Handle = ::open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Handle < 0) return {errno == ENOENT, SystemReason(errno)};
+  ::close(Handle);
+  // It opens: reading failed, or it is no regular file. The worker's message says which,
+  // after the name of its exception ("[EReadError] ").
+  static const QRegularExpression ClassName(QStringLiteral("^\\[\\w+\\] "));
+  return {false, QString(WorkerText).remove(ClassName)};
+}

@@ -1,6 +1,6 @@
-// Where the files a checksum file lists are on disk. Names are bytes from start to end:
-// a name that is not UTF-8 is found byte for byte, and every path conversion of the
-// check goes through the two functions below.
+// Where the files a checksum file lists are on disk, and why one could not be read. Names
+// are bytes from start to end: a name that is not UTF-8 is found byte for byte, and every
+// path conversion of the check goes through the functions below.
 #pragma once
 
 #include <QByteArray>
@@ -17,5 +17,15 @@ QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
 // the name stays as listed so that the failure names it.
 QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder);
 
-// The file-name bytes of a path for the parts of the program that take QString paths.
+// A path for the parts of the program that take QString paths, through the lossless
+// codec: encoded again (PathToNative), it gives back exactly these bytes.
 QString ListedPathToString(const QByteArray& Path);
+
+// Why a listed file could not be read, told the way the system tells it: Missing when
+// nothing is there (which --ignore-missing passes over). WorkerText is the worker's own
+// message, used when the file opens now and only reading it failed.
+struct TListedFileFailure {
+  bool Missing = false;
+  QString Reason;
+};
+TListedFileFailure DescribeListedFileFailure(const QByteArray& Path, const QString& WorkerText);

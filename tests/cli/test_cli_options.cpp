@@ -129,6 +129,12 @@ TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
       {{"--upper=yes", "x"}, "option \"--upper\" takes no value"},
       {{"--help=1"}, "option \"--help\" takes no value"},
       {{"--bare-names", "--full-path", "x"}, "--bare-names and --full-path exclude each other"},
+      {{"-c", "--format", "sfv", "x"}, "option \"--format\" does not work with --check"},
+      {{"--header", "--check"}, "option \"--header\" does not work with --check"},
+      {{"--strict", "x"}, "option \"--strict\" only works with --check"},
+      {{"--check", "--type", "sha3000"}, "unknown hash type \"sha3000\""},
+      {{"--check", "--type", "whirlpool"}, "WHIRLPOOL checksums are not supported"},
+      {{"--check", "--type", "SM3"}, "SM3 checksums are not supported"},
   };
   for (const auto& C : Cases) {
     TCliOptions O;
@@ -160,4 +166,35 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   ASSERT_TRUE(Parse({"--bare-names", "x"}, O, E));
   SetUpWriter(O, W);
   EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("a.txt"));
+}
+
+TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
+  const struct {
+    QStringList Args;
+    TCheckVerbosity Verbosity;
+    bool IgnoreMissing, Strict;
+    THashType Type;
+    QStringList Paths;
+  } Cases[] = {
+      {{"-c"}, cbNormal, false, false, htNone, {}},  // no list: standard input, as sha256sum -c
+      {{"--check", "SHA256SUMS", "-"}, cbNormal, false, false, htNone, {"SHA256SUMS", "-"}},
+      {{"-c", "--quiet", "--ignore-missing", "a"}, cbQuiet, true, false, htNone, {"a"}},
+      {{"a", "--warn", "--status", "-c"}, cbStatus, false, false, htNone, {"a"}},  // the last one wins
+      {{"-c", "--status", "--warn", "--strict", "a"}, cbWarn, false, true, htNone, {"a"}},
+      {{"-c", "--type", "rmd160", "a"}, cbNormal, false, false, htRIPEMD160, {"a"}},
+      {{"-c", "--type=SHA-512", "--", "--quiet"}, cbNormal, false, false, htSHA512, {"--quiet"}},
+      {{"-c", "--type", "auto", "a"}, cbNormal, false, false, htNone, {"a"}},
+  };
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    const std::string Label = C.Args.join(' ').toStdString();
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E.toStdString();
+    EXPECT_TRUE(O.Check) << Label;
+    EXPECT_EQ(O.CheckReport.Verbosity, C.Verbosity) << Label;
+    EXPECT_EQ(O.CheckReport.IgnoreMissing, C.IgnoreMissing) << Label;
+    EXPECT_EQ(O.CheckReport.Strict, C.Strict) << Label;
+    EXPECT_EQ(O.CheckType, C.Type) << Label;
+    EXPECT_EQ(O.Paths, C.Paths) << Label;
+  }
 }

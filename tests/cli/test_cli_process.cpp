@@ -63,6 +63,7 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
 
 TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
   Write("a.txt", "abc");
+  Write("list", "900150983cd24fb0d6963f7d28e17f72  a.txt\n");
   const struct {
     TNativeStdout Stdout;
     std::vector<QByteArray> Args;
@@ -72,6 +73,8 @@ TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
       {TNativeStdout::nsClosed, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: Bad file descriptor\n"},
       {TNativeStdout::nsDevFull, {"--help"}, "digestor-cli: write error: No space left on device\n"},
       {TNativeStdout::nsClosed, {"--version"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {TNativeStdout::nsDevFull, {"-c", "list"}, "digestor-cli: write error: No space left on device\n"},
+      {TNativeStdout::nsClosed, {"--check", "list"}, "digestor-cli: write error: Bad file descriptor\n"},
   };
   for (const auto& C : Cases) {
     const TNativeResult R = Run(C.Args, C.Stdout);
@@ -126,19 +129,12 @@ TEST_F(CliProcess, SignalsEndTheRunWithTheirExitStatus) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     ASSERT_TRUE(F.resize(qint64(8) << 30));
   }
-  const struct {
-    int Signal;
-    int Exit;
-  } Cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-  for (const auto& C : Cases) {
+  for (const TSignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("big.bin")});
     ASSERT_TRUE(P.waitForStarted());
     ::usleep(300000);
-    ::kill(static_cast<pid_t>(P.processId()), C.Signal);
-    ASSERT_TRUE(P.waitForFinished(20000)) << C.Signal;
-    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(P.exitCode(), C.Exit);
+    EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << C.Signal;
   }
 }

@@ -1,5 +1,7 @@
 #include "NativeProcess.h"
 
+#include <QProcess>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -52,4 +54,10 @@ TNativeResult RunNative(const std::vector<QByteArray>& Args, const QByteArray& F
   ::waitpid(Child, &Status, 0);
   R.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
   return R;
+}
+
+int SignalAndWait(QProcess& P, int Signal) {
+  ::kill(static_cast<pid_t>(P.processId()), Signal);
+  if (!P.waitForFinished(20000) || P.exitStatus() != QProcess::NormalExit) return -1;
+  return P.exitCode();
 }

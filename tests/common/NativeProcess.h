@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <csignal>
 #include <vector>
+
+class QProcess;
 
 struct TNativeResult {
   int Exit = -1;  // exit status; -1 when it did not exit normally
@@ -14,3 +17,13 @@ enum class TNativeStdout { nsPipe, nsClosed, nsDevFull };
 
 TNativeResult RunNative(const std::vector<QByteArray>& Args, const QByteArray& Folder,
                         TNativeStdout Stdout = TNativeStdout::nsPipe);
+
+// The signals that end digestor-cli's run, and the exit status each gives.
+struct TSignalCase {
+  int Signal;
+  int Exit;
+};
+inline constexpr TSignalCase SignalCases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+// Sends Signal to the running P and waits up to 20 s for it to end: its exit status, -1
+// when it did not exit normally in time.
+int SignalAndWait(QProcess& P, int Signal);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void PrintTo(const QByteArray& Bytes, std::ostream* Out);
@@ -68,6 +69,28 @@ TEST_F(ListedNames, NonUtf8NameIsFoundAndHashed) {
   bool Missing = false;
   QString Reason;
   EXPECT_TRUE(HashPath(ResolveListedName("\xff\xfe.bin", Folder), {htCRC32}, Digests, Missing, Reason));
+}
+
+TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
+  ASSERT_EQ(::mkfifo((Folder + "/fifo").constData(), 0600), 0);
+  const struct {
+    QByteArray Name;
+    bool Missing;
+    const char* Reason;
+  } Cases[] = {
+      {"gone.txt", true, "No such file or directory"},
+      {"gone/deeper.txt", true, "No such file or directory"},
+      {"a.txt/under", false, "Not a directory"},  // there is something, just not a folder
+      {"win", false, "Is a directory"},
+      // It opens: the worker's own words, without its exception's name.
+      {"fifo", false, "Cannot open file \"fifo\". Not a regular file"},
+  };
+  const QString WorkerText = QStringLiteral("[EFOpenError] Cannot open file \"fifo\". Not a regular file");
+  for (const auto& C : Cases) {
+    const TListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
+    EXPECT_EQ(F.Missing, C.Missing) << C.Name.constData();
+    EXPECT_EQ(F.Reason, QString::fromUtf8(C.Reason)) << C.Name.constData();
+  }
 }
 
 TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {

@@ -331,7 +331,7 @@ TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
   EXPECT_EQ(R.Error(), cfCannotOpen);
   EXPECT_EQ(R.ErrorMessage(), QStringLiteral("No such file or directory"));
   R.ReadFile(Dir.path());
-  EXPECT_EQ(R.Error(), cfCannotOpen);
+  EXPECT_EQ(R.Error(), cfReadError) << "a folder opens; only reading it fails";
   EXPECT_EQ(R.ErrorMessage(), QStringLiteral("Is a directory"));
 }
 
