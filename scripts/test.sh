@@ -98,14 +98,18 @@ thread() {
     build_and_test build-tsan threads tests_threads -DDIGESTOR_SANITIZE=thread
 }
 
-fuzz() {
+# A stage run by a script of its own, whose output holds one line "LABEL: N passed, N
+# failed": label, command... The stage fails when the line is missing or the script fails.
+counted_script() {
+  local label=$1
+  shift
   stage_passed=0 stage_failed=0 stage_skipped=0
   local log
   log=$(mktemp)
-  JOBS=$jobs bash scripts/run-fuzz.sh | tee "$log"
+  "$@" | tee "$log"
   local status=${PIPESTATUS[0]}
   local counts
-  counts=$(sed -n 's/^fuzz targets: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$log" | tail -n 1)
+  counts=$(sed -n "s/^$label: \([0-9]* passed, [0-9]* failed\)\$/\1/p" "$log" | tail -n 1)
   rm -f "$log"
   if [ -z "$counts" ]; then
     stage_failed=1
@@ -117,26 +121,14 @@ fuzz() {
   if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
 }
 
-# The Debian package (scripts/test-package.sh ends with its count).
-package() {
-  stage_passed=0 stage_failed=0 stage_skipped=0
-  local log
-  log=$(mktemp)
-  # Its own count line gets a label, so that the gate's closing line is the only bare one.
-  DIGESTOR_JOBS=$jobs bash scripts/test-package.sh | sed -u 's/^\([0-9]* passed, [0-9]* failed\)$/package checks: \1/' | tee "$log"
-  local status=${PIPESTATUS[0]}
-  local counts
-  counts=$(sed -n 's/^package checks: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$log" | tail -n 1)
-  rm -f "$log"
-  if [ -z "$counts" ]; then
-    stage_failed=1
-    return
-  fi
-  stage_passed=${counts%% passed*}
-  stage_failed=${counts#*passed, }
-  stage_failed=${stage_failed%% failed}
-  if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
+fuzz() { JOBS=$jobs counted_script "fuzz targets" bash scripts/run-fuzz.sh; }
+
+# The Debian package. scripts/test-package.sh ends with a bare count line, which gets a
+# label here, so that the gate's closing line is the only bare one.
+package_checks() {
+  DIGESTOR_JOBS=$jobs bash scripts/test-package.sh | sed -u 's/^\([0-9]* passed, [0-9]* failed\)$/package checks: \1/'
 }
+package() { counted_script "package checks" package_checks; }
 
 for s in ${STAGES:-release address thread fuzz package}; do
   case $s in

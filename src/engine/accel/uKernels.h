@@ -50,8 +50,9 @@ void Ripemd160CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::s
 
 // Shared by the carry-less multiply paths: x^N mod P for the reflected CRC-32
 // polynomial, in the bit-reflected, one-bit-shifted form those instructions want.
-// Evaluated by the compiler only.
-consteval std::uint64_t CRC32FoldConstant(unsigned N) {
+// Used only to initialise constexpr values, so the compiler evaluates it (constexpr
+// rather than consteval: clang 14 rejects a consteval call with a template argument).
+constexpr std::uint64_t CRC32FoldConstant(unsigned N) {
   std::uint64_t R = 1;  // polynomial 1, normal bit order, degree below 32
   for (unsigned I = 0; I < N; ++I) {
     R <<= 1;
