@@ -8,6 +8,7 @@
 #include "uFunctions.h"
 #include "uHintRouter.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 #include "uProgressBar.h"
 #include "uStatusPanels.h"
 
@@ -29,14 +30,18 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       break;
     case wnError:
       SetStatusText(ResStr(sstatuserror));
+      if (Record) FWorkerError = Notice.Text;
+      // A listed file of a checksum file gets its verdict line, which gives the reason.
+      if (IsListedFile(Record)) break;
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(Notice.Text);
+      AddMessageLine(PathForDisplay(Notice.Text));
       break;
     case wnFileStarted:
+      FWorkerError.clear();
       if (TFormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
       UpdateCounts();
       ClearFileInfo();
-      SetFieldText(FEditFile, Notice.Text);
+      ShowFileName(Notice.Text);
       SetStatusText(ResStr(sstatusworking));
       break;
     case wnFileHashed:
@@ -59,7 +64,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(Notice.Text);
+      AddMessageLine(PathForDisplay(Notice.Text));
       break;
     case wnBusy:
       UpdateStatusIcons();
@@ -70,6 +75,8 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       UpdateStatusIcons();
       UpdateActions();
       SetStatusText(ResStr(sstatusfinished));
+      // Nothing is left to come for a check still open: its other files were cancelled.
+      if (!FVerifyRuns.empty() && FController->WaitingCount() == 0 && !AddingPaths()) EndVerifyRuns(true);
       break;
     default:
       break;

@@ -42,6 +42,8 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   const std::vector<TExpectedCommand> Expected{
       {"ActionAddFiles", "File", "Add Files", "Add Files", {QKeySequence(QStringLiteral("Ctrl+O"))}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
+      {"ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
+       {QKeySequence(QStringLiteral("Ctrl+Shift+V"))}},
       {"ActionTextHash", "File", "Hash Text", "Hash Text", {}},
       {"ActionSettings", "File", "Settings", "", {}},
       {"ActionExit", "File", "Exit", "", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
@@ -92,7 +94,8 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
     return M ? Items(M->actions()) : QStringList();
   };
   EXPECT_EQ(Items(Main->menuBar()->actions()), QStringList({"MI_File", "MI_Log", "MI_Options", "MI_Language", "MI_Help"}));
-  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
+  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionVerifyChecksumFile", "-",
+                                          "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
   EXPECT_EQ(Menu("MI_Log"), QStringList({"ActionViewLog", "ActionSaveLog", "ActionClearLog", "-", "ActionToggleMessages",
                                          "ActionCopyMessages", "ActionClearMessages"}));
   EXPECT_EQ(Menu("MI_Options"), QStringList({"ActionSkip", "ActionCancel", "-", "ActionSelectAll", "ActionSelectNone", "-",
