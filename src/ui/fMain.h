@@ -343,6 +343,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   std::vector<std::unique_ptr<TVerifyRun>> FVerifyRuns;
   TFormVerifyResult* FVerifyResult = nullptr;
   QString FWorkerError;  // the error of the record being worked on
+  bool FIdleSeen = false;  // in this slice of notifications
   QString FShownPath;    // the carried name of the file in the file line
   QMenu* FLanguageMenu = nullptr;
   QMenu* FPopupMenuMessages = nullptr;

@@ -18,10 +18,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTime>
+#include <utility>
 
 void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
   FlushFieldTexts();
+  // The worker says it is idle before it reports the file it was told to skip: a check
+  // still open is closed once the slice holding both has been shown.
+  if (std::exchange(FIdleSeen, false) && !FVerifyRuns.empty() && !FController->Active() &&
+      FController->WaitingCount() == 0 && !AddingPaths())
+    EndVerifyRuns(true);
 }
 
 void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
@@ -75,8 +81,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       UpdateStatusIcons();
       UpdateActions();
       SetStatusText(ResStr(sstatusfinished));
-      // Nothing is left to come for a check still open: its other files were cancelled.
-      if (!FVerifyRuns.empty() && FController->WaitingCount() == 0 && !AddingPaths()) EndVerifyRuns(true);
+      FIdleSeen = true;
       break;
     default:
       break;
