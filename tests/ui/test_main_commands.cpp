@@ -439,26 +439,6 @@ TEST_F(TMainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgai
 
 // --- the log ----------------------------------------------------------------------------
 
-class TSaveLogTest : public TMainWindowTest {
- protected:
-  // Fills the save-log dialog as a person would and presses Save.
-  void AnswerSaveLog(const QString& Format, const QString& HashType, bool FullPaths, const QString& Target) {
-    ModalAnswer = [=](QDialog& Dialog) {
-      EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSaveLog"));
-      auto* Formats = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
-      auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
-      Formats->setCurrentIndex(Formats->findText(Format));
-      Types->setCurrentIndex(Types->findText(HashType));
-      Dialog.findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
-                                                : QStringLiteral("RadioButton_UseFileNameOnly"))->setChecked(true);
-      auto* Path = Dialog.findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
-      Path->setText(Target);
-      QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Save")), Qt::LeftButton);
-      return Dialog.result();
-    };
-  }
-};
-
 TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
   StartSession();
   SelectOnly({htCRC32, htMD5});
