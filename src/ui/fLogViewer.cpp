@@ -83,7 +83,7 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   AddButton(SaveLog, "TB_SaveToFile");
   FToolBar->addSeparator();
   FOnlyNotPassed = new QCheckBox(
-      WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass the check"), FToolBar);
+      WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), FToolBar);
   FOnlyNotPassed->setObjectName(QStringLiteral("CB_OnlyNotPassed"));
   FToolBar->addWidget(FOnlyNotPassed);
 

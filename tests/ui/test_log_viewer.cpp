@@ -93,7 +93,7 @@ TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
   auto* Only = Viewer->findChild<QCheckBox*>(QStringLiteral("CB_OnlyNotPassed"));
   ASSERT_NE(Only, nullptr);
   EXPECT_EQ(Bar->widgetForAction(Actions[4]), Only);
-  EXPECT_EQ(Only->text(), "Only files that did not pass the check");
+  EXPECT_EQ(Only->text(), "Only files that did not pass");
   EXPECT_FALSE(Only->isChecked());
   auto* Clear = Viewer->findChild<QToolButton*>(QStringLiteral("TB_ClearLog"));
   auto* Copy = Viewer->findChild<QToolButton*>(QStringLiteral("TB_CopyToClipboard"));
