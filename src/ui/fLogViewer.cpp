@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -86,6 +87,7 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
       WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), FToolBar);
   FOnlyNotPassed->setObjectName(QStringLiteral("CB_OnlyNotPassed"));
   FToolBar->addWidget(FOnlyNotPassed);
+  FCaptionedToolBarWidth = FToolBar->sizeHint().width();
 
   FModel = new TLogModel(this);
   // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
@@ -271,6 +273,14 @@ void TFormLogViewer::showEvent(QShowEvent* Event) {
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
   QWidget::showEvent(Event);
+}
+
+void TFormLogViewer::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // A viewer narrowed beside the main window keeps every command and the filter box in
+  // view: the buttons drop their captions (their tooltips still name them).
+  FToolBar->setToolButtonStyle(width() >= FCaptionedToolBarWidth ? Qt::ToolButtonTextBesideIcon
+                                                                 : Qt::ToolButtonIconOnly);
 }
 
 bool TFormLogViewer::eventFilter(QObject* Watched, QEvent* Event) {

@@ -50,6 +50,7 @@ class TFormLogViewer final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
@@ -71,4 +72,5 @@ class TFormLogViewer final : public QWidget {
   QAction* FCopyToClipboard = nullptr;
   QCheckBox* FOnlyNotPassed = nullptr;
   bool FPlaced = false;
+  int FCaptionedToolBarWidth = 0;  // the toolbar's width with the buttons' captions
 };

@@ -8,6 +8,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,6 +96,19 @@ TEST_F(LogVerdicts, TheBoxLeavesTheFilesThatDidNotPassAlsoWhenTheirVerdictComesL
   Viewer->SetOnlyNotPassed(false);
   EXPECT_FALSE(Box->isChecked());
   EXPECT_EQ(ShownFiles().size(), 5);
+}
+
+TEST_F(LogVerdicts, ANarrowViewerKeepsTheBoxInViewAndItsButtonsDropTheirCaptions) {
+  auto* Bar = Viewer->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+  auto* Box = Viewer->findChild<QCheckBox*>(QStringLiteral("CB_OnlyNotPassed"));
+  Viewer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
+  EXPECT_EQ(Bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  Viewer->resize(Bar->sizeHint().width() - 40, Viewer->height());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bar->toolButtonStyle() == Qt::ToolButtonIconOnly; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box->isVisible(); }, 2000));
+  Viewer->resize(760, Viewer->height());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon; }, 2000));
 }
 
 }  // namespace
