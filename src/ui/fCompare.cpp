@@ -1,6 +1,7 @@
 #include "fCompare.h"
 
 #include "uCenterWindow.h"
+#include "uChecksumFile.h"
 #include "uIcons.h"
 #include "uSettings.h"
 
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
+#include <algorithm>
+#include <cctype>
 
 void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboard}); }
 
@@ -44,9 +47,19 @@ QString TrimControlChars(const QString& Text) {
   return Text.mid(First, Last - First);
 }
 
+QString DigestOfUserText(const QString& UserText) {
+  const QString Clean = CleanDigest(UserText);
+  const bool Hex = std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
+  if (Hex) return Clean;
+  TChecksumFileReader Reader;
+  Reader.ReadData(TrimControlChars(UserText).toUtf8());
+  if (Reader.Error() == cfNone && Reader.Entries().size() == 1) return Reader.Entries().front().Digest;
+  return Clean;
+}
+
 TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
                                     bool CompareToAny, const THashList& Available) {
-  const QString User = CleanDigest(UserText);
+  const QString User = DigestOfUserText(UserText);
   TDigestComparison Result;
   Result.Shown = CompareDigest;
   if (!CompareDigest.isEmpty() && CompareType != htNone) Result.TypeText = HashTypeToString(CompareType);

@@ -26,8 +26,13 @@ struct TDigestComparison {
   QString TypeText;  // the name of its type, or empty
 };
 
-// The user's text is cleaned (every character up to the space removed, wherever it
-// stands) and compared with CompareDigest ignoring letter case; when that fails and
+// The digest in the user's text: the text itself without the characters up to the space
+// (a digest, also one written in groups), or, when that is not hexadecimal, the digest of
+// a whole line copied from a checksum file ("HEX  name", "HEX *name", "TAG (name) = HEX",
+// "name HEX8"), read by the checksum file reader.
+QString DigestOfUserText(const QString& UserText);
+
+// The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that fails and
 // CompareToAny is on, the first type of Available (ordinal order) holding the same digest
 // counts as a match and is shown instead.
 TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,

@@ -3,6 +3,7 @@
 #include "fCompare.h"
 #include "uCenterWindow.h"
 #include "uIcons.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <QFontDatabase>
@@ -115,9 +116,9 @@ bool TFormCompareFiles::CompareFiles(const THashFile& FileA, const THashFile& Fi
   raise();
   activateWindow();
   FMemoNotes->clear();
-  FEditFileA->setText(FileA.FilePath);
+  FEditFileA->setText(PathForDisplay(FileA.FilePath));
   FEditFileA->setCursorPosition(0);
-  FEditFileB->setText(FileB.FilePath);
+  FEditFileB->setText(PathForDisplay(FileB.FilePath));
   FEditFileB->setCursorPosition(0);
   const TFileComparison C = CompareHashLists(FileA.HashList, FileB.HashList, Settings().UpperCaseHash);
   ShowResult(C.Result);

@@ -7,11 +7,13 @@
 #include "uSettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -80,6 +82,12 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   AddButton(ClearLog, "TB_ClearLog");
   AddButton(FCopyToClipboard, "TB_CopyToClipboard");
   AddButton(SaveLog, "TB_SaveToFile");
+  FToolBar->addSeparator();
+  FOnlyNotPassed = new QCheckBox(
+      WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), FToolBar);
+  FOnlyNotPassed->setObjectName(QStringLiteral("CB_OnlyNotPassed"));
+  FToolBar->addWidget(FOnlyNotPassed);
+  FCaptionedToolBarWidth = FToolBar->sizeHint().width();
 
   FModel = new TLogModel(this);
   // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
@@ -90,6 +98,9 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   // coming: sorting each of thousands of rows as it arrives would stall the window.
   FSorted->setDynamicSortFilter(false);
   FSorted->setSourceModel(FModel);
+  // The box filters on the verdict: the rows that did not pass say "true" in this role.
+  FSorted->setFilterKeyColumn(TLogModel::ColVerdict);
+  FSorted->setFilterRole(TLogModel::NotPassedRole);
   FListView = new TLogListView(this);
   FListView->setObjectName(QStringLiteral("ListView"));
   FListView->setModel(FSorted);
@@ -137,14 +148,22 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   FResortTimer = new QTimer(this);
   FResortTimer->setSingleShot(true);
   FResortTimer->setInterval(ResortDelayMs);
+  // A filtered list takes in verdicts that arrive after their rows the same way.
   QObject::connect(FResortTimer, &QTimer::timeout, this, [this] {
-    if (FSorted->sortColumn() >= 0) FSorted->sort(FSorted->sortColumn(), FSorted->sortOrder());
+    if (OnlyNotPassed())
+      FSorted->invalidate();
+    else if (FSorted->sortColumn() >= 0)
+      FSorted->sort(FSorted->sortColumn(), FSorted->sortOrder());
   });
   const auto ResortLater = [this] {
-    if (FSorted->sortColumn() >= 0) FResortTimer->start();
+    if (FSorted->sortColumn() >= 0 || OnlyNotPassed()) FResortTimer->start();
   };
   QObject::connect(FModel, &QAbstractItemModel::rowsInserted, this, ResortLater);
   QObject::connect(FModel, &QAbstractItemModel::dataChanged, this, ResortLater);
+
+  QObject::connect(FOnlyNotPassed, &QCheckBox::toggled, this, [this](bool Only) {
+    FSorted->setFilterFixedString(Only ? QStringLiteral("true") : QString());
+  });
 
   FFitting = true;
   CreateHashColumns();
@@ -182,7 +201,15 @@ void TFormLogViewer::AddFile(THashFile& HashFile) { FModel->AddFile(HashFile); }
 
 void TFormLogViewer::UpdateFile(const THashFile& HashFile) { FModel->UpdateFile(HashFile, Settings().UpperCaseHash); }
 
+void TFormLogViewer::SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict) {
+  FModel->SetVerdict(HashFile, Verdict);
+}
+
 void TFormLogViewer::ClearRows() { FModel->ClearRows(); }
+
+void TFormLogViewer::SetOnlyNotPassed(bool Only) { FOnlyNotPassed->setChecked(Only); }
+
+bool TFormLogViewer::OnlyNotPassed() const { return FOnlyNotPassed->isChecked(); }
 
 void TFormLogViewer::ApplyDigestCase(bool Upper) { FModel->ApplyDigestCase(Upper); }
 
@@ -246,6 +273,14 @@ void TFormLogViewer::showEvent(QShowEvent* Event) {
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
   QWidget::showEvent(Event);
+}
+
+void TFormLogViewer::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // A viewer narrowed beside the main window keeps every command and the filter box in
+  // view: the buttons drop their captions (their tooltips still name them).
+  FToolBar->setToolButtonStyle(width() >= FCaptionedToolBarWidth ? Qt::ToolButtonTextBesideIcon
+                                                                 : Qt::ToolButtonIconOnly);
 }
 
 bool TFormLogViewer::eventFilter(QObject* Watched, QEvent* Event) {

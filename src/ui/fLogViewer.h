@@ -1,6 +1,7 @@
 // The log viewer: a non-modal window listing every file of the run's log with its number,
-// path, exact size and one column per hash type that occurred, with a toolbar to clear
-// the log, copy the list (or the selected rows) as tab-separated text and save the log.
+// path, exact size, the verdict of a checksum file that listed it and one column per hash
+// type that occurred, with a toolbar to clear the log, copy the list (or the selected
+// rows) as tab-separated text, save the log, and show only the files that did not pass.
 #pragma once
 
 #include "uLogModel.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 class QAction;
+class QCheckBox;
 class QSortFilterProxyModel;
 class QTableView;
 class QTimer;
@@ -24,6 +26,7 @@ class TFormLogViewer final : public QWidget {
   void AddFile(THashFile& HashFile);
   // The record's digests must have been announced (wnFileHashed).
   void UpdateFile(const THashFile& HashFile);
+  void SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict);
   void ClearRows();
   void ApplyDigestCase(bool Upper);
 
@@ -31,11 +34,15 @@ class TFormLogViewer final : public QWidget {
   // header line when the setting IncludeHeaderInExport is on.
   QString BuildExportText() const;
   void TB_CopyToClipboardClick();
+  // Shows only the rows whose verdict is FAILED, MISSING or UNREADABLE (the toolbar's box).
+  void SetOnlyNotPassed(bool Only);
+  bool OnlyNotPassed() const;
 
   TLogModel& Model() { return *FModel; }
   const TLogModel& Model() const { return *FModel; }
   QTableView* ListView() const { return FListView; }
-  // The rows as the view shows them: sorted by a clicked header, or in the log's order.
+  // The rows as the view shows them: sorted by a clicked header, or in the log's order,
+  // and filtered to those that did not pass when the box says so.
   QSortFilterProxyModel* SortedRows() const { return FSorted; }
   // Sizes every column the user has not resized to its header and its longest text; the
   // last visible column takes the rest of the width.
@@ -43,6 +50,7 @@ class TFormLogViewer final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
@@ -62,5 +70,7 @@ class TFormLogViewer final : public QWidget {
   QToolBar* FToolBar = nullptr;
   QTableView* FListView = nullptr;
   QAction* FCopyToClipboard = nullptr;
+  QCheckBox* FOnlyNotPassed = nullptr;
   bool FPlaced = false;
+  int FCaptionedToolBarWidth = 0;  // the toolbar's width with the buttons' captions
 };

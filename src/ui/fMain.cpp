@@ -3,11 +3,13 @@
 #include "fMain.h"
 
 #include "fLogViewer.h"
+#include "fVerifyResult.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uFieldTips.h"
+#include "uFolderSearch.h"
 #include "uFormLocationWidget.h"
 #include "uHelpFiles.h"
 #include "uHintRouter.h"
@@ -16,10 +18,12 @@
 #include "uLanguageMenu.h"
 #include "uMnemonics.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 #include "uProgressBar.h"
 #include "uSettings.h"
 #include "uStatusPanels.h"
 #include "uStorage.h"
+#include "uVerifyRun.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -129,6 +133,10 @@ void TFormMain::CreateActions() {
   // Ctrl+O and Ctrl+Q as everywhere on the desktop; no other command of the window has them.
   A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files", {QKeySequence::Open});
   A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
+  // Ctrl+Shift+V: V for verify; neither a command here nor a line edit binds it.
+  A.VerifyChecksumFile = Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...",
+                              "Verify the files a checksum file lists", "match",
+                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
   A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
   A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
   A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -178,6 +186,8 @@ void TFormMain::CreateMenus() {
   const TActions& A = FActions;
   QMenu* File = Menu("MI_File", "File");
   File->addActions({A.AddFiles, A.AddFolder});
+  File->addSeparator();
+  File->addAction(A.VerifyChecksumFile);
   File->addSeparator();
   File->addAction(A.TextHash);
   File->addSeparator();
@@ -455,6 +465,7 @@ void TFormMain::BindActions() {
   };
   On(A.AddFiles, &TFormMain::ActionAddFilesExecute);
   On(A.AddFolder, &TFormMain::ActionAddFolderExecute);
+  On(A.VerifyChecksumFile, &TFormMain::ActionVerifyChecksumFileExecute);
   On(A.TextHash, &TFormMain::ActionTextHashExecute);
   On(A.Settings, &TFormMain::ActionSettingsExecute);
   QObject::connect(A.Exit, &QAction::triggered, this, [this] { close(); });
@@ -537,6 +548,17 @@ void TFormMain::FormCreate() {
 
   FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
                                             [this] { UpdateCounts(); });
+  FPathAdder->SetFolderErrorHandler([this](const QString& Folder, const QString& Reason) {
+    AddMessage(mkError, FolderErrorText(PathForDisplay(Folder), Reason));
+  });
+  FVerifyResult = new TFormVerifyResult(
+      [this] {
+        if (TFormLogViewer* Viewer = AppWindows().LogViewer) {
+          Viewer->SetOnlyNotPassed(true);
+          ShowWindow(Viewer);
+        }
+      },
+      this);
   FController->SetListener(this);
   FController->Start();
   FTimerSpeed->start();
@@ -645,7 +667,12 @@ void TFormMain::SetSelectedHashTypes(THashTypes Types) {
 }
 
 void TFormMain::UpdateWorkerHashTypes() {
-  if (FController) FController->SetHashTypes(GetSelectedHashTypes());
+  if (!FController) return;
+  // While checksum files are verified, the worker also computes every type their lines
+  // need, whatever rows are checked.
+  std::uint32_t Mask = GetSelectedHashTypes().Mask();
+  for (const auto& Run : FVerifyRuns) Mask |= Run->Types().Mask();
+  FController->SetHashTypes(THashTypes::FromMask(Mask));
 }
 
 void TFormMain::HandleHashTypeChange() {

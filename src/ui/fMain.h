@@ -12,6 +12,8 @@
 //                      and the compare modes
 //   fMainCommands.cpp  the row buttons, selecting hash types, the export, text hashing,
 //                      the log, window and help commands
+//   fMainVerify.cpp    verifying checksum files: queueing the listed files, their
+//                      verdicts in the messages and the log viewer, the result
 #pragma once
 
 #include "uHashController.h"
@@ -22,6 +24,7 @@
 #include "uThreads.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <utility>
@@ -43,6 +46,9 @@ class THintRouter;
 class TPathAdder;
 class TProgressBar;
 class TStatusPanels;
+class TFormVerifyResult;
+class TVerifyRun;
+struct TVerifyFileResult;
 
 DIGESTOR_RESOURCESTRING(sstatusworking, "fMain", "Working...");
 DIGESTOR_RESOURCESTRING(sstatusfinished, "fMain", "Finished");
@@ -101,6 +107,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void AddPath(const QString& Path);
   // The compare modes from the keyboard, then every argument as a path, then the counts.
   void ProcessCommandLine(const QStringList& Arguments);
+  // "--verify FILE" (or "--verify=FILE") verifies FILE; every other argument is a path.
   // The arguments AfterShow hands to ProcessCommandLine.
   void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
   // Files and folders dropped on the window; Modifiers are those of the drop.
@@ -114,6 +121,14 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   // Queues everything still waiting in the folder search at once.
   void FlushAddedPaths();
 
+  // --- verifying checksum files --------------------------------------------------
+  // Reads the checksum file and queues every file it lists, with the types its lines
+  // need; a file the reader refuses gives its message instead.
+  void VerifyChecksumFile(const QString& Path);
+  // Checksum files whose files are still being verified.
+  int VerifyingCount() const { return static_cast<int>(FVerifyRuns.size()); }
+  TFormVerifyResult* VerifyResult() const { return FVerifyResult; }
+
   // --- the worker, progress, status bar and messages ------------------------------
   THashController& Controller() const { return *FController; }
   THashFileList& FileLog() { return FController->FileLog(); }
@@ -121,6 +136,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   TFileQueue& Queue() const { return FQueue; }
   // Shows one notification the controller has applied (Record: see THashControllerListener).
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
   // Handles every notification received so far, at once.
   void HandleWaitingNotifications() { FController->HandleWaitingNotifications(); }
   void SetStatusText(const QString& Text);
@@ -155,6 +171,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
 
   QAction* ActionAddFiles() const { return FActions.AddFiles; }
   QAction* ActionAddFolder() const { return FActions.AddFolder; }
+  QAction* ActionVerifyChecksumFile() const { return FActions.VerifyChecksumFile; }
   QAction* ActionTextHash() const { return FActions.TextHash; }
   QAction* ActionSettings() const { return FActions.Settings; }
   QAction* ActionExit() const { return FActions.Exit; }
@@ -195,6 +212,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   struct TActions {
     QAction* AddFiles = nullptr;
     QAction* AddFolder = nullptr;
+    QAction* VerifyChecksumFile = nullptr;
     QAction* TextHash = nullptr;
     QAction* Settings = nullptr;
     QAction* Exit = nullptr;
@@ -270,6 +288,19 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void EditFileKeyPress(int Key);
   // The file information and digests shown no longer belong to the name in the file line.
   void ForgetShownFile();
+  // The file line shows Path readable; Rehash hashes the carried name while it is shown.
+  void ShowFileName(const QString& Path);
+  QString FileLinePath() const;
+
+  // fMainVerify.cpp
+  void ActionVerifyChecksumFileExecute();
+  // The record was one of a check's listed files: its verdict in the messages and the log viewer.
+  void ShowVerifyFileResult(const THashFile& Record, const TVerifyFileResult& Result);
+  // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
+  // is left in the queue for them): the closing line and the result picture.
+  void EndVerifyRuns(bool Abandon);
+  // A failure of a listed file is told by its verdict line, not as a general error.
+  bool IsListedFile(const THashFile* Record) const;
 
   // fMainCommands.cpp
   void HandleHashCopyClick(QObject* Sender);
@@ -309,6 +340,11 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   TActions FActions;
   std::unique_ptr<THintRouter> FHintRouter;
   std::unique_ptr<TPathAdder> FPathAdder;
+  std::vector<std::unique_ptr<TVerifyRun>> FVerifyRuns;
+  TFormVerifyResult* FVerifyResult = nullptr;
+  QString FWorkerError;  // the error of the record being worked on
+  bool FIdleSeen = false;  // in this slice of notifications
+  QString FShownPath;    // the carried name of the file in the file line
   QMenu* FLanguageMenu = nullptr;
   QMenu* FPopupMenuMessages = nullptr;
   QMenu* FPopupMenuHashTypes = nullptr;

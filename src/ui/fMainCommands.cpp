@@ -19,6 +19,7 @@
 #include "uFunctions.h"
 #include "uHelpFiles.h"
 #include "uMessageBox.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 #include "uStorage.h"
 #include "uVerificationFile.h"
@@ -166,8 +167,11 @@ void TFormMain::ActionSaveLogExecute() {
     Writer.VerifyFormat = Dialog->SelectedFormat();
     Writer.UseFullPath = Dialog->UseFilePaths();
     Writer.OnNextFile = [this](const THashFile*& Record) { return NextLogRecord(Record); };
-    Writer.SaveToFile(Dialog->TargetPath());
+    const TVerificationReport Report = Writer.SaveToFile(Dialog->TargetPath());
     SetStatusText(ResStr(slogfilesaved));
+    // Records without a digest and names an SFV file cannot hold: the file is not the
+    // whole log, and the user is told which records it lacks.
+    for (const QString& Line : Report.Messages()) AddMessage(mkWarning, PathForDisplay(Line));
   } catch (const Exception& E) {
     Failed = true;
     Failure = E.Message();

@@ -47,7 +47,7 @@ void TFormMain::AddPath(const QString& Path) {
       break;
     case TPathKind::pkMissing:
       AddMessage(mkWarning, ResStr(sfilenotfound));
-      AddMessageLine(Path);
+      AddMessageLine(PathForDisplay(Path));
       break;
     default:
       // A file, or something else named directly: the worker says why it cannot read it.
@@ -71,7 +71,17 @@ void TFormMain::HideBanners() {
 
 void TFormMain::ProcessCommandLine(const QStringList& Arguments) {
   CheckCompareKeys();
-  for (const QString& Argument : Arguments) AddPath(Argument);
+  // The desktop's "Verify with Digestor" runs "digestor --verify FILE".
+  const QString Verify = QStringLiteral("--verify");
+  for (qsizetype I = 0; I < Arguments.size(); ++I) {
+    const QString& Argument = Arguments[I];
+    if (Argument == Verify && I + 1 < Arguments.size())
+      VerifyChecksumFile(Arguments[++I]);
+    else if (Argument.startsWith(Verify + QLatin1Char('=')))
+      VerifyChecksumFile(Argument.mid(Verify.size() + 1));
+    else
+      AddPath(Argument);
+  }
   UpdateCounts();
 }
 
@@ -115,8 +125,19 @@ void TFormMain::ActionAddFolderExecute() {
   UpdateCounts();
 }
 
+void TFormMain::ShowFileName(const QString& Path) {
+  FShownPath = Path;
+  SetFieldText(FEditFile, PathForDisplay(Path));
+}
+
+QString TFormMain::FileLinePath() const {
+  // Once the user types over the shown name, the line holds the name to use.
+  const QString Text = FEditFile->text();
+  return !FShownPath.isEmpty() && Text == PathForDisplay(FShownPath) ? FShownPath : Text;
+}
+
 void TFormMain::ActionRehashFileExecute() {
-  const QString Path = FEditFile->text();
+  const QString Path = FileLinePath();
   if (Path.trimmed().isEmpty()) {
     ActionAddFilesExecute();
     return;
@@ -164,7 +185,7 @@ void TFormMain::CheckCompareModes(const THashFile& Record) {
       });
   if (Result.Compared && !Result.Matched) {
     AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
-    AddMessageLine(Record.FilePath);
-    AddMessageLine(Result.Previous->FilePath);
+    AddMessageLine(PathForDisplay(Record.FilePath));
+    AddMessageLine(PathForDisplay(Result.Previous->FilePath));
   }
 }

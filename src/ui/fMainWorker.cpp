@@ -8,6 +8,7 @@
 #include "uFunctions.h"
 #include "uHintRouter.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 #include "uProgressBar.h"
 #include "uStatusPanels.h"
 
@@ -17,10 +18,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTime>
+#include <utility>
 
 void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
   FlushFieldTexts();
+  // The worker says it is idle before it reports the file it was told to skip: a check
+  // still open is closed once the slice holding both has been shown.
+  if (std::exchange(FIdleSeen, false) && !FVerifyRuns.empty() && !FController->Active() &&
+      FController->WaitingCount() == 0 && !AddingPaths())
+    EndVerifyRuns(true);
 }
 
 void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
@@ -29,14 +36,18 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       break;
     case wnError:
       SetStatusText(ResStr(sstatuserror));
+      if (Record) FWorkerError = Notice.Text;
+      // A listed file of a checksum file gets its verdict line, which gives the reason.
+      if (IsListedFile(Record)) break;
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(Notice.Text);
+      AddMessageLine(PathForDisplay(Notice.Text));
       break;
     case wnFileStarted:
+      FWorkerError.clear();
       if (TFormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
       UpdateCounts();
       ClearFileInfo();
-      SetFieldText(FEditFile, Notice.Text);
+      ShowFileName(Notice.Text);
       SetStatusText(ResStr(sstatusworking));
       break;
     case wnFileHashed:
@@ -59,7 +70,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(Notice.Text);
+      AddMessageLine(PathForDisplay(Notice.Text));
       break;
     case wnBusy:
       UpdateStatusIcons();
@@ -70,6 +81,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       UpdateStatusIcons();
       UpdateActions();
       SetStatusText(ResStr(sstatusfinished));
+      FIdleSeen = true;
       break;
     default:
       break;

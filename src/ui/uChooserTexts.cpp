@@ -1,7 +1,7 @@
 #include "uChooserTexts.h"
 
 void RegisterChooserStrings() {
-  RegisterResourceStrings({&schooseraddfiles, &schooseraddfolders, &schoosersavelog, &sfilterallfiles,
+  RegisterResourceStrings({&schooseraddfiles, &schooseraddfolders, &schoosersavelog, &schooserverify, &sfilterallfiles,
                            &sfilterchecksumfiles, &sfiltersfvfiles, &sfiltersumfiles});
 }
 
@@ -22,6 +22,14 @@ QString SumFilePatterns() {
 
 QString AddFilesFilter() {
   return Pair(sfilterallfiles, QStringLiteral("*")) + QLatin1Char('|') + Pair(sfilterchecksumfiles, ChecksumPatterns());
+}
+
+QString VerifyFilter() {
+  // The names rhash, cksfv and the coreutils family give, and the lists beside downloads
+  // ("SHA256SUMS", "MD5SUMS.txt").
+  const QString Patterns =
+      ChecksumPatterns() + QStringLiteral(";*.crc;*.crc32;*.md4;*.rmd160;*.ed2k;*SUMS;*SUMS.txt;*SUM");
+  return Pair(sfilterchecksumfiles, Patterns) + QLatin1Char('|') + Pair(sfilterallfiles, QStringLiteral("*"));
 }
 
 QString SaveLogFilter() {

@@ -1,12 +1,28 @@
 #include "uLogModel.h"
 
 #include "uFunctions.h"
-#include "uResourceStrings.h"
+#include "uPathCodec.h"
 
 #include <algorithm>
 #include <numeric>
 
+void RegisterLogModelStrings() {
+  RegisterResourceStrings({&slogcolumnverdict, &sverdictok, &sverdictfailed, &sverdictmissing, &sverdictunreadable});
+}
+
+QString VerdictText(TCheckVerdict Verdict) {
+  switch (Verdict) {
+    case cvOK: return ResStr(sverdictok);
+    case cvFailed: return ResStr(sverdictfailed);
+    case cvMissing: return ResStr(sverdictmissing);
+    case cvUnreadable: return ResStr(sverdictunreadable);
+    default: return {};
+  }
+}
+
 namespace {
+
+const bool StringsRegistered = (RegisterLogModelStrings(), true);
 
 constexpr QChar Tab = QLatin1Char('\t');
 const QString LineEnd = QStringLiteral("\r\n");
@@ -51,6 +67,10 @@ QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
       if (Index.column() == ColNumber) return Index.row();
       if (Index.column() == ColSize) return QVariant::fromValue<qlonglong>(FRows[static_cast<size_t>(Index.row())].SizeValue);
       return Cell(Index.row(), Index.column());
+    case NotPassedRole: {
+      const TCheckVerdict V = Verdict(Index.row());
+      return V != cvPending && V != cvOK;
+    }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(
           (Index.column() == ColSize || Index.column() == ColNumber ? Qt::AlignRight : Qt::AlignLeft) |
@@ -81,10 +101,11 @@ Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
 int TLogModel::AddFile(THashFile& HashFile) {
   const int Row = static_cast<int>(FRows.size());
   beginInsertRows(QModelIndex(), Row, Row);
-  FRows.push_back(TRow{HashFile.FilePath, {}, -1, {}});
+  // The record keeps the name as carried, for opening; the list shows it readable.
+  FRows.push_back(TRow{PathForDisplay(HashFile.FilePath), {}, -1, cvPending, {}});
   endInsertRows();
   NoteLength(ColNumber, QString::number(Row + 1));
-  NoteLength(ColFile, HashFile.FilePath);
+  NoteLength(ColFile, FRows.back().FilePath);
   HashFile.ViewerRow = Row;
   return Row;
 }
@@ -106,6 +127,19 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
     NoteLength(HashColumn(T), Digest);
   });
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
+}
+
+void TLogModel::SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict) {
+  const int Row = HashFile.ViewerRow;
+  if (!ValidRow(Row)) return;
+  FRows[static_cast<size_t>(Row)].Verdict = Verdict;
+  if (Verdict != cvPending) ShowColumn(ColVerdict);
+  NoteLength(ColVerdict, VerdictText(Verdict));
+  emit dataChanged(index(Row, ColVerdict), index(Row, ColVerdict), {Qt::DisplayRole});
+}
+
+TCheckVerdict TLogModel::Verdict(int Row) const {
+  return ValidRow(Row) ? FRows[static_cast<size_t>(Row)].Verdict : cvPending;
 }
 
 void TLogModel::ClearRows() {
@@ -151,6 +185,7 @@ QString TLogModel::Cell(int Row, int Column) const {
     case ColNumber: return QString::number(Row + 1);
     case ColFile: return R.FilePath;
     case ColSize: return R.Size;
+    case ColVerdict: return VerdictText(R.Verdict);
     default:
       if (Column < FirstHashColumn || Column >= ColumnCount) return {};
       return R.Digests[static_cast<size_t>(Column - FirstHashColumn)];
@@ -162,6 +197,7 @@ QString TLogModel::ColumnCaption(int Column) const {
     case ColNumber: return WindowText("TFormLogViewer.ListView.Columns[0].Caption", "#");
     case ColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
     case ColSize: return WindowText("TFormLogViewer.ListView.Columns[2].Caption", "Size");
+    case ColVerdict: return ResStr(slogcolumnverdict);
     default: return HashTypeToString(ColumnHashType(Column));
   }
 }

@@ -1,10 +1,13 @@
-// The rows of the log viewer: one row per logged file with its number, path, exact size
-// and one cell per hash type, and the tab-separated export of them. Plain model logic, so
-// that it is driven without a window and stays fast with a hundred thousand rows.
+// The rows of the log viewer: one row per logged file with its number, path, exact size,
+// the verdict of a checksum file that listed it, and one cell per hash type, and the
+// tab-separated export of them. Plain model logic, so that it is driven without a window
+// and stays fast with a hundred thousand rows.
 #pragma once
 
+#include "uChecksumCheck.h"
 #include "uHashList.h"
 #include "uHashTypes.h"
+#include "uResourceStrings.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -12,19 +15,32 @@
 #include <functional>
 #include <vector>
 
+DIGESTOR_RESOURCESTRING(slogcolumnverdict, "uLogModel", "Verdict");
+DIGESTOR_RESOURCESTRING(sverdictok, "uLogModel", "OK");
+DIGESTOR_RESOURCESTRING(sverdictfailed, "uLogModel", "FAILED");
+DIGESTOR_RESOURCESTRING(sverdictmissing, "uLogModel", "MISSING");
+DIGESTOR_RESOURCESTRING(sverdictunreadable, "uLogModel", "UNREADABLE");
+
+void RegisterLogModelStrings();
+// The word for a verdict, as the log viewer and the messages show it; empty for cvPending.
+QString VerdictText(TCheckVerdict Verdict);
+
 class TLogModel final : public QAbstractTableModel {
  public:
   static constexpr int ColNumber = 0;
   static constexpr int ColFile = 1;
   static constexpr int ColSize = 2;
-  static constexpr int FirstHashColumn = 3;
+  static constexpr int ColVerdict = 3;
+  static constexpr int FirstHashColumn = 4;
   static constexpr int ColumnCount = FirstHashColumn + (LastHashType - FirstHashType + 1);
   // The value a column sorts by: the number and the size as numbers, the rest as text.
   static constexpr int SortRole = Qt::UserRole;
+  // True for a row whose checksum-file verdict is anything but OK.
+  static constexpr int NotPassedRole = Qt::UserRole + 1;
 
   // The column of a hash type (htCRC32 .. htED2K), -1 for htNone.
   static int HashColumn(THashType HashType);
-  // The hash type a column shows, htNone for the first three columns.
+  // The hash type a column shows, htNone for the first four columns.
   static THashType ColumnHashType(int Column);
   // Designed width of a column in device-independent pixels.
   static int ColumnWidth(int Column);
@@ -43,12 +59,16 @@ class TLogModel final : public QAbstractTableModel {
   // Writes the size (when the properties are valid) and every digest the record holds
   // into its row; a hash column that receives its first digest becomes visible.
   void UpdateFile(const THashFile& HashFile, bool UpperCase);
+  // The verdict of the row of HashFile; the column turns visible with the first one.
+  void SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict);
+  TCheckVerdict Verdict(int Row) const;
   // Removes every row; the columns keep their visibility.
   void ClearRows();
   // Re-cases every digest cell; empty cells stay empty.
   void ApplyDigestCase(bool Upper);
 
-  // "#", "File" and "Size" are always visible; a hash column from its first digest on.
+  // "#", "File" and "Size" are always visible; a hash column from its first digest on, the
+  // verdict column from the first verdict on.
   bool IsColumnVisible(int Column) const;
   // Told about every column that turns visible, so that the view can show it.
   std::function<void(int Column)> OnColumnShown;
@@ -74,6 +94,7 @@ class TLogModel final : public QAbstractTableModel {
     QString FilePath;
     QString Size;
     std::int64_t SizeValue = -1;  // -1 while unknown: sorts before every size
+    TCheckVerdict Verdict = cvPending;  // cvPending: not from a checksum file
     std::array<QString, LastHashType - FirstHashType + 1> Digests;
   };
 

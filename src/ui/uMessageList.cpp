@@ -1,6 +1,7 @@
 #include "uMessageList.h"
 
 #include <QPainter>
+#include <algorithm>
 
 void TMessageList::AddMessage(TMessageKind Kind, const QString& Text, const QTime& At) {
   if (Kind >= mkInfo && Kind <= mkError) ++FCounts[static_cast<size_t>(Kind)];
@@ -85,8 +86,14 @@ void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
   Painter->fillRect(Option.rect, TMessageList::Background(Kind, Pal.color(QPalette::Base)));
   Painter->setFont(Option.font);
   Painter->setPen(Pal.color(QPalette::WindowText));
-  // The line starts at the item's top-left corner, a few pixels in from the list's edge.
-  const QRect TextRect = Option.rect.adjusted(3, 1, -3, 0);
-  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Index.data(Qt::DisplayRole).toString());
+  // The line starts at the item's left edge, a few pixels in from the list's edge.
+  const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
+  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Index.data(Qt::DisplayRole).toString());
   Painter->restore();
+}
+
+QSize TMessageItemDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
+  Size.setHeight(std::max(Size.height(), QFontMetrics(Option.font).height() + 2));
+  return Size;
 }

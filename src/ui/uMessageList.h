@@ -74,4 +74,7 @@ class TMessageItemDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  // Room for the font's whole height and a pixel above and below, so that the next line's
+  // background does not cover the descenders ("_", "g") of this one.
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 };

@@ -40,20 +40,22 @@ class LogModel : public ::testing::Test {
   TLogModel Model;
 };
 
-TEST_F(LogModel, ColumnsAreNumberFileSizeThenTheTenTypesInOrder) {
-  ASSERT_EQ(Model.columnCount(), 13);
+TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTenTypesInOrder) {
+  ASSERT_EQ(Model.columnCount(), 14);
   EXPECT_EQ(Model.ColumnCaption(0), "#");
   EXPECT_EQ(Model.ColumnCaption(1), "File");
   EXPECT_EQ(Model.ColumnCaption(2), "Size");
+  EXPECT_EQ(Model.ColumnCaption(3), "Verdict");
+  EXPECT_FALSE(Model.IsColumnVisible(3));  // until a checksum file is verified
   const QStringList Names{"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
   for (int I = 0; I < Names.size(); ++I) {
-    EXPECT_EQ(Model.ColumnCaption(3 + I), Names[I]);
-    EXPECT_EQ(Model.headerData(3 + I, Qt::Horizontal).toString(), Names[I]);
-    EXPECT_FALSE(Model.IsColumnVisible(3 + I)) << Names[I].toStdString();
+    EXPECT_EQ(Model.ColumnCaption(4 + I), Names[I]);
+    EXPECT_EQ(Model.headerData(4 + I, Qt::Horizontal).toString(), Names[I]);
+    EXPECT_FALSE(Model.IsColumnVisible(4 + I)) << Names[I].toStdString();
   }
   EXPECT_EQ(TLogModel::ColumnWidth(0), 30);
   EXPECT_EQ(TLogModel::ColumnWidth(1), 200);
-  for (int C = 2; C < 13; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
+  for (int C = 2; C < 14; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
   EXPECT_EQ(Model.data(Model.index(0, 0), Qt::DisplayRole), QVariant());  // no rows yet
 }
 

@@ -5,6 +5,7 @@
 #include "uSettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -85,9 +86,15 @@ TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
   ASSERT_NE(Bar, nullptr);
   EXPECT_EQ(Bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   const QList<QAction*> Actions = Bar->actions();
-  ASSERT_EQ(Actions.size(), 3);
+  ASSERT_EQ(Actions.size(), 5);  // the three commands, a separator and the filter box
   EXPECT_EQ(Actions[0], &ClearLog);
   EXPECT_EQ(Actions[2], &SaveLog);
+  EXPECT_TRUE(Actions[3]->isSeparator());
+  auto* Only = Viewer->findChild<QCheckBox*>(QStringLiteral("CB_OnlyNotPassed"));
+  ASSERT_NE(Only, nullptr);
+  EXPECT_EQ(Bar->widgetForAction(Actions[4]), Only);
+  EXPECT_EQ(Only->text(), "Only files that did not pass");
+  EXPECT_FALSE(Only->isChecked());
   auto* Clear = Viewer->findChild<QToolButton*>(QStringLiteral("TB_ClearLog"));
   auto* Copy = Viewer->findChild<QToolButton*>(QStringLiteral("TB_CopyToClipboard"));
   auto* Save = Viewer->findChild<QToolButton*>(QStringLiteral("TB_SaveToFile"));

@@ -42,6 +42,8 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   const std::vector<TExpectedCommand> Expected{
       {"ActionAddFiles", "File", "Add Files", "Add Files", {QKeySequence(QStringLiteral("Ctrl+O"))}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
+      {"ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
+       {QKeySequence(QStringLiteral("Ctrl+Shift+V"))}},
       {"ActionTextHash", "File", "Hash Text", "Hash Text", {}},
       {"ActionSettings", "File", "Settings", "", {}},
       {"ActionExit", "File", "Exit", "", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
@@ -92,7 +94,8 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
     return M ? Items(M->actions()) : QStringList();
   };
   EXPECT_EQ(Items(Main->menuBar()->actions()), QStringList({"MI_File", "MI_Log", "MI_Options", "MI_Language", "MI_Help"}));
-  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
+  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionVerifyChecksumFile", "-",
+                                          "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
   EXPECT_EQ(Menu("MI_Log"), QStringList({"ActionViewLog", "ActionSaveLog", "ActionClearLog", "-", "ActionToggleMessages",
                                          "ActionCopyMessages", "ActionClearMessages"}));
   EXPECT_EQ(Menu("MI_Options"), QStringList({"ActionSkip", "ActionCancel", "-", "ActionSelectAll", "ActionSelectNone", "-",
@@ -435,26 +438,6 @@ TEST_F(TMainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgai
 }
 
 // --- the log ----------------------------------------------------------------------------
-
-class TSaveLogTest : public TMainWindowTest {
- protected:
-  // Fills the save-log dialog as a person would and presses Save.
-  void AnswerSaveLog(const QString& Format, const QString& HashType, bool FullPaths, const QString& Target) {
-    ModalAnswer = [=](QDialog& Dialog) {
-      EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSaveLog"));
-      auto* Formats = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
-      auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
-      Formats->setCurrentIndex(Formats->findText(Format));
-      Types->setCurrentIndex(Types->findText(HashType));
-      Dialog.findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
-                                                : QStringLiteral("RadioButton_UseFileNameOnly"))->setChecked(true);
-      auto* Path = Dialog.findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
-      Path->setText(Target);
-      QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Save")), Qt::LeftButton);
-      return Dialog.result();
-    };
-  }
-};
 
 TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
   StartSession();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
@@ -25,6 +26,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -142,4 +145,25 @@ class TMainWindowTest : public ::testing::Test {
   QStringList ChooserAnswer;
   std::function<int(QDialog&)> ModalAnswer;
   std::array<std::vector<QString>, TStatusPanels::PanelCount> PanelHistory;
+};
+
+// Main-window tests that save the log through the save-log dialog.
+class TSaveLogTest : public TMainWindowTest {
+ protected:
+  // Fills the save-log dialog as a person would and presses Save.
+  void AnswerSaveLog(const QString& Format, const QString& HashType, bool FullPaths, const QString& Target) {
+    ModalAnswer = [=](QDialog& Dialog) {
+      EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSaveLog"));
+      auto* Formats = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
+      auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
+      Formats->setCurrentIndex(Formats->findText(Format));
+      Types->setCurrentIndex(Types->findText(HashType));
+      Dialog.findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
+                                                : QStringLiteral("RadioButton_UseFileNameOnly"))->setChecked(true);
+      auto* Path = Dialog.findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
+      Path->setText(Target);
+      QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Save")), Qt::LeftButton);
+      return Dialog.result();
+    };
+  }
 };

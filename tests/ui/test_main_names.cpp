@@ -1,0 +1,133 @@
+// What the main window shows of file names that are not UTF-8 (readable, with U+FFFD)
+// while the records keep the bytes for opening; folders it cannot list; and what Save Log
+// tells when the file it wrote does not hold every record.
+#include "test_main_fixture.h"
+
+#include "fLogViewer.h"
+#include "uLogModel.h"
+#include "uPathCodec.h"
+#include "uSettings.h"
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+const QChar Replacement(0xFFFD);
+
+// While it lives, the calling thread (and the threads it starts) can no longer read past
+// a folder's permissions, even as root. Only this thread's capabilities change.
+class TWithoutReadOverride {
+ public:
+  TWithoutReadOverride() {
+    if (::syscall(SYS_capget, &FHeader, FSaved) != 0) return;
+    __user_cap_data_struct Less[2] = {FSaved[0], FSaved[1]};
+    Less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    FDropped = ::syscall(SYS_capset, &FHeader, Less) == 0;
+  }
+  ~TWithoutReadOverride() {
+    if (FDropped) ::syscall(SYS_capset, &FHeader, FSaved);
+  }
+
+ private:
+  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct FSaved[2]{};
+  bool FDropped = false;
+};
+
+}  // namespace
+
+class TNamesWindowTest : public TSaveLogTest {
+ protected:
+  void TearDown() override {
+    TSaveLogTest::TearDown();
+    // The temporary folder's own clean-up goes by QString names and misses this one.
+    if (!FLatin1Name.isEmpty()) ::unlink(FLatin1Name.constData());
+  }
+  // A file whose name holds the Latin-1 byte E9, as the program carries the name.
+  QString MakeLatin1File(const QByteArray& Content) {
+    const QByteArray Native = QFile::encodeName(DataFolder.path()) + "/caf\xE9.txt";
+    const int Handle = ::open(Native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(Handle, 0);
+    EXPECT_EQ(::write(Handle, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
+    ::close(Handle);
+    FLatin1Name = Native;
+    return PathFromNative(Native);
+  }
+
+  QByteArray FLatin1Name;
+};
+
+TEST_F(TNamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
+  const QString Carried = MakeLatin1File("abc");
+  ASSERT_TRUE(PathHasEscapedBytes(Carried));
+  const QString Shown = PathForDisplay(Carried);
+  ASSERT_TRUE(Shown.endsWith(QStringLiteral("caf") + Replacement + QStringLiteral(".txt")));
+  StartSession();
+  SelectOnly({htMD5});
+  Main->ProcessCommandLine({Carried});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  EXPECT_EQ(Main->FileLog().Items(0)->FilePath, Carried);
+  EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(Edit("EditFile")->text(), Shown);
+  EXPECT_EQ(AppWindows().LogViewer->Model().Cell(0, TLogModel::ColFile), Shown);
+  Settings().IncludeHeaderInExport = false;
+  EXPECT_TRUE(AppWindows().LogViewer->BuildExportText().startsWith(QStringLiteral("1\t") + Shown + QLatin1Char('\t')));
+  EXPECT_TRUE(Main->BuildExportText().startsWith(Shown + QStringLiteral("\r\n")));
+  // Rehash takes the name shown as the bytes it stands for.
+  Main->ActionRehashFile()->trigger();
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_EQ(Main->FileLog().Items(1)->FilePath, Carried);
+  EXPECT_EQ(Main->FileLog().Items(1)->HashList.GetDigest(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(Main->Messages().Count(), 0);
+
+  // A name that is not there is named readable as well.
+  const QString Missing = PathFromNative(QFile::encodeName(DataFolder.path()) + "/gone\xFF");
+  Main->ProcessCommandLine({Missing});
+  ASSERT_EQ(Main->Messages().Count(), 2);
+  EXPECT_EQ(Main->Messages().Line(1).Text, PathForDisplay(Missing));
+  EXPECT_TRUE(Main->Messages().Line(1).Text.contains(Replacement));
+}
+
+TEST_F(TNamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason) {
+  MakeFile(QStringLiteral("tree/open/a.txt"), "a");
+  MakeFile(QStringLiteral("tree/closed/b.txt"), "b");
+  const QString Closed = DataFolder.filePath(QStringLiteral("tree/closed"));
+  ASSERT_EQ(::chmod(QFile::encodeName(Closed).constData(), 0), 0);
+  StartSession();
+  {
+    const TWithoutReadOverride NoOverride;
+    Main->ProcessCommandLine({DataFolder.filePath(QStringLiteral("tree"))});
+    Main->FlushAddedPaths();
+  }
+  ASSERT_TRUE(WaitUntilFinished(1));
+  ::chmod(QFile::encodeName(Closed).constData(), 0755);
+  ASSERT_EQ(Main->Messages().Count(), 1);
+  EXPECT_EQ(Main->Messages().Line(0).Kind, mkError);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+      QStringLiteral("Cannot list folder \"%1\". Permission denied").arg(Closed)))
+      << qPrintable(Main->Messages().Line(0).Text);
+}
+
+TEST_F(TNamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
+  const QString Loop = DataFolder.filePath(QStringLiteral("loop"));
+  ASSERT_EQ(::symlink("loop", QFile::encodeName(Loop).constData()), 0);
+  const QString Broken = MakeFile(QStringLiteral("two\nlines.txt"), "x");
+  StartSession();
+  SelectOnly({htCRC32});
+  Main->ProcessCommandLine({MakeFile(QStringLiteral("good.txt"), "abc"), Loop, Broken});
+  ASSERT_TRUE(WaitUntilFinished(3));
+  Main->ClearMessages();
+  const QString Target = DataFolder.filePath(QStringLiteral("out.sfv"));
+  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), false, Target);
+  Main->ActionSaveLog()->trigger();
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
+  ASSERT_EQ(Main->Messages().Count(), 2) << qPrintable(Main->Messages().CopyText());
+  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Files without a digest, named in comment lines: 1")));
+  EXPECT_TRUE(Main->Messages().Line(1).Text.contains(QStringLiteral("Left out: \"")));
+  EXPECT_TRUE(Main->Messages().Line(1).Text.endsWith(QStringLiteral("An SFV file cannot hold a name with a line break.")));
+}

@@ -1,0 +1,237 @@
+// Verifying a checksum file in the main window, end to end through the controller and the
+// worker: the command and "--verify", the verdict lines and the closing line in the
+// messages, the result picture, the log viewer's verdict column and its filter, the types
+// computed for the check, and the reader's refusals.
+#include "test_main_fixture.h"
+
+#include "fLogViewer.h"
+#include "fVerifyResult.h"
+#include "uLogModel.h"
+#include "uSettings.h"
+
+#include <QCryptographicHash>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Sha256Hex(const QByteArray& Data) {
+  return QCryptographicHash::hash(Data, QCryptographicHash::Sha256).toHex();
+}
+QByteArray Md5Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md5).toHex(); }
+
+// The message lines without their time stamps, with their kinds.
+std::vector<std::pair<TMessageKind, QString>> MessageTexts(const TMessageList& Messages) {
+  std::vector<std::pair<TMessageKind, QString>> Result;
+  for (int I = 0; I < Messages.Count(); ++I) {
+    QString Text = Messages.Line(I).Text;
+    if (Messages.Line(I).Kind != mkPlain) Text = Text.mid(Text.indexOf(QLatin1String("] ")) + 2);
+    Result.emplace_back(Messages.Line(I).Kind, Text);
+  }
+  return Result;
+}
+
+}  // namespace
+
+class TVerifyWindowTest : public TMainWindowTest {
+ protected:
+  // Files "files/f0000.bin" ... and the checksum file "SHA256SUMS" beside the folder.
+  QString MakeChecksumFile(int Count) {
+    QByteArray Sums;
+    for (int I = 0; I < Count; ++I) {
+      const QString Name = QStringLiteral("files/f%1.bin").arg(I, 4, 10, QLatin1Char('0'));
+      const QByteArray Content = "content of file " + QByteArray::number(I) + QByteArray(I % 7 * 100, 'x');
+      MakeFile(Name, Content);
+      Sums += Sha256Hex(Content) + "  " + Name.toUtf8() + "\n";
+    }
+    return MakeFile(QStringLiteral("SHA256SUMS"), Sums);
+  }
+
+  bool WaitUntilVerified(int Logged) {
+    return WaitUntilFinished(Logged, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; });
+  }
+
+  TFormLogViewer& Viewer() const { return *AppWindows().LogViewer; }
+  int ShownRows() const { return Viewer().SortedRows()->rowCount(); }
+  QString ShownCell(int Row, int Column) const {
+    return Viewer().SortedRows()->index(Row, Column).data().toString();
+  }
+  QWidget* ResultPicture(const char* Name) const {
+    return Main->VerifyResult()->findChild<QWidget*>(QLatin1String(Name));
+  }
+};
+
+TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedAndReported) {
+  const QString Sums = MakeChecksumFile(1000);
+  MakeFile(QStringLiteral("files/f0123.bin"), "corrupted");
+  ASSERT_TRUE(QFile::remove(DataFolder.filePath(QStringLiteral("files/f0456.bin"))));
+  StartSession();
+  // Only MD5 is checked: the check still computes the SHA-256 its lines need.
+  SelectOnly({htMD5});
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
+  ASSERT_TRUE(WaitUntilVerified(1000));
+
+  EXPECT_EQ(MessageTexts(Main->Messages()),
+            (std::vector<std::pair<TMessageKind, QString>>{
+                {mkInfo, QStringLiteral("Verifying \"%1\": 1000 files").arg(Sums)},
+                {mkError, QStringLiteral("FAILED: files/f0123.bin")},
+                {mkWarning, QStringLiteral("MISSING: files/f0456.bin")},
+                {mkInfo, QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing")},
+            }));
+  // Each file was hashed as any other: in the log with its SHA-256, and MD5 as checked.
+  EXPECT_EQ(Main->FileLog().Items(0)->HashList.HashTypes(), THashTypes({htMD5, htSHA256}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));  // back to the checked rows
+  EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
+
+  TFormVerifyResult* Result = Main->VerifyResult();
+  ASSERT_NE(Result, nullptr);
+  EXPECT_TRUE(Result->isVisible());
+  EXPECT_FALSE(Result->Passed());
+  EXPECT_TRUE(ResultPicture("Image_Bad")->isVisible());
+  EXPECT_FALSE(ResultPicture("Image_Good")->isVisible());
+  EXPECT_EQ(Result->SummaryText(), QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing"));
+
+  // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
+  EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
+  ASSERT_EQ(ShownRows(), 1000);
+  EXPECT_EQ(ShownCell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(ShownCell(123, TLogModel::ColVerdict), QStringLiteral("FAILED"));
+  EXPECT_EQ(ShownCell(456, TLogModel::ColVerdict), QStringLiteral("MISSING"));
+  QTest::mouseClick(Result->findChild<QWidget*>(QStringLiteral("Button_ShowFailed")), Qt::LeftButton);
+  EXPECT_TRUE(Viewer().isVisible());
+  EXPECT_TRUE(Viewer().OnlyNotPassed());
+  ASSERT_EQ(ShownRows(), 2);
+  EXPECT_TRUE(ShownCell(0, TLogModel::ColFile).endsWith(QStringLiteral("files/f0123.bin")));
+  EXPECT_TRUE(ShownCell(1, TLogModel::ColFile).endsWith(QStringLiteral("files/f0456.bin")));
+  Settings().IncludeHeaderInExport = true;
+  const QStringList Lines = Viewer().BuildExportText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 3);
+  EXPECT_TRUE(Lines[0].startsWith(QStringLiteral("#\tFile\tSize\tVerdict\t"))) << qPrintable(Lines[0]);
+  EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("124\t"))) << qPrintable(Lines[1]);
+  EXPECT_TRUE(Lines[1].contains(QStringLiteral("\tFAILED\t")));
+  EXPECT_TRUE(Lines[2].startsWith(QStringLiteral("457\t"))) << qPrintable(Lines[2]);
+  EXPECT_TRUE(Lines[2].contains(QStringLiteral("\tMISSING")));
+  Viewer().SetOnlyNotPassed(false);
+  EXPECT_EQ(ShownRows(), 1000);
+}
+
+TEST_F(TVerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingCheckShowsTheMatchPicture) {
+  const QString Sums = MakeChecksumFile(3);
+  StartSession();
+  ChooserAnswer = {Sums};
+  QTest::keyClick(Main, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(Choosers.size(), 1u);
+  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Verify checksum file"));
+  EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
+  // Checksum files first, with the names the tools give them; then every file.
+  EXPECT_TRUE(Choosers[0].Filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;"))) << qPrintable(Choosers[0].Filter);
+  EXPECT_TRUE(Choosers[0].Filter.contains(QStringLiteral(";*SUMS;")));
+  EXPECT_TRUE(Choosers[0].Filter.endsWith(QStringLiteral("|All files|*")));
+  ASSERT_TRUE(WaitUntilVerified(3));
+  EXPECT_EQ(MessageTexts(Main->Messages()).back(),
+            std::make_pair(mkInfo, QStringLiteral("Verified 3 files: 3 OK, 0 failed, 0 missing")));
+  EXPECT_EQ(Main->Messages().MessageCount(mkError) + Main->Messages().MessageCount(mkWarning), 0);
+  EXPECT_TRUE(Main->VerifyResult()->Passed());
+  EXPECT_TRUE(ResultPicture("Image_Good")->isVisible());
+  EXPECT_FALSE(ResultPicture("Image_Bad")->isVisible());
+  EXPECT_FALSE(ResultPicture("Button_ShowFailed")->isVisible());
+}
+
+TEST_F(TVerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedIsUnreadable) {
+  const QByteArray Content = "abc";
+  MakeFile(QStringLiteral("a.txt"), Content);
+  QDir(DataFolder.path()).mkdir(QStringLiteral("sub"));
+  // rhash --bsd writes one line per algorithm; a wrong one fails the file alone.
+  const QByteArray Text = "MD5 (a.txt) = " + Md5Hex(Content) + "\nSHA256 (a.txt) = " + Sha256Hex(Content) +
+                          "\nSHA256 (sub) = " + Sha256Hex(Content) + "\n";
+  const QString Sums = MakeFile(QStringLiteral("list.txt"), Text);
+  StartSession({QStringLiteral("--verify=") + Sums});
+  ASSERT_TRUE(WaitUntilVerified(2));
+  EXPECT_EQ(MessageTexts(Main->Messages()),
+            (std::vector<std::pair<TMessageKind, QString>>{
+                {mkInfo, QStringLiteral("Verifying \"%1\": 2 files").arg(Sums)},
+                {mkError, QStringLiteral("UNREADABLE: sub (Is a directory)")},
+                // A file that is there but cannot be read did not pass: it counts as failed.
+                {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
+            }));
+  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("UNREADABLE"));
+}
+
+TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNothing) {
+  const struct {
+    const char* Name;
+    QByteArray Content;
+    const char* Message;
+  } Cases[] = {
+      {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37), "This is a binary file, not a checksum file"},
+      {"empty.sha256", "", "The checksum file is empty"},
+      {"prose.md5", "just some words\nand more\n", "no properly formatted checksum lines found"},
+      {"list.b3", "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262  a\n",
+       "BLAKE3 checksums are not supported"},
+  };
+  StartSession();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Main->ClearMessages();
+    const QString Path = MakeFile(QLatin1String(C.Name), C.Content);
+    Main->ProcessCommandLine({QStringLiteral("--verify"), Path});
+    ASSERT_EQ(Main->Messages().Count(), 1);
+    EXPECT_EQ(Main->Messages().Line(0).Kind, mkError);
+    EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+        QStringLiteral("Cannot verify \"%1\". %2").arg(Path, QLatin1String(C.Message))))
+        << qPrintable(Main->Messages().Line(0).Text);
+    EXPECT_EQ(Main->VerifyingCount(), 0);
+    EXPECT_EQ(Main->Queue().Count(), 0);
+  }
+  EXPECT_EQ(Main->FileLog().Count(), 0);
+}
+
+TEST_F(TVerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
+  const QString Sums = MakeChecksumFile(2);
+  StartSession();
+  Drop({Sums});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  EXPECT_EQ(Main->FileLog().Items(0)->FilePath, Sums);
+  EXPECT_EQ(Main->VerifyingCount(), 0);
+  EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
+  EXPECT_FALSE(Main->VerifyResult()->isVisible());
+}
+
+TEST_F(TVerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
+  // Large sparse files, so that the worker is caught busy and the rest is dropped.
+  QByteArray Text;
+  for (int I = 0; I < 5; ++I) {
+    const QString Name = QStringLiteral("big%1.bin").arg(I);
+    MakeSparseFile(Name, qint64(4) << 30);
+    Text += QByteArray(64, '0') + "  " + Name.toUtf8() + "\n";
+  }
+  const QString Sums = MakeFile(QStringLiteral("big.sha256"), Text);
+  StartSession({QStringLiteral("--verify"), Sums});
+  ASSERT_TRUE(WaitFor([&] { return Main->ActionCancel()->isEnabled(); }));
+  Main->ActionCancel()->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
+  const auto Texts = MessageTexts(Main->Messages());
+  ASSERT_GE(Texts.size(), 3u);
+  EXPECT_EQ(Texts[Texts.size() - 2], std::make_pair(mkWarning, QStringLiteral("Not checked (cancelled): 5 files")));
+  EXPECT_EQ(Texts.back(), std::make_pair(mkInfo, QStringLiteral("Verified 0 files: 0 OK, 0 failed, 0 missing")));
+  EXPECT_FALSE(Main->VerifyResult()->Passed());
+  EXPECT_EQ(Main->Worker()->HashTypes(), Main->GetSelectedHashTypes());
+}
+
+TEST_F(TVerifyWindowTest, NoTwoCommandsShareAShortcutAndVerifyLeavesTheLineEditsTheirKeys) {
+  StartSession();
+  QList<QKeySequence> Seen;
+  for (const QAction* A : Main->findChildren<QAction*>())
+    for (const QKeySequence& K : A->shortcuts()) {
+      EXPECT_FALSE(Seen.contains(K)) << qPrintable(K.toString()) << " " << qPrintable(A->objectName());
+      Seen << K;
+    }
+  const QKeySequence Verify = Main->ActionVerifyChecksumFile()->shortcut();
+  EXPECT_EQ(Verify, QKeySequence(QStringLiteral("Ctrl+Shift+V")));
+  for (auto Key : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+                   QKeySequence::SelectAll, QKeySequence::DeleteEndOfLine, QKeySequence::MoveToEndOfLine})
+    EXPECT_FALSE(QKeySequence::keyBindings(Key).contains(Verify)) << int(Key);
+}
