@@ -110,6 +110,8 @@ class TDigestorThread final : public QThread {
   std::int64_t TotalBytes() const { return FTotalBytes.load(std::memory_order_relaxed); }
   // Ends the run within one block read or one pause.
   void RequestTerminate();
+  // Returns when the run has ended; everything it wrote is then the caller's.
+  void WaitForEnd();
 
   std::uint32_t BufferSize = 262144;
 
