@@ -4,6 +4,8 @@
 // from one thread to another, the sending side announces the hand-over on an address and
 // the receiving side accepts it on the same address; the sanitizer then orders what the
 // sender did before the announcement before what the receiver does after the acceptance.
+// Where the receiving side is not the program's to mark (every event filter reads a posted
+// event before its receiver), memory that carries no data is made unseen instead.
 // Without ThreadSanitizer all of this is empty.
 #pragma once
 

@@ -143,6 +143,7 @@ void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text) {
 }
 
 void TDigestorThread::run() {
+  // Whatever the run wrote becomes WaitForEnd's caller's, on every way out.
   const struct TAnnounceEnd {
     const void* Thread;
     ~TAnnounceEnd() { AnnounceHandOver(Thread); }
