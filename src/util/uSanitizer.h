@@ -32,5 +32,9 @@ class TSanitizerIgnoreScope {
 inline void AnnounceHandOver(const void*) {}
 inline void AcceptHandOver(const void*) {}
 
-class TSanitizerIgnoreScope {};
+class TSanitizerIgnoreScope {
+ public:
+  TSanitizerIgnoreScope() {}  // user-provided: a scope object is not an unused variable
+  ~TSanitizerIgnoreScope() {}
+};
 #endif
