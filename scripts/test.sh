@@ -93,10 +93,8 @@ address() {
 }
 
 # Only the programs labelled "threads" (tests/CMakeLists.txt builds them as tests_threads).
-# Qt's own memory accesses through the sanitizer's interceptors go unchecked (tests/tsan.supp
-# says why); every access of the program's code is checked.
 thread() {
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tests/tsan.supp" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
     build_and_test build-tsan threads tests_threads -DDIGESTOR_SANITIZE=thread
 }
 
