@@ -18,7 +18,7 @@ THashController::THashController(TFileQueue& Queue, TLogMode LogMode)
 THashController::~THashController() {
   FWorker->Detach();
   FWorker->RequestTerminate();
-  FWorker->wait();
+  FWorker->WaitForEnd();
 }
 
 void THashController::Start() {

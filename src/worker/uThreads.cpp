@@ -1,6 +1,7 @@
 #include "uThreads.h"
 
 #include "uExceptions.h"
+#include "uSanitizer.h"
 #include "uStreams.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,18 @@ void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigne
 QEvent::Type TWorkerWakeEvent::EventType() {
   static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 10));
   return Type;
+}
+
+// Qt's queue of posted events synchronises out of ThreadSanitizer's sight, and every event
+// filter reads the event before its receiver does. The wake carries no data: the worker's
+// writes in making it are kept from the sanitizer, so that none of those reads is a race.
+static void PostWake(QObject* Target) {
+  TWorkerWakeEvent* Event;
+  {
+    const TSanitizerIgnoreScope Unwatched;
+    Event = new TWorkerWakeEvent;
+  }
+  QCoreApplication::postEvent(Target, Event);
 }
 
 // --- TFileQueue -------------------------------------------------------------------
@@ -72,7 +85,13 @@ TDigestorThread::TDigestorThread() = default;
 
 TDigestorThread::~TDigestorThread() {
   RequestTerminate();
+  WaitForEnd();
+}
+
+void TDigestorThread::WaitForEnd() {
   wait();
+  // QThread::wait synchronises through Qt's own lock; run() announces its end.
+  AcceptHandOver(this);
 }
 
 void TDigestorThread::SetWindowHandle(QObject* Target) {
@@ -80,7 +99,7 @@ void TDigestorThread::SetWindowHandle(QObject* Target) {
   FTarget = Target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
   if (!FTarget) FWaiting.clear();
-  else if (!FWaiting.empty()) QCoreApplication::postEvent(FTarget, new TWorkerWakeEvent);
+  else if (!FWaiting.empty()) PostWake(FTarget);
 }
 
 void TDigestorThread::TakeNotices(std::deque<TWorkerNotice>& Into) {
@@ -106,7 +125,7 @@ void TDigestorThread::Post(TWorkerNotice&& Notice) {
   const bool WasEmpty = FWaiting.empty();
   FWaiting.push_back(std::move(Notice));
   // The receiver takes everything when woken: one wake per batch is enough.
-  if (WasEmpty) QCoreApplication::postEvent(FTarget, new TWorkerWakeEvent);
+  if (WasEmpty) PostWake(FTarget);
 }
 
 void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value) {
@@ -124,6 +143,11 @@ void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text) {
 }
 
 void TDigestorThread::run() {
+  // Whatever the run wrote becomes WaitForEnd's caller's, on every way out.
+  const struct TAnnounceEnd {
+    const void* Thread;
+    ~TAnnounceEnd() { AnnounceHandOver(Thread); }
+  } AtEnd{this};
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
     NotifyText(wnError, ResStr(sthreadqueuesnotassigned));

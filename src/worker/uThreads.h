@@ -110,6 +110,8 @@ class TDigestorThread final : public QThread {
   std::int64_t TotalBytes() const { return FTotalBytes.load(std::memory_order_relaxed); }
   // Ends the run within one block read or one pause.
   void RequestTerminate();
+  // Returns when the run has ended; everything it wrote is then the caller's.
+  void WaitForEnd();
 
   // A queued path with this name is read from standard input ("-" for digestor-cli; the
   // window has none, so "-" is a file of that name there). Set before start.

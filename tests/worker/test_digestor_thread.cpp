@@ -228,3 +228,12 @@ TEST_F(DigestorThread, EmptyQueuePostsOnlyThreadStarted) {
   Recorder.RunUntil([] { return false; }, 700);
   EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0"));
 }
+
+// The run ends before anyone waits for it (QThread::wait then orders nothing the sanitizer
+// sees): destroying the worker afterwards touches what the run read and wrote.
+TEST_F(DigestorThread, AWorkerWhoseRunEndedLongBeforeIsDestroyedSafely) {
+  Worker->start();  // no queue and no target: the run ends at once
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
+  Recorder.RunUntil([] { return false; }, 50);
+  Worker.reset();
+}
