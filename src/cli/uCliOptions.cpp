@@ -14,12 +14,14 @@ DIGESTOR_RESOURCESTRING(scliunknownformat, "uCliOptions", "unknown format \"%s\"
 DIGESTOR_RESOURCESTRING(sclinotcomputed, "uCliOptions", "--type %s is not among the computed types");
 DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
 DIGESTOR_RESOURCESTRING(sclinamesclash, "uCliOptions", "--bare-names and --full-path exclude each other");
+DIGESTOR_RESOURCESTRING(sclibadjobs, "uCliOptions", "bad number of jobs \"%s\"");
 DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
 namespace {
 const bool Registered = (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue,
                                                   &scliunknowntype, &sclibadtypelist, &scliunknownformat,
-                                                  &sclinotcomputed, &sclinopath, &sclinamesclash, &scliusageerror}),
+                                                  &sclinotcomputed, &sclinopath, &sclinamesclash, &sclibadjobs,
+                                                  &scliusageerror}),
                          true);
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
@@ -76,6 +78,8 @@ QString CliUsageText() {
       "  --crlf          end lines with CR LF instead of LF\n"
       "  --bare-names    write each file's name without its folders\n"
       "  --full-path     write each file's absolute path\n"
+      "  -j, --jobs N    hash up to N files at once (default: one on a rotating disk,\n"
+      "                  else one per core); the lines keep the order of the paths\n"
       "  -h, --help      show this text and end\n"
       "  --version       show the version and end\n"
       "\n"
@@ -159,6 +163,11 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       Ok = Flag(Options.Header);
     } else if (Name == QLatin1String("--crlf")) {
       Ok = Flag(Options.CrLf);
+    } else if (Name == QLatin1String("-j") || Name == QLatin1String("--jobs")) {
+      if (!Value()) return false;
+      const int Jobs = V.toInt(&Ok);
+      if (!Ok || Jobs < 1 || Jobs > 1024) return Fail(sclibadjobs, V);
+      Options.Jobs = Jobs;
     } else {
       return Fail(scliunknownoption, A);
     }

@@ -22,6 +22,7 @@ struct TCliOptions {
   bool CrLf = false;       // CR LF line ends instead of LF
   bool Help = false;       // print the usage text and end (nothing else is checked)
   bool Version = false;    // print the version and end
+  int Jobs = 0;            // files hashed at once; 0: chosen from the disk and the cores
   QStringList Paths;
 };
 

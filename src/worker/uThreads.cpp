@@ -4,6 +4,7 @@
 #include "uStreams.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned}); }
 
@@ -68,7 +69,7 @@ void TFileQueue::Wake() {
 
 // --- TDigestorThread --------------------------------------------------------------
 
-TDigestorThread::TDigestorThread() = default;
+TDigestorThread::TDigestorThread(unsigned DigestorThreads) : Pipeline(DigestorThreads) {}
 
 TDigestorThread::~TDigestorThread() {
   RequestTerminate();
@@ -169,7 +170,7 @@ void TDigestorThread::HashFile(const QString& Path) {
     if (!Terminated() && !FSkipRequested.load()) {
       TWorkerNotice Hashed;
       Hashed.Kind = wnFileHashed;
-      DigestorList.GetDigests(Hashed.HashList);
+      Pipeline.GetDigests(Hashed.HashList);
       Post(std::move(Hashed));
     }
   } catch (const std::exception& E) {
@@ -181,34 +182,43 @@ void TDigestorThread::HashFile(const QString& Path) {
 
 void TDigestorThread::HashStream(TStream& Stream, bool ToTheEnd) {
   Notify(wnProgress, 0);
-  DigestorList.Init(HashTypes());  // read once: a change applies from the next file on
-  if (ToTheEnd) {
-    // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
-    // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
-    const auto Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
-    while (!Terminated() && !FSkipRequested.load()) {
-      const std::int64_t N = Stream.Read(Buffer.get(), BufferSize);
-      if (N <= 0) break;
-      DigestorList.Update(Buffer.get(), static_cast<std::uint32_t>(N));
-      FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+  const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.Size() - Stream.Position());
+  // The types are read once: a change applies from the next file on.
+  Pipeline.Init(HashTypes(), Total);
+  const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
+  try {
+    if (ToTheEnd) {
+      // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
+      // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
+      while (!Stopped()) {
+        const std::int64_t N = Stream.Read(Pipeline.NextBuffer().data(), TDigestorPipeline::BlockSize);
+        if (N <= 0) break;
+        Pipeline.Commit(static_cast<std::uint32_t>(N));
+        FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+      }
+    } else {
+      // The progress counts the bytes read, which run up to a ring ahead of the hashing;
+      // Finish closes the gap before the final 100.
+      std::int64_t Remaining = Total;
+      while (!Stopped() && Remaining > 0) {
+        const std::int64_t N = std::min<std::int64_t>(TDigestorPipeline::BlockSize, Remaining);
+        Stream.ReadBuffer(Pipeline.NextBuffer().data(), N);
+        Pipeline.Commit(static_cast<std::uint32_t>(N));
+        Remaining -= N;
+        FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+        Notify(wnProgress, static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0));
+      }
     }
-  } else if (std::int64_t Remaining = Stream.Size() - Stream.Position(); Remaining > 0) {
-    const std::int64_t Total = Remaining;
-    const std::int64_t Size = std::min<std::int64_t>(BufferSize, Remaining);
-    const auto Buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(Size));
-    while (!Terminated() && !FSkipRequested.load() && Remaining > 0) {
-      const std::int64_t N = std::min(Size, Remaining);
-      Stream.ReadBuffer(Buffer.get(), N);
-      DigestorList.Update(Buffer.get(), static_cast<std::uint32_t>(N));
-      Remaining -= N;
-      FTotalBytes.fetch_add(N, std::memory_order_relaxed);
-      Notify(wnProgress, static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0));
-    }
+  } catch (...) {
+    Pipeline.Abort();  // the digestor threads leave the ring before the error is reported
+    throw;
   }
-  if (!Terminated() && !FSkipRequested.load()) {
-    DigestorList.Final();
-    Notify(wnProgress, 100);
+  if (Stopped()) {
+    Pipeline.Abort();
+    return;
   }
+  Pipeline.Finish();
+  Notify(wnProgress, 100);
 }
 
 void TDigestorThread::ReportError(const QString& Text) { NotifyText(wnError, Text); }

@@ -1,6 +1,6 @@
 // The hashing worker: the thread-safe queue of paths, and the background thread that
-// reads each file once and feeds every block to all selected digestors, announcing
-// every stage to its notification target.
+// reads each file once into the ring of a digestor pipeline, whose pool runs every
+// selected digestor on its own thread, announcing every stage to its notification target.
 //
 // Nothing is shared between the threads but values: the worker fills its own copy of a
 // file's properties and digests and posts copies of them; the receiver keeps the records
@@ -9,7 +9,7 @@
 // empty; the receiver then takes every notification waiting, in order.
 #pragma once
 
-#include "uDigestor.h"
+#include "uDigestorPipeline.h"
 #include "uHashList.h"
 #include "uResourceStrings.h"
 #include "uStringQueue.h"
@@ -89,7 +89,9 @@ class TFileQueue {
 
 class TDigestorThread final : public QThread {
  public:
-  TDigestorThread();
+  // DigestorThreads: the threads the digestors of one file may use (0: one per core, 1:
+  // all of them on this worker's thread).
+  explicit TDigestorThread(unsigned DigestorThreads = 0);
   ~TDigestorThread() override;  // asks the run to end and waits for it
 
   // Set before start.
@@ -115,8 +117,6 @@ class TDigestorThread final : public QThread {
   // window has none, so "-" is a file of that name there). Set before start.
   void SetStandardInputName(const QString& Name) { FStandardInputName = Name; }
 
-  std::uint32_t BufferSize = 262144;
-
  protected:
   void run() override;  // Execute
 
@@ -134,7 +134,7 @@ class TDigestorThread final : public QThread {
   // Up to 200 ms, less when a path is queued or the run is asked to end.
   void Pause();
 
-  TDigestorList DigestorList;
+  TDigestorPipeline Pipeline;
   std::atomic<std::uint32_t> FHashTypes{0};
   TFileQueue* FQueue = nullptr;
   std::atomic<std::int64_t> FTotalBytes{0};
