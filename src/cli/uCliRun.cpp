@@ -67,10 +67,13 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
   const int Jobs = CliJobCount(Options);
   // The cores are shared out between the jobs' digestor threads.
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
-  Ahead = std::max<std::int64_t>(Ahead, 64 * static_cast<std::int64_t>(Jobs));
+  Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
     Controllers.back()->SetListener(this);
+    // Short slices take the jobs' files in turns: a file done by one job waits less for the
+    // files before it, done by the others.
+    Controllers.back()->SliceBudgetMs = 1;
   }
 }
 
@@ -159,19 +162,18 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
   }
 }
 
-bool TCliRun::WriteLine(const THashFile& Record) {
+void TCliRun::AppendLine(const THashFile& Record) {
   ++NextLine;
-  return Lines.Add(Record);
+  Lines.Append(Record, Pending);
 }
 
 void TCliRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   if (Finished) return;
   ++Done;
-  bool Written = true;
   if (FileNumber == NextLine) {
-    Written = WriteLine(Record);
-    for (auto It = Waiting.begin(); Written && It != Waiting.end() && It->first == NextLine; It = Waiting.erase(It))
-      Written = WriteLine(*It->second);
+    AppendLine(Record);
+    for (auto It = Waiting.begin(); It != Waiting.end() && It->first == NextLine; It = Waiting.erase(It))
+      AppendLine(*It->second);
   } else {
     // The record goes with this call: what its line needs is kept.
     auto Kept = std::make_unique<THashFile>(Record.FilePath);
@@ -179,7 +181,17 @@ void TCliRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
     Kept->HashList = Record.HashList;
     Waiting.emplace(FileNumber, std::move(Kept));
   }
-  if (!Written) {
+}
+
+bool TCliRun::WritePending() {
+  const bool Written = Pending.isEmpty() ? !Output.Failed() : Output.Write(Pending);
+  Pending.clear();
+  return Written;
+}
+
+void TCliRun::NotificationsHandled() {
+  if (Finished) return;
+  if (!WritePending()) {
     Finish();  // the output is lost: nothing more is worth hashing
     return;
   }
@@ -224,6 +236,7 @@ void TCliRun::FinishWhenDone() {
 void TCliRun::Finish() {
   if (Finished) return;
   Finished = true;
+  WritePending();
   ClearProgress();
   for (const QString& Line : Lines.LeftOutMessages()) {
     ++Failures;

@@ -40,7 +40,11 @@ class TCliRun final : private THashControllerListener {
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
   // The jobs finish files out of order: a line waits until every file before it is done.
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
-  bool WriteLine(const THashFile& Record);
+  void AppendLine(const THashFile& Record);
+  // Lines that became due in a slice go out together at its end, before the event loop
+  // can end the run: one write for many small files.
+  void NotificationsHandled() override;
+  bool WritePending();
   // Queues paths until the stretch ahead of the written lines is full or none are left.
   void Refill();
   bool NextPath(QString& Path);
@@ -60,6 +64,7 @@ class TCliRun final : private THashControllerListener {
   // Lines not yet written, by their file's place in the queue order.
   std::map<std::uint64_t, std::unique_ptr<THashFile>> Waiting;
   std::uint64_t NextLine = 1;  // the queue numbers its files from 1
+  QByteArray Pending;         // lines due, not yet written
   qsizetype NextArgument = 0;
   std::unique_ptr<TFolderSearcher> Searcher;
   std::int64_t Ahead = 1024;  // paths queued beyond the last line written, at most

@@ -5,8 +5,11 @@
 // Nothing is shared between the threads but values: the worker fills its own copy of a
 // file's properties and digests and posts copies of them; the receiver keeps the records
 // of its log to itself. Notifications are delivered in batches: the worker appends each
-// to a locked list and wakes the receiver with one posted event only when the list was
-// empty; the receiver then takes every notification waiting, in order.
+// to a locked list and wakes the receiver with one posted event when none is on its way,
+// at most every WakeInterval while it works and always before it waits; the receiver then
+// takes every notification waiting, in order. The first stages of a file (started,
+// properties, and the progress of a file of one block) wake no one by themselves: what
+// follows within one block read does. Thousands of small files cost a few wakes.
 #pragma once
 
 #include "uDigestorPipeline.h"
@@ -127,10 +130,15 @@ class TDigestorThread final : public QThread {
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
   void HashStream(TStream& Stream, bool ToTheEnd);
   void ReportError(const QString& Text);
-  void Notify(WorkerNotification Kind, std::int64_t Value);
-  void NotifyText(WorkerNotification Kind, const QString& Text);
+  // WakeNow false: the receiver is woken by the next notification that wakes it.
+  void Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow = true);
+  void NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow = true);
   // Queues Notice for the target; without a target it is dropped.
-  void Post(TWorkerNotice&& Notice);
+  void Post(TWorkerNotice&& Notice, bool WakeNow = true);
+  void WakeTarget();  // with NoticeLock held
+  // Sends the wake held back by the interval: once it has passed, or at once with Force
+  // (before the worker waits for paths or for a pipe).
+  void SendHeldWake(bool Force);
   // Up to 200 ms, less when a path is queued or the run is asked to end.
   void Pause();
 
@@ -144,8 +152,12 @@ class TDigestorThread final : public QThread {
   QString FStandardInputName;
   std::uint64_t FFileNumber = 0;
 
-  std::mutex NoticeLock;  // guards the target and the waiting notifications
+  std::mutex NoticeLock;  // guards the target, the waiting notifications and the wake
   QObject* FTarget = nullptr;
+  bool FWakePosted = false;  // a wake event is on its way and the notices are not yet taken
+  bool FWakeHeld = false;    // notices that should wake wait for the interval to pass
+  std::chrono::steady_clock::time_point FLastWake;
+  static constexpr std::chrono::microseconds WakeInterval{2000};
   std::deque<TWorkerNotice> FWaiting;
 };
 

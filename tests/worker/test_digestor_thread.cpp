@@ -305,7 +305,7 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
     EXPECT_EQ(R->HashList.HashTypes(), Cases[I].Types) << Cases[I].Size;
     ForEachHashType([&](THashType T) {
       if (!Cases[I].Types.Contains(T)) return;
-      EXPECT_EQ(R->HashList.GetDigest(T), ExpectedDigest(T, Contents[I]))
+      EXPECT_EQ(R->HashList.GetDigest(T).toStdString(), ExpectedDigest(T, Contents[I]).toStdString())
           << HashTypeToString(T).toStdString() << " " << Cases[I].Size;
     });
   }
