@@ -3,8 +3,13 @@
 
 Each pair runs alternately (the order swapped every round) after one untimed run of each,
 so both see the page cache warm and the same load; the table shows the medians of the wall
-times, their ratio and the target. Peak memory is the largest resident set of the process
-(wait4's ru_maxrss, what /usr/bin/time -f %M shows).
+times, their ratio and the target. Where a row has a memory target, every run goes through
+/usr/bin/time -f %M (the largest resident set), on both sides alike: measured from this
+process, a child would carry this interpreter's own pages into its peak.
+
+The folder rows give digestor-cli --jobs $(nproc), as the reference gets -P$(nproc): the
+files are in the page cache, where the one job chosen for a rotating disk (a virtual disk
+often says it is one) would only measure the disk rule.
 
 Usage: process_table.py --cli PATH [--runs N] [--slow-runs N] [--data DIR] [--big-mib N]
                         [--rows NAME,...]
@@ -22,21 +27,28 @@ EIGHT = "CRC32,MD4,MD5,SHA1,SHA256,SHA512,RIPEMD160,ED2K"
 RHASH_EIGHT = ["--crc32", "--md4", "--md5", "--sha1", "--sha256", "--sha512", "--ripemd160", "--ed2k"]
 
 
-def run_once(command, shell=False):
-    """Wall seconds and peak resident KiB of one run; raises when it fails."""
+def run_once(command, shell=False, memory=False):
+    """Wall seconds and peak resident KiB (0 unless memory) of one run; raises when it fails."""
+    if shell:
+        command = ["bash", "-c", command]
+    report = None
+    if memory:
+        report = f"/tmp/digestor-bench-time-{os.getpid()}"
+        command = ["/usr/bin/time", "-f", "%M", "-o", report] + command
     start = time.perf_counter()
-    proc = subprocess.Popen(command, shell=shell, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    err = proc.stderr.read()
-    proc.stderr.close()
-    if proc.returncode != 0:
-        raise RuntimeError(f"{command!r} ended with {proc.returncode}: {err.decode(errors='replace')[:300]}")
-    return wall, usage.ru_maxrss
+    if done.returncode != 0:
+        raise RuntimeError(f"{command!r} ended with {done.returncode}: {done.stderr.decode(errors='replace')[:300]}")
+    peak = 0
+    if report:
+        with open(report) as f:
+            peak = int(f.read().split()[-1])
+        os.unlink(report)
+    return wall, peak
 
 
-def measure_pair(ours, reference, runs, shell_reference=False):
+def measure_pair(ours, reference, runs, shell_reference=False, memory=False):
     run_once(ours)
     run_once(reference, shell_reference)
     mine, theirs = [], []
@@ -45,7 +57,7 @@ def measure_pair(ours, reference, runs, shell_reference=False):
         if round_ % 2:
             pair.reverse()
         for command, shell, into in pair:
-            into.append(run_once(command, shell))
+            into.append(run_once(command, shell, memory))
     return mine, theirs
 
 
@@ -109,10 +121,10 @@ def main():
          ["openssl", "dgst", "-sha1", big], False, 1.02, None, a.runs, None),
         ("md5", f"{big_name}, MD5 vs openssl dgst", [cli, "--type", "MD5", big],
          ["openssl", "dgst", "-md5", big], False, 1.02, None, a.runs, None),
-        ("files-4k", "100,000 files of 4 KiB, MD5 vs rhash -r --md5", [cli, "--type", "MD5", small_tree],
+        ("files-4k", "100,000 files of 4 KiB, MD5 vs rhash -r --md5", [cli, "-j", str(nproc), "--type", "MD5", small_tree],
          ["rhash", "-r", "--md5", small_tree], False, 0.30, 2.0, a.runs,
          lambda: make_tree(small_tree, 100000, 4096)),
-        ("files-64k", f"20,000 files of 64 KiB, MD5 vs xargs -P{nproc} md5sum", [cli, "--type", "MD5", mid_tree],
+        ("files-64k", f"20,000 files of 64 KiB, MD5 vs xargs -P{nproc} md5sum", [cli, "-j", str(nproc), "--type", "MD5", mid_tree],
          f"find '{mid_tree}' -type f -print0 | xargs -0 -P{nproc} md5sum", True, 1.2, None, a.runs,
          lambda: make_tree(mid_tree, 20000, 65536)),
     ]
@@ -123,14 +135,14 @@ def main():
 
     print(f"nproc {nproc}; load before: {os.getloadavg()[0]:.2f} {os.getloadavg()[1]:.2f} {os.getloadavg()[2]:.2f}")
     print()
-    print("| Work | Digestor | Reference | Ratio (time) | Target | Peak memory (Digestor / reference) | Met |")
+    print("| Work | Digestor | Reference | Ratio (time) | Target | Peak memory | Met |")
     print("|---|---|---|---|---|---|---|")
     missed = 0
     for name, work, ours, reference, shell, target, mem_target, runs, prepare in rows:
         if prepare:
             prepare()
         try:
-            mine, theirs = measure_pair(ours, reference, runs, shell)
+            mine, theirs = measure_pair(ours, reference, runs, shell, mem_target is not None)
         except RuntimeError as e:
             print(f"| {work} | failed | | | ≤ {target} | | no |")
             print(f"  {e}", file=sys.stderr)
@@ -141,12 +153,12 @@ def main():
         m_mine = max(m for _, m in mine)
         m_theirs = max(m for _, m in theirs)
         ratio = t_mine / t_theirs
-        mem_ratio = m_mine / m_theirs
+        mem_ratio = m_mine / m_theirs if m_theirs else 0
         met = ratio <= target and (mem_target is None or mem_ratio <= mem_target)
         missed += not met
-        mem_text = f"{m_mine / 1024:.1f} / {m_theirs / 1024:.1f} MiB = {mem_ratio:.2f}"
+        mem_text = ""
         if mem_target is not None:
-            mem_text += f" (≤ {mem_target})"
+            mem_text = f"{m_mine / 1024:.1f} / {m_theirs / 1024:.1f} MiB = {mem_ratio:.2f} (≤ {mem_target})"
         print(f"| {work} | {fmt_seconds(t_mine)} | {fmt_seconds(t_theirs)} | {ratio:.2f} | ≤ {target} | {mem_text} "
               f"| {'yes' if met else 'no'} |", flush=True)
     print()
