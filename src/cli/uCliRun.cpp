@@ -242,5 +242,7 @@ void TCliRun::Finish() {
     ++Failures;
     Print(Err, Line + QLatin1Char('\n'));
   }
-  QCoreApplication::exit(ExitCode());
+  // A signal's status stays: the slice that ran after it may have ended the run too.
+  const int Signal = TCliSignals::Received();
+  QCoreApplication::exit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
 }

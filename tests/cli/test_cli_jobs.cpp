@@ -1,10 +1,10 @@
 // digestor-cli hashing several files at once: the lines keep the order of the paths and of
 // the folder search whatever the jobs, failures included; the number of jobs.
+#include "NativeProcess.h"
 #include "uCliRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,17 +15,10 @@
 
 namespace {
 
-struct TRun {
-  int Exit = -1;
-  QByteArray Out, Err;
-};
-
-TRun RunCli(const QStringList& Args, const QString& WorkDir) {
-  QProcess P;
-  P.setWorkingDirectory(WorkDir);
-  P.start(QStringLiteral(DIGESTOR_CLI), Args);
-  EXPECT_TRUE(P.waitForFinished(120000));
-  return {P.exitCode(), P.readAllStandardOutput(), P.readAllStandardError()};
+TNativeResult RunCli(const QStringList& Args, const QString& WorkDir) {
+  std::vector<QByteArray> Argv{QByteArrayLiteral(DIGESTOR_CLI)};
+  for (const QString& A : Args) Argv.push_back(QFile::encodeName(A));
+  return RunNative(Argv, QFile::encodeName(WorkDir));
 }
 
 // The failure lines as a sorted list: with several jobs they come as the files fail.
@@ -64,11 +57,11 @@ class CliJobs : public ::testing::Test {
 
 TEST_F(CliJobs, LinesKeepTheOrderOfOneJob) {
   WriteTree(300);
-  const TRun One = RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
+  const TNativeResult One = RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
   ASSERT_EQ(One.Exit, 0) << One.Err.toStdString();
   ASSERT_EQ(One.Out.count('\n'), 300);
   for (const QStringList& Jobs : {QStringList{"--jobs", "8"}, QStringList{"-j", "3"}, QStringList{"--jobs=15"}}) {
-    const TRun Many = RunCli(Jobs + QStringList{"--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
+    const TNativeResult Many = RunCli(Jobs + QStringList{"--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
     EXPECT_EQ(Many.Exit, 0) << Many.Err.toStdString();
     EXPECT_EQ(Many.Out, One.Out) << Jobs.join(' ').toStdString();
   }
@@ -81,12 +74,12 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
   Write("b", 300000, Random);
   ASSERT_EQ(::symlink("nowhere", QFile::encodeName(Dir.filePath("tree/d1/dangling")).constData()), 0);
   const QStringList Paths{"a", "missing", "tree", "/dev/null", "b", "tree/d2", "a"};
-  const TRun One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
+  const TNativeResult One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(One.Exit, 1);
   EXPECT_TRUE(One.Err.contains("File not found: missing")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("dangling")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("/dev/null")) << One.Err.toStdString();
-  const TRun Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());
+  const TNativeResult Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(Many.Exit, 1);
   EXPECT_EQ(Many.Out, One.Out);
   EXPECT_EQ(SortedLines(Many.Err), SortedLines(One.Err));
