@@ -106,3 +106,26 @@ TEST(CliJobCount, GivenOrChosenFromTheFilesAndCores) {
   O.Paths = QStringList{"-", "/proc"};
   EXPECT_EQ(CliJobCount(O), Cores) << "a folder may hold any number of files";
 }
+
+TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
+  const struct {
+    QStringList Args;
+    int Jobs;           // 0: the automatic choice
+    const char* Error;  // nullptr: accepted
+  } Cases[] = {{{"x"}, 0, nullptr},
+               {{"-j", "4", "x"}, 4, nullptr},
+               {{"--jobs", "16", "x"}, 16, nullptr},
+               {{"--jobs=2", "x"}, 2, nullptr},
+               {{"--jobs", "0", "x"}, 0, "bad number of jobs \"0\""},
+               {{"-j", "many", "x"}, 0, "bad number of jobs \"many\""},
+               {{"--jobs=-3", "x"}, 0, "bad number of jobs \"-3\""},
+               {{"x", "-j"}, 0, "option \"-j\" needs a value"}};
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    const bool Ok = ParseCliOptions(C.Args, O, E);
+    EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.join(' ').toStdString();
+    if (Ok) EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.join(' ').toStdString();
+    else EXPECT_EQ(E.toStdString(), C.Error);
+  }
+}
