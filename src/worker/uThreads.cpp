@@ -128,9 +128,9 @@ void TDigestorThread::Post(TWorkerNotice&& Notice, bool WakeNow) {
   FWaiting.push_back(std::move(Notice));
   // The receiver takes everything when woken: one wake per batch is enough, and a receiver
   // woken for every small file would spend its time waking up.
-  if (!WakeNow || FWakePosted) return;
-  if (std::chrono::steady_clock::now() - FLastWake >= WakeInterval) WakeTarget();
-  else FWakeHeld = true;
+  if (FWakePosted) return;
+  if (WakeNow && std::chrono::steady_clock::now() - FLastWake >= WakeInterval) WakeTarget();
+  else FWakeHeld = true;  // sent before the worker waits, if nothing sends it earlier
 }
 
 void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow) {

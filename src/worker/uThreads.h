@@ -130,7 +130,8 @@ class TDigestorThread final : public QThread {
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
   void HashStream(TStream& Stream, bool ToTheEnd);
   void ReportError(const QString& Text);
-  // WakeNow false: the receiver is woken by the next notification that wakes it.
+  // WakeNow false: the receiver is woken by the next notification that wakes it, or
+  // before the worker waits.
   void Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow = true);
   void NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow = true);
   // Queues Notice for the target; without a target it is dropped.
@@ -155,7 +156,7 @@ class TDigestorThread final : public QThread {
   std::mutex NoticeLock;  // guards the target, the waiting notifications and the wake
   QObject* FTarget = nullptr;
   bool FWakePosted = false;  // a wake event is on its way and the notices are not yet taken
-  bool FWakeHeld = false;    // notices that should wake wait for the interval to pass
+  bool FWakeHeld = false;    // notices wait without a wake: for the interval, or quiet ones
   std::chrono::steady_clock::time_point FLastWake;
   static constexpr std::chrono::microseconds WakeInterval{2000};
   std::deque<TWorkerNotice> FWaiting;
