@@ -1,6 +1,7 @@
 // A real worker over real files: order, progress, skip, cancel, failures, type changes.
 #include "WorkerRecorder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -179,6 +180,21 @@ TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   EXPECT_TRUE(Changed);
   EXPECT_EQ(Recorder.Log.Items(0)->HashList.HashTypes(), (THashTypes{htSHA512, htMD2}));
   EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
+}
+
+TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
+  // A wake at most every 2 ms while the worker works, and one before it waits: however
+  // many small files, the receiver is not woken for each.
+  constexpr int Files = 300;
+  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("s%1").arg(I), 100));
+  QElapsedTimer Clock;
+  Clock.start();
+  Start({htMD5});
+  ASSERT_TRUE(WaitIdle());
+  const qint64 Elapsed = Clock.elapsed();
+  EXPECT_EQ(Recorder.CountOf(wnFileHashed), Files);
+  EXPECT_EQ(Recorder.Kinds().count(QStringLiteral("2 4 5 5 5 3")), Files) << "every stage of every file, in order";
+  EXPECT_LE(Recorder.Wakes, Elapsed / 2 + 3) << "in " << Elapsed << " ms";
 }
 
 TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
