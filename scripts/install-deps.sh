@@ -55,6 +55,8 @@ bench_pkgs=(
   xauth
   rhash                  # the whole-process references: rhash and openssl dgst
   openssl
+  python3                # runs the whole-process table
+  time                   # /usr/bin/time: the table's peak memory
 )
 
 what=${1:-all}

@@ -11,6 +11,8 @@ bool TCliLines::Add(const THashFile& Record) {
   return Bytes.isEmpty() ? !FOutput.Failed() : FOutput.Write(Bytes);
 }
 
+void TCliLines::Append(const THashFile& Record, QByteArray& Pending) { Pending += FWriter.RecordBytes(Record, FReport); }
+
 QStringList TCliLines::LeftOutMessages() const {
   QStringList Lines;
   TVerificationReport LeftOnly;

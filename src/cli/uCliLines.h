@@ -14,6 +14,8 @@ class TCliLines {
   // False when the output failed (Output.Error() says why); the run then ends with 1.
   bool Begin();
   bool Add(const THashFile& Record);
+  // Appends Record's line to Pending, to be written with others at once.
+  void Append(const THashFile& Record, QByteArray& Pending);
   // What was written: files without digest, files left out of an SFV file.
   const TVerificationReport& Report() const { return FReport; }
   // The lines for standard error about files left out (the failed ones report themselves).

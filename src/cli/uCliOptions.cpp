@@ -18,13 +18,14 @@ DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
 DIGESTOR_RESOURCESTRING(sclinamesclash, "uCliOptions", "--bare-names and --full-path exclude each other");
 DIGESTOR_RESOURCESTRING(sclionlywithcheck, "uCliOptions", "option \"%s\" only works with --check");
 DIGESTOR_RESOURCESTRING(sclinotwithcheck, "uCliOptions", "option \"%s\" does not work with --check");
+DIGESTOR_RESOURCESTRING(sclibadjobs, "uCliOptions", "bad number of jobs \"%s\"");
 DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
 namespace {
 const bool Registered = (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue,
                                                   &scliunknowntype, &sclibadtypelist, &scliunknownformat,
                                                   &sclinotcomputed, &sclinopath, &sclinamesclash, &sclionlywithcheck,
-                                                  &sclinotwithcheck, &scliusageerror}),
+                                                  &sclinotwithcheck, &sclibadjobs, &scliusageerror}),
                          true);
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
@@ -99,6 +100,8 @@ QString CliUsageText() {
       "  --crlf          end lines with CR LF instead of LF\n"
       "  --bare-names    write each file's name without its folders\n"
       "  --full-path     write each file's absolute path\n"
+      "  -j, --jobs N    hash up to N files at once (default: one on a rotating disk,\n"
+      "                  else one per core); the lines keep the order of the paths\n"
       "  -c, --check     read the checksum files (SFV, GNU and BSD sum files, ED2K links;\n"
       "                  \"-\" or none: standard input) and check the files they list,\n"
       "                  as sha256sum -c does\n"
@@ -211,6 +214,11 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       Ok = Flag(Options.Header);
     } else if (Name == QLatin1String("--crlf")) {
       Ok = Flag(Options.CrLf);
+    } else if (Name == QLatin1String("-j") || Name == QLatin1String("--jobs")) {
+      if (!Value()) return false;
+      const int Jobs = V.toInt(&Ok);
+      if (!Ok || Jobs < 1 || Jobs > 1024) return Fail(sclibadjobs, V);
+      Options.Jobs = Jobs;
     } else {
       return Fail(scliunknownoption, A);
     }

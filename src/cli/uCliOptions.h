@@ -24,6 +24,7 @@ struct TCliOptions {
   bool CrLf = false;       // CR LF line ends instead of LF
   bool Help = false;       // print the usage text and end (nothing else is checked)
   bool Version = false;    // print the version and end
+  int Jobs = 0;            // files hashed at once; 0: chosen from the disk and the cores
   // --check: Paths are checksum files (none: standard input), whose listed files are
   // checked as sha256sum -c does.
   bool Check = false;

@@ -1,11 +1,16 @@
 #include "uCliRun.h"
 
-#include "uFolderSearch.h"
 #include "uFunctions.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -14,7 +19,44 @@ void Print(std::FILE* F, const QString& Text) {
   const QByteArray Bytes = PathToNative(Text);
   std::fwrite(Bytes.constData(), 1, static_cast<size_t>(Bytes.size()), F);
 }
+
+std::string ReadFirstLine(const std::string& Path) {
+  std::ifstream In(Path);
+  std::string Line;
+  std::getline(In, Line);
+  return Line;
+}
 }  // namespace
+
+bool OnRotatingDisk(const QString& Path) {
+  struct stat Info {};
+  if (::stat(PathToNative(Path).constData(), &Info) != 0) return false;
+  // /sys/dev/block/MAJ:MIN leads to the device's folder; a partition's folder lies inside
+  // the disk's, and only the disk has the queue. Anything without an entry (tmpfs, overlay,
+  // network file systems) is taken as not rotating.
+  const std::string Link = "/sys/dev/block/" + std::to_string(major(Info.st_dev)) + ":" + std::to_string(minor(Info.st_dev));
+  char Resolved[PATH_MAX];
+  if (!::realpath(Link.c_str(), Resolved)) return false;
+  std::string Device = Resolved;
+  if (::access((Device + "/partition").c_str(), F_OK) == 0) Device = Device.substr(0, Device.rfind('/'));
+  return ReadFirstLine(Device + "/queue/rotational") == "1";
+}
+
+int CliJobCount(const TCliOptions& Options) {
+  if (Options.Jobs > 0) return Options.Jobs;
+  const int Cores = static_cast<int>(DefaultPipelineThreadCount());
+  const QString& First = Options.Paths.value(0);
+  // Several readers on one rotating disk make it seek between them: slower than one.
+  if (First != QLatin1String("-") && OnRotatingDisk(First)) return 1;
+  // Named files only: no more jobs than files, so that one big file keeps every core for
+  // its digestors.
+  int Files = 0;
+  for (const QString& Path : Options.Paths) {
+    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(Path) == TPathKind::pkFolder)) return Cores;
+    ++Files;
+  }
+  return std::max(1, Files);
+}
 
 TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
     : Options(std::move(AOptions)),
@@ -22,41 +64,67 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
       Err(AErr),
       ErrIsTerminal(::isatty(::fileno(AErr)) == 1),
       Lines(Options, Output) {
-  Controller.SetListener(this);
+  const int Jobs = CliJobCount(Options);
+  // The cores are shared out between the jobs' digestor threads.
+  const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
+  Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
+  for (int J = 0; J < Jobs; ++J) {
+    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
+    Controllers.back()->SetListener(this);
+    // Short slices take the jobs' files in turns: a file done by one job waits less for the
+    // files before it, done by the others.
+    Controllers.back()->SliceBudgetMs = 1;
+  }
 }
 
-TCliRun::~TCliRun() { Controller.SetListener(nullptr); }
+TCliRun::~TCliRun() {
+  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+}
 
-void TCliRun::AddPath(const QString& Path) {
-  if (Path == QLatin1String("-")) {  // standard input
-    Push(Path);
-    return;
-  }
-  switch (GetPathKind(Path)) {
-    case TPathKind::pkFolder: {
-      TFolderSearcher Searcher(Path, [this](const QString& Folder, const QString& Reason) {
+bool TCliRun::NextPath(QString& Path) {
+  for (;;) {
+    if (Searcher) {
+      if (Searcher->Next(Path)) return true;
+      Searcher.reset();
+    }
+    if (NextArgument >= Options.Paths.size() || TCliSignals::Received() != 0) return false;
+    const QString& Argument = Options.Paths[NextArgument++];
+    if (Argument == QLatin1String("-")) {  // standard input
+      Path = Argument;
+      return true;
+    }
+    switch (GetPathKind(Argument)) {
+      case TPathKind::pkFolder:
+        Searcher = std::make_unique<TFolderSearcher>(Argument, [this](const QString& Folder, const QString& Reason) {
+          ++Failures;
+          ClearProgress();
+          Print(Err, FolderErrorText(Folder, Reason) + QLatin1Char('\n'));
+        });
+        break;
+      case TPathKind::pkMissing:
         ++Failures;
         ClearProgress();
-        Print(Err, FolderErrorText(Folder, Reason) + QLatin1Char('\n'));
-      });
-      QString File;
-      while (TCliSignals::Received() == 0 && Searcher.Next(File)) Push(File);
-      break;
+        Print(Err, QStringLiteral("File not found: ") + Argument + QLatin1Char('\n'));
+        break;
+      default:
+        // Files, and whatever else was named directly: the worker says why it cannot hash it.
+        Path = Argument;
+        return true;
     }
-    case TPathKind::pkMissing:
-      ++Failures;
-      Print(Err, QStringLiteral("File not found: ") + Path + QLatin1Char('\n'));
-      break;
-    default:
-      // Files, and whatever else was named directly: the worker says why it cannot hash it.
-      Push(Path);
-      break;
   }
 }
 
-void TCliRun::Push(const QString& Path) {
-  ++Queued;
-  FileQueue.Push(Path);
+void TCliRun::Refill() {
+  const auto Written = static_cast<std::int64_t>(NextLine - 1);
+  QString Path;
+  while (!AllQueued && Queued - Written < Ahead) {
+    if (!NextPath(Path)) {
+      AllQueued = true;
+      break;
+    }
+    ++Queued;
+    FileQueue.Push(Path);
+  }
 }
 
 void TCliRun::Start() {
@@ -65,12 +133,13 @@ void TCliRun::Start() {
     Finish();
     return;
   }
-  Controller.SetHashTypes(Options.ComputedTypes);
-  Controller.Worker()->SetStandardInputName(QStringLiteral("-"));
-  Controller.Start();
-  // The worker wakes with the first path and works while the folders are still searched.
-  for (const QString& Path : Options.Paths) AddPath(Path);
-  AllQueued = true;
+  for (auto& Controller : Controllers) {
+    Controller->SetHashTypes(Options.ComputedTypes);
+    Controller->Worker()->SetStandardInputName(QStringLiteral("-"));
+    Controller->Start();
+  }
+  // The workers wake with the first path; the folders are searched further as lines go out.
+  Refill();
   FinishWhenDone();
 }
 
@@ -93,16 +162,48 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
   }
 }
 
-void TCliRun::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
+void TCliRun::AppendLine(const THashFile& Record) {
+  ++NextLine;
+  Lines.Append(Record, Pending);
+}
+
+void TCliRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+  if (Finished) return;
   ++Done;
-  if (!Lines.Add(Record)) {
+  if (FileNumber == NextLine) {
+    AppendLine(Record);
+    for (auto It = Waiting.begin(); It != Waiting.end() && It->first == NextLine; It = Waiting.erase(It))
+      AppendLine(*It->second);
+  } else {
+    // The record goes with this call: what its line needs is kept.
+    auto Kept = std::make_unique<THashFile>(Record.FilePath);
+    Kept->Properties = Record.Properties;
+    Kept->HashList = Record.HashList;
+    Waiting.emplace(FileNumber, std::move(Kept));
+  }
+}
+
+bool TCliRun::WritePending() {
+  const bool Written = Pending.isEmpty() ? !Output.Failed() : Output.Write(Pending);
+  Pending.clear();
+  return Written;
+}
+
+void TCliRun::NotificationsHandled() {
+  if (Finished) return;
+  if (!WritePending()) {
     Finish();  // the output is lost: nothing more is worth hashing
     return;
   }
+  Refill();
   FinishWhenDone();
 }
 
-void TCliRun::NotificationsHandled() {}
+std::int64_t TCliRun::TotalBytes() const {
+  std::int64_t Total = 0;
+  for (const auto& Controller : Controllers) Total += Controller->TotalBytes();
+  return Total;
+}
 
 void TCliRun::ShowProgress(int Percent) {
   if (!ErrIsTerminal) return;
@@ -110,11 +211,12 @@ void TCliRun::ShowProgress(int Percent) {
   if (Percent != 100 && Now - LastProgressAt < 100) return;
   LastProgressAt = Now;
   const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
+  const int WaitingCount = Controllers.size() == 1 ? Controllers.front()->WaitingCount() : FileQueue.Count();
   const QString Line = QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
                            .arg(Percent, 3)
-                           .arg(FormatSpeed(static_cast<double>(Controller.TotalBytes()) / Seconds))
+                           .arg(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds))
                            .arg(Hashed)
-                           .arg(Controller.WaitingCount());
+                           .arg(WaitingCount);
   Print(Err, Line);
   std::fflush(Err);
   ProgressShown = true;
@@ -132,10 +234,15 @@ void TCliRun::FinishWhenDone() {
 }
 
 void TCliRun::Finish() {
+  if (Finished) return;
+  Finished = true;
+  WritePending();
   ClearProgress();
   for (const QString& Line : Lines.LeftOutMessages()) {
     ++Failures;
     Print(Err, Line + QLatin1Char('\n'));
   }
-  QCoreApplication::exit(ExitCode());
+  // A signal's status stays: the slice that ran after it may have ended the run too.
+  const int Signal = TCliSignals::Received();
+  QCoreApplication::exit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
 }

@@ -1,16 +1,29 @@
-// One run of digestor-cli: queues the paths, drives the hash controller without a kept
-// log, reports progress and failures on standard error, and writes the header and then
-// each file's line as soon as the file is done, so that memory holds only the file in
-// flight whatever the number of files.
+// One run of digestor-cli: feeds the paths to a shared file queue, drives one hash
+// controller per job without a kept log, reports progress and failures on standard error,
+// and writes the header and then each file's line as soon as the file and every file
+// before it are done. Paths are queued only a bounded stretch ahead of the last line
+// written, so that memory holds the files in flight and a few waiting lines, whatever the
+// number of files.
 #pragma once
 
 #include "uCliLines.h"
 #include "uCliOptions.h"
 #include "uCliProcess.h"
+#include "uFolderSearch.h"
 #include "uHashController.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+// True when Path lies on a rotating disk (its block device, or the disk a partition is
+// part of, reports queue/rotational 1); false when that cannot be told.
+bool OnRotatingDisk(const QString& Path);
+// The jobs of a run: Options.Jobs when given; else one on a rotating disk, one per named
+// file when fewer files than cores are named, otherwise one per core.
+int CliJobCount(const TCliOptions& Options);
 
 class TCliRun final : private THashControllerListener {
  public:
@@ -18,23 +31,28 @@ class TCliRun final : private THashControllerListener {
   TCliRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
   ~TCliRun() override;
 
-  // Writes the header, queues every path and starts the worker; the event loop then runs
-  // until the last file is done.
+  // Writes the header, queues the first paths and starts the workers; the event loop then
+  // runs until the last file is done.
   void Start();
   int ExitCode() const { return Failures > 0 || Output.Failed() ? 1 : 0; }
 
  private:
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
-  // The only worker hashes the files in queue order: each line can go out at once.
+  // The jobs finish files out of order: a line waits until every file before it is done.
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
-  // Lines written in a slice go out together at its end.
+  void AppendLine(const THashFile& Record);
+  // Lines that became due in a slice go out together at its end, before the event loop
+  // can end the run: one write for many small files.
   void NotificationsHandled() override;
-  void AddPath(const QString& Path);
-  void Push(const QString& Path);
+  bool WritePending();
+  // Queues paths until the stretch ahead of the written lines is full or none are left.
+  void Refill();
+  bool NextPath(QString& Path);
   void ShowProgress(int Percent);
   void ClearProgress();
   void FinishWhenDone();
   void Finish();
+  std::int64_t TotalBytes() const;
 
   TCliOptions Options;
   TCliOutput& Output;
@@ -42,12 +60,20 @@ class TCliRun final : private THashControllerListener {
   bool ErrIsTerminal;
   TCliLines Lines;
   TFileQueue FileQueue;
-  THashController Controller{FileQueue, THashController::lmDiscard};  // after the queue it uses
+  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
+  // Lines not yet written, by their file's place in the queue order.
+  std::map<std::uint64_t, std::unique_ptr<THashFile>> Waiting;
+  std::uint64_t NextLine = 1;  // the queue numbers its files from 1
+  QByteArray Pending;         // lines due, not yet written
+  qsizetype NextArgument = 0;
+  std::unique_ptr<TFolderSearcher> Searcher;
+  std::int64_t Ahead = 1024;  // paths queued beyond the last line written, at most
   int Failures = 0;
   int Hashed = 0;
   std::int64_t Queued = 0;
   std::int64_t Done = 0;
   bool AllQueued = false;
+  bool Finished = false;
   bool ProgressShown = false;
   QElapsedTimer Clock;
   qint64 LastProgressAt = -1000;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-THashController::THashController(TFileQueue& Queue, TLogMode LogMode)
-    : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>()) {
+THashController::THashController(TFileQueue& Queue, TLogMode LogMode, unsigned DigestorThreads)
+    : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>(DigestorThreads)) {
   FSliceTimer.setSingleShot(true);
   FSliceTimer.setInterval(0);
   // A slice handles the notifications for a few milliseconds, then lets the event loop

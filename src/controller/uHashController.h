@@ -48,7 +48,8 @@ class THashController final : public QObject {
 
   // Queue must outlive the controller. With lmDiscard no log is kept: each record lives
   // from its wnFileStarted until FileDone, so memory does not grow with the files hashed.
-  explicit THashController(TFileQueue& Queue, TLogMode LogMode = lmKeep);
+  // DigestorThreads: what the worker's digestors may use (see TDigestorThread).
+  explicit THashController(TFileQueue& Queue, TLogMode LogMode = lmKeep, unsigned DigestorThreads = 0);
   ~THashController() override;  // ends the worker's run and waits for it (one block at most)
   THashController(const THashController&) = delete;
   THashController& operator=(const THashController&) = delete;

@@ -5,6 +5,7 @@
 #include "uStreams.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned}); }
 
@@ -32,7 +33,9 @@ void TFileQueue::Push(const QString& Path) {
     std::lock_guard Guard(Lock);
     Queue.Push(Path);
   }
-  Arrived.notify_all();
+  // One path serves one worker: waking every worker sharing the queue for each path would
+  // make them fight over its lock.
+  Arrived.notify_one();
 }
 
 bool TFileQueue::Pop(QString& Path) {
@@ -81,7 +84,7 @@ void TFileQueue::Wake() {
 
 // --- TDigestorThread --------------------------------------------------------------
 
-TDigestorThread::TDigestorThread() = default;
+TDigestorThread::TDigestorThread(unsigned DigestorThreads) : Pipeline(DigestorThreads) {}
 
 TDigestorThread::~TDigestorThread() {
   RequestTerminate();
@@ -98,14 +101,19 @@ void TDigestorThread::SetWindowHandle(QObject* Target) {
   std::lock_guard Guard(NoticeLock);
   FTarget = Target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
+  FWakePosted = FWakeHeld = false;
   if (!FTarget) FWaiting.clear();
-  else if (!FWaiting.empty()) PostWake(FTarget);
+  else if (!FWaiting.empty()) WakeTarget();
 }
 
 void TDigestorThread::TakeNotices(std::deque<TWorkerNotice>& Into) {
   std::lock_guard Guard(NoticeLock);
-  for (TWorkerNotice& Notice : FWaiting) Into.push_back(std::move(Notice));
+  // Swapped whole when possible: the lock is held for no longer than a pointer exchange.
+  if (Into.empty()) std::swap(Into, FWaiting);
+  else for (TWorkerNotice& Notice : FWaiting) Into.push_back(std::move(Notice));
   FWaiting.clear();
+  FWakePosted = false;
+  FWakeHeld = false;
 }
 
 void TDigestorThread::RequestTerminate() {
@@ -114,32 +122,48 @@ void TDigestorThread::RequestTerminate() {
 }
 
 void TDigestorThread::Pause() {
+  SendHeldWake(true);
   FQueue->WaitForPath(std::chrono::milliseconds(200), [this] { return Terminated(); });
 }
 
-void TDigestorThread::Post(TWorkerNotice&& Notice) {
+void TDigestorThread::WakeTarget() {
+  PostWake(FTarget);
+  FWakePosted = true;
+  FWakeHeld = false;
+  FLastWake = std::chrono::steady_clock::now();
+}
+
+void TDigestorThread::SendHeldWake(bool Force) {
+  std::lock_guard Guard(NoticeLock);
+  if (FWakeHeld && FTarget && !FWakePosted && (Force || std::chrono::steady_clock::now() - FLastWake >= WakeInterval))
+    WakeTarget();
+}
+
+void TDigestorThread::Post(TWorkerNotice&& Notice, bool WakeNow) {
   // Held while posting, so that a target cleared by Detach never receives another event.
   std::lock_guard Guard(NoticeLock);
   if (!FTarget) return;
   Notice.FileNumber = FFileNumber;
-  const bool WasEmpty = FWaiting.empty();
   FWaiting.push_back(std::move(Notice));
-  // The receiver takes everything when woken: one wake per batch is enough.
-  if (WasEmpty) PostWake(FTarget);
+  // The receiver takes everything when woken: one wake per batch is enough, and a receiver
+  // woken for every small file would spend its time waking up.
+  if (FWakePosted) return;
+  if (WakeNow && std::chrono::steady_clock::now() - FLastWake >= WakeInterval) WakeTarget();
+  else FWakeHeld = true;  // sent before the worker waits, if nothing sends it earlier
 }
 
-void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value) {
+void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow) {
   TWorkerNotice Notice;
   Notice.Kind = Kind;
   Notice.Value = Value;
-  Post(std::move(Notice));
+  Post(std::move(Notice), WakeNow);
 }
 
-void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text) {
+void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow) {
   TWorkerNotice Notice;
   Notice.Kind = Kind;
   Notice.Text = Text;
-  Post(std::move(Notice));
+  Post(std::move(Notice), WakeNow);
 }
 
 void TDigestorThread::run() {
@@ -176,7 +200,9 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
 }
 
 void TDigestorThread::HashFile(const QString& Path) {
-  NotifyText(wnFileStarted, Path);
+  SendHeldWake(false);
+  // Opening and the properties take no longer than a block read: what comes next wakes.
+  NotifyText(wnFileStarted, Path, false);
   // The worker's own record: what the receiver gets are copies.
   THashFile Record(Path);
   try {
@@ -188,12 +214,12 @@ void TDigestorThread::HashFile(const QString& Path) {
     TWorkerNotice Properties;
     Properties.Kind = wnFileProperties;
     Properties.Properties = Record.Properties;
-    Post(std::move(Properties));
+    Post(std::move(Properties), false);
     HashStream(Stream, !Stream.SizeIsLength());
     if (!Terminated() && !FSkipRequested.load()) {
       TWorkerNotice Hashed;
       Hashed.Kind = wnFileHashed;
-      DigestorList.GetDigests(Hashed.HashList);
+      Pipeline.GetDigests(Hashed.HashList);
       Post(std::move(Hashed));
     }
   } catch (const std::exception& E) {
@@ -204,35 +230,49 @@ void TDigestorThread::HashFile(const QString& Path) {
 }
 
 void TDigestorThread::HashStream(TStream& Stream, bool ToTheEnd) {
-  Notify(wnProgress, 0);
-  DigestorList.Init(HashTypes());  // read once: a change applies from the next file on
-  if (ToTheEnd) {
-    // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
-    // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
-    const auto Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
-    while (!Terminated() && !FSkipRequested.load()) {
-      const std::int64_t N = Stream.Read(Buffer.get(), BufferSize);
-      if (N <= 0) break;
-      DigestorList.Update(Buffer.get(), static_cast<std::uint32_t>(N));
-      FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+  const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.Size() - Stream.Position());
+  // A file of one block is read at once: its progress rides with the wake of its result.
+  const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
+  Notify(wnProgress, 0, !OneRead);
+  // The types are read once: a change applies from the next file on.
+  Pipeline.Init(HashTypes(), Total);
+  const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
+  try {
+    if (ToTheEnd) {
+      // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
+      // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
+      while (!Stopped()) {
+        SendHeldWake(true);  // a pipe may keep the worker waiting
+        const std::int64_t N = Stream.Read(Pipeline.NextBuffer().data(), TDigestorPipeline::BlockSize);
+        if (N <= 0) break;
+        Pipeline.Commit(static_cast<std::uint32_t>(N));
+        FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+      }
+    } else {
+      // The progress counts the bytes read, which run up to a ring ahead of the hashing;
+      // Finish closes the gap before the final 100.
+      std::int64_t Remaining = Total;
+      while (!Stopped() && Remaining > 0) {
+        SendHeldWake(false);
+        const std::int64_t N = std::min<std::int64_t>(TDigestorPipeline::BlockSize, Remaining);
+        Stream.ReadBuffer(Pipeline.NextBuffer().data(), N);
+        Pipeline.Commit(static_cast<std::uint32_t>(N));
+        Remaining -= N;
+        FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+        Notify(wnProgress, static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0),
+               !OneRead);
+      }
     }
-  } else if (std::int64_t Remaining = Stream.Size() - Stream.Position(); Remaining > 0) {
-    const std::int64_t Total = Remaining;
-    const std::int64_t Size = std::min<std::int64_t>(BufferSize, Remaining);
-    const auto Buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(Size));
-    while (!Terminated() && !FSkipRequested.load() && Remaining > 0) {
-      const std::int64_t N = std::min(Size, Remaining);
-      Stream.ReadBuffer(Buffer.get(), N);
-      DigestorList.Update(Buffer.get(), static_cast<std::uint32_t>(N));
-      Remaining -= N;
-      FTotalBytes.fetch_add(N, std::memory_order_relaxed);
-      Notify(wnProgress, static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0));
-    }
+  } catch (...) {
+    Pipeline.Abort();  // the digestor threads leave the ring before the error is reported
+    throw;
   }
-  if (!Terminated() && !FSkipRequested.load()) {
-    DigestorList.Final();
-    Notify(wnProgress, 100);
+  if (Stopped()) {
+    Pipeline.Abort();
+    return;
   }
+  Pipeline.Finish();
+  Notify(wnProgress, 100, !OneRead);
 }
 
 void TDigestorThread::ReportError(const QString& Text) { NotifyText(wnError, Text); }

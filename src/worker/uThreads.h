@@ -1,15 +1,18 @@
 // The hashing worker: the thread-safe queue of paths, and the background thread that
-// reads each file once and feeds every block to all selected digestors, announcing
-// every stage to its notification target.
+// reads each file once into the ring of a digestor pipeline, whose pool runs every
+// selected digestor on its own thread, announcing every stage to its notification target.
 //
 // Nothing is shared between the threads but values: the worker fills its own copy of a
 // file's properties and digests and posts copies of them; the receiver keeps the records
 // of its log to itself. Notifications are delivered in batches: the worker appends each
-// to a locked list and wakes the receiver with one posted event only when the list was
-// empty; the receiver then takes every notification waiting, in order.
+// to a locked list and wakes the receiver with one posted event when none is on its way,
+// at most every WakeInterval while it works and always before it waits; the receiver then
+// takes every notification waiting, in order. The first stages of a file (started,
+// properties, and the progress of a file of one block) wake no one by themselves: what
+// follows within one block read does. Thousands of small files cost a few wakes.
 #pragma once
 
-#include "uDigestor.h"
+#include "uDigestorPipeline.h"
 #include "uHashList.h"
 #include "uResourceStrings.h"
 #include "uStringQueue.h"
@@ -89,7 +92,9 @@ class TFileQueue {
 
 class TDigestorThread final : public QThread {
  public:
-  TDigestorThread();
+  // DigestorThreads: the threads the digestors of one file may use (0: one per core, 1:
+  // all of them on this worker's thread).
+  explicit TDigestorThread(unsigned DigestorThreads = 0);
   ~TDigestorThread() override;  // asks the run to end and waits for it
 
   // Set before start.
@@ -117,8 +122,6 @@ class TDigestorThread final : public QThread {
   // window has none, so "-" is a file of that name there). Set before start.
   void SetStandardInputName(const QString& Name) { FStandardInputName = Name; }
 
-  std::uint32_t BufferSize = 262144;
-
  protected:
   void run() override;  // Execute
 
@@ -129,14 +132,20 @@ class TDigestorThread final : public QThread {
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
   void HashStream(TStream& Stream, bool ToTheEnd);
   void ReportError(const QString& Text);
-  void Notify(WorkerNotification Kind, std::int64_t Value);
-  void NotifyText(WorkerNotification Kind, const QString& Text);
+  // WakeNow false: the receiver is woken by the next notification that wakes it, or
+  // before the worker waits.
+  void Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow = true);
+  void NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow = true);
   // Queues Notice for the target; without a target it is dropped.
-  void Post(TWorkerNotice&& Notice);
+  void Post(TWorkerNotice&& Notice, bool WakeNow = true);
+  void WakeTarget();  // with NoticeLock held
+  // Sends the wake held back by the interval: once it has passed, or at once with Force
+  // (before the worker waits for paths or for a pipe).
+  void SendHeldWake(bool Force);
   // Up to 200 ms, less when a path is queued or the run is asked to end.
   void Pause();
 
-  TDigestorList DigestorList;
+  TDigestorPipeline Pipeline;
   std::atomic<std::uint32_t> FHashTypes{0};
   TFileQueue* FQueue = nullptr;
   std::atomic<std::int64_t> FTotalBytes{0};
@@ -146,8 +155,12 @@ class TDigestorThread final : public QThread {
   QString FStandardInputName;
   std::uint64_t FFileNumber = 0;
 
-  std::mutex NoticeLock;  // guards the target and the waiting notifications
+  std::mutex NoticeLock;  // guards the target, the waiting notifications and the wake
   QObject* FTarget = nullptr;
+  bool FWakePosted = false;  // a wake event is on its way and the notices are not yet taken
+  bool FWakeHeld = false;    // notices wait without a wake: for the interval, or quiet ones
+  std::chrono::steady_clock::time_point FLastWake;
+  static constexpr std::chrono::microseconds WakeInterval{2000};
   std::deque<TWorkerNotice> FWaiting;
 };
 

@@ -20,6 +20,7 @@ class TWorkerRecorder final : public QObject {
  public:
   std::vector<TRecordedNotification> Seen;
   THashFileList Log;
+  int Wakes = 0;  // wake events received
   // The worker whose notifications are taken when it wakes the recorder.
   void Attach(TDigestorThread& Worker);
   // Called for each notification as it arrives, on the main thread.

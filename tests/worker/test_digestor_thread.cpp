@@ -1,6 +1,7 @@
 // A real worker over real files: order, progress, skip, cancel, failures, type changes.
 #include "WorkerRecorder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -181,6 +182,21 @@ TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
 }
 
+TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
+  // A wake at most every 2 ms while the worker works, and one before it waits: however
+  // many small files, the receiver is not woken for each.
+  constexpr int Files = 300;
+  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("s%1").arg(I), 100));
+  QElapsedTimer Clock;
+  Clock.start();
+  Start({htMD5});
+  ASSERT_TRUE(WaitIdle());
+  const qint64 Elapsed = Clock.elapsed();
+  EXPECT_EQ(Recorder.CountOf(wnFileHashed), Files);
+  EXPECT_EQ(Recorder.Kinds().count(QStringLiteral("2 4 5 5 5 3")), Files) << "every stage of every file, in order";
+  EXPECT_LE(Recorder.Wakes, Elapsed / 2 + 3) << "in " << Elapsed << " ms";
+}
+
 TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
   for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), 1000));
   Queue.Push(Dir.filePath("missing"));
@@ -237,3 +253,137 @@ TEST_F(DigestorThread, AWorkerWhoseRunEndedLongBeforeIsDestroyedSafely) {
   Recorder.RunUntil([] { return false; }, 50);
   Worker.reset();
 }
+
+// --- the digestor threads ----------------------------------------------------------
+
+namespace {
+
+// Bytes that differ from block to block, so that a block hashed twice, dropped or out of
+// order changes every digest.
+QByteArray Noise(qint64 Size, std::uint32_t Seed) {
+  QByteArray Bytes(Size, Qt::Uninitialized);
+  std::uint32_t X = Seed * 2654435761u + 1;
+  for (char& C : Bytes) {
+    X = X * 1664525u + 1013904223u;
+    C = static_cast<char>(X >> 24);
+  }
+  return Bytes;
+}
+
+// The worker with DigestorThreads threads for its digestors: 1 hashes on the worker's own
+// thread, 2 groups the types, HashTypeCount - 1 (ten) gives each type its own.
+class DigestorThreadPool : public DigestorThread, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  void SetUp() override { Worker = std::make_unique<TDigestorThread>(GetParam()); }
+};
+
+constexpr qint64 Block = 262144;
+constexpr qint64 Ring = 8 * Block;
+constexpr qint64 ED2KChunk = 9728000;
+
+}  // namespace
+
+TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
+  // One block or less never leaves the worker's thread; two blocks start the pool; the ring
+  // fills and wraps; around one ED2K chunk MD4 serves ED2K or does not. MD2 is left out of
+  // the chunk sizes only to keep the test short.
+  const THashTypes AllButMD2 = THashTypes::FromMask(AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask());
+  const struct {
+    qint64 Size;
+    THashTypes Types;
+  } Cases[] = {{0, AllHashTypes()},
+               {1, AllHashTypes()},
+               {Block - 1, AllHashTypes()},
+               {Block, AllHashTypes()},
+               {Block + 1, AllHashTypes()},
+               {2 * Block, AllHashTypes()},
+               {Ring, AllHashTypes()},
+               {Ring + 1, AllHashTypes()},
+               {Ring + Block + 7, AllHashTypes()},
+               {ED2KChunk - 1, AllButMD2},
+               {ED2KChunk, AllButMD2},
+               {ED2KChunk + 1, AllButMD2},
+               {2 * ED2KChunk, {htMD4, htED2K}},
+               {3 * Block, {htMD4, htED2K}}};
+  std::vector<QByteArray> Contents;
+  for (const auto& C : Cases) {
+    Contents.push_back(Noise(C.Size, static_cast<std::uint32_t>(Contents.size())));
+    WriteFile(Dir.filePath(QString::number(Contents.size())), Contents.back());
+  }
+  // One file at a time, each queued with its types once the one before it is hashed: the
+  // types are read when a file starts.
+  size_t Pushed = 0;
+  const auto PushNext = [&] {
+    Worker->SetHashTypes(Cases[Pushed].Types);
+    Queue.Push(Dir.filePath(QString::number(++Pushed)));
+  };
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if ((N.Kind == wnFileHashed || N.Kind == wnError) && Pushed < std::size(Cases)) PushNext();
+  };
+  PushNext();
+  Start(Cases[0].Types);
+  const auto AllDone = [&] { return Recorder.CountOf(wnFileHashed) + Recorder.CountOf(wnError) == static_cast<int>(std::size(Cases)); };
+  ASSERT_TRUE(Recorder.RunUntil(AllDone, 300000));
+  EXPECT_EQ(Recorder.CountOf(wnError), 0);
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    const THashFile* R = Recorder.Log.Items(static_cast<int>(I));
+    EXPECT_EQ(R->HashList.HashTypes(), Cases[I].Types) << Cases[I].Size;
+    ForEachHashType([&](THashType T) {
+      if (!Cases[I].Types.Contains(T)) return;
+      EXPECT_EQ(R->HashList.GetDigest(T).toStdString(), ExpectedDigest(T, Contents[I]).toStdString())
+          << HashTypeToString(T).toStdString() << " " << Cases[I].Size;
+    });
+  }
+}
+
+TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
+  const QByteArray Last = Noise(3 * Block + 5, 7);
+  const QString First = SlowFile("first"), Second = Dir.filePath("second");
+  WriteFile(Second, Last);
+  Queue.Push(First);
+  Queue.Push(Second);
+  bool Skipped = false;
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Skipped) {
+      Worker->RequestSkip();
+      Skipped = true;
+    }
+  };
+  Start({htMD2, htSHA1, htMD5, htCRC32});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 2);
+  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
+  ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+  EXPECT_LT(Worker->TotalBytes(), (64 << 20) + Last.size()) << "the skipped file was read to its end";
+  // The threads left the skipped file's blocks behind: the next file's digests are its own.
+  for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
+    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T).toStdString();
+}
+
+TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
+  const QString Big = SlowFile("big");
+  Queue.Push(Big);
+  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), 10));
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 3) {
+      Queue.Clear();
+      Worker->RequestSkip();
+    }
+  };
+  Start({htMD2, htSHA512, htRIPEMD160});
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileCancelled) > 0; }));
+  EXPECT_EQ(Recorder.Log.Count(), 1) << "the others are never started";
+  EXPECT_EQ(Recorder.CountOf(wnFileHashed), 0);
+  EXPECT_EQ(Recorder.Seen.back().Kind, wnFileCancelled);
+  EXPECT_LT(Worker->TotalBytes(), 64 << 20);
+  // The worker is ready for more, with the same threads.
+  const QByteArray After = Noise(2 * Block + 1, 9);
+  const QString Path = Dir.filePath("after");
+  WriteFile(Path, After);
+  Queue.Push(Path);
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
+  EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, After));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{HashTypeCount - 1}),
+                         [](const ::testing::TestParamInfo<unsigned>& Info) { return std::to_string(Info.param); });
