@@ -88,7 +88,7 @@ int DigestHexLength(THashType Type) {
 THashTypes HashTypesOfDigestLength(int HexDigits) {
   THashTypes Result;
   ForEachHashType([&](THashType T) {
-    if (DigestHexLength(T) == HexDigits) Result.Include(T);
+    if (T <= LastClassicHashType && DigestHexLength(T) == HexDigits) Result.Include(T);
   });
   return Result;
 }

@@ -27,12 +27,24 @@ using TCRC32Function = std::uint32_t (*)(std::uint32_t Register, const std::uint
 using TBlockFunction32 = void (*)(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 using TBlockFunction64 = void (*)(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
 
+// BLAKE3: Count inputs of Blocks whole 64-byte blocks each, every one started from Key;
+// input I runs at counter Counter (+ I when IncrementCounter), its first block adds
+// FlagsStart and its last FlagsEnd to Flags. The Count chaining values go to Out, 32
+// little-endian bytes each.
+using TBlake3HashMany = void (*)(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
+                                 const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter,
+                                 std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd,
+                                 std::uint8_t* Out);
+
 std::uint32_t CRC32Portable(std::uint32_t Register, const std::uint8_t* Data, std::size_t Count);
 void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
+                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter,
+                            std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
 
 #if DIGESTOR_X86_KERNELS
 // accel/crc32_pclmul.cpp, accel/crc32_vpclmul.cpp: carry-less multiply folding.
