@@ -241,7 +241,7 @@ TEST_F(CliCheckQuirks, BadUsageExitsWithTwo) {
       {{"-c", "--upper", "list"}, "digestor-cli: option \"--upper\" does not work with --check"},
       {{"--quiet", "list"}, "digestor-cli: option \"--quiet\" only works with --check"},
       {{"-c", "--type", "md6", "list"}, "digestor-cli: unknown hash type \"md6\""},
-      {{"-c", "--type", "BLAKE2b", "list"}, "digestor-cli: BLAKE2b checksums are not supported"},
+      {{"-c", "--type", "SHA3-384", "list"}, "digestor-cli: SHA3-384 checksums are not supported"},
       {{"--check=yes", "list"}, "digestor-cli: option \"--check\" takes no value"},
   };
   for (const auto& C : Cases) {
