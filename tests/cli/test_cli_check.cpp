@@ -118,6 +118,13 @@ TEST_P(CliToolCheck, SpeaksLikeTheToolThatWroteTheList) {
   const QString ListName = QLatin1String(C.ListName);
   if (C.Checker == ckCoreutils) {
     ExpectCoreutilsReport(C.Tool, ListName);
+  } else if (C.Checker == ckNamed) {
+    const TToolRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
+    const TToolRun Mine = RunCheck({ListName});
+    const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
+    EXPECT_EQ(ParseNamedVerdicts(Mine.Out, Mine.Err), Expected) << Mine.Out.toStdString() << Mine.Err.toStdString();
+    EXPECT_EQ(Expected.size(), Kept.size() + 2);
+    EXPECT_EQ(Mine.Status, Theirs.Status);
   } else {
     ExpectToolVerdicts(Tool, {QLatin1String(C.Checker == ckCksfv ? "-f" : "-c")}, ListName);
   }
