@@ -31,5 +31,5 @@ t_one=$(best b3sum --num-threads 1 "$file")
 t_all=$(best b3sum "$file")
 printf '%-34s %8s s\n' "digestor-cli --type BLAKE3" "$t_cli" "b3sum --num-threads 1" "$t_one" "b3sum (all cores)" "$t_all"
 awk -v c="$t_cli" -v o="$t_one" -v a="$t_all" 'BEGIN {
-  printf "one thread: %.2f x b3sum's time (target <= 1.1)\n", c / o
-  printf "all cores:  %.2f x b3sum's time (target <= 1.1)\n", c / a }'
+  printf "one thread: %.2f x the time of b3sum (target <= 1.1)\n", c / o
+  printf "all cores:  %.2f x the time of b3sum (target <= 1.1)\n", c / a }'
