@@ -85,8 +85,17 @@ constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kerne
 
 namespace {
 enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };
-// The largest subtree hashed in one go: 64 chunks keep the chaining values on the stack.
-constexpr std::size_t MaxSubtreeChunks = 64;
+// The largest subtree hashed in one go (256 KiB, the worker's block): its chaining values
+// fit on the stack, and every level but the last few runs in the widest kernel.
+constexpr std::size_t MaxSubtreeChunks = 256;
+
+void ParentCv(std::uint32_t* Cv, const std::uint32_t* Left, const std::uint32_t* Right) {
+  std::uint8_t Pair[64];
+  blake3::StoreCv(Pair, Left);
+  blake3::StoreCv(Pair + 32, Right);
+  std::memcpy(Cv, blake3::IV, 32);
+  blake3::Compress(Cv, Pair, 0, 64, Parent);
+}
 }  // namespace
 
 void TBLAKE3Hasher::Init() {
@@ -104,43 +113,41 @@ void TBLAKE3Hasher::CompressBufferedBlock(std::uint8_t Flags) {
   BlockFill = 0;
 }
 
-void TBLAKE3Hasher::PushSubtree(const std::uint32_t (&SubtreeCv)[8], int Level) {
-  std::uint32_t Cv[8];
-  std::memcpy(Cv, SubtreeCv, sizeof Cv);
-  ChunkCounter += std::uint64_t{1} << Level;
-  for (std::uint64_t Total = ChunkCounter >> Level; (Total & 1) == 0; Total >>= 1) {
-    std::uint8_t Pair[64];
+void TBLAKE3Hasher::MergeStack(std::uint64_t ChunksBefore) {
+  while (StackSize > std::popcount(ChunksBefore)) {
     --StackSize;
-    blake3::StoreCv(Pair, Stack[StackSize]);
-    blake3::StoreCv(Pair + 32, Cv);
-    std::memcpy(Cv, blake3::IV, sizeof Cv);
-    blake3::Compress(Cv, Pair, 0, 64, Parent);
+    ParentCv(Stack[StackSize - 1], Stack[StackSize - 1], Stack[StackSize]);
   }
-  std::memcpy(Stack[StackSize++], Cv, sizeof Cv);
+}
+
+void TBLAKE3Hasher::PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore) {
+  MergeStack(ChunksBefore);
+  std::memcpy(Stack[StackSize++], Cv, 32);
 }
 
 void TBLAKE3Hasher::FinishChunk() {
   CompressBufferedBlock(ChunkEnd);
-  std::uint32_t Cv[8];
-  std::memcpy(Cv, ChunkCv, sizeof Cv);
-  PushSubtree(Cv, 0);
+  PushCv(ChunkCv, ChunkCounter);
+  ++ChunkCounter;
   std::memcpy(ChunkCv, blake3::IV, sizeof ChunkCv);
   BlocksCompressed = 0;
 }
 
-// Chunks is a power of two; the chunks start at ChunkCounter.
-std::size_t TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Cv)[8]) {
-  alignas(32) std::uint8_t Cvs[MaxSubtreeChunks * 32];
+// Chunks (a power of two, at least 2) whole chunks from ChunkCounter on, down to the two
+// children of the subtree's top node.
+void TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
+                                std::uint32_t (&Right)[8]) const {
+  alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
   const std::uint8_t* Inputs[MaxSubtreeChunks] = {};
   for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * ChunkSize;
   const TBlake3HashMany HashMany = Blake3Kernels.Function();
   HashMany(Inputs, Chunks, ChunkSize / BlockSize, blake3::IV, ChunkCounter, true, 0, ChunkStart, ChunkEnd, Cvs);
-  for (std::size_t N = Chunks / 2; N >= 1; N /= 2) {
+  for (std::size_t N = Chunks / 2; N >= 2; N /= 2) {
     for (std::size_t I = 0; I < N; ++I) Inputs[I] = Cvs + 64 * I;
     HashMany(Inputs, N, 1, blake3::IV, 0, false, Parent, 0, 0, Cvs);
   }
-  blake3::LoadCv(Cv, Cvs);
-  return Chunks * ChunkSize;
+  blake3::LoadCv(Left, Cvs);
+  blake3::LoadCv(Right, Cvs + 32);
 }
 
 void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
@@ -162,17 +169,32 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
       Count -= Take;
     }
   }
-  // Whole subtrees while more than a chunk is left, so that the last chunk stays here
-  // for Final. A subtree of 2^k chunks must start at a multiple of 2^k chunks.
+  // Whole subtrees while more than a chunk is left; a subtree of 2^k chunks starts at a
+  // multiple of 2^k chunks. Single chunks go through the chunk state.
   while (Count > ChunkSize) {
-    std::size_t Chunks = std::bit_floor(std::min((Count - 1) / ChunkSize, MaxSubtreeChunks));
+    std::size_t Chunks = std::bit_floor(std::min(Count / ChunkSize, MaxSubtreeChunks));
     if (ChunkCounter != 0)
-      Chunks = std::min<std::size_t>(Chunks, std::size_t{1} << std::countr_zero(ChunkCounter));
-    std::uint32_t Cv[8];
-    const std::size_t Used = HashSubtree(P, Chunks, Cv);
-    PushSubtree(Cv, std::countr_zero(Chunks));
-    P += Used;
-    Count -= Used;
+      Chunks = std::min<std::size_t>(Chunks, std::size_t{1} << std::min(std::countr_zero(ChunkCounter), 62));
+    if (Chunks == 1) {
+      for (std::size_t B = 0; B + 1 < ChunkSize / BlockSize; ++B, P += BlockSize) {
+        std::memcpy(Block, P, BlockSize);
+        BlockFill = BlockSize;
+        CompressBufferedBlock(0);
+      }
+      std::memcpy(Block, P, BlockSize);
+      BlockFill = BlockSize;
+      P += BlockSize;
+      FinishChunk();
+      Count -= ChunkSize;
+      continue;
+    }
+    std::uint32_t Left[8], Right[8];
+    HashSubtree(P, Chunks, Left, Right);
+    PushCv(Left, ChunkCounter);
+    PushCv(Right, ChunkCounter + Chunks / 2);
+    ChunkCounter += Chunks;
+    P += Chunks * ChunkSize;
+    Count -= Chunks * ChunkSize;
   }
   while (Count != 0) {
     if (BlockFill == BlockSize) CompressBufferedBlock(0);
@@ -182,22 +204,37 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
     P += Take;
     Count -= Take;
   }
+  // Bytes in the chunk state: the subtrees before it are whole, none can be the root.
+  if (BlocksCompressed != 0 || BlockFill != 0) MergeStack(ChunkCounter);
 }
 
 void TBLAKE3Hasher::Final(std::uint8_t (&Digest)[DigestSize]) {
-  // The last chunk's output, then the parents along the stack, the last with the root flag.
+  // The node that becomes the root: the last chunk when it holds bytes, else the parent
+  // of the two newest stack entries; then the parents down the rest of the stack.
   std::uint32_t Cv[8];
-  std::memcpy(Cv, ChunkCv, sizeof Cv);
-  std::uint8_t Flags = ChunkEnd | (BlocksCompressed == 0 ? ChunkStart : 0);
   std::uint8_t Last[64] = {};
-  std::memcpy(Last, Block, BlockFill);
-  std::uint64_t Counter = ChunkCounter;
-  std::uint32_t Len = static_cast<std::uint32_t>(BlockFill);
-  for (int I = StackSize - 1; I >= 0; --I) {
+  std::uint64_t Counter = 0;
+  std::uint32_t Len = 64;
+  std::uint8_t Flags = Parent;
+  int Remaining = StackSize;
+  if (BlocksCompressed != 0 || BlockFill != 0 || StackSize == 0) {
+    std::memcpy(Cv, ChunkCv, sizeof Cv);
+    std::memcpy(Last, Block, BlockFill);
+    Counter = ChunkCounter;
+    Len = static_cast<std::uint32_t>(BlockFill);
+    Flags = ChunkEnd | (BlocksCompressed == 0 ? ChunkStart : 0);
+  } else {
+    Remaining -= 2;
+    std::memcpy(Cv, blake3::IV, sizeof Cv);
+    blake3::StoreCv(Last, Stack[Remaining]);
+    blake3::StoreCv(Last + 32, Stack[Remaining + 1]);
+  }
+  while (Remaining > 0) {
+    --Remaining;
     std::uint32_t Out[8];
     std::memcpy(Out, Cv, sizeof Out);
     blake3::Compress(Out, Last, Counter, Len, Flags);
-    blake3::StoreCv(Last, Stack[I]);
+    blake3::StoreCv(Last, Stack[Remaining]);
     blake3::StoreCv(Last + 32, Out);
     std::memcpy(Cv, blake3::IV, sizeof Cv);
     Flags = Parent;

@@ -17,13 +17,14 @@ class TBLAKE3Hasher {
   void Final(std::uint8_t (&Digest)[DigestSize]);
 
  private:
-  // The chaining value of a subtree of 2^Level chunks that ends at chunk ChunkCounter
-  // (the count of chunks so far), merged into the stack; the root is never formed here,
-  // since the last chunk always stays in the chunk state until Final.
-  void PushSubtree(const std::uint32_t (&Cv)[8], int Level);
+  // Merging is lazy: the newest entry waits for more input, since it may be the root's
+  // child. MergeStack keeps one entry per set bit of ChunksBefore.
+  void MergeStack(std::uint64_t ChunksBefore);
+  void PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore);
   void CompressBufferedBlock(std::uint8_t Flags);
   void FinishChunk();
-  std::size_t HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Cv)[8]);
+  void HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
+                   std::uint32_t (&Right)[8]) const;
 
   // The chunk being filled: its chaining value, the block not yet compressed and the
   // number of blocks already compressed.
@@ -31,8 +32,9 @@ class TBLAKE3Hasher {
   std::uint8_t Block[BlockSize] = {};
   std::size_t BlockFill = 0;
   std::size_t BlocksCompressed = 0;
-  std::uint64_t ChunkCounter = 0;
-  // One chaining value per set bit of ChunkCounter, largest subtree first.
-  std::uint32_t Stack[54][8] = {};
+  std::uint64_t ChunkCounter = 0;  // whole chunks before the one being filled
+  // Chaining values of finished subtrees, largest first: one per set bit of
+  // ChunkCounter, and one more until the next input merges it.
+  std::uint32_t Stack[56][8] = {};
   int StackSize = 0;
 };
