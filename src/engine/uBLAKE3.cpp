@@ -9,13 +9,7 @@
 
 namespace blake3 {
 
-constexpr std::uint32_t IV[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-constexpr std::uint8_t MessageSchedule[7][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8},
-    {3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1}, {10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6},
-    {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4}, {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
-    {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13}};
+constexpr const std::uint32_t (&IV)[8] = Blake3IV;
 
 inline void G(std::uint32_t* S, int A, int B, int C, int D, std::uint32_t X, std::uint32_t Y) {
   S[A] += S[B] + X;
@@ -37,7 +31,7 @@ void Compress(std::uint32_t* Cv, const std::uint8_t* Block, std::uint64_t Counte
   std::uint32_t S[16] = {Cv[0], Cv[1], Cv[2], Cv[3], Cv[4], Cv[5], Cv[6], Cv[7],
                          IV[0], IV[1], IV[2], IV[3], static_cast<std::uint32_t>(Counter),
                          static_cast<std::uint32_t>(Counter >> 32), BlockLen, Flags};
-  for (const auto& R : MessageSchedule) {
+  for (const auto& R : Blake3Schedule) {
     G(S, 0, 4, 8, 12, M[R[0]], M[R[1]]);
     G(S, 1, 5, 9, 13, M[R[2]], M[R[3]]);
     G(S, 2, 6, 10, 14, M[R[4]], M[R[5]]);
