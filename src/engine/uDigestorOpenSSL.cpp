@@ -2,11 +2,11 @@
 
 #include <openssl/evp.h>
 
-TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, int DigestSize)
-    : FAlgorithm(Algorithm), FContext(EVP_MD_CTX_new()), FDigestSize(DigestSize) {
+TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, THashType Type)
+    : FAlgorithm(Algorithm), FContext(EVP_MD_CTX_new()), FDigestSize(HashTypeDigestSizes[Type]) {
   if (!FAlgorithm || !FContext || EVP_MD_get_size(FAlgorithm) != FDigestSize) {
     EVP_MD_CTX_free(FContext);
-    throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {QString::number(DigestSize * 8)}));
+    throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {HashTypeToString(Type)}));
   }
 }
 
@@ -35,7 +35,7 @@ constexpr char BLAKE2bName[] = "BLAKE2B-512";
 constexpr char BLAKE2sName[] = "BLAKE2S-256";
 }  // namespace
 
-TDigestorSHA3_256::TDigestorSHA3_256() : TDigestorEVP(Algorithm<SHA3_256Name>(), 32) {}
-TDigestorSHA3_512::TDigestorSHA3_512() : TDigestorEVP(Algorithm<SHA3_512Name>(), 64) {}
-TDigestorBLAKE2b::TDigestorBLAKE2b() : TDigestorEVP(Algorithm<BLAKE2bName>(), 64) {}
-TDigestorBLAKE2s::TDigestorBLAKE2s() : TDigestorEVP(Algorithm<BLAKE2sName>(), 32) {}
+TDigestorSHA3_256::TDigestorSHA3_256() : TDigestorEVP(Algorithm<SHA3_256Name>(), htSHA3_256) {}
+TDigestorSHA3_512::TDigestorSHA3_512() : TDigestorEVP(Algorithm<SHA3_512Name>(), htSHA3_512) {}
+TDigestorBLAKE2b::TDigestorBLAKE2b() : TDigestorEVP(Algorithm<BLAKE2bName>(), htBLAKE2b) {}
+TDigestorBLAKE2s::TDigestorBLAKE2s() : TDigestorEVP(Algorithm<BLAKE2sName>(), htBLAKE2s) {}

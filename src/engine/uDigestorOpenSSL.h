@@ -20,7 +20,9 @@ class TDigestorEVP : public TDigestor {
   void Final() override;
 
  protected:
-  TDigestorEVP(const evp_md_st* Algorithm, int DigestSize);
+  // Algorithm is fetched once per process by each subclass; a libcrypto without it (or
+  // with another digest size) makes the type unsupported.
+  TDigestorEVP(const evp_md_st* Algorithm, THashType Type);
 
  private:
   const evp_md_st* FAlgorithm;
