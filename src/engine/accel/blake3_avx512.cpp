@@ -7,7 +7,9 @@
 
 // GCC 12 takes the undefined upper parts inside its own AVX-512 intrinsics for
 // uninitialised values.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
