@@ -17,6 +17,9 @@ inline std::uint32_t BigSigma1(std::uint32_t X) { return Ror(X, 6) ^ Ror(X, 11) 
 inline std::uint32_t SmallSigma0(std::uint32_t X) { return Ror(X, 7) ^ Ror(X, 18) ^ (X >> 3); }
 inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 19) ^ (X >> 10); }
 
+constexpr std::uint32_t InitialState224[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
+                                              0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
+
 }  // namespace
 
 // One round; the eight working variables rotate by naming instead of by moves. W holds
@@ -72,7 +75,7 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
 #undef SHA256_W
 
 constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
-    "SHA-256", {htSHA256},
+    "SHA-256", {htSHA256, htSHA224},
     {{
         DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA)
         {"portable", Sha256CompressPortable, AlwaysAvailable},
@@ -100,4 +103,25 @@ bool TDCP_sha256::ClassSelfTest() {
   Hash.UpdateString(QByteArrayLiteral("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"));
   Hash.Final(Digest);
   return Ok && std::memcmp(Digest, Expected2, sizeof Digest) == 0;
+}
+
+void TDCP_sha224::Init() { Start(InitialState224); }
+
+void TDCP_sha224::Final(void* Digest) {
+  std::uint8_t Full[32];
+  TDCP_sha256::Final(Full);
+  std::memcpy(Digest, Full, 28);
+  DCP::SecureWipe(Full, sizeof Full);
+}
+
+bool TDCP_sha224::ClassSelfTest() {
+  static const std::uint8_t Expected[28] = {0x23, 0x09, 0x7d, 0x22, 0x34, 0x05, 0xd8, 0x22, 0x86, 0x42,
+                                            0xa4, 0x77, 0xbd, 0xa2, 0x55, 0xb3, 0x2a, 0xad, 0xbc, 0xe4,
+                                            0xbd, 0xa0, 0xb3, 0xf7, 0xe3, 0x6c, 0x9d, 0xa7};
+  std::uint8_t Digest[28];
+  TDCP_sha224 Hash;
+  Hash.Init();
+  Hash.UpdateString(QByteArrayLiteral("abc"));
+  Hash.Final(Digest);
+  return std::memcmp(Digest, Expected, sizeof Digest) == 0;
 }

@@ -13,6 +13,11 @@ constexpr std::uint64_t InitialState[8] = {
     0x510e527fade682d1ULL, 0x9b05688c2b3e6c1fULL, 0x1f83d9abfb41bd6bULL, 0x5be0cd19137e2179ULL,
 };
 
+constexpr std::uint64_t InitialState384[8] = {
+    0xcbbb9d5dc1059ed8ULL, 0x629a292a367cd507ULL, 0x9159015a3070dd17ULL, 0x152fecd8f70e5939ULL,
+    0x67332667ffc00b31ULL, 0x8eb44a8768581511ULL, 0xdb0c2e0d64f98fa7ULL, 0x47b5481dbefa4fa4ULL,
+};
+
 inline std::uint64_t Ror(std::uint64_t X, int N) { return std::rotr(X, N); }
 inline std::uint64_t BigSigma0(std::uint64_t X) { return Ror(X, 28) ^ Ror(X, 34) ^ Ror(X, 39); }
 inline std::uint64_t BigSigma1(std::uint64_t X) { return Ror(X, 14) ^ Ror(X, 18) ^ Ror(X, 41); }
@@ -75,7 +80,7 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
 #undef SHA512_W
 
 constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
-    "SHA-512", {htSHA512},
+    "SHA-512", {htSHA512, htSHA384},
     {{
         DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2 && CpuFeatures().BMI2)
         {"portable", Sha512CompressPortable, AlwaysAvailable},
@@ -145,4 +150,29 @@ bool TDCP_sha512::ClassSelfTest() {
                                       "klmnopqrlmnopqrsmnopqrstnopqrstu"));
   Hash.Final(Digest);
   return Ok && std::memcmp(Digest, Expected2, sizeof Digest) == 0;
+}
+
+void TDCP_sha384::Init() {
+  Wipe();
+  std::memcpy(ChainState, InitialState384, sizeof ChainState);
+  Initialized = true;
+}
+
+void TDCP_sha384::Final(void* Digest) {
+  CheckInitialized();
+  Finish(static_cast<std::uint8_t*>(Digest), 6);
+  Wipe();
+}
+
+bool TDCP_sha384::ClassSelfTest() {
+  static const std::uint8_t Expected[48] = {
+      0xcb, 0x00, 0x75, 0x3f, 0x45, 0xa3, 0x5e, 0x8b, 0xb5, 0xa0, 0x3d, 0x69, 0x9a, 0xc6, 0x50, 0x07,
+      0x27, 0x2c, 0x32, 0xab, 0x0e, 0xde, 0xd1, 0x63, 0x1a, 0x8b, 0x60, 0x5a, 0x43, 0xff, 0x5b, 0xed,
+      0x80, 0x86, 0x07, 0x2b, 0xa1, 0xe7, 0xcc, 0x23, 0x58, 0xba, 0xec, 0xa1, 0x34, 0xc8, 0x25, 0xa7};
+  std::uint8_t Digest[48];
+  TDCP_sha384 Hash;
+  Hash.Init();
+  Hash.UpdateString(QByteArrayLiteral("abc"));
+  Hash.Final(Digest);
+  return std::memcmp(Digest, Expected, sizeof Digest) == 0;
 }

@@ -1,5 +1,6 @@
-// SHA-512 of FIPS 180-4: TDCP_sha512base holds the state, the buffering and the block
-// function; TDCP_sha512 adds the initial values, Final and the class-level values.
+// SHA-512 and SHA-384 of FIPS 180-4: TDCP_sha512base holds the state, the buffering and the
+// block function; TDCP_sha512 and TDCP_sha384 add the initial values, Final (SHA-384 keeps
+// six chaining words) and the class-level values.
 #pragma once
 
 #include "DCPcrypt2.h"
@@ -33,6 +34,24 @@ class TDCP_sha512 : public TDCP_sha512base {
   static bool ClassSelfTest();
 
   TDCP_sha512() = default;
+
+  int GetId() const override { return ClassId; }
+  QString GetAlgorithm() const override { return ClassAlgorithm(); }
+  int GetHashSize() const override { return ClassHashSize; }
+  bool SelfTest() const override { return ClassSelfTest(); }
+
+  void Init() override;
+  void Final(void* Digest) override;
+};
+
+class TDCP_sha384 : public TDCP_sha512base {
+ public:
+  static constexpr int ClassId = 29;
+  static constexpr int ClassHashSize = 384;
+  static QString ClassAlgorithm() { return QStringLiteral("SHA384"); }
+  static bool ClassSelfTest();
+
+  TDCP_sha384() = default;
 
   int GetId() const override { return ClassId; }
   QString GetAlgorithm() const override { return ClassAlgorithm(); }

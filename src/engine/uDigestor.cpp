@@ -1,10 +1,13 @@
 #include "uDigestor.h"
 
+#include "uDigestorBLAKE3.h"
 #include "uDigestorBlockHash.h"
 #include "uDigestorCRC32.h"
 #include "uDigestorED2K.h"
 #include "uDigestorMD.h"
+#include "uDigestorOpenSSL.h"
 #include "uDigestorSHA1.h"
+#include "uDigestorXXHash.h"
 #include "uHashList.h"
 
 void RegisterDigestorStrings() {

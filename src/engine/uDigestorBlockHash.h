@@ -1,4 +1,4 @@
-// The digestors of SHA-256, SHA-512, RIPEMD-128 and RIPEMD-160: each owns one algorithm
+// The digestors of SHA-224, SHA-256, SHA-384, SHA-512, RIPEMD-128 and RIPEMD-160: each owns one algorithm
 // object of the block-hash family and forwards Init, Update and Final to it.
 #pragma once
 
@@ -22,13 +22,15 @@ class TDigestorBlockHash : public TDigestor {
   const TDCP_hash& Hash() const { return *HashObject; }
 
  protected:
-  TDigestorBlockHash(std::unique_ptr<TDCP_hash> Hash, int DigestSize, const char* ClassName);
+  TDigestorBlockHash(std::unique_ptr<TDCP_hash> Hash, int DigestSize, const char* ClassName,
+                     THashTextCase TextCase = hcUpper);
 
  private:
   std::unique_ptr<TDCP_hash> HashObject;
   std::array<std::uint8_t, 64> DigestBytes{};  // the first FDigestSize bytes are used
   int FDigestSize;
   const char* FClassName;
+  THashTextCase FTextCase;
 };
 
 // Every digestor can also be built around a given algorithm object, so that a wrong
@@ -43,6 +45,16 @@ class TDigestorSHA512 : public TDigestorBlockHash {
  public:
   TDigestorSHA512();
   explicit TDigestorSHA512(std::unique_ptr<TDCP_hash> Hash);
+};
+
+class TDigestorSHA224 : public TDigestorBlockHash {
+ public:
+  TDigestorSHA224();
+};
+
+class TDigestorSHA384 : public TDigestorBlockHash {
+ public:
+  TDigestorSHA384();
 };
 
 class TDigestorRIPEMD128 : public TDigestorBlockHash {

@@ -36,6 +36,14 @@ int CountHashTypes(THashTypes Types) {
 
 THashTypes AllHashTypes() {
   THashTypes S;
+  ForEachHashType([&](THashType T) {
+    if (T <= LastClassicHashType) S.Include(T);
+  });
+  return S;
+}
+
+THashTypes EveryHashType() {
+  THashTypes S;
   ForEachHashType([&](THashType T) { S.Include(T); });
   return S;
 }

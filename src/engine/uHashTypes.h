@@ -24,7 +24,16 @@
   ROW(htSHA512, "SHA512", "SHA512", 64, hcUpper, TDigestorSHA512)          \
   ROW(htRIPEMD128, "RipeMD128", "RMD128", 16, hcUpper, TDigestorRIPEMD128) \
   ROW(htRIPEMD160, "RipeMD160", "RMD160", 20, hcUpper, TDigestorRIPEMD160) \
-  ROW(htED2K, "ED2K", "ED2K", 16, hcLower, TDigestorED2K)
+  ROW(htED2K, "ED2K", "ED2K", 16, hcLower, TDigestorED2K)                   \
+  ROW(htSHA224, "SHA224", "SHA224", 28, hcLower, TDigestorSHA224)          \
+  ROW(htSHA384, "SHA384", "SHA384", 48, hcLower, TDigestorSHA384)          \
+  ROW(htSHA3_256, "SHA3-256", "SHA3_256", 32, hcLower, TDigestorSHA3_256)  \
+  ROW(htSHA3_512, "SHA3-512", "SHA3_512", 64, hcLower, TDigestorSHA3_512)  \
+  ROW(htBLAKE2b, "BLAKE2b", "BLAKE2B", 64, hcLower, TDigestorBLAKE2b)      \
+  ROW(htBLAKE2s, "BLAKE2s", "BLAKE2S", 32, hcLower, TDigestorBLAKE2s)      \
+  ROW(htBLAKE3, "BLAKE3", "BLAKE3", 32, hcLower, TDigestorBLAKE3)          \
+  ROW(htXXH3, "XXH3", "XXH3", 8, hcLower, TDigestorXXH3)                   \
+  ROW(htXXH128, "XXH128", "XXH128", 16, hcLower, TDigestorXXH128)
 
 #define DIGESTOR_HASH_TYPE_VALUE(Type, Name, RowName, Size, Case, Class) Type,
 enum THashType : int {
@@ -75,6 +84,8 @@ constexpr bool RowsInOrdinalOrder() {
 static_assert(hashtypedetail::RowsInOrdinalOrder());
 // The ten keep their ordinals whatever is appended.
 static_assert(htCRC32 == 1 && htSHA1 == 5 && htRIPEMD160 == 9 && htED2K == 10);
+// The last of the ten classic types; the default selection is htCRC32 .. LastClassicHashType.
+inline constexpr THashType LastClassicHashType = htED2K;
 static_assert(HashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bits");
 
 // Fixed names by type, and digest sizes in bytes by type (columns of the table).
@@ -117,7 +128,10 @@ THashType StringToHashType(const QString& Text);
 QString HashTypesToString(THashTypes Types);
 THashTypes StringToHashTypes(const QString& Text);
 int CountHashTypes(THashTypes Types);
+// The ten classic types, the default selection of the settings and of `all` on the command line.
 THashTypes AllHashTypes();
+// Every type of the table.
+THashTypes EveryHashType();
 // The suffix of the window's row controls of a type ("RMD128"); empty for htNone.
 inline const char* HashTypeRowName(THashType T) { return HashTypeInfo(T).RowName; }
 

@@ -396,6 +396,12 @@ QWidget* TFormMain::CreateHashRows() {
     Grid->addWidget(R.Edit, Row, 2);
     Grid->addWidget(R.Copy, Row, 3);
     Grid->addWidget(R.Compare, Row, 4);
+    if (T > LastClassicHashType) {
+      // Rows of the types beyond the classic ten are not offered yet; a box that cannot
+      // be checked keeps them out of every selection.
+      R.CheckBox->setCheckable(false);
+      for (QWidget* W : std::initializer_list<QWidget*>{R.Select, R.CheckBox, R.Edit, R.Copy, R.Compare}) W->hide();
+    }
   });
   Grid->setColumnStretch(2, 1);
   Grid->setColumnMinimumWidth(1, 8);

@@ -55,6 +55,15 @@ double TDigestorPipeline::TypeCost(THashType Type) {
     case htRIPEMD128: return 1.0 / 630;
     case htRIPEMD160: return 1.0 / 400;
     case htED2K: return 1.0 / 1100;
+    case htSHA224: return 1.0 / 1450;
+    case htSHA384: return 1.0 / 560;
+    case htSHA3_256: return 1.0 / 400;
+    case htSHA3_512: return 1.0 / 220;
+    case htBLAKE2b: return 1.0 / 800;
+    case htBLAKE2s: return 1.0 / 500;
+    case htBLAKE3: return 1.0 / 1000;
+    case htXXH3: return 1.0 / 20000;
+    case htXXH128: return 1.0 / 20000;
     default: return 0;
   }
 }
@@ -102,7 +111,7 @@ std::vector<THashTypes> TDigestorPipeline::LastGroups() const { return FLastGrou
 
 void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   if (FState == psOpen) Abort();
-  FHashTypes = THashTypes::FromMask(Types.Mask() & AllHashTypes().Mask());
+  FHashTypes = THashTypes::FromMask(Types.Mask() & EveryHashType().Mask());
   // ED2K of a message of at most one chunk (the empty message and one of exactly
   // 9,728,000 bytes included) is the MD4 of the message.
   FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size <= ED2KChunkSize;

@@ -42,14 +42,15 @@ std::vector<THashVector> LoadHashVectors(THashType Type) {
   return Result;
 }
 
-std::vector<THashType> EveryHashType() {
+std::vector<THashType> HashTypeParams() {
   std::vector<THashType> Types;
   ForEachHashType([&](THashType T) { Types.push_back(T); });
   return Types;
 }
 
 std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info) {
-  return HashTypeToString(Info.param).toStdString();
+  // GoogleTest names hold letters, digits and underscores only ("SHA3-256" -> "SHA3_256").
+  return HashTypeToString(Info.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 }
 
 QByteArray ExpandMessage(const THashVector& V) {

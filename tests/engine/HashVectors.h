@@ -25,7 +25,7 @@ struct THashVector {
 
 std::vector<THashVector> LoadHashVectors(THashType Type);
 // Every type of the hash-type table, for the tests' parameter lists.
-std::vector<THashType> EveryHashType();
+std::vector<THashType> HashTypeParams();
 // The stored name as the test name of a type parameter.
 std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info);
 // The whole message of a vector (Repeat copies); use only for modest sizes.

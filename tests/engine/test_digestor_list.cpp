@@ -26,7 +26,7 @@ const struct {
 }  // namespace
 
 TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
-  for (int Bad : {0, 11, -1}) {
+  for (int Bad : {0, static_cast<int>(LastHashType) + 1, -1}) {
     try {
       TDigestor::CreateDigestor(static_cast<THashType>(Bad));
       FAIL() << Bad;

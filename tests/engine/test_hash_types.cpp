@@ -43,7 +43,7 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
     SCOPED_TRACE(Row.Name);
     EXPECT_EQ(Row.Type, T);
     EXPECT_EQ(HashTypeDigestSizes[T], Row.DigestSize);
-    EXPECT_TRUE(QString::fromLatin1(Row.RowName).contains(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9]*$"))));
+    EXPECT_TRUE(QString::fromLatin1(Row.RowName).contains(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9_]*$"))));
     const auto D = TDigestor::CreateDigestor(T);
     bool SawLetter = false;
     for (int Length = 0; Length < 40; ++Length) {

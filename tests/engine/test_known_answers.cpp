@@ -36,6 +36,6 @@ TEST_P(KnownAnswers, MisalignedBufferAndRandomSplits) {
     if (V.Repeat * V.Message.size() <= 2'000'000) ExpectMisalignedAndSplit(*D, V, Rng);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, KnownAnswers, ::testing::ValuesIn(EveryHashType()), HashTypeParamName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, KnownAnswers, ::testing::ValuesIn(HashTypeParams()), HashTypeParamName);
 
 }  // namespace

@@ -66,6 +66,6 @@ TEST_P(Streaming, SplitsGiveTheOneShotDigest) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, Streaming, ::testing::ValuesIn(EveryHashType()), HashTypeParamName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, Streaming, ::testing::ValuesIn(HashTypeParams()), HashTypeParamName);
 
 }  // namespace

@@ -169,8 +169,7 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
       {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37), "This is a binary file, not a checksum file"},
       {"empty.sha256", "", "The checksum file is empty"},
       {"prose.md5", "just some words\nand more\n", "no properly formatted checksum lines found"},
-      {"list.b3", "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262  a\n",
-       "BLAKE3 checksums are not supported"},
+      {"list.sha3-384", QByteArray(96, 'a') + "  a\n", "SHA3-384 checksums are not supported"},
   };
   StartSession();
   for (const auto& C : Cases) {

@@ -1,0 +1,40 @@
+// BLAKE3 (256-bit output, unkeyed hashing): the chunk state, the tree of chaining values
+// and the compression function. Whole runs of chunks go to the kernel table's
+// many-inputs function (uKernels.h), which the SIMD paths run several chunks at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class TBLAKE3Hasher {
+ public:
+  static constexpr std::size_t ChunkSize = 1024;
+  static constexpr std::size_t BlockSize = 64;
+  static constexpr int DigestSize = 32;
+
+  void Init();
+  void Update(const void* Data, std::size_t Count);
+  void Final(std::uint8_t (&Digest)[DigestSize]);
+
+ private:
+  // Merging is lazy: the newest entry waits for more input, since it may be the root's
+  // child. MergeStack keeps one entry per set bit of ChunksBefore.
+  void MergeStack(std::uint64_t ChunksBefore);
+  void PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore);
+  void CompressBufferedBlock(std::uint8_t Flags);
+  void FinishChunk();
+  void HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
+                   std::uint32_t (&Right)[8]) const;
+
+  // The chunk being filled: its chaining value, the block not yet compressed and the
+  // number of blocks already compressed.
+  std::uint32_t ChunkCv[8] = {};
+  std::uint8_t Block[BlockSize] = {};
+  std::size_t BlockFill = 0;
+  std::size_t BlocksCompressed = 0;
+  std::uint64_t ChunkCounter = 0;  // whole chunks before the one being filled
+  // Chaining values of finished subtrees, largest first: one per set bit of
+  // ChunkCounter, and one more until the next input merges it.
+  std::uint32_t Stack[56][8] = {};
+  int StackSize = 0;
+};

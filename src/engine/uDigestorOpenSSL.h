@@ -1,0 +1,52 @@
+// The digestors that run OpenSSL's libcrypto through its EVP interface: SHA3-256,
+// SHA3-512, BLAKE2b-512 and BLAKE2s-256. Each algorithm is fetched once per process;
+// Update hands the caller's bytes straight to EVP_DigestUpdate.
+#pragma once
+
+#include "uDigestor.h"
+
+#include <array>
+
+struct evp_md_ctx_st;
+struct evp_md_st;
+
+class TDigestorEVP : public TDigestor {
+ public:
+  ~TDigestorEVP() override;
+
+  QString GetDigest() const override;
+  void Init() override;
+  void Update(const void* Buffer, std::uint32_t Count) override;
+  void Final() override;
+
+ protected:
+  // Algorithm is fetched once per process by each subclass; a libcrypto without it (or
+  // with another digest size) makes the type unsupported.
+  TDigestorEVP(const evp_md_st* Algorithm, THashType Type);
+
+ private:
+  const evp_md_st* FAlgorithm;
+  evp_md_ctx_st* FContext;
+  int FDigestSize;
+  std::array<unsigned char, 64> FDigest{};
+};
+
+class TDigestorSHA3_256 : public TDigestorEVP {
+ public:
+  TDigestorSHA3_256();
+};
+
+class TDigestorSHA3_512 : public TDigestorEVP {
+ public:
+  TDigestorSHA3_512();
+};
+
+class TDigestorBLAKE2b : public TDigestorEVP {
+ public:
+  TDigestorBLAKE2b();
+};
+
+class TDigestorBLAKE2s : public TDigestorEVP {
+ public:
+  TDigestorBLAKE2s();
+};

@@ -1,0 +1,30 @@
+#include "uDigestorXXHash.h"
+
+#include <xxhash.h>
+
+#include <cstring>
+#include <new>
+
+TDigestorXXH3Base::TDigestorXXH3Base(int DigestSize) : FState(XXH3_createState()), FDigestSize(DigestSize) {
+  if (!FState) throw std::bad_alloc();
+}
+
+TDigestorXXH3Base::~TDigestorXXH3Base() { XXH3_freeState(FState); }
+
+QString TDigestorXXH3Base::GetDigest() const { return BytesToLowerHex(FDigest.data(), FDigestSize); }
+
+void TDigestorXXH3::Init() { XXH3_64bits_reset(FState); }
+void TDigestorXXH3::Update(const void* Buffer, std::uint32_t Count) { XXH3_64bits_update(FState, Buffer, Count); }
+void TDigestorXXH3::Final() {
+  XXH64_canonical_t Canonical;
+  XXH64_canonicalFromHash(&Canonical, XXH3_64bits_digest(FState));
+  std::memcpy(FDigest.data(), Canonical.digest, 8);
+}
+
+void TDigestorXXH128::Init() { XXH3_128bits_reset(FState); }
+void TDigestorXXH128::Update(const void* Buffer, std::uint32_t Count) { XXH3_128bits_update(FState, Buffer, Count); }
+void TDigestorXXH128::Final() {
+  XXH128_canonical_t Canonical;
+  XXH128_canonicalFromHash(&Canonical, XXH3_128bits_digest(FState));
+  std::memcpy(FDigest.data(), Canonical.digest, 16);
+}
