@@ -19,15 +19,19 @@ run_pkgs=(
   qt6-base-dev-tools     # rcc for the compiled-in icons
   qt6-svg-dev            # the SVG icons and their icon engine
   qt6-translations-l10n  # Qt's own texts in the user's language (qtbase_*.qm)
+  libssl-dev             # libcrypto: SHA3-256, SHA3-512, BLAKE2b, BLAKE2s
+  libxxhash-dev          # libxxhash: XXH3, XXH128
+  pkg-config             # finds libxxhash
 )
 test_pkgs=(
   libgtest-dev           # GoogleTest
-  libssl-dev             # OpenSSL: reference digests in the engine tests
   zlib1g-dev             # zlib: reference CRC-32 in the engine and worker tests
   clang                  # the fuzz targets
   libclang-rt-14-dev     # libFuzzer and clang's sanitizer runtimes
   cksfv                  # the tools whose checksum files are read and written in the tests
   rhash
+  b3sum                  # BLAKE3 reference digests and checksum files
+  xxhash                 # xxhsum: XXH3 and XXH128 reference digests and checksum files
 )
 package_pkgs=(
   dpkg-dev               # dpkg-shlibdeps computes the package's dependencies

@@ -74,10 +74,14 @@ void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count
   }
 }
 
-constinit TKernelTable<TBlake3HashMany, 1> Blake3Kernels("BLAKE3", {htBLAKE3},
-                                                         {{
-                                                             {"portable", Blake3HashManyPortable, AlwaysAvailable},
-                                                         }});
+constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kernels(
+    "BLAKE3", {htBLAKE3},
+    {{
+        DIGESTOR_ACCEL_KERNEL("avx512", Blake3HashManyAvx512, CpuFeatures().AVX512)
+        DIGESTOR_ACCEL_KERNEL("avx2", Blake3HashManyAvx2, CpuFeatures().AVX2)
+        DIGESTOR_ACCEL_KERNEL("sse41", Blake3HashManySse41, CpuFeatures().SSE41 && CpuFeatures().SSSE3)
+        {"portable", Blake3HashManyPortable, AlwaysAvailable},
+    }});
 
 namespace {
 enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };

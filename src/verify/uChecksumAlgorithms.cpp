@@ -17,20 +17,24 @@ const TChecksumAlgorithm Algorithms[] = {
     {"RMD160", "RIPEMD160 RIPEMD-160 RMD-160", ".rmd160 .ripemd160 .rmd", htRIPEMD160},
     {"RMD128", "RIPEMD128 RIPEMD-128 RMD-128", ".rmd128 .ripemd128", htRIPEMD128},
     {"MD2", "MD-2", ".md2 MD2SUMS", htMD2},
-    // Written by coreutils (cksum -a, b2sum), rhash, b3sum or xxhsum; not computed here.
-    {"SHA224", "SHA-224 SHA2-224", ".sha224 .sha224sum SHA224SUMS", htNone},
-    {"SHA384", "SHA-384 SHA2-384", ".sha384 .sha384sum SHA384SUMS", htNone},
+    // Written by coreutils (sha224sum, sha384sum, cksum -a, b2sum), rhash, b3sum or xxhsum.
+    {"SHA224", "SHA-224 SHA2-224", ".sha224 .sha224sum SHA224SUMS", htSHA224},
+    {"SHA384", "SHA-384 SHA2-384", ".sha384 .sha384sum SHA384SUMS", htSHA384},
+    {"SHA3-256", "SHA3_256", ".sha3 .sha3-256 SHA3-256SUMS", htSHA3_256},
+    {"SHA3-512", "SHA3_512", ".sha3-512 SHA3-512SUMS", htSHA3_512},
+    // b2sum tags the full length "BLAKE2b" and a shorter one (-l 256) "BLAKE2b-256".
+    {"BLAKE2b", "BLAKE2b-512 BLAKE2b512 BLAKE2", ".b2 .blake2b .b2sum B2SUMS", htBLAKE2b},
+    {"BLAKE2s", "BLAKE2s-256 BLAKE2s256", ".blake2s", htBLAKE2s},
+    {"BLAKE3", "", ".b3 .blake3 .b3sum B3SUMS", htBLAKE3},
+    {"XXH3", "XXH3_64 XXH3-64", ".xxh3", htXXH3},
+    {"XXH128", "XXH3_128", ".xxh128", htXXH128},
+    // Not computed here.
     {"SHA3-224", "SHA3_224", ".sha3-224", htNone},
-    {"SHA3-256", "SHA3_256", ".sha3 .sha3-256", htNone},
     {"SHA3-384", "SHA3_384", ".sha3-384", htNone},
-    {"SHA3-512", "SHA3_512", ".sha3-512", htNone},
-    {"BLAKE2b", "BLAKE2 BLAKE2b-160 BLAKE2b-224 BLAKE2b-256 BLAKE2b-384 BLAKE2b-512", ".b2 .blake2b B2SUMS", htNone},
-    {"BLAKE2s", "BLAKE2s-128 BLAKE2s-160 BLAKE2s-224 BLAKE2s-256", ".blake2s", htNone},
-    {"BLAKE3", "", ".b3 .blake3 B3SUMS", htNone},
+    {"BLAKE2b-256", "BLAKE2b-160 BLAKE2b-224 BLAKE2b-384", "", htNone},
+    {"BLAKE2s-128", "BLAKE2s-160 BLAKE2s-224", "", htNone},
     {"XXH32", "", ".xxh32", htNone},
     {"XXH64", "XXH", ".xxh64 .xxh", htNone},
-    {"XXH128", "XXH3_128", ".xxh128", htNone},
-    {"XXH3", "XXH3_64 XXH3-64", ".xxh3", htNone},
     {"SM3", "", ".sm3", htNone},
     {"CRC32C", "", ".crc32c", htNone},
     {"TIGER", "TIGER2", ".tiger", htNone},
@@ -88,7 +92,7 @@ int DigestHexLength(THashType Type) {
 THashTypes HashTypesOfDigestLength(int HexDigits) {
   THashTypes Result;
   ForEachHashType([&](THashType T) {
-    if (T <= LastClassicHashType && DigestHexLength(T) == HexDigits) Result.Include(T);
+    if (DigestHexLength(T) == HexDigits) Result.Include(T);
   });
   return Result;
 }

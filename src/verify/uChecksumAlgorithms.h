@@ -23,7 +23,7 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag);
 // "disk.sfv"), ASCII case ignored; nullptr when the name tells nothing.
 const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileName);
 // The types whose hexadecimal digest has this many digits (32: MD2, MD4, MD5, RIPEMD-128,
-// ED2K); the empty set for any other length.
+// ED2K, XXH128; 64: SHA-256, SHA3-256, BLAKE2s, BLAKE3); the empty set for any other length.
 THashTypes HashTypesOfDigestLength(int HexDigits);
 // Hexadecimal digits of a type's digest.
 int DigestHexLength(THashType Type);

@@ -118,6 +118,13 @@ TEST_P(CliToolCheck, SpeaksLikeTheToolThatWroteTheList) {
   const QString ListName = QLatin1String(C.ListName);
   if (C.Checker == ckCoreutils) {
     ExpectCoreutilsReport(C.Tool, ListName);
+  } else if (C.Checker == ckNamed) {
+    const TToolRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
+    const TToolRun Mine = RunCheck({ListName});
+    const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
+    EXPECT_EQ(ParseNamedVerdicts(Mine.Out, Mine.Err), Expected) << Mine.Out.toStdString() << Mine.Err.toStdString();
+    EXPECT_EQ(Expected.size(), Kept.size() + 2);
+    EXPECT_EQ(Mine.Status, Theirs.Status);
   } else {
     ExpectToolVerdicts(Tool, {QLatin1String(C.Checker == ckCksfv ? "-f" : "-c")}, ListName);
   }
@@ -241,7 +248,7 @@ TEST_F(CliCheckQuirks, BadUsageExitsWithTwo) {
       {{"-c", "--upper", "list"}, "digestor-cli: option \"--upper\" does not work with --check"},
       {{"--quiet", "list"}, "digestor-cli: option \"--quiet\" only works with --check"},
       {{"-c", "--type", "md6", "list"}, "digestor-cli: unknown hash type \"md6\""},
-      {{"-c", "--type", "BLAKE2b", "list"}, "digestor-cli: BLAKE2b checksums are not supported"},
+      {{"-c", "--type", "SHA3-384", "list"}, "digestor-cli: SHA3-384 checksums are not supported"},
       {{"--check=yes", "list"}, "digestor-cli: option \"--check\" takes no value"},
   };
   for (const auto& C : Cases) {

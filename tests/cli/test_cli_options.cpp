@@ -32,6 +32,12 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   EXPECT_EQ(O.Paths, QStringList{"--odd-name"});
   ASSERT_TRUE(Parse({"--compute", "all", "--type", "ED2K", "x"}, O, E));
   EXPECT_EQ(O.ComputedTypes, AllHashTypes());
+  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 10);
+  ASSERT_TRUE(Parse({"--compute", "every", "--type", "BLAKE3", "x"}, O, E));
+  EXPECT_EQ(O.ComputedTypes, EveryHashType());
+  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 19);
+  ASSERT_TRUE(Parse({"--compute", "b2,xxh3,sha3-256", "x"}, O, E));
+  EXPECT_EQ(O.ComputedTypes, (THashTypes{htBLAKE2b, htXXH3, htSHA3_256}));
 }
 
 TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
@@ -44,6 +50,12 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
       {"ripemd160", htRIPEMD160}, {"RIPEMD-128", htRIPEMD128}, {"rmd128", htRIPEMD128}, {"crc32", htCRC32},
       {"CRC-32", htCRC32},      {"crc", htCRC32},         {"ed2k", htED2K},       {"md2", htMD2},
       {"MD4", htMD4},           {"sha", htNone},          {"md6", htNone},        {"", htNone},
+      {"sha224", htSHA224},     {"SHA-224", htSHA224},    {"sha-384", htSHA384},  {"SHA384", htSHA384},
+      {"sha3-256", htSHA3_256}, {"sha3_256", htSHA3_256}, {"SHA3-512", htSHA3_512}, {"b2", htBLAKE2b},
+      {"blake2b", htBLAKE2b},   {"blake2b512", htBLAKE2b}, {"blake2b-512", htBLAKE2b}, {"BLAKE2s", htBLAKE2s},
+      {"blake2s256", htBLAKE2s}, {"b3", htBLAKE3},        {"BLAKE3", htBLAKE3},   {"xxh3", htXXH3},
+      {"XXH3_64", htXXH3},      {"xxh128", htXXH128},     {"xxh64", htNone},      {"xxh32", htNone},
+      {"blake2b256", htNone},   {"sha3", htNone},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(CliHashType(QString::fromLatin1(C.Name)), C.Type) << C.Name;

@@ -56,6 +56,26 @@ std::vector<TCheckVerdict> ParseToolVerdicts(const QByteArray& Output) {
   return Result;
 }
 
+std::map<QByteArray, TCheckVerdict> ParseNamedVerdicts(const QByteArray& Out, const QByteArray& Err) {
+  std::map<QByteArray, TCheckVerdict> Result;
+  for (const QByteArray& Line : Out.split('\n')) {
+    const qsizetype Colon = Line.lastIndexOf(": ");
+    if (Colon <= 0) continue;
+    const QByteArray Name = Line.left(Colon), Verdict = Line.mid(Colon + 2);
+    if (Verdict == "OK") Result[Name] = cvOK;
+    else if (Verdict == "FAILED") Result[Name] = cvFailed;
+    else if (Verdict.startsWith("FAILED (No such file or directory")) Result[Name] = cvMissing;
+    else if (Verdict == "FAILED open or read")
+      Result[Name] = Err.contains(": " + Name + ": No such file or directory") ? cvMissing : cvUnreadable;
+  }
+  static const QRegularExpression Unread(QStringLiteral("Could not open or read '(.*)': No such file or directory"));
+  // xxhsum writes it to standard output.
+  for (const QByteArray& Line : (Out + '\n' + Err).split('\n'))
+    if (const QRegularExpressionMatch M = Unread.match(QString::fromUtf8(Line)); M.hasMatch())
+      Result[M.captured(1).toUtf8()] = cvMissing;
+  return Result;
+}
+
 void PrintTo(const TToolCase& C, std::ostream* Out) { *Out << C.Label; }
 
 std::string ToolCaseName(const ::testing::TestParamInfo<TToolCase>& Info) { return Info.param.Label; }
@@ -74,6 +94,18 @@ const std::vector<TToolCase>& ToolCases() {
       TToolCase{"sha512sum", "sha512sum", "", "SHA512SUMS", ckCoreutils},
       TToolCase{"sha512sum_tag", "sha512sum", "--tag", "list", ckCoreutils, true},
       TToolCase{"sha512sum_binary", "sha512sum", "-b", "files.sha512", ckCoreutils},
+      TToolCase{"sha224sum", "sha224sum", "", "SHA224SUMS", ckCoreutils},
+      TToolCase{"sha224sum_tag", "sha224sum", "--tag", "list", ckCoreutils, true},
+      TToolCase{"sha384sum", "sha384sum", "", "SHA384SUMS", ckCoreutils, true},
+      TToolCase{"sha384sum_tag", "sha384sum", "--tag", "list", ckCoreutils},
+      TToolCase{"b2sum", "b2sum", "", "B2SUMS", ckCoreutils, true},
+      TToolCase{"b2sum_tag", "b2sum", "--tag", "list", ckCoreutils},
+      TToolCase{"b2sum_by_length", "b2sum", "", "list.txt", ckCoreutils},
+      TToolCase{"b3sum", "b3sum", "", "B3SUMS", ckNamed},
+      TToolCase{"b3sum_by_length", "b3sum", "", "list.txt", ckNamed},
+      TToolCase{"xxhsum_H2", "xxhsum", "-H2", "list.xxh128", ckNamed},
+      TToolCase{"xxhsum_H2_by_length", "xxhsum", "-H2", "list.txt", ckNamed},
+      TToolCase{"xxhsum_H3_tag", "xxhsum", "-H3", "list.txt", ckNamed},
       TToolCase{"cksfv", "cksfv", "", "files.sfv", ckCksfv},
       TToolCase{"rhash_sfv", "rhash", "--sfv", "files.sfv", ckRhash},
       TToolCase{"rhash_bsd", "rhash", "--bsd --md5 --sha1 --crc32 --ed2k --md4 --sha256 --sha512 --ripemd160",

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -32,7 +33,14 @@ QByteArray Pattern(qsizetype Size, int Seed);
 // "different CRC", "No such file or directory".
 std::vector<TCheckVerdict> ParseToolVerdicts(const QByteArray& Output);
 
-enum TChecker { ckCoreutils, ckCksfv, ckRhash };
+// The verdicts of a "NAME: OK" style check by name: b3sum ("NAME: FAILED (No such file
+// ...)"), xxhsum (a missing file on a line of its own: "Could not open or read 'NAME': ...")
+// and digestor-cli ("NAME: FAILED open or read", its reason on standard error).
+std::map<QByteArray, TCheckVerdict> ParseNamedVerdicts(const QByteArray& Out, const QByteArray& Err);
+
+// ckNamed: a tool whose check speaks "NAME: OK" but not coreutils' closing lines (b3sum,
+// xxhsum); its verdicts are compared by name.
+enum TChecker { ckCoreutils, ckCksfv, ckRhash, ckNamed };
 
 struct TToolCase {
   const char* Label;

@@ -111,6 +111,14 @@ constexpr TLongInput LongInputs[] = {
     {htED2K, 9727999, "5461275e76837a313a0b2f67811c1023"},
     {htED2K, 9728000, "8ea8fbe060d8102e12a77e6a7595737c"},
     {htED2K, 9728001, "748c0171a2d42d28afb644ef3e17f4e7"},
+    // SHA-224 and SHA-384 (FIPS 180-4's million "a", and past a multiple of the blocks);
+    // BLAKE3 from b3sum: 977 whole chunks and 9,500 chunks and one byte, many subtrees.
+    {htSHA224, 1000000, "20794655980c91d8bbb4c1ea97618a4bf03f42581948b2ee4ee7ad67"},
+    {htSHA384, 1000000, "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
+    {htBLAKE3, 1000000, "616f575a1b58d4c9797d4217b9730ae5e6eb319d76edef6549b46f4efe31ff8b"},
+    {htSHA224, 9728001, "8c107d89301f00802386880f57f980461368133f1e99d1974528a255"},
+    {htSHA384, 9728001, "b8d53b8631ef15d60cff01edbc4b160f178a9ba75dd71493e84acf731d8a9445e0a4ebc42bdd06ac32ed552609516956"},
+    {htBLAKE3, 9728001, "1401e53ce435ba5d2c5db1f90a3e5a82a062a4a618c10ec7c2e19d11d0f9d16a"},
 };
 
 TEST_P(KernelPath, LongInputsAndChunkBoundaries) {

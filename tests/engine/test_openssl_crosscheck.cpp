@@ -41,7 +41,8 @@ const struct {
   THashType Type;
   const char* OpenSSLName;
 } Pairs[] = {{htMD4, "MD4"},       {htMD5, "MD5"},       {htSHA1, "SHA1"},
-             {htSHA256, "SHA256"}, {htSHA512, "SHA512"}, {htRIPEMD160, "RIPEMD160"}};
+             {htSHA256, "SHA256"}, {htSHA512, "SHA512"}, {htRIPEMD160, "RIPEMD160"},
+             {htSHA224, "SHA224"}, {htSHA384, "SHA384"}};
 
 }  // namespace
 

@@ -143,9 +143,9 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
        cbWarn,
        {"digestor-cli: 'my sums': 1: improperly formatted checksum line",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
-      {"SHA384 (a) = " + QByteArray(96, 'a') + "\nSHA384 (b) = " + QByteArray(96, 'a') + "\n",
+      {"SHA3-384 (a) = " + QByteArray(96, 'a') + "\nSHA3-384 (b) = " + QByteArray(96, 'a') + "\n",
        cbNormal,
-       {"digestor-cli: 'my sums': 1: SHA384 checksums are not supported",
+       {"digestor-cli: 'my sums': 1: SHA3-384 checksums are not supported",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
       {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': This is a binary file, not a checksum file"}},
   };

@@ -54,16 +54,18 @@ TEST_P(ReaderLine, GivesNameDigestAndTypes) {
 const QString Md5 = QString::fromLatin1(Md5Abc);
 const QString Sha1 = QString::fromLatin1(Sha1Abc);
 const QString Sha256 = QString::fromLatin1(Sha256Abc);
-const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
+const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128};
 const THashTypes Hex40{htSHA1, htRIPEMD160};
+const THashTypes Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3};
+const THashTypes Hex128{htSHA512, htSHA3_512, htBLAKE2b};
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReaderLine,
     ::testing::Values(
-        TLineCase{"sum", QByteArray(Sha256Abc) + "  a.txt", "a.txt", Sha256, {htSHA256}},
-        TLineCase{"sum binary", QByteArray(Sha256Abc) + " *a.txt", "a.txt", Sha256, {htSHA256}},
-        TLineCase{"sum one blank", QByteArray(Sha256Abc) + " a b.txt", "a b.txt", Sha256, {htSHA256}},
-        TLineCase{"sum tab", QByteArray(Sha256Abc) + "\ta.txt", "a.txt", Sha256, {htSHA256}},
+        TLineCase{"sum", QByteArray(Sha256Abc) + "  a.txt", "a.txt", Sha256, Hex64},
+        TLineCase{"sum binary", QByteArray(Sha256Abc) + " *a.txt", "a.txt", Sha256, Hex64},
+        TLineCase{"sum one blank", QByteArray(Sha256Abc) + " a b.txt", "a b.txt", Sha256, Hex64},
+        TLineCase{"sum tab", QByteArray(Sha256Abc) + "\ta.txt", "a.txt", Sha256, Hex64},
         TLineCase{"sum name with two blanks", QByteArray(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
         TLineCase{"sum upper case", QByteArray(Sha1Abc).toUpper() + "  A.TXT", "A.TXT", Sha1, Hex40},
         TLineCase{"sum escaped", "\\" + QByteArray(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
@@ -173,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, ReaderType,
     ::testing::Values(
         TTypeCase{"", Hex(8) + "  f", {htCRC32}}, TTypeCase{"", Hex(32) + "  f", Hex32},
-        TTypeCase{"", Hex(40) + "  f", Hex40}, TTypeCase{"", Hex(64) + "  f", {htSHA256}},
-        TTypeCase{"", Hex(128) + "  f", {htSHA512}}, TTypeCase{"", Hex(56) + "  f", {}},
+        TTypeCase{"", Hex(40) + "  f", Hex40}, TTypeCase{"", Hex(64) + "  f", Hex64},
+        TTypeCase{"", Hex(128) + "  f", Hex128}, TTypeCase{"", Hex(48) + "  f", {}},
         TTypeCase{"x.md5", Hex(32) + "  f", {htMD5}}, TTypeCase{"X.MD4", Hex(32) + "  f", {htMD4}},
         TTypeCase{"/d/MD5SUMS", Hex(32) + "  f", {htMD5}}, TTypeCase{"SHA1SUMS", Hex(40) + "  f", {htSHA1}},
         TTypeCase{"sha256sums.txt", Hex(64) + "  f", {htSHA256}}, TTypeCase{"a.sha512", Hex(128) + "  f", {htSHA512}},
@@ -186,7 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"a.sfv", "f " + Hex(40), Hex40},                       // other digests in an .sfv
         TTypeCase{"a.sfv", "f " + Hex(30), {}},
         TTypeCase{"a.txt", Hex(32) + "  f", Hex32},                      // a name that tells nothing
-        TTypeCase{"md5", Hex(32) + "  f", Hex32}));                      // a word, not an extension
+        TTypeCase{"md5", Hex(32) + "  f", Hex32},                        // a word, not an extension
+        // The nine further types: each length computes every type it may be.
+        TTypeCase{"", Hex(16) + "  f", {htXXH3}}, TTypeCase{"", Hex(56) + "  f", {htSHA224}},
+        TTypeCase{"", Hex(96) + "  f", {htSHA384}},
+        TTypeCase{"", "SHA224 (f) = " + Hex(56), {htSHA224}}, TTypeCase{"", "SHA384 (f) = " + Hex(96), {htSHA384}},
+        TTypeCase{"", "SHA3-256 (f) = " + Hex(64), {htSHA3_256}},
+        TTypeCase{"", "SHA3-512 (f) = " + Hex(128), {htSHA3_512}},
+        TTypeCase{"", "BLAKE2b (f) = " + Hex(128), {htBLAKE2b}},
+        TTypeCase{"", "BLAKE2b-512 (f) = " + Hex(128), {htBLAKE2b}},
+        TTypeCase{"", "BLAKE2s (f) = " + Hex(64), {htBLAKE2s}}, TTypeCase{"", "BLAKE3 (f) = " + Hex(64), {htBLAKE3}},
+        TTypeCase{"", "XXH3 (f) = " + Hex(16), {htXXH3}}, TTypeCase{"", "XXH3_64 (f) = " + Hex(16), {htXXH3}},
+        TTypeCase{"", "XXH128 (f) = " + Hex(32), {htXXH128}},
+        TTypeCase{"B2SUMS", Hex(128) + "  f", {htBLAKE2b}}, TTypeCase{"a.b2", Hex(128) + "  f", {htBLAKE2b}},
+        TTypeCase{"a.b3", Hex(64) + "  f", {htBLAKE3}}, TTypeCase{"SHA384SUMS", Hex(96) + "  f", {htSHA384}},
+        TTypeCase{"a.sha224", Hex(56) + "  f", {htSHA224}}, TTypeCase{"a.sha3-256", Hex(64) + "  f", {htSHA3_256}},
+        TTypeCase{"a.xxh3", Hex(16) + "  f", {htXXH3}}, TTypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}},
+        TTypeCase{"a.b3", Hex(128) + "  f", {}}));                      // wrong length for the name
 
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
   const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", QStringLiteral("a.sfv"));
@@ -229,15 +247,14 @@ TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
-                         ::testing::Values(TUnsupportedCase{"", "SHA224 (a) = " + Hex(56), "SHA224"},
-                                           TUnsupportedCase{"", "SHA384 (a) = " + Hex(96), "SHA384"},
-                                           TUnsupportedCase{"", "SHA3-256 (a) = " + Hex(64), "SHA3-256"},
-                                           TUnsupportedCase{"", "BLAKE2b (a) = " + Hex(128), "BLAKE2b"},
-                                           TUnsupportedCase{"", "BLAKE2b-256 (a) = " + Hex(64), "BLAKE2b"},
-                                           TUnsupportedCase{"", "XXH128 (a) = " + Hex(32), "XXH128"},
-                                           TUnsupportedCase{"SHA384SUMS", Hex(96) + "  a", "SHA384"},
-                                           TUnsupportedCase{"a.b3", Hex(64) + "  a", "BLAKE3"},
-                                           TUnsupportedCase{"a.xxh128", Hex(32) + "  a", "XXH128"}));
+                         ::testing::Values(TUnsupportedCase{"", "SHA3-384 (a) = " + Hex(96), "SHA3-384"},
+                                           TUnsupportedCase{"", "SHA3-224 (a) = " + Hex(56), "SHA3-224"},
+                                           TUnsupportedCase{"", "BLAKE2b-256 (a) = " + Hex(64), "BLAKE2b-256"},
+                                           TUnsupportedCase{"", "BLAKE2s-128 (a) = " + Hex(32), "BLAKE2s-128"},
+                                           TUnsupportedCase{"", "XXH64 (a) = " + Hex(16), "XXH64"},
+                                           TUnsupportedCase{"", "XXH32 (a) = " + Hex(8), "XXH32"},
+                                           TUnsupportedCase{"a.sha3-384", Hex(96) + "  a", "SHA3-384"},
+                                           TUnsupportedCase{"a.xxh64", Hex(16) + "  a", "XXH64"}));
 
 TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
   const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
@@ -338,7 +355,9 @@ TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
 TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
   ForEachHashType([](THashType T) {
     const TChecksumAlgorithm* A = nullptr;
-    for (const char* Tag : {"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"})
+    for (const char* Tag : {"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K",
+                            "SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE2s", "BLAKE3", "XXH3",
+                            "XXH128"})
       if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
     EXPECT_NE(A, nullptr) << HashTypeToString(T).toStdString();
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));

@@ -107,6 +107,16 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
       EXPECT_EQ(Mine.Err.toStdString(), Err.toStdString()) << Label;
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }
+  } else if (C.Checker == ckNamed) {
+    const TRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
+    const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
+    ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
+    for (int E = 0; E < Check->EntryCount(); ++E) {
+      const auto It = Expected.find(Check->Entry(E).Name);
+      ASSERT_NE(It, Expected.end()) << Check->Entry(E).Name.constData();
+      EXPECT_EQ(Check->Outcome(E).Verdict, It->second) << Check->Entry(E).Name.constData();
+    }
+    EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
   } else {
     const QStringList CheckArgs = C.Checker == ckCksfv ? QStringList{QStringLiteral("-f"), ListName}
                                                        : QStringList{QStringLiteral("-c"), ListName};

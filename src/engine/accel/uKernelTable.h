@@ -115,7 +115,7 @@ extern constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha
 extern constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels;
 extern constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels;
 extern constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels;
-extern constinit TKernelTable<TBlake3HashMany, 1> Blake3Kernels;
+extern constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kernels;
 
 // Every table, in hash-type order.
 std::span<TKernelSwitch* const> KernelTables();

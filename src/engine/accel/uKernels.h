@@ -58,6 +58,16 @@ void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::siz
 // accel/ripemd_bmi.cpp: the RIPEMD steps built with BMI1/BMI2.
 void Ripemd128CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Ripemd160CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+// accel/blake3_sse41.cpp, blake3_avx2.cpp, blake3_avx512.cpp: 4, 8 and 16 inputs at once.
+void Blake3HashManySse41(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
+                         const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
+                         std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
+void Blake3HashManyAvx2(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
+                        const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
+                        std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
+void Blake3HashManyAvx512(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
+                          const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
+                          std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
 #endif
 
 // Shared by the carry-less multiply paths: x^N mod P for the reflected CRC-32

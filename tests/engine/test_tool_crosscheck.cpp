@@ -1,0 +1,102 @@
+// BLAKE3, XXH3 and XXH128 against the command-line tools b3sum and xxhsum: lengths around
+// BLAKE3's 64-byte blocks and 1024-byte chunks, where the tree of chunks grows (up to
+// and past the 16 chunks the widest kernel takes at once), and a few MB; BLAKE3 on every
+// kernel this CPU runs, fed whole, in 256 KiB pieces and in random splits.
+#include "HashVectors.h"
+#include "uDigestor.h"
+#include "uKernelTable.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+QByteArray Message(qsizetype Size) {
+  QByteArray M(Size, Qt::Uninitialized);
+  std::uint32_t X = 0x9e3779b9u;
+  for (char& C : M) {
+    X = X * 1664525u + 1013904223u;
+    C = static_cast<char>(X >> 24);
+  }
+  return M;
+}
+
+// The first word the tool prints for Data on its standard input ("XXH3 (stdin) = d":
+// the last one); empty when the tool is missing.
+QString ToolDigest(const char* Tool, const QStringList& Arguments, const QByteArray& Data) {
+  if (QStandardPaths::findExecutable(QLatin1String(Tool)).isEmpty()) return {};
+  QProcess P;
+  P.start(QLatin1String(Tool), Arguments);
+  P.write(Data);
+  P.closeWriteChannel();
+  EXPECT_TRUE(P.waitForFinished(60000));
+  const QList<QByteArray> Words = P.readAllStandardOutput().simplified().split(' ');
+  return QString::fromLatin1(Words.contains("=") ? Words.last() : Words.first());
+}
+
+const std::vector<qsizetype>& Lengths() {
+  static const std::vector<qsizetype> L = {0,         1,         63,        64,        65,         1023,
+                                           1024,      1025,      2047,      2048,      2049,       3072,
+                                           4095,      4097,      15 * 1024, 16 * 1024, 16 * 1024 + 1, 17 * 1024 + 64,
+                                           32 * 1024 + 1, 65 * 1024 - 1, 65 * 1024, 100 * 1024 + 7, 3'000'017};
+  return L;
+}
+
+QString Ours(THashType Type, const QByteArray& M, qsizetype Piece) {
+  const auto D = TDigestor::CreateDigestor(Type);
+  D->Init();
+  for (qsizetype At = 0; At < M.size(); At += Piece)
+    D->Update(M.constData() + At, static_cast<std::uint32_t>(std::min(Piece, M.size() - At)));
+  D->Final();
+  return D->GetDigest();
+}
+
+struct TToolType {
+  THashType Type;
+  const char* Tool;
+  const char* Arguments;
+};
+
+class ToolCrossCheck : public ::testing::TestWithParam<TToolType> {};
+
+TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
+  const TToolType& C = GetParam();
+  std::vector<TKernelSwitch*> Tables;
+  for (TKernelSwitch* T : KernelTables())
+    if (T->HashTypes().Contains(C.Type)) Tables.push_back(T);
+  std::map<qsizetype, QString> Expected;
+  for (qsizetype Length : Lengths()) {
+    Expected[Length] = ToolDigest(C.Tool, QString::fromLatin1(C.Arguments).split(' ', Qt::SkipEmptyParts),
+                                  Message(Length));
+    if (Expected[Length].isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
+  }
+  // Every kernel of the type's table in turn (the libraries' types have none: one pass).
+  const unsigned Entries = Tables.empty() ? 1 : Tables.front()->Count();
+  std::mt19937 Rng(99);
+  for (unsigned E = 0; E < Entries; ++E) {
+    if (!Tables.empty()) {
+      if (!Tables.front()->Force(E)) continue;
+      SCOPED_TRACE(Tables.front()->Name(E));
+    }
+    for (qsizetype Length : Lengths()) {
+      SCOPED_TRACE(Length);
+      const QByteArray M = Message(Length);
+      EXPECT_EQ(Ours(C.Type, M, std::max<qsizetype>(1, M.size())), Expected[Length]);
+      EXPECT_EQ(Ours(C.Type, M, 262144), Expected[Length]);
+      EXPECT_EQ(Ours(C.Type, M, std::uniform_int_distribution<qsizetype>(1, 5000)(Rng)), Expected[Length]);
+    }
+  }
+  for (TKernelSwitch* T : Tables) T->Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCrossCheck,
+                         ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"},
+                                           TToolType{htXXH3, "xxhsum", "-H3"},
+                                           TToolType{htXXH128, "xxhsum", "-H2"}),
+                         [](const auto& Info) { return HashTypeToString(Info.param.Type).toStdString(); });
+
+}  // namespace
