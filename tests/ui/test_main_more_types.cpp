@@ -5,6 +5,7 @@
 // or logged.
 #include "test_main_fixture.h"
 
+#include "fLogViewer.h"
 #include "fSaveLog.h"
 #include "uDigestor.h"
 #include "uHashRows.h"
@@ -268,4 +269,28 @@ TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigests) {
   const QByteArray Content = File.readAll();
   EXPECT_TRUE(Content.contains("\r\n" + EngineDigest(htBLAKE2b, "abc").toLatin1() + "  abc.txt\r\n"))
       << Content.toStdString();
+}
+
+TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
+  StartSession();
+  SelectOnly({htMD5});
+  const QByteArray Good("good"), Bad("bad");
+  MakeFile(QStringLiteral("good.txt"), Good);
+  MakeFile(QStringLiteral("bad.txt"), Bad);
+  const QString List = MakeFile(QStringLiteral("list.b3"), EngineDigest(htBLAKE3, Good).toLatin1() + "  good.txt\n" +
+                                                              EngineDigest(htBLAKE3, Good).toLatin1() + "  bad.txt\n");
+  Main->ProcessCommandLine({QStringLiteral("--verify"), List});
+  ASSERT_TRUE(WaitUntilFinished(2, 60000));
+  ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
+  // The window keeps its ten rows; the check computed what the list needs.
+  EXPECT_EQ(VisibleRows().size(), 10);
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
+  TFormLogViewer& Viewer = *AppWindows().LogViewer;
+  EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
+  EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
+  QStringList Columns;
+  for (int C = 0; C < Viewer.Model().columnCount(); ++C)
+    if (Viewer.Model().IsColumnVisible(C)) Columns << Viewer.Model().ColumnCaption(C);
+  EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "MD5", "BLAKE3"}));
+  EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
 }
