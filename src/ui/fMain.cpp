@@ -11,8 +11,8 @@
 #include "uFieldTips.h"
 #include "uFolderSearch.h"
 #include "uFormLocationWidget.h"
-#include "uHelpFiles.h"
 #include "uHashRows.h"
+#include "uHelpFiles.h"
 #include "uHintRouter.h"
 #include "uIcons.h"
 #include "uInstanceSlot.h"
@@ -378,8 +378,7 @@ QWidget* TFormMain::CreateHashRows() {
     THashRow& R = FHashRows[T];
     R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
     const QString Box = QStringLiteral("CheckBox") + Suffix;
-    R.CheckBox = new QCheckBox(WindowText((QStringLiteral("TFormMain.") + Box + QStringLiteral(".Caption")).toLatin1().constData(),
-                                          HashRowCaption(T)));
+    R.CheckBox = new QCheckBox(HashRowCaption(T));
     R.CheckBox->setObjectName(Box);
     R.CheckBox->setChecked(FRowTypes.Contains(T));
     R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,6 +1,6 @@
 // The main window: receives files and folders, shows the hash rows (the ten classic types
-// and the newer ones chosen in the settings) with the digests of the current file, its name and properties, the worker's progress, speed and status,
-// and the messages list. The hash controller behind it owns the worker, the log of hashed
+// and the newer ones chosen in the settings) with the digests of the current file, its
+// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it owns the worker, the log of hashed
 // files, the compare modes and the speed meter; the window shows what it reports.
 //
 // The implementation is split by concern:

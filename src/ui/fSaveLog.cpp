@@ -159,9 +159,9 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
 }
 
 void TFormSaveLog::FillChoices() {
-  for (TVerifyFormat F : {vfSFV, vfSUM}) FFileFormat->addItem(VerifyFormatDescription(F), static_cast<int>(F));
-  SelectByData(*FFileFormat, Settings().SaveLogVerifyFormat);
   const TSettings& S = Settings();
+  for (TVerifyFormat F : {vfSFV, vfSUM}) FFileFormat->addItem(VerifyFormatDescription(F), static_cast<int>(F));
+  SelectByData(*FFileFormat, S.SaveLogVerifyFormat);
   FHashType->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
   OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), THashTypes(), S.SaveLogHashType));
   SelectByData(*FHashType, S.SaveLogHashType);

@@ -112,9 +112,7 @@ void TFormSettings::TranslateWindow() {
   // The same caption as the row the box adds to the main window.
   ForEachHashType([this](THashType T) {
     if (QCheckBox* Box = CB_More[T])
-      Box->setText(WindowText((QStringLiteral("TFormMain.CheckBox") + QLatin1String(HashTypeRowName(T)) +
-                               QStringLiteral(".Caption")).toLatin1().constData(),
-                              HashRowCaption(T)));
+      Box->setText(HashRowCaption(T));
   });
   BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
   BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));

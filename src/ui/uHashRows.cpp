@@ -1,11 +1,17 @@
 #include "uHashRows.h"
 
+#include "uResourceStrings.h"
+
+#include <QByteArray>
+
 THashTypes MoreHashTypesOffered() {
   return THashTypes::FromMask(EveryHashType().Mask() & ~AllHashTypes().Mask());
 }
 
-const char* HashRowCaption(THashType T) {
-  return T > LastClassicHashType ? HashTypeInfo(T).Name : HashTypeRowName(T);
+QString HashRowCaption(THashType T) {
+  const QByteArray Identifier =
+      QByteArrayLiteral("TFormMain.CheckBox") + HashTypeRowName(T) + QByteArrayLiteral(".Caption");
+  return WindowText(Identifier.constData(), T > LastClassicHashType ? HashTypeInfo(T).Name : HashTypeRowName(T));
 }
 
 THashTypes ChosenMoreHashTypes(THashTypes ChosenMore, THashTypes Checked) {

@@ -6,13 +6,15 @@
 #include "uHashList.h"
 #include "uHashTypes.h"
 
+#include <QString>
+
 // The types beyond the ten that the settings dialog offers as "More algorithms".
 THashTypes MoreHashTypesOffered();
 
-// The caption of a type's row (and of its box in the settings): the ten keep their short
-// captions ("RMD128"), a newer type shows its stored name ("SHA3-256"; its row name
-// "SHA3_256" only names the controls).
-const char* HashRowCaption(THashType T);
+// The caption of a type's row in the main window, translated, which its box in the
+// settings shows too: the ten keep their short captions ("RMD128"), a newer type shows
+// its stored name ("SHA3-256"; its row name "SHA3_256" only names the controls).
+QString HashRowCaption(THashType T);
 
 // The newer types chosen in the settings, and any newer type checked in the stored
 // selection (a settings file written by hand): a checked type always has its row.
