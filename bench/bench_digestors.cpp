@@ -23,6 +23,7 @@
 #if OPENSSL_VERSION_MAJOR >= 3
 #include <openssl/provider.h>
 #endif
+#include <xxhash.h>
 #include <zlib.h>
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md2.h>
@@ -153,6 +154,34 @@ class TCryptoPPReference final : public TReference {
   THash FHash;
 };
 
+// libxxhash called directly, the digest in the canonical big-endian form.
+template <bool Wide>
+class TXXHashReference final : public TReference {
+ public:
+  TXXHashReference() : FState(XXH3_createState()) {
+    if (FState == nullptr) throw std::runtime_error("XXH3_createState failed");
+  }
+  ~TXXHashReference() override { XXH3_freeState(FState); }
+  void Init() override { Wide ? XXH3_128bits_reset(FState) : XXH3_64bits_reset(FState); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override {
+    Wide ? XXH3_128bits_update(FState, Data, Count) : XXH3_64bits_update(FState, Data, Count);
+  }
+  std::string Final() override {
+    if constexpr (Wide) {
+      XXH128_canonical_t C;
+      XXH128_canonicalFromHash(&C, XXH3_128bits_digest(FState));
+      return LowerHex(C.digest, sizeof C.digest);
+    } else {
+      XXH64_canonical_t C;
+      XXH64_canonicalFromHash(&C, XXH3_64bits_digest(FState));
+      return LowerHex(C.digest, sizeof C.digest);
+    }
+  }
+
+ private:
+  XXH3_state_t* FState;
+};
+
 // ED2K is MD4 over chunks, so its yardstick is the engine's own MD4.
 class TOwnReference final : public TReference {
  public:
@@ -199,6 +228,9 @@ struct TRow {
   const char* ReferenceName;
   double Target;  // ours / reference must be at least this
   TReferenceFactory MakeReference;
+  // The digest the row is checked against when the speed reference computes another
+  // algorithm (SHA-224 timed against our SHA-256); empty: the speed reference's.
+  TReferenceFactory DigestReference = {};
 };
 
 std::vector<TRow> MakeRows() {
@@ -214,6 +246,20 @@ std::vector<TRow> MakeRows() {
        [] { return std::make_unique<TCryptoPPReference<CryptoPP::RIPEMD128>>(); }},
       {"RIPEMD-160", htRIPEMD160, "OpenSSL", 1.8, OpenSSLFactory("RIPEMD160")},
       {"ED2K", htED2K, "Digestor MD4", 0.95, [] { return std::make_unique<TOwnReference>(htMD4); }},
+      // The further types: SHA-224/384 share the SHA-256/512 kernels, so those are the
+      // yardstick; the library-backed ones must cost nothing over calling the library.
+      {"SHA-224", htSHA224, "Digestor SHA256", 0.98, [] { return std::make_unique<TOwnReference>(htSHA256); },
+       OpenSSLFactory("SHA224")},
+      {"SHA-384", htSHA384, "Digestor SHA512", 0.98, [] { return std::make_unique<TOwnReference>(htSHA512); },
+       OpenSSLFactory("SHA384")},
+      {"SHA3-256", htSHA3_256, "OpenSSL", 0.97, OpenSSLFactory("SHA3-256")},
+      {"SHA3-512", htSHA3_512, "OpenSSL", 0.97, OpenSSLFactory("SHA3-512")},
+      {"BLAKE2b", htBLAKE2b, "OpenSSL", 0.97, OpenSSLFactory("BLAKE2B-512")},
+      {"BLAKE2s", htBLAKE2s, "OpenSSL", 0.97, OpenSSLFactory("BLAKE2S-256")},
+      {"XXH3", htXXH3, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<false>>(); }},
+      {"XXH128", htXXH128, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<true>>(); }},
+      // No BLAKE3 library is packaged; bench/blake3-vs-b3sum.sh times it against b3sum.
+      {"BLAKE3", htBLAKE3, "b3sum (script)", 0, {}},
   };
 }
 
@@ -254,7 +300,7 @@ bool DigestsAgree(const TRow& Row) {
   const std::uint8_t* Data = BenchBuffer().Bytes.data();
   constexpr std::uint32_t Tail = 1001;
   const auto D = TDigestor::CreateDigestor(Row.Type);
-  const auto R = Row.MakeReference();
+  const auto R = Row.DigestReference ? Row.DigestReference() : Row.MakeReference();
   D->Init();
   R->Init();
   for (int I = 0; I < 3; ++I) {
@@ -332,7 +378,7 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
   std::printf("CPU features used by the engine: %s%s%s\n", CpuFeatureText().c_str(),
               Mask ? "   DIGESTOR_CPU_MASK=" : "", Mask ? Mask : "");
   std::printf("Code paths: %s\n", KernelText().c_str());
-  std::printf("%-11s %12s  %-13s %12s %8s %8s  %s\n", "Algorithm", "Digestor", "Reference", "Ref MB/s", "Ratio",
+  std::printf("%-11s %12s  %-16s %12s %8s %8s  %s\n", "Algorithm", "Digestor", "Reference", "Ref MB/s", "Ratio",
               "Target", "Result");
   for (std::size_t I = 0; I < Rows.size(); ++I) {
     const TRow& Row = Rows[I];
@@ -355,7 +401,7 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
       Result = Pass ? "PASS" : "FAIL";
       AllPass = AllPass && Pass;
     }
-    std::printf("%-11s %12s  %-13s %12s %8s %8s  %s\n", Row.Label, OursText, Row.ReferenceName, TheirsText,
+    std::printf("%-11s %12s  %-16s %12s %8s %8s  %s\n", Row.Label, OursText, Row.ReferenceName, TheirsText,
                 RatioText, TargetText, Result);
   }
   return AllPass;

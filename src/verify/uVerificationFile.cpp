@@ -11,7 +11,7 @@
 
 void RegisterVerificationFileStrings() {
   RegisterResourceStrings({&sverifyformatsfv, &sverifyformatsum, &snotsupportedverificationformat, &sverifynodigest,
-                           &sverifyleftout, &sverifylinebreak, &sverifysemicolon});
+                           &sverifyleftout, &sverifylinebreak, &sverifysemicolon, &sverifysfvnotcrc});
 }
 
 namespace {
@@ -82,6 +82,8 @@ QStringList TVerificationReport::Messages() const {
                               .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
   }
+  if (!SfvOtherTypes.IsEmpty())
+    Lines << FormatText(ResStr(sverifysfvnotcrc), {HashTypesToString(SfvOtherTypes).replace(QLatin1Char(','), QStringLiteral(", "))});
   return Lines;
 }
 
@@ -117,6 +119,15 @@ QByteArray TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerifica
     return {};
   } else {
     ++Report.Written;
+    // SFV is CRC32's layout: other digests there are written (rhash reads them), but said.
+    if (VerifyFormat == vfSFV) {
+      THashType Written = HashType;
+      if (Written == htNone)
+        ForEachHashType([&](THashType T) {
+          if (Written == htNone && HashFile.HashList.HasDigest(T)) Written = T;
+        });
+      if (Written != htCRC32) Report.SfvOtherTypes.Include(Written);
+    }
   }
   return PathToNative(GetFileLine(HashFile)) + LineBreak;
 }

@@ -32,6 +32,9 @@ DIGESTOR_RESOURCESTRING(sverifyleftout, "uVerificationFile", "Left out: \"%s\". 
 DIGESTOR_RESOURCESTRING(sverifylinebreak, "uVerificationFile", "An SFV file cannot hold a name with a line break.");
 DIGESTOR_RESOURCESTRING(sverifysemicolon, "uVerificationFile", "An SFV file reads a name that begins with \";\" as a comment.");
 
+DIGESTOR_RESOURCESTRING(sverifysfvnotcrc, "uVerificationFile",
+                        "An SFV file is meant for CRC32 digests; other tools may not read the %s digests written here.");
+
 DIGESTOR_DECLARE_EXCEPTION(ETVerificationError, Exception);
 
 // What a save wrote, for the caller to tell the user.
@@ -43,9 +46,12 @@ struct TVerificationReport {
   int Written = 0;        // lines with a digest
   int WithoutDigest = 0;  // records written as a comment line, or skipped with OmitFailed
   std::vector<TLeftOut> LeftOut;
+  // The types other than CRC32 whose digests went into an SFV file.
+  THashTypes SfvOtherTypes;
   bool Complete() const { return WithoutDigest == 0 && LeftOut.empty(); }
-  // Translated lines for the user: the count without digest and each file left out with
-  // its reason; empty when every record got its line.
+  // Translated lines for the user: the count without digest, each file left out with its
+  // reason and the SFV file's digests that are no CRC32; empty when every record got its
+  // line as its layout is meant.
   QStringList Messages() const;
 };
 

@@ -169,9 +169,7 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
       {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37), "This is a binary file, not a checksum file"},
       {"empty.sha256", "", "The checksum file is empty"},
       {"prose.md5", "just some words\nand more\n", "no properly formatted checksum lines found"},
-      {"list.sha3-384",
-       "ec01498288516fc926459f58e2c6ad8df9b473cb0fc08c2596da7cf0e49be4b298d88cea927ac7f539f1edf228376d25  a\n",
-       "SHA3-384 checksums are not supported"},
+      {"list.sha3-384", QByteArray(96, 'a') + "  a\n", "SHA3-384 checksums are not supported"},
   };
   StartSession();
   for (const auto& C : Cases) {

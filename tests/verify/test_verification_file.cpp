@@ -181,3 +181,32 @@ TEST(VerifyFormat, StoredNamesAndDescriptions) {
   EXPECT_EQ(VerifyFormatDescription(vfSUM), QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"));
   EXPECT_EQ(VerifyFormatDescription(vfNone), QString());
 }
+
+// SFV is CRC32's layout: other digests are written (rhash reads them) but the report
+// names their types, for the chosen type as for "Auto"'s first digest of each record.
+TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
+  Add(QStringLiteral("a"), {{htCRC32, "352441C2"}, {htBLAKE3, "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85"}});
+  Add(QStringLiteral("b"), {{htXXH3, "78af5f94892f3950"}});
+  Add(QStringLiteral("c"), {{htMD5, "900150983cd24fb0d6963f7d28e17f72"}});
+  const struct {
+    TVerifyFormat Format;
+    THashType Type;
+    QStringList Messages;
+  } Cases[] = {
+      {vfSFV, htNone,
+       {QStringLiteral("An SFV file is meant for CRC32 digests; other tools may not read the MD5, XXH3 digests "
+                       "written here.")}},
+      {vfSFV, htBLAKE3,
+       {QStringLiteral("Files without a digest, named in comment lines: 2"),
+        QStringLiteral("An SFV file is meant for CRC32 digests; other tools may not read the BLAKE3 digests written "
+                       "here.")}},
+      {vfSFV, htCRC32, {QStringLiteral("Files without a digest, named in comment lines: 2")}},
+      {vfSUM, htNone, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(HashTypeToString(C.Type).toStdString());
+    const TVerificationWriter W = Writer(C.Format, C.Type);
+    TMemoryStream S;
+    EXPECT_EQ(W.SaveToStream(S).Messages(), C.Messages);
+  }
+}

@@ -19,17 +19,51 @@ constexpr std::uint8_t Blake3Schedule[7][16] = {
     {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4}, {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
     {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13}};
 
-// Four G functions side by side: on the columns (A = 0..3) or the diagonals.
-template <typename L>
-inline void Blake3Quarter(typename L::V* S, const typename L::V* M, const std::uint8_t* Sched, const int (&Ix)[4][4]) {
-  for (int I = 0; I < 4; ++I) S[Ix[I][0]] = L::Add(L::Add(S[Ix[I][0]], S[Ix[I][1]]), M[Sched[2 * I]]);
-  for (int I = 0; I < 4; ++I) S[Ix[I][3]] = L::Rot16(L::Xor(S[Ix[I][3]], S[Ix[I][0]]));
-  for (int I = 0; I < 4; ++I) S[Ix[I][2]] = L::Add(S[Ix[I][2]], S[Ix[I][3]]);
-  for (int I = 0; I < 4; ++I) S[Ix[I][1]] = L::Rot12(L::Xor(S[Ix[I][1]], S[Ix[I][2]]));
-  for (int I = 0; I < 4; ++I) S[Ix[I][0]] = L::Add(L::Add(S[Ix[I][0]], S[Ix[I][1]]), M[Sched[2 * I + 1]]);
-  for (int I = 0; I < 4; ++I) S[Ix[I][3]] = L::Rot8(L::Xor(S[Ix[I][3]], S[Ix[I][0]]));
-  for (int I = 0; I < 4; ++I) S[Ix[I][2]] = L::Add(S[Ix[I][2]], S[Ix[I][3]]);
-  for (int I = 0; I < 4; ++I) S[Ix[I][1]] = L::Rot7(L::Xor(S[Ix[I][1]], S[Ix[I][2]]));
+// Four G functions side by side, on the state words (A[I], B[I], C[I], D[I]) with the
+// message words X[I] and Y[I]; every index is a constant, so the state stays in registers.
+#define BLAKE3_G4(L, S, A0, A1, A2, A3, B0, B1, B2, B3, C0, C1, C2, C3, D0, D1, D2, D3, X0, X1, X2, X3, Y0, Y1, Y2, Y3) \
+  do {                                                                                                               \
+    S[A0] = L::Add(L::Add(S[A0], S[B0]), X0);                                                                         \
+    S[A1] = L::Add(L::Add(S[A1], S[B1]), X1);                                                                         \
+    S[A2] = L::Add(L::Add(S[A2], S[B2]), X2);                                                                         \
+    S[A3] = L::Add(L::Add(S[A3], S[B3]), X3);                                                                         \
+    S[D0] = L::Rot16(L::Xor(S[D0], S[A0]));                                                                           \
+    S[D1] = L::Rot16(L::Xor(S[D1], S[A1]));                                                                           \
+    S[D2] = L::Rot16(L::Xor(S[D2], S[A2]));                                                                           \
+    S[D3] = L::Rot16(L::Xor(S[D3], S[A3]));                                                                           \
+    S[C0] = L::Add(S[C0], S[D0]);                                                                                     \
+    S[C1] = L::Add(S[C1], S[D1]);                                                                                     \
+    S[C2] = L::Add(S[C2], S[D2]);                                                                                     \
+    S[C3] = L::Add(S[C3], S[D3]);                                                                                     \
+    S[B0] = L::Rot12(L::Xor(S[B0], S[C0]));                                                                           \
+    S[B1] = L::Rot12(L::Xor(S[B1], S[C1]));                                                                           \
+    S[B2] = L::Rot12(L::Xor(S[B2], S[C2]));                                                                           \
+    S[B3] = L::Rot12(L::Xor(S[B3], S[C3]));                                                                           \
+    S[A0] = L::Add(L::Add(S[A0], S[B0]), Y0);                                                                         \
+    S[A1] = L::Add(L::Add(S[A1], S[B1]), Y1);                                                                         \
+    S[A2] = L::Add(L::Add(S[A2], S[B2]), Y2);                                                                         \
+    S[A3] = L::Add(L::Add(S[A3], S[B3]), Y3);                                                                         \
+    S[D0] = L::Rot8(L::Xor(S[D0], S[A0]));                                                                            \
+    S[D1] = L::Rot8(L::Xor(S[D1], S[A1]));                                                                            \
+    S[D2] = L::Rot8(L::Xor(S[D2], S[A2]));                                                                            \
+    S[D3] = L::Rot8(L::Xor(S[D3], S[A3]));                                                                            \
+    S[C0] = L::Add(S[C0], S[D0]);                                                                                     \
+    S[C1] = L::Add(S[C1], S[D1]);                                                                                     \
+    S[C2] = L::Add(S[C2], S[D2]);                                                                                     \
+    S[C3] = L::Add(S[C3], S[D3]);                                                                                     \
+    S[B0] = L::Rot7(L::Xor(S[B0], S[C0]));                                                                            \
+    S[B1] = L::Rot7(L::Xor(S[B1], S[C1]));                                                                            \
+    S[B2] = L::Rot7(L::Xor(S[B2], S[C2]));                                                                            \
+    S[B3] = L::Rot7(L::Xor(S[B3], S[C3]));                                                                            \
+  } while (0)
+
+template <typename L, int R>
+__attribute__((always_inline)) inline void Blake3Round(typename L::V* S, const typename L::V* M) {
+  constexpr const std::uint8_t* P = Blake3Schedule[R];
+  BLAKE3_G4(L, S, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, M[P[0]], M[P[2]], M[P[4]], M[P[6]], M[P[1]],
+            M[P[3]], M[P[5]], M[P[7]]);
+  BLAKE3_G4(L, S, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, M[P[8]], M[P[10]], M[P[12]], M[P[14]],
+            M[P[9]], M[P[11]], M[P[13]], M[P[15]]);
 }
 
 // L::Width inputs at a time, the rest (fewer than Width) by the portable code.
@@ -39,8 +73,6 @@ void Blake3HashManyLanes(const std::uint8_t* const* Inputs, std::size_t Count, s
                          std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
   using V = typename L::V;
   constexpr int W = L::Width;
-  static constexpr int Columns[4][4] = {{0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}};
-  static constexpr int Diagonals[4][4] = {{0, 5, 10, 15}, {1, 6, 11, 12}, {2, 7, 8, 13}, {3, 4, 9, 14}};
   for (; Count >= W; Count -= W, Inputs += W, Out += 32 * W) {
     alignas(64) std::uint32_t Low[W], High[W];
     for (int I = 0; I < W; ++I) {
@@ -57,10 +89,13 @@ void Blake3HashManyLanes(const std::uint8_t* const* Inputs, std::size_t Count, s
       const std::uint32_t F = Flags | (B == 0 ? FlagsStart : 0) | (B + 1 == Blocks ? FlagsEnd : 0);
       V S[16] = {H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], L::Set1(Blake3IV[0]), L::Set1(Blake3IV[1]),
                  L::Set1(Blake3IV[2]), L::Set1(Blake3IV[3]), CounterLow, CounterHigh, L::Set1(64), L::Set1(F)};
-      for (const auto& R : Blake3Schedule) {
-        Blake3Quarter<L>(S, M, R, Columns);
-        Blake3Quarter<L>(S, M, R + 8, Diagonals);
-      }
+      Blake3Round<L, 0>(S, M);
+      Blake3Round<L, 1>(S, M);
+      Blake3Round<L, 2>(S, M);
+      Blake3Round<L, 3>(S, M);
+      Blake3Round<L, 4>(S, M);
+      Blake3Round<L, 5>(S, M);
+      Blake3Round<L, 6>(S, M);
       for (int I = 0; I < 8; ++I) H[I] = L::Xor(S[I], S[I + 8]);
     }
     L::StoreChainingValues(H, Out);
