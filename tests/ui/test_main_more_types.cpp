@@ -254,7 +254,7 @@ TEST_F(TMoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) 
   EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3"}));
 }
 
-TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigests) {
+TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   StartSession();
   Settings().MoreHashTypes = THashTypes{htBLAKE2b};
   Main->ApplySettings(false);
@@ -269,6 +269,17 @@ TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigests) {
   const QByteArray Content = File.readAll();
   EXPECT_TRUE(Content.contains("\r\n" + EngineDigest(htBLAKE2b, "abc").toLatin1() + "  abc.txt\r\n"))
       << Content.toStdString();
+  EXPECT_EQ(Main->Messages().Count(), 0);
+
+  // An SFV file holds it too, and the writer's warning reaches the messages.
+  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), false,
+                DataFolder.filePath(QStringLiteral("list.sfv")));
+  Main->ActionSaveLog()->trigger();
+  ASSERT_EQ(Main->Messages().Count(), 1);
+  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+      QStringLiteral("An SFV file is meant for CRC32 digests; other tools may not read the BLAKE2b digests written here.")))
+      << Main->Messages().Line(0).Text.toStdString();
 }
 
 TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
