@@ -1,10 +1,12 @@
 // The newer hash types in the main window: the default window keeps the ten rows, the
 // settings' "More algorithms" add and remove rows (with the window's height following),
-// the rows' commands, the export and Hash Text cover them, the choice survives a restart,
-// an old settings file still gives the ten, and the save-log dialog offers what is shown
-// or logged.
+// the rows' commands, the export, Hash Text and the compare modes cover them, the choice
+// survives a restart, an old settings file still gives the ten, the save-log dialog offers
+// what is shown or logged, and a checksum list of a newer type is verified without its row.
 #include "test_main_fixture.h"
 
+#include "fCompare.h"
+#include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
 #include "uDigestor.h"
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -304,4 +307,31 @@ TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColu
     if (Viewer.Model().IsColumnVisible(C)) Columns << Viewer.Model().ColumnCaption(C);
   EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "MD5", "BLAKE3"}));
   EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
+}
+
+TEST_F(TMoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
+  StartSession();
+  ChooseInSettings(THashTypes{htSHA3_512});
+  SelectOnly({htSHA3_512});
+  const QString A = MakeFile(QStringLiteral("a.txt"), "same");
+  const QString C = MakeFile(QStringLiteral("c.txt"), "different");
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  // A download page's digest in upper case, pasted: the row's type and digest are compared.
+  QGuiApplication::clipboard()->setText(EngineDigest(htSHA3_512, "same").toUpper());
+  QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA3_512")), Qt::LeftButton);
+  TFormCompare* Compare = AppWindows().Compare;
+  ASSERT_TRUE(Compare->isVisible());
+  EXPECT_EQ(Compare->CompareType(), htSHA3_512);
+  EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));
+  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), THashTypes({htSHA3_512}));
+  EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("SHA3-512"));
+  Compare->close();
+
+  // SHIFT while dropping: the next file's SHA3-512 differs, and the window says so.
+  Drop({C}, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
+  ASSERT_GE(Main->Messages().Count(), 1);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
 }
