@@ -30,6 +30,7 @@ TSettings::~TSettings() = default;
 void TSettings::SetDefaults() {
   UpperCaseHash = false;
   HashTypes = AllHashTypes();
+  MoreHashTypes = THashTypes();
   SaveLogHashType = htNone;
   SaveLogVerifyFormat = vfSFV;
   SaveLogFileName.clear();
@@ -49,6 +50,10 @@ void TSettings::LoadFromStream(TStream& Stream) {
   Ini.LoadFromStream(Stream);
   UpperCaseHash = Ini.ReadBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
   HashTypes = StringToHashTypes(Ini.ReadString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes)));
+  const THashTypes More =
+      StringToHashTypes(Ini.ReadString(General, QStringLiteral("MoreHashTypes"), HashTypesToString(MoreHashTypes)));
+  // Only the newer types are chosen there; a classic or an unknown name means nothing.
+  MoreHashTypes = THashTypes::FromMask(More.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
   ToolbarCaptions = Ini.ReadBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
   CompareToAnyHash = Ini.ReadBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
   LanguageCode = Ini.ReadString(General, QStringLiteral("LanguageCode"), LanguageCode);
@@ -71,6 +76,7 @@ void TSettings::SaveToStream(TStream& Stream) {
   TIniFile Ini;
   Ini.WriteBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
   Ini.WriteString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes));
+  Ini.WriteString(General, QStringLiteral("MoreHashTypes"), HashTypesToString(MoreHashTypes));
   Ini.WriteBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
   Ini.WriteBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
   Ini.WriteString(General, QStringLiteral("LanguageCode"), LanguageCode);

@@ -20,6 +20,8 @@ class TSettings {
 
   bool UpperCaseHash = false;
   THashTypes HashTypes = AllHashTypes();
+  // The types beyond the ten that have rows in the main window ("More algorithms").
+  THashTypes MoreHashTypes;
   THashType SaveLogHashType = htNone;  // htNone: automatic
   TVerifyFormat SaveLogVerifyFormat = vfSFV;
   QString SaveLogFileName;

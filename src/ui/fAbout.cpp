@@ -146,7 +146,7 @@ void TFormAbout::TranslateWindow() {
       "verification files."));
   // The English text lists the hash-type table's names.
   static const QByteArray Algorithms =
-      HashTypesToString(AllHashTypes()).replace(QLatin1Char(','), QStringLiteral(", ")).toLatin1();
+      HashTypesToString(EveryHashType()).replace(QLatin1Char(','), QStringLiteral(", ")).toLatin1();
   Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption", Algorithms.constData()));
   Label_Copyright->setText(WindowText("TFormAbout.Label_Copyright.Caption", "Copyright \u00A9 2020 Quarnel"));
   Label_Qt->setText(FormatText(WindowText("TFormAbout.Label_Qt.Caption",

@@ -11,6 +11,7 @@
 #include "uFieldTips.h"
 #include "uFolderSearch.h"
 #include "uFormLocationWidget.h"
+#include "uHashRows.h"
 #include "uHelpFiles.h"
 #include "uHintRouter.h"
 #include "uIcons.h"
@@ -346,8 +347,13 @@ QGroupBox* TFormMain::CreateFileInfo() {
   return FGroupBoxFileInfo;
 }
 
+void THashRow::SetVisible(bool Visible) const {
+  for (QWidget* W : std::initializer_list<QWidget*>{Select, CheckBox, Edit, Copy, Compare}) W->setVisible(Visible);
+}
+
 QWidget* TFormMain::CreateHashRows() {
   auto* Rows = new QWidget;
+  FHashRowsPanel = Rows;
   Rows->setObjectName(QStringLiteral("Panel_HashRows"));
   Rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* Grid = new QGridLayout(Rows);
@@ -372,10 +378,9 @@ QWidget* TFormMain::CreateHashRows() {
     THashRow& R = FHashRows[T];
     R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
     const QString Box = QStringLiteral("CheckBox") + Suffix;
-    R.CheckBox = new QCheckBox(WindowText((QStringLiteral("TFormMain.") + Box + QStringLiteral(".Caption")).toLatin1().constData(),
-                                          HashTypeRowName(T)));
+    R.CheckBox = new QCheckBox(HashRowCaption(T));
     R.CheckBox->setObjectName(Box);
-    R.CheckBox->setChecked(true);
+    R.CheckBox->setChecked(FRowTypes.Contains(T));
     R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
     R.Edit = new QLineEdit;
     R.Edit->setObjectName(QStringLiteral("Edit") + Suffix);
@@ -396,12 +401,9 @@ QWidget* TFormMain::CreateHashRows() {
     Grid->addWidget(R.Edit, Row, 2);
     Grid->addWidget(R.Copy, Row, 3);
     Grid->addWidget(R.Compare, Row, 4);
-    if (T > LastClassicHashType) {
-      // Rows of the types beyond the classic ten are not offered yet; a box that cannot
-      // be checked keeps them out of every selection.
-      R.CheckBox->setCheckable(false);
-      for (QWidget* W : std::initializer_list<QWidget*>{R.Select, R.CheckBox, R.Edit, R.Copy, R.Compare}) W->hide();
-    }
+    // The newer types' rows wait hidden until the settings choose them; a grid row with
+    // nothing visible takes no height and no spacing.
+    if (!FRowTypes.Contains(T)) R.SetVisible(false);
   });
   Grid->setColumnStretch(2, 1);
   Grid->setColumnMinimumWidth(1, 8);
@@ -549,7 +551,10 @@ void TFormMain::FormCreate() {
   ShowProgress(-1);
   ShowSpeed(0);
 
-  SetSelectedHashTypes(Settings().HashTypes);
+  TSettings& S = Settings();
+  S.MoreHashTypes = ChosenMoreHashTypes(S.MoreHashTypes, S.HashTypes);
+  SetRowTypes(ShownHashTypes(S.MoreHashTypes));
+  SetSelectedHashTypes(S.HashTypes);
   ApplySettings(true);
 
   FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
@@ -650,6 +655,7 @@ void TFormMain::ApplySettings(bool Initial) {
   const TSettings& S = Settings();
   SetStaysOnTop(this, S.StayOnTop);
   FToolBar->setToolButtonStyle(S.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  SetRowTypes(ShownHashTypes(S.MoreHashTypes));
   UpdateMinimumWidth();
   if (!Initial) {
     ApplyDigestCase(S.UpperCaseHash);
@@ -667,7 +673,7 @@ THashTypes TFormMain::GetSelectedHashTypes() const {
 
 void TFormMain::SetSelectedHashTypes(THashTypes Types) {
   FApplyingSelection = true;
-  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(Types.Contains(T)); });
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(Types.Contains(T) && FRowTypes.Contains(T)); });
   FApplyingSelection = false;
   UpdateWorkerHashTypes();
 }
@@ -683,6 +689,36 @@ void TFormMain::UpdateWorkerHashTypes() {
 
 void TFormMain::HandleHashTypeChange() {
   if (!FApplyingSelection) UpdateWorkerHashTypes();
+}
+
+void TFormMain::SetRowTypes(THashTypes Types) {
+  Types = ShownHashTypes(Types);
+  if (Types == FRowTypes) return;
+  // The messages panel keeps the height it has; the rows' part of the window changes.
+  const int MessagesHeight = FShownOnce ? std::max(0, ClientHeight() - CompactHeight()) : 0;
+  FApplyingSelection = true;
+  ForEachHashType([&](THashType T) {
+    const bool Shown = Types.Contains(T);
+    if (Shown == FRowTypes.Contains(T)) return;
+    const THashRow& R = FHashRows[T];
+    // A type just chosen is meant to be computed; one taken away no longer is.
+    R.CheckBox->setChecked(Shown);
+    R.SetVisible(Shown);
+  });
+  FApplyingSelection = false;
+  FRowTypes = Types;
+  UpdateWorkerHashTypes();
+  // The cached sizes of the panels between the rows and the client area are stale now.
+  for (QWidget* W = FHashRowsPanel; W && W != this; W = W->parentWidget()) {
+    if (W->layout()) W->layout()->invalidate();
+    W->updateGeometry();
+  }
+  FClient->layout()->activate();
+  // Before the first showing, FormShow sets the height and its minimum.
+  if (!FShownOnce) return;
+  const int Compact = CompactHeight();
+  setMinimumHeight(Compact + (height() - FClient->height()));
+  if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact + MessagesHeight);
 }
 
 namespace {

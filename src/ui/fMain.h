@@ -1,6 +1,6 @@
-// The main window: receives files and folders, shows the ten hash rows with the digests
-// of the current file, its name and properties, the worker's progress, speed and status,
-// and the messages list. The hash controller behind it owns the worker, the log of hashed
+// The main window: receives files and folders, shows the hash rows (the ten classic types
+// and the newer ones chosen in the settings) with the digests of the current file, its
+// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it owns the worker, the log of hashed
 // files, the compare modes and the speed meter; the window shows what it reports.
 //
 // The implementation is split by concern:
@@ -74,6 +74,8 @@ struct THashRow {
   QToolButton* Copy = nullptr;
   QToolButton* Compare = nullptr;
   QToolButton* Select = nullptr;
+  // Shows or hides the five together.
+  void SetVisible(bool Visible) const;
 };
 
 // The status-bar panels by role.
@@ -85,11 +87,14 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   ~TFormMain() override;
 
   // --- settings and hash rows -----------------------------------------------------
-  // Stay on top and toolbar captions; unless Initial, the digest case of both windows.
+  // Stay on top, toolbar captions and the rows of the chosen newer types; unless Initial,
+  // the digest case of both windows.
   void ApplySettings(bool Initial);
   THashTypes GetSelectedHashTypes() const;
-  // Checks exactly the boxes of Types, then gives the worker the set.
+  // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
   void SetSelectedHashTypes(THashTypes Types);
+  // The types whose rows the window shows: the ten and the chosen newer ones.
+  THashTypes RowTypes() const { return FRowTypes; }
   void UpdateWorkerHashTypes();
   void ShowDigests(const THashList& Hashes);
   void ShowProperties(const TFileProperties& Properties);
@@ -262,6 +267,9 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
   void HandleHashTypeChange();
+  // Shows the rows of Types (the ten always) and hides the others; a row that appears is
+  // checked, one that goes is unchecked. The window's height follows the rows.
+  void SetRowTypes(THashTypes Types);
 
   // fMainWorker.cpp
   void StatusBarClick();
@@ -332,6 +340,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   std::vector<std::pair<QLineEdit*, QString>> FFieldTexts;
   TFileProperties FCurrentProperties;
   std::array<THashRow, HashTypeCount> FHashRows;
+  THashTypes FRowTypes = AllHashTypes();
   int FSaveLogPosition = 0;
   QStringList FCommandLine;
   bool FShownOnce = false;
@@ -356,6 +365,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   QLineEdit* FEditFile = nullptr;
   QToolButton* FRehash = nullptr;
   QGroupBox* FGroupBoxFileInfo = nullptr;
+  QWidget* FHashRowsPanel = nullptr;
   QLabel* FLabelFileSize = nullptr;
   QLabel* FLabelAttributes = nullptr;
   QLabel* FLabelFileTimeCreated = nullptr;

@@ -17,6 +17,7 @@
 #include "uDialogHooks.h"
 #include "uDigestor.h"
 #include "uFunctions.h"
+#include "uHashRows.h"
 #include "uHelpFiles.h"
 #include "uMessageBox.h"
 #include "uPathCodec.h"
@@ -67,7 +68,7 @@ void TFormMain::HandleHashSelectClick(QObject* Sender) {
 
 void TFormMain::ActionSelectAllExecute() {
   FApplyingSelection = true;
-  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(true); });
+  ForEachHashType([&](THashType T) { FHashRows[T].CheckBox->setChecked(FRowTypes.Contains(T)); });
   FApplyingSelection = false;
   UpdateWorkerHashTypes();
 }
@@ -155,7 +156,9 @@ bool TFormMain::NextLogRecord(const THashFile*& Record) {
 
 void TFormMain::ActionSaveLogExecute() {
   TFormSaveLog* Dialog = AppWindows().SaveLog;
-  if (!Dialog || ShowModal(*Dialog) != QDialog::Accepted) return;
+  if (!Dialog) return;
+  Dialog->OfferHashTypes(SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
+  if (ShowModal(*Dialog) != QDialog::Accepted) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString Failure;
   bool Failed = false;

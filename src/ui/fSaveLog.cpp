@@ -3,6 +3,7 @@
 #include "uCenterWindow.h"
 #include "uChooserTexts.h"
 #include "uDialogHooks.h"
+#include "uHashRows.h"
 #include "uIcons.h"
 #include "uMessageBox.h"
 #include "uSettings.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,11 +159,23 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
 }
 
 void TFormSaveLog::FillChoices() {
+  const TSettings& S = Settings();
   for (TVerifyFormat F : {vfSFV, vfSUM}) FFileFormat->addItem(VerifyFormatDescription(F), static_cast<int>(F));
-  SelectByData(*FFileFormat, Settings().SaveLogVerifyFormat);
+  SelectByData(*FFileFormat, S.SaveLogVerifyFormat);
   FHashType->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
-  ForEachHashType([this](THashType T) { FHashType->addItem(HashTypeToString(T), static_cast<int>(T)); });
-  SelectByData(*FHashType, Settings().SaveLogHashType);
+  OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), THashTypes(), S.SaveLogHashType));
+  SelectByData(*FHashType, S.SaveLogHashType);
+}
+
+void TFormSaveLog::OfferHashTypes(THashTypes Types) {
+  // Refilled without telling anyone: the chosen entry, and so the path's extension, stay.
+  const QSignalBlocker Quiet(FHashType);
+  const int Chosen = SelectedHashType();
+  while (FHashType->count() > 1) FHashType->removeItem(1);
+  ForEachHashType([&](THashType T) {
+    if (Types.Contains(T)) FHashType->addItem(HashTypeToString(T), static_cast<int>(T));
+  });
+  SelectByData(*FHashType, Chosen);
 }
 
 void TFormSaveLog::LoadFromSettings() {

@@ -30,6 +30,9 @@ class TFormSaveLog final : public QDialog {
   // htNone when no entry or "Auto" is selected.
   THashType SelectedHashType() const;
   bool UseFilePaths() const;
+  // The hash types the list offers after "Auto", in table order; the entry chosen stays
+  // chosen when Types holds it, else "Auto" is.
+  void OfferHashTypes(THashTypes Types);
   // The path field's text as it stands.
   QString TargetPath() const;
 

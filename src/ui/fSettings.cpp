@@ -1,11 +1,13 @@
 #include "fSettings.h"
 
 #include "uCenterWindow.h"
+#include "uHashRows.h"
 #include "uIcons.h"
 #include "uResourceStrings.h"
 #include "uSettings.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -52,6 +54,25 @@ TFormSettings::TFormSettings(std::function<void(bool)> ApplySettings, QWidget* P
   Boxes->addStretch(1);
   Layout->addWidget(GroupBox_Main, 1);
 
+  // The newer types in table order, three to a line; each box is named after the row it adds.
+  GroupBox_MoreAlgorithms = new QGroupBox(this);
+  GroupBox_MoreAlgorithms->setObjectName(QStringLiteral("GroupBox_MoreAlgorithms"));
+  auto* More = new QGridLayout(GroupBox_MoreAlgorithms);
+  More->setContentsMargins(14, 8, 14, 10);
+  More->setHorizontalSpacing(12);
+  More->setVerticalSpacing(6);
+  constexpr int BoxesPerLine = 3;
+  int Place = 0;
+  ForEachHashType([&](THashType T) {
+    if (!MoreHashTypesOffered().Contains(T)) return;
+    auto* Box = new QCheckBox(GroupBox_MoreAlgorithms);
+    Box->setObjectName(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
+    More->addWidget(Box, Place / BoxesPerLine, Place % BoxesPerLine);
+    CB_More[T] = Box;
+    ++Place;
+  });
+  Layout->addWidget(GroupBox_MoreAlgorithms);
+
   auto* Buttons = new QHBoxLayout;
   Buttons->setSpacing(8);
   Buttons->addStretch(1);
@@ -87,6 +108,12 @@ void TFormSettings::TranslateWindow() {
       WindowText("TFormSettings.CB_RememberLocationLogViewer.Caption", "Remember location of the log viewer"));
   CB_IncludeHeaderInLogViewerExport->setText(WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption",
                                                         "Include header in the log viewer export"));
+  GroupBox_MoreAlgorithms->setTitle(WindowText("TFormSettings.GroupBox_MoreAlgorithms.Caption", "More algorithms"));
+  // The same caption as the row the box adds to the main window.
+  ForEachHashType([this](THashType T) {
+    if (QCheckBox* Box = CB_More[T])
+      Box->setText(HashRowCaption(T));
+  });
   BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
   BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
   // Both buttons as wide as the wider caption needs, at least the usual button width.
@@ -110,6 +137,9 @@ void TFormSettings::LoadFromSettings() {
   CB_RememberLocationMainWindow->setChecked(S.MainFormLocation.GetRemember());
   CB_RememberLocationLogViewer->setChecked(S.LogViewerLocation.GetRemember());
   CB_IncludeHeaderInLogViewerExport->setChecked(S.IncludeHeaderInExport);
+  ForEachHashType([&](THashType T) {
+    if (CB_More[T]) CB_More[T]->setChecked(S.MoreHashTypes.Contains(T));
+  });
 }
 
 void TFormSettings::StoreToSettings() {
@@ -120,6 +150,11 @@ void TFormSettings::StoreToSettings() {
   S.MainFormLocation.SetRemember(CB_RememberLocationMainWindow->isChecked());
   S.LogViewerLocation.SetRemember(CB_RememberLocationLogViewer->isChecked());
   S.IncludeHeaderInExport = CB_IncludeHeaderInLogViewerExport->isChecked();
+  THashTypes More;
+  ForEachHashType([&](THashType T) {
+    if (CB_More[T] && CB_More[T]->isChecked()) More.Include(T);
+  });
+  S.MoreHashTypes = More;
 }
 
 void TFormSettings::showEvent(QShowEvent* Event) {

@@ -1,8 +1,12 @@
-// The settings dialog: six on/off settings, loaded from the settings object each time it
-// opens and stored back only on Save, which then lets the main window apply them at once.
+// The settings dialog: six on/off settings and the choice of more algorithms (the newer
+// hash types that get rows in the main window), loaded from the settings object each time
+// it opens and stored back only on Save, which then lets the main window apply them at once.
 #pragma once
 
+#include "uHashTypes.h"
+
 #include <QDialog>
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -36,6 +40,8 @@ class TFormSettings : public QDialog {
   QCheckBox* CB_RememberLocationMainWindow = nullptr;
   QCheckBox* CB_RememberLocationLogViewer = nullptr;
   QCheckBox* CB_IncludeHeaderInLogViewerExport = nullptr;
+  QGroupBox* GroupBox_MoreAlgorithms = nullptr;
+  std::array<QCheckBox*, HashTypeCount> CB_More{};  // by type; only the newer types have one
   QPushButton* BB_Save = nullptr;
   QPushButton* BB_Cancel = nullptr;
 };

@@ -18,6 +18,7 @@ const QByteArray AllDefaults =
     "[General]\r\n"
     "UpperCaseHash=0\r\n"
     "HashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K\r\n"
+    "MoreHashTypes=\r\n"
     "ToolbarCaptions=0\r\n"
     "CompareToAnyHash=0\r\n"
     "LanguageCode=\r\n"
@@ -64,7 +65,8 @@ QByteArray Replaced(QByteArray Text, const char* Old, const char* New) { return 
 // Every field away from its default.
 void ChangeEverything(TSettings& S) {
   S.UpperCaseHash = true;
-  S.HashTypes = THashTypes{htMD5, htSHA256, htED2K};
+  S.HashTypes = THashTypes{htMD5, htSHA256, htED2K, htSHA3_256};
+  S.MoreHashTypes = THashTypes{htSHA3_256, htXXH128};
   S.SaveLogHashType = htRIPEMD160;
   S.SaveLogVerifyFormat = vfSUM;
   S.SaveLogFileName = QString::fromUtf8("/home/j\xC3\xBCrgen/logs/run 1.sfv");
@@ -99,12 +101,13 @@ TEST(Settings, EveryFieldSurvivesARoundTrip) {
   TSettings A;
   ChangeEverything(A);
   const QByteArray First = Saved(A);
-  EXPECT_TRUE(First.contains("HashTypes=MD5,SHA256,ED2K\r\n"));
+  EXPECT_TRUE(First.contains("HashTypes=MD5,SHA256,ED2K,SHA3-256\r\nMoreHashTypes=SHA3-256,XXH128\r\n"));
   EXPECT_TRUE(First.contains("[SaveLog]\r\nHashType=RipeMD160\r\nVerifyFormat=SUM\r\n"));
   EXPECT_TRUE(First.contains("[Location]\r\nMainForm=1,120,80,449,600,2\r\nLogViewer=0,-1000,25,800,600,0\r\n"));
   TSettings B;
   Load(B, First);
   EXPECT_EQ(B.HashTypes, A.HashTypes);
+  EXPECT_EQ(B.MoreHashTypes, A.MoreHashTypes);
   EXPECT_EQ(B.SaveLogFileName, A.SaveLogFileName);
   EXPECT_EQ(B.SaveLogVerifyFormat, vfSUM);
   EXPECT_EQ(B.LanguageCode, QStringLiteral("de"));
@@ -150,6 +153,14 @@ TEST(Settings, ValueRules) {
       {"[General]\nHashTypes=MD5,,SHA1\n",
        [](const TSettings& S) { return S.HashTypes == THashTypes{htMD5, htSHA1}; }, "empty pieces skipped"},
       {"[General]\nHashTypes=md5\n", [&](const TSettings& S) { return Real(S) == 0; }, "names match exactly"},
+      {"[General]\nHashTypes=MD5,BLAKE2b,XXH3\n",
+       [](const TSettings& S) { return S.HashTypes == THashTypes{htMD5, htBLAKE2b, htXXH3}; }, "newer names"},
+      {"[General]\nHashTypes=MD5\n",
+       [](const TSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == THashTypes{htMD5}; },
+       "a file of the ten chooses no newer type"},
+      {"[General]\nMoreHashTypes=SHA224,MD5,,blake3,XXH128\n",
+       [](const TSettings& S) { return S.MoreHashTypes == THashTypes{htSHA224, htXXH128}; },
+       "only known newer names are chosen"},
       {"[general]\nstayontop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "names without case"},
       {"\xEF\xBB\xBF[General]\nStayOnTop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "byte-order mark"},
       {"[SaveLog]\nVerifyFormat=sfv\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; }, "sfv"},

@@ -240,4 +240,30 @@ TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
   EXPECT_FALSE(List->isColumnHidden(TLogModel::HashColumn(htMD5)));
 }
 
+// The newer types: a column only for each type the log holds, in table order after the
+// ten, and the export following the same columns.
+TEST_F(LogViewer, NewerTypesGetColumnsOnlyWhenLoggedAndTheExportFollowsThem) {
+  const QString Blake3 = QStringLiteral("6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85");
+  const QString Xxh128 = QStringLiteral("06b05ab6733a618578af5f94892f3950");
+  const auto ShownColumns = [this] {
+    QStringList Result;
+    for (int C = 0; C < Viewer->Model().columnCount(); ++C)
+      if (!List->isColumnHidden(C)) Result << Viewer->Model().ColumnCaption(C);
+    return Result;
+  };
+  EXPECT_EQ(ShownColumns(), QStringList({"#", "File", "Size"}));
+  Hash(QStringLiteral("/d/a.txt"), 3, {{htBLAKE3, Blake3}, {htMD5, Md5}});
+  EXPECT_EQ(ShownColumns(), QStringList({"#", "File", "Size", "MD5", "BLAKE3"}));
+  Hash(QStringLiteral("/d/b.txt"), 3, {{htXXH128, Xxh128}});
+  EXPECT_EQ(ShownColumns(), QStringList({"#", "File", "Size", "MD5", "BLAKE3", "XXH128"}));
+  Settings().IncludeHeaderInExport = true;
+  EXPECT_EQ(Viewer->BuildExportText(), QStringLiteral("#\tFile\tSize\tMD5\tBLAKE3\tXXH128\r\n"
+                                                      "1\t/d/a.txt\t3\t%1\t%2\t\r\n"
+                                                      "2\t/d/b.txt\t3\t\t\t%3\r\n")
+                                           .arg(Md5, Blake3, Xxh128));
+  // Upper case reaches the newer types' cells as well.
+  Viewer->ApplyDigestCase(true);
+  EXPECT_EQ(Viewer->Model().Cell(0, TLogModel::HashColumn(htBLAKE3)), Blake3.toUpper());
+}
+
 }  // namespace

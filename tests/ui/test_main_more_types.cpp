@@ -1,0 +1,337 @@
+// The newer hash types in the main window: the default window keeps the ten rows, the
+// settings' "More algorithms" add and remove rows (with the window's height following),
+// the rows' commands, the export, Hash Text and the compare modes cover them, the choice
+// survives a restart, an old settings file still gives the ten, the save-log dialog offers
+// what is shown or logged, and a checksum list of a newer type is verified without its row.
+#include "test_main_fixture.h"
+
+#include "fCompare.h"
+#include "fCompareFiles.h"
+#include "fLogViewer.h"
+#include "fSaveLog.h"
+#include "uDigestor.h"
+#include "uHashRows.h"
+#include "uSettings.h"
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The engine's digest of Data, as the window shows it (lower case).
+QString EngineDigest(THashType Type, const QByteArray& Data) {
+  TDigestorList Digestors;
+  Digestors.Init(THashTypes{Type});
+  Digestors.UpdateString(Data);
+  Digestors.Final();
+  THashList Hashes;
+  Digestors.GetDigests(Hashes);
+  return FormatDigest(Hashes.GetDigest(Type), false);
+}
+
+}  // namespace
+
+class TMoreTypesTest : public TMainWindowTest {
+ protected:
+  // The settings dialog, opened from the menu, with exactly the boxes of Chosen checked
+  // under "More algorithms", saved.
+  void ChooseInSettings(THashTypes Chosen) {
+    ModalAnswer = [Chosen](QDialog& Dialog) {
+      EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
+      ForEachHashType([&](THashType T) {
+        auto* Box = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
+        EXPECT_EQ(Box != nullptr, MoreHashTypesOffered().Contains(T)) << HashTypeRowName(T);
+        if (Box) Box->setChecked(Chosen.Contains(T));
+      });
+      QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
+      return Dialog.result();
+    };
+    Main->ActionSettings()->trigger();
+    ModalAnswer = {};
+  }
+
+  // The names of the rows a person sees, top to bottom.
+  QStringList VisibleRows() const {
+    QStringList Rows;
+    ForEachHashType([&](THashType T) {
+      auto* Check = Box((QStringLiteral("CheckBox") + QLatin1String(HashTypeRowName(T))).toLatin1().constData());
+      if (Check && Check->isVisible()) Rows << Check->text();
+    });
+    return Rows;
+  }
+
+  // The rows panel ends at its last visible row: hidden rows take no room.
+  void ExpectRowsPanelFitsItsRows(const char* LastRow) const {
+    auto* Panel = Main->findChild<QWidget*>(QStringLiteral("Panel_HashRows"));
+    ASSERT_NE(Panel, nullptr);
+    const QWidget* Last = Edit(LastRow);
+    ASSERT_TRUE(Last->isVisible());
+    EXPECT_LE(Panel->height() - (Last->geometry().bottom() + 1), 2) << LastRow;
+  }
+
+  // The entries of the save-log dialog's hash-type list, the dialog cancelled.
+  QStringList SaveLogOffers() {
+    QStringList Offered;
+    ModalAnswer = [&](QDialog& Dialog) {
+      auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
+      for (int I = 0; I < Types->count(); ++I) Offered << Types->itemText(I);
+      return int(QDialog::Rejected);
+    };
+    Main->ActionSaveLog()->trigger();
+    ModalAnswer = {};
+    return Offered;
+  }
+
+  static THashTypes Nine() { return MoreHashTypesOffered(); }
+};
+
+TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedAndNoRoomForTheOthers) {
+  StartSession();
+  EXPECT_EQ(VisibleRows(), QStringList({"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160",
+                                        "ED2K"}));
+  EXPECT_EQ(Main->RowTypes(), AllHashTypes());
+  EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
+  EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
+  EXPECT_EQ(CountHashTypes(Nine()), 9);
+  ForEachHashType([&](THashType T) {
+    if (!Nine().Contains(T)) return;
+    const QString Row = QLatin1String(HashTypeRowName(T));
+    // Built from the table, named after it, waiting hidden and unchecked.
+    auto* Check = Main->findChild<QCheckBox*>(QStringLiteral("CheckBox") + Row);
+    ASSERT_NE(Check, nullptr) << Row.toStdString();
+    EXPECT_EQ(Check->text(), HashTypeToString(T));
+    EXPECT_FALSE(Check->isChecked());
+    for (const char* Part : {"SB_Select", "SB_Copy", "SB_Compare", "Edit"})
+      EXPECT_FALSE(Main->findChild<QWidget*>(QLatin1String(Part) + Row)->isVisible()) << Part << Row.toStdString();
+  });
+  ExpectRowsPanelFitsItsRows("EditED2K");
+  // Select All checks what is shown, not the hidden rows.
+  Main->ActionSelectNone()->trigger();
+  Main->ActionSelectAll()->trigger();
+  EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
+}
+
+TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindowGrowsAndShrinksBack) {
+  StartSession();
+  const int CompactTen = Main->CompactHeight();
+  const int MinimumTen = Main->minimumHeight();
+  const int HeightTen = Main->height();
+
+  ChooseInSettings(Nine());
+  EXPECT_EQ(Settings().MoreHashTypes, Nine());
+  EXPECT_EQ(VisibleRows().size(), 19);
+  EXPECT_EQ(VisibleRows().mid(10), QStringList({"SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE2s",
+                                                "BLAKE3", "XXH3", "XXH128"}));
+  EXPECT_EQ(Main->GetSelectedHashTypes(), EveryHashType());
+  EXPECT_EQ(Main->Worker()->HashTypes(), EveryHashType());
+  // Nine rows more, each as tall as a row of the ten; the minimum follows, the messages
+  // panel stays closed.
+  const int RowStep = Edit("EditMD2")->geometry().top() - Edit("EditCRC32")->geometry().top();
+  EXPECT_EQ(Main->CompactHeight(), CompactTen + 9 * RowStep);
+  EXPECT_EQ(Main->minimumHeight(), MinimumTen + 9 * RowStep);
+  EXPECT_EQ(Main->ClientHeight(), Main->CompactHeight());
+  ExpectRowsPanelFitsItsRows("EditXXH128");
+
+  const QByteArray Data("The quick brown fox jumps over the lazy dog");
+  Drop({MakeFile(QStringLiteral("fox.txt"), Data)});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  ForEachHashType([&](THashType T) {
+    SCOPED_TRACE(HashTypeRowName(T));
+    EXPECT_EQ(Edit((QStringLiteral("Edit") + QLatin1String(HashTypeRowName(T))).toLatin1().constData())->text(),
+              EngineDigest(T, Data));
+  });
+  // Known answers beside the engine's (FIPS 180-4 for SHA-224, the published BLAKE3 value).
+  EXPECT_EQ(Edit("EditSHA224")->text(), QStringLiteral("730e109bd7a8a32b1cb9d9a09aa2325d2430587ddbc0c38bad911525"));
+  EXPECT_EQ(Edit("EditBLAKE3")->text(),
+            QStringLiteral("2f1514181aadccd913abd94cfa592701a5686ab23f8df1dff1b74710febc6d4a"));
+
+  // The export lists every checked row, the newer ones under their stored names.
+  Main->ActionExportToClipboard()->trigger();
+  const QString Export = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(Export.contains(QStringLiteral("\r\nSHA3-256: ") + EngineDigest(htSHA3_256, Data) + QStringLiteral("\r\n")));
+  EXPECT_TRUE(Export.endsWith(QStringLiteral("XXH128: ") + EngineDigest(htXXH128, Data) + QStringLiteral("\r\n")));
+
+  // The row's buttons: copy, and select only this type.
+  QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CopyBLAKE2B")), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), EngineDigest(htBLAKE2b, Data));
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("BLAKE2b copied"));
+  QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_SelectXXH3")), Qt::LeftButton);
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htXXH3}));
+  Main->HashText("abc");
+  EXPECT_EQ(Edit("EditXXH3")->text(), EngineDigest(htXXH3, "abc"));
+  EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
+  Main->ActionSelectAll()->trigger();
+  EXPECT_EQ(Main->Worker()->HashTypes(), EveryHashType());
+  Main->HashText("abc");
+  EXPECT_EQ(Edit("EditSHA384")->text(), QStringLiteral("cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed"
+                                                       "8086072ba1e7cc2358baeca134c825a7"));
+
+  // Taken away again: the rows go, are no longer computed, and the window is as before.
+  ChooseInSettings(THashTypes());
+  EXPECT_EQ(VisibleRows().size(), 10);
+  EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
+  EXPECT_EQ(Main->CompactHeight(), CompactTen);
+  EXPECT_EQ(Main->minimumHeight(), MinimumTen);
+  EXPECT_EQ(Main->height(), HeightTen);
+}
+
+TEST_F(TMoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
+  StartSession();
+  Main->ActionToggleMessages()->trigger();
+  const int Messages = Main->ClientHeight() - Main->CompactHeight();
+  ASSERT_EQ(Messages, 80);
+  ChooseInSettings(THashTypes{htBLAKE3, htSHA3_256});
+  EXPECT_EQ(VisibleRows().size(), 12);
+  EXPECT_EQ(Main->ClientHeight() - Main->CompactHeight(), Messages);
+}
+
+TEST_F(TMoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
+  StartSession();
+  ChooseInSettings(THashTypes{htSHA3_256, htBLAKE3});
+  Box("CheckBoxSHA3_256")->setChecked(false);
+  Box("CheckBoxMD2")->setChecked(false);
+  EndSession();
+  QFile File(AppFolder.filePath(QStringLiteral("Settings.ini")));
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const QByteArray Saved = File.readAll();
+  EXPECT_TRUE(Saved.contains("HashTypes=CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K,BLAKE3\r\n"));
+  EXPECT_TRUE(Saved.contains("MoreHashTypes=SHA3-256,BLAKE3\r\n"));
+
+  StartSession();
+  EXPECT_EQ(VisibleRows().mid(10), QStringList({"SHA3-256", "BLAKE3"}));
+  EXPECT_FALSE(Box("CheckBoxSHA3_256")->isChecked());
+  EXPECT_TRUE(Box("CheckBoxBLAKE3")->isChecked());
+  EXPECT_EQ(Main->Worker()->HashTypes(),
+            THashTypes::FromMask((AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask()) | THashTypes{htBLAKE3}.Mask()));
+  ExpectRowsPanelFitsItsRows("EditBLAKE3");
+}
+
+// Settings files the window did not write: an old one knows only the ten; one edited by
+// hand may check a newer type without choosing it.
+struct TOldSettingsCase {
+  const char* File;
+  QStringList ExtraRows;
+  THashTypes Checked;
+};
+
+class TOldSettingsTest : public TMoreTypesTest, public ::testing::WithParamInterface<TOldSettingsCase> {};
+
+TEST_P(TOldSettingsTest, GivesTheRowsAndTheCheckedTypes) {
+  QFile File(AppFolder.filePath(QStringLiteral("Settings.ini")));
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(GetParam().File);
+  File.close();
+  StartSession();
+  EXPECT_EQ(VisibleRows().mid(10), GetParam().ExtraRows);
+  EXPECT_EQ(VisibleRows().size(), 10 + GetParam().ExtraRows.size());
+  EXPECT_EQ(Main->GetSelectedHashTypes(), GetParam().Checked);
+  EXPECT_EQ(Main->Worker()->HashTypes(), GetParam().Checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TOldSettingsTest,
+    ::testing::Values(
+        TOldSettingsCase{"[General]\r\nUpperCaseHash=0\r\nHashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,"
+                         "RipeMD160,ED2K\r\nToolbarCaptions=0\r\n",
+                         {}, AllHashTypes()},
+        TOldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
+        TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
+        TOldSettingsCase{"[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"},
+                         THashTypes{htMD5}}));
+
+TEST_F(TMoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) {
+  StartSession();
+  const QStringList Ten{"Auto", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
+  EXPECT_EQ(SaveLogOffers(), Ten);
+  ChooseInSettings(THashTypes{htBLAKE3, htXXH3});
+  SelectOnly({htBLAKE3});
+  Drop({MakeFile(QStringLiteral("a.txt"), "a")});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3", "XXH3"}));
+  // XXH3's row goes, and so does BLAKE3's, but the log holds BLAKE3 digests.
+  ChooseInSettings(THashTypes());
+  EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3"}));
+}
+
+TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
+  StartSession();
+  Settings().MoreHashTypes = THashTypes{htBLAKE2b};
+  Main->ApplySettings(false);
+  SelectOnly({htBLAKE2b});
+  Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  const QString Target = DataFolder.filePath(QStringLiteral("B2SUMS"));
+  AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("BLAKE2b"), false, Target);
+  Main->ActionSaveLog()->trigger();
+  QFile File(Target);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const QByteArray Content = File.readAll();
+  EXPECT_TRUE(Content.contains("\r\n" + EngineDigest(htBLAKE2b, "abc").toLatin1() + "  abc.txt\r\n"))
+      << Content.toStdString();
+  EXPECT_EQ(Main->Messages().Count(), 0);
+
+  // An SFV file holds it too, and the writer's warning reaches the messages.
+  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), false,
+                DataFolder.filePath(QStringLiteral("list.sfv")));
+  Main->ActionSaveLog()->trigger();
+  ASSERT_EQ(Main->Messages().Count(), 1);
+  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+      QStringLiteral("An SFV file is meant for CRC32 digests; other tools may not read the BLAKE2b digests written here.")))
+      << Main->Messages().Line(0).Text.toStdString();
+}
+
+TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
+  StartSession();
+  SelectOnly({htMD5});
+  const QByteArray Good("good"), Bad("bad");
+  MakeFile(QStringLiteral("good.txt"), Good);
+  MakeFile(QStringLiteral("bad.txt"), Bad);
+  const QString List = MakeFile(QStringLiteral("list.b3"), EngineDigest(htBLAKE3, Good).toLatin1() + "  good.txt\n" +
+                                                              EngineDigest(htBLAKE3, Good).toLatin1() + "  bad.txt\n");
+  Main->ProcessCommandLine({QStringLiteral("--verify"), List});
+  ASSERT_TRUE(WaitUntilFinished(2, 60000));
+  ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
+  // The window keeps its ten rows; the check computed what the list needs.
+  EXPECT_EQ(VisibleRows().size(), 10);
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
+  TFormLogViewer& Viewer = *AppWindows().LogViewer;
+  EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
+  EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
+  QStringList Columns;
+  for (int C = 0; C < Viewer.Model().columnCount(); ++C)
+    if (Viewer.Model().IsColumnVisible(C)) Columns << Viewer.Model().ColumnCaption(C);
+  EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "MD5", "BLAKE3"}));
+  EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
+}
+
+TEST_F(TMoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
+  StartSession();
+  ChooseInSettings(THashTypes{htSHA3_512});
+  SelectOnly({htSHA3_512});
+  const QString A = MakeFile(QStringLiteral("a.txt"), "same");
+  const QString C = MakeFile(QStringLiteral("c.txt"), "different");
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  // A download page's digest in upper case, pasted: the row's type and digest are compared.
+  QGuiApplication::clipboard()->setText(EngineDigest(htSHA3_512, "same").toUpper());
+  QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA3_512")), Qt::LeftButton);
+  TFormCompare* Compare = AppWindows().Compare;
+  ASSERT_TRUE(Compare->isVisible());
+  EXPECT_EQ(Compare->CompareType(), htSHA3_512);
+  EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));
+  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), THashTypes({htSHA3_512}));
+  EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("SHA3-512"));
+  Compare->close();
+
+  // SHIFT while dropping: the next file's SHA3-512 differs, and the window says so.
+  Drop({C}, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
+  ASSERT_GE(Main->Messages().Count(), 1);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
+}
