@@ -1,0 +1,225 @@
+// Adding paths to the main window (folders, the command line, the choosers, the file-name
+// line) and the compare modes as a person engages them.
+#include "test_main_fixture.h"
+
+#include "fCompare.h"
+#include "fCompareFiles.h"
+#include "fLogViewer.h"
+#include "fSaveLog.h"
+#include "uSettings.h"
+#include "fAbout.h"
+#include "fText.h"
+#include "uDataFolder.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+#include <sys/stat.h>
+
+// --- adding paths -----------------------------------------------------------------------
+
+TEST_F(TMainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolders) {
+  StartSession();
+  SelectOnly({htCRC32});
+  const QStringList Top{MakeFile(QStringLiteral("tree/a.txt"), "a"), MakeFile(QStringLiteral("tree/.hidden"), "h"),
+                        MakeFile(QStringLiteral("tree/z.txt"), "z")};
+  const QStringList Deep{MakeFile(QStringLiteral("tree/sub/b.txt"), "b"), MakeFile(QStringLiteral("tree/sub/sub2/c.txt"), "c")};
+  QDir().mkpath(DataFolder.filePath(QStringLiteral("tree/empty")));
+  Drop({DataFolder.filePath(QStringLiteral("tree"))});
+  EXPECT_FALSE(Main->findChild<QWidget*>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
+  ASSERT_TRUE(WaitUntilFinished(5));
+  QStringList Logged;
+  for (int I = 0; I < 5; ++I) Logged << Main->FileLog().Items(I)->FilePath;
+  QStringList FirstThree = Logged.mid(0, 3);
+  FirstThree.sort();
+  QStringList ExpectedTop = Top;
+  ExpectedTop.sort();
+  EXPECT_EQ(FirstThree, ExpectedTop);  // the hidden file included
+  EXPECT_EQ(Logged.mid(3), Deep);
+  EXPECT_EQ(Main->Messages().Count(), 0);  // the empty folder reports nothing
+}
+
+TEST_F(TMainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown) {
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  const QString B = MakeFile(QStringLiteral("b.txt"), "b");
+  const QString Missing = DataFolder.filePath(QStringLiteral("missing.txt"));
+  StartSession({A, Missing, B});
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_EQ(Main->FileLog().Items(0)->FilePath, A);
+  EXPECT_EQ(Main->FileLog().Items(1)->FilePath, B);
+  ASSERT_EQ(Main->Messages().Count(), 2);
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("File not found")));
+  EXPECT_EQ(Main->Messages().Line(1).Text, Missing);
+}
+
+TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
+  StartSession();
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  MakeFile(QStringLiteral("dir/b.txt"), "b");
+  ChooserAnswer = {A};
+  Main->ActionAddFiles()->trigger();
+  ASSERT_EQ(Choosers.size(), 1u);
+  EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
+  EXPECT_EQ(Choosers[0].Filter,
+            QStringLiteral("All files|*|Checksum files|*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;"
+                           "*.sha256sum;*.sha512sum"));
+  ChooserAnswer = {DataFolder.filePath(QStringLiteral("dir"))};
+  Main->ActionAddFolder()->trigger();
+  ASSERT_EQ(Choosers.size(), 2u);
+  EXPECT_EQ(Choosers[1].Kind, TFileChooserRequest::fcOpenFolders);
+  EXPECT_EQ(Choosers[1].Title, QStringLiteral("Add folders"));
+  ASSERT_TRUE(WaitUntilFinished(2));
+  ChooserAnswer.clear();  // cancelled
+  Main->ActionAddFiles()->trigger();
+  QTest::qWait(300);
+  EXPECT_EQ(Main->FileLog().Count(), 2);
+}
+
+TEST_F(TMainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOnButNotForFolders) {
+  StartSession();
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  SetFileChooserHook([&](const TFileChooserRequest& Request) {
+    QTest::keyPress(Main, Qt::Key_Shift, Qt::ShiftModifier);  // held while the chooser is confirmed
+    return Request.Kind == TFileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
+  });
+  Main->ActionAddFolder()->trigger();
+  QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  Main->ActionAddFiles()->trigger();
+  QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+}
+
+TEST_F(TMainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank) {
+  StartSession();
+  QLineEdit* Line = Edit("EditFile");
+  const QString A = MakeFile(QStringLiteral("a.txt"), "a");
+  Main->HideBanners();
+  Line->setText(QStringLiteral("   "));
+  QTest::keyClick(Line, Qt::Key_Return);
+  ASSERT_EQ(Choosers.size(), 1u);  // blank: the file chooser
+  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
+
+  Line->setText(A + QLatin1Char(' '));
+  QTest::keyClick(Line, Qt::Key_Return);  // a trailing space is part of the name
+  ASSERT_EQ(Main->Messages().Count(), 2);
+  EXPECT_EQ(Main->Messages().Line(1).Text, A + QLatin1Char(' '));
+
+  Line->setText(A);
+  QTest::keyClick(Line, Qt::Key_Return);
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Main->ActionRehashFile()->trigger();  // the current file again, as a new record
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_EQ(Main->FileLog().Items(1)->FilePath, A);
+  QTest::keyClick(Line, Qt::Key_Escape);  // idle: nothing happens
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Finished"));
+}
+
+// --- compare modes ----------------------------------------------------------------------
+
+class TCompareModesWindowTest : public TMainWindowTest {
+ protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    StartSession();
+    SelectOnly({htCRC32, htMD5});
+    A = MakeFile(QStringLiteral("a.txt"), "same");
+    B = MakeFile(QStringLiteral("b.txt"), "same");
+    C = MakeFile(QStringLiteral("c.txt"), "different");
+  }
+  QString DialogPath(const char* Name) const {
+    return AppWindows().CompareFiles->findChild<QLineEdit*>(QLatin1String(Name))->text();
+  }
+  QString A, B, C;
+};
+
+TEST_F(TCompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneShown) {
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Drop({C}, Qt::ShiftModifier);
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
+  EXPECT_EQ(DialogPath("Edit_FileA"), C);
+  EXPECT_EQ(DialogPath("Edit_FileB"), A);
+  const TMessageList& M = Main->Messages();
+  ASSERT_EQ(M.Count(), 3);
+  EXPECT_EQ(M.Line(0).Kind, mkWarning);
+  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
+  EXPECT_EQ(M.Line(1).Text, C);
+  EXPECT_EQ(M.Line(2).Text, A);
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+}
+
+TEST_F(TCompareModesWindowTest, CtrlWhileDroppingTwoFilesComparesTheSecondWithTheFirst) {
+  Drop({C});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Drop({A, B}, Qt::ControlModifier);
+  EXPECT_TRUE(Main->ActionCompareNextTwoFiles()->isChecked());
+  ASSERT_TRUE(WaitUntilFinished(3));
+  EXPECT_EQ(DialogPath("Edit_FileA"), B);
+  EXPECT_EQ(DialogPath("Edit_FileB"), A);
+  EXPECT_EQ(Main->Messages().Count(), 0);  // same content: no warning
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+}
+
+TEST_F(TCompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
+  Drop({A, C}, Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_EQ(DialogPath("Edit_FileA"), C);
+  EXPECT_EQ(DialogPath("Edit_FileB"), A);
+  ASSERT_EQ(Main->Messages().Count(), 3);
+  EXPECT_EQ(Main->Messages().Line(1).Text, C);
+  EXPECT_EQ(Main->Messages().Line(2).Text, A);
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+}
+
+TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecordEvenAFailedOne) {
+  Drop({B});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  const QString Fifo = DataFolder.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  Drop({Fifo});  // fails: a record without digests
+  ASSERT_TRUE(WaitUntilFinished(2));
+  Main->ActionCompareToNextFile()->trigger();
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(3));
+  EXPECT_EQ(DialogPath("Edit_FileA"), A);
+  EXPECT_EQ(DialogPath("Edit_FileB"), Fifo);
+  const TMessageList& M = Main->Messages();
+  ASSERT_EQ(M.Count(), 5);  // the error with its text, then the mismatch with both paths
+  EXPECT_TRUE(M.Line(2).Text.endsWith(QStringLiteral("Hashes of files do not match")));
+  EXPECT_EQ(M.Line(3).Text, A);
+  EXPECT_EQ(M.Line(4).Text, Fifo);
+}
+
+TEST_F(TCompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Main->ActionClearLog()->trigger();
+  EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
+  EXPECT_TRUE(Panel(spCounts).isEmpty());
+  EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), 0);
+  Main->ActionCompareToNextFile()->trigger();
+  Drop({B});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(AppWindows().CompareFiles->isVisible());
+  Drop({A});
+  ASSERT_TRUE(WaitUntilFinished(2));
+  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_EQ(DialogPath("Edit_FileB"), B);
+}
