@@ -13,9 +13,9 @@
 // measured ratio misses its target.
 
 #include "uCpuFeatures.h"
-#include "uKernelTable.h"
 #include "uDigestor.h"
 #include "uHashTypes.h"
+#include "uKernelTable.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -77,9 +77,7 @@ std::string LowerHex(const unsigned char* Data, std::size_t Count) {
   return S;
 }
 
-std::string OurDigestText(const TDigestor& D) {
-  return D.GetDigest().toLower().toStdString();
-}
+std::string OurDigestText(const TDigestor& D) { return D.GetDigest().toLower().toStdString(); }
 
 // ---------------------------------------------------------------------------------------
 // References, behind one small streaming interface so that one benchmark body serves all.
@@ -373,8 +371,9 @@ std::string KernelText() {
 bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, const TCollectingReporter& R) {
   bool AllPass = true;
   const char* Mask = std::getenv("DIGESTOR_CPU_MASK");
-  std::printf("\nDigestor against reference implementations (MB/s = 10^6 bytes/s, best of the repetitions, "
-              "256 KiB buffers, one thread)\n");
+  std::printf(
+      "\nDigestor against reference implementations (MB/s = 10^6 bytes/s, best of the repetitions, "
+      "256 KiB buffers, one thread)\n");
   std::printf("CPU features used by the engine: %s%s%s\n", CpuFeatureText().c_str(),
               Mask ? "   DIGESTOR_CPU_MASK=" : "", Mask ? Mask : "");
   std::printf("Code paths: %s\n", KernelText().c_str());
@@ -401,8 +400,8 @@ bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, c
       Result = Pass ? "PASS" : "FAIL";
       AllPass = AllPass && Pass;
     }
-    std::printf("%-11s %12s  %-16s %12s %8s %8s  %s\n", Row.Label, OursText, Row.ReferenceName, TheirsText,
-                RatioText, TargetText, Result);
+    std::printf("%-11s %12s  %-16s %12s %8s %8s  %s\n", Row.Label, OursText, Row.ReferenceName, TheirsText, RatioText,
+                TargetText, Result);
   }
   return AllPass;
 }

@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
   const std::string Path = argv[1];
   const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string Picked = argc > 3 ? "," + std::string(argv[3]) + "," : std::string();
-  auto Wanted = [&](const char* Word) { return Picked.empty() || Picked.find("," + std::string(Word) + ",") != std::string::npos; };
+  auto Wanted = [&](const char* Word) {
+    return Picked.empty() || Picked.find("," + std::string(Word) + ",") != std::string::npos;
+  };
   const TInput In(Path.c_str());
   TDigestorPipeline Pipeline;
   bool Agree = true;
@@ -167,17 +169,20 @@ int main(int argc, char** argv) {
   auto ProgramSide = [&](std::vector<std::string> Args) {
     std::string Name;
     for (const std::string& A : Args) Name += (Name.empty() ? "" : " ") + (A == Path ? std::string("FILE") : A);
-    return TSide{Name, [Args](THashList&) {
+    return TSide{Name,
+                 [Args](THashList&) {
                    if (!RunProgram(Args)) throw std::runtime_error(Args[0] + " failed");
-                 }, {}, {}};
+                 },
+                 {},
+                 {}};
   };
 
   std::vector<TRow> Rows;
   if (Wanted("eight")) {
     TRow R{"the eight types of rhash", {PipelineSide(Eight), ListSide(Eight)}};
     if (HaveProgram("rhash"))
-      R.Sides.push_back(ProgramSide({"rhash", "--crc32", "--md4", "--md5", "--sha1", "--sha256", "--sha512",
-                                     "--ripemd160", "--ed2k", Path}));
+      R.Sides.push_back(ProgramSide(
+          {"rhash", "--crc32", "--md4", "--md5", "--sha1", "--sha256", "--sha512", "--ripemd160", "--ed2k", Path}));
     Rows.push_back(std::move(R));
   }
   if (Wanted("SHA256")) {

@@ -61,13 +61,20 @@ bool ParseOptions(const QStringList& Args, TOptions& O) {
   for (qsizetype I = 1; I < Args.size(); ++I) {
     const QString& A = Args[I];
     const auto Next = [&]() -> QString { return I + 1 < Args.size() ? Args[++I] : QString(); };
-    if (A == QLatin1String("--cli")) O.Cli = Next();
-    else if (A == QLatin1String("--data")) O.Data = Next();
-    else if (A == QLatin1String("--files")) O.Files = Next().toInt();
-    else if (A == QLatin1String("--big-mib")) O.BigMiB = Next().toInt();
-    else if (A == QLatin1String("--rounds")) O.Rounds = std::max(1, Next().toInt());
-    else if (A == QLatin1String("--types")) O.Types = Next();
-    else return false;
+    if (A == QLatin1String("--cli"))
+      O.Cli = Next();
+    else if (A == QLatin1String("--data"))
+      O.Data = Next();
+    else if (A == QLatin1String("--files"))
+      O.Files = Next().toInt();
+    else if (A == QLatin1String("--big-mib"))
+      O.BigMiB = Next().toInt();
+    else if (A == QLatin1String("--rounds"))
+      O.Rounds = std::max(1, Next().toInt());
+    else if (A == QLatin1String("--types"))
+      O.Types = Next();
+    else
+      return false;
   }
   return !O.Cli.isEmpty() && O.Files > 0 && O.BigMiB >= 0;
 }
@@ -203,8 +210,9 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
   TOptions O;
   if (!ParseOptions(App.arguments(), O)) {
-    std::fputs("usage: bench_window --cli PATH [--data FOLDER] [--files N] [--big-mib N] [--rounds N] [--types all|LIST]\n",
-               stderr);
+    std::fputs(
+        "usage: bench_window --cli PATH [--data FOLDER] [--files N] [--big-mib N] [--rounds N] [--types all|LIST]\n",
+        stderr);
     return 2;
   }
   QString Folder, Big;
@@ -215,7 +223,9 @@ int main(int argc, char** argv) {
   const QStringList Paths{Folder, Big};
   const int Expected = O.Files + (O.BigMiB > 0 ? 1 : 0);
   Say(QStringLiteral("Input: %1 small files in one folder and a %2 MiB file; hash types: %3; platform: %4\n")
-          .arg(O.Files).arg(O.BigMiB).arg(O.Types, QGuiApplication::platformName()));
+          .arg(O.Files)
+          .arg(O.BigMiB)
+          .arg(O.Types, QGuiApplication::platformName()));
   WarmCache(Folder, Big);
 
   // The rounds alternate which side goes first, so that a drift of the machine's speed
@@ -234,8 +244,12 @@ int main(int argc, char** argv) {
       Cli = RunCli(O, Paths);
     }
     Say(QStringLiteral("round %1: digestor-cli %2 s, window %3 s (%4 files), ratio %5, longest event-loop gap %6 ms\n")
-            .arg(R).arg(Cli, 0, 'f', 2).arg(Window.Seconds, 0, 'f', 2).arg(Window.Logged)
-            .arg(Cli > 0 ? Window.Seconds / Cli : 0.0, 0, 'f', 3).arg(Window.LongestGapMs, 0, 'f', 1));
+            .arg(R)
+            .arg(Cli, 0, 'f', 2)
+            .arg(Window.Seconds, 0, 'f', 2)
+            .arg(Window.Logged)
+            .arg(Cli > 0 ? Window.Seconds / Cli : 0.0, 0, 'f', 3)
+            .arg(Window.LongestGapMs, 0, 'f', 1));
     if (Cli < 0 || !Window.Ok) {
       Failed = true;
       continue;
@@ -250,15 +264,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(Ratios.begin(), Ratios.end());
-  const double Median = Ratios.size() % 2 ? Ratios[Ratios.size() / 2]
-                                          : (Ratios[Ratios.size() / 2 - 1] + Ratios[Ratios.size() / 2]) / 2;
+  const double Median =
+      Ratios.size() % 2 ? Ratios[Ratios.size() / 2] : (Ratios[Ratios.size() / 2 - 1] + Ratios[Ratios.size() / 2]) / 2;
   const bool RatioOk = Median <= 1.10;
   const bool GapOk = WorstGap <= 100.0;
   Say(QStringLiteral("\nbest digestor-cli %1 s, best window %2 s (ratio of the bests %3)\n"
                      "median of the rounds' ratios %4 (target <= 1.10) %5\n"
                      "longest event-loop gap over all rounds %6 ms (target <= 100 ms) %7\n")
-          .arg(BestCli, 0, 'f', 2).arg(BestWindow, 0, 'f', 2).arg(BestWindow / BestCli, 0, 'f', 3)
-          .arg(Median, 0, 'f', 3).arg(RatioOk ? QStringLiteral("ok") : QStringLiteral("MISSED"))
-          .arg(WorstGap, 0, 'f', 1).arg(GapOk ? QStringLiteral("ok") : QStringLiteral("MISSED")));
+          .arg(BestCli, 0, 'f', 2)
+          .arg(BestWindow, 0, 'f', 2)
+          .arg(BestWindow / BestCli, 0, 'f', 3)
+          .arg(Median, 0, 'f', 3)
+          .arg(RatioOk ? QStringLiteral("ok") : QStringLiteral("MISSED"))
+          .arg(WorstGap, 0, 'f', 1)
+          .arg(GapOk ? QStringLiteral("ok") : QStringLiteral("MISSED")));
   return RatioOk && GapOk ? 0 : 1;
 }

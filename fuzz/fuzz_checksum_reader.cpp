@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     ForEachHashType([&](THashType T) {
       if (E.Candidates.Contains(T)) Require(DigestHexLength(T) == E.Digest.size());
     });
-    for (QChar C : E.Digest) Require((C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('a') && C <= QLatin1Char('f')));
+    for (QChar C : E.Digest)
+      Require((C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('a') && C <= QLatin1Char('f')));
     if (Reader.ForcedType != htNone) Require(E.Candidates == THashTypes{Reader.ForcedType});
     (void)QuotedName(E.Name);
     (void)ReportedName(E.Name);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (const TPOEntry& E : Po.Entries()) {
     QString T;
     const bool Found = Po.FindTranslation(E.Identifier, E.Original, T);
-    if (E.Usable() && !Found) std::abort();       // a usable entry always answers
-    if (Found && T.isEmpty()) std::abort();       // and never with an empty text
+    if (E.Usable() && !Found) std::abort();  // a usable entry always answers
+    if (Found && T.isEmpty()) std::abort();  // and never with an empty text
   }
   (void)Po.Translate(QStringLiteral("fMain.sstatusfinished"), QStringLiteral("Finished"));
   (void)Po.Header();

@@ -5,10 +5,10 @@
 #include "uCliRun.h"
 #include "uPathCodec.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 

@@ -27,8 +27,7 @@ void TCliCheckRun::NextChecksumFile() {
       EndChecksumFile();
       continue;
     }
-    Current->Check =
-        std::make_unique<TChecksumCheck>(Current->Reader.Entries(), ChecksumFileFolder(Current->Path));
+    Current->Check = std::make_unique<TChecksumCheck>(Current->Reader.Entries(), ChecksumFileFolder(Current->Path));
     // The worker's types apply from its next file on, and it is idle between checksum
     // files: each gets the types its own lines need.
     THashTypes Types;

@@ -2,7 +2,9 @@
 
 #include "uPathCodec.h"
 
-TCliLines::TCliLines(const TCliOptions& Options, TCliOutput& Output) : FOutput(Output) { SetUpWriter(Options, FWriter); }
+TCliLines::TCliLines(const TCliOptions& Options, TCliOutput& Output) : FOutput(Output) {
+  SetUpWriter(Options, FWriter);
+}
 
 bool TCliLines::Begin() { return FOutput.Write(FWriter.HeaderBytes()); }
 
@@ -11,7 +13,9 @@ bool TCliLines::Add(const THashFile& Record) {
   return Bytes.isEmpty() ? !FOutput.Failed() : FOutput.Write(Bytes);
 }
 
-void TCliLines::Append(const THashFile& Record, QByteArray& Pending) { Pending += FWriter.RecordBytes(Record, FReport); }
+void TCliLines::Append(const THashFile& Record, QByteArray& Pending) {
+  Pending += FWriter.RecordBytes(Record, FReport);
+}
 
 QStringList TCliLines::LeftOutMessages() const {
   QStringList Lines;

@@ -22,11 +22,11 @@ DIGESTOR_RESOURCESTRING(sclibadjobs, "uCliOptions", "bad number of jobs \"%s\"")
 DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
 namespace {
-const bool Registered = (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue,
-                                                  &scliunknowntype, &sclibadtypelist, &scliunknownformat,
-                                                  &sclinotcomputed, &sclinopath, &sclinamesclash, &sclionlywithcheck,
-                                                  &sclinotwithcheck, &sclibadjobs, &scliusageerror}),
-                         true);
+const bool Registered =
+    (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue, &scliunknowntype,
+                              &sclibadtypelist, &scliunknownformat, &sclinotcomputed, &sclinopath, &sclinamesclash,
+                              &sclionlywithcheck, &sclinotwithcheck, &sclibadjobs, &scliusageerror}),
+     true);
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
 QString TypeKey(const QString& Name) {
@@ -81,10 +81,10 @@ THashType CliHashType(const QString& Name) {
   for (int T = htNone + 1; T < HashTypeCount; ++T)
     if (Key == TypeKey(QString::fromLatin1(HashTypeNames[static_cast<size_t>(T)]))) return static_cast<THashType>(T);
   static const std::pair<const char*, THashType> Aliases[] = {
-      {"crc", htCRC32}, {"rmd128", htRIPEMD128}, {"rmd160", htRIPEMD160}, {"sha160", htSHA1}, {"edonkey", htED2K},
-      {"sha2256", htSHA256}, {"sha2512", htSHA512}, {"sha2224", htSHA224}, {"sha2384", htSHA384},
-      {"b2", htBLAKE2b}, {"blake2b512", htBLAKE2b}, {"blake2s256", htBLAKE2s}, {"b3", htBLAKE3},
-      {"xxh364", htXXH3}, {"xxh3128", htXXH128}};
+      {"crc", htCRC32},      {"rmd128", htRIPEMD128}, {"rmd160", htRIPEMD160},   {"sha160", htSHA1},
+      {"edonkey", htED2K},   {"sha2256", htSHA256},   {"sha2512", htSHA512},     {"sha2224", htSHA224},
+      {"sha2384", htSHA384}, {"b2", htBLAKE2b},       {"blake2b512", htBLAKE2b}, {"blake2s256", htBLAKE2s},
+      {"b3", htBLAKE3},      {"xxh364", htXXH3},      {"xxh3128", htXXH128}};
   // XXH64 and XXH32 are other hashes than XXH3 and name no type here.
   for (const auto& [Alias, Type] : Aliases)
     if (Key == QLatin1String(Alias)) return Type;
@@ -210,9 +210,12 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       Ok = Value();
       if (Ok) {
         const QString F = V.toLower();
-        if (F == QLatin1String("sfv")) Options.Format = vfSFV;
-        else if (F == QLatin1String("sum")) Options.Format = vfSUM;
-        else return Fail(scliunknownformat, V);
+        if (F == QLatin1String("sfv"))
+          Options.Format = vfSFV;
+        else if (F == QLatin1String("sum"))
+          Options.Format = vfSUM;
+        else
+          return Fail(scliunknownformat, V);
       }
     } else if (Name == QLatin1String("--upper")) {
       Ok = Flag(Options.UpperCase);

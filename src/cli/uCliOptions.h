@@ -28,7 +28,7 @@ struct TCliOptions {
   // --check: Paths are checksum files (none: standard input), whose listed files are
   // checked as sha256sum -c does.
   bool Check = false;
-  THashType CheckType = htNone;   // --type with --check: every listed digest is of it
+  THashType CheckType = htNone;     // --type with --check: every listed digest is of it
   TCheckReportOptions CheckReport;  // --quiet, --status, --warn, --ignore-missing, --strict
   QStringList Paths;
 };

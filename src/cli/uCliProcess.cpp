@@ -5,11 +5,11 @@
 
 #include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 DIGESTOR_RESOURCESTRING(scliwriteerror, "uCliProcess", "digestor-cli: write error: %s");
 

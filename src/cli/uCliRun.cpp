@@ -4,14 +4,14 @@
 #include "uPathCodec.h"
 #include "uStreams.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 // Texts carry names as the codec holds them: written back, they are the names' own bytes.
@@ -34,7 +34,8 @@ bool OnRotatingDisk(const QString& Path) {
   // /sys/dev/block/MAJ:MIN leads to the device's folder; a partition's folder lies inside
   // the disk's, and only the disk has the queue. Anything without an entry (tmpfs, overlay,
   // network file systems) is taken as not rotating.
-  const std::string Link = "/sys/dev/block/" + std::to_string(major(Info.st_dev)) + ":" + std::to_string(minor(Info.st_dev));
+  const std::string Link =
+      "/sys/dev/block/" + std::to_string(major(Info.st_dev)) + ":" + std::to_string(minor(Info.st_dev));
   char Resolved[PATH_MAX];
   if (!::realpath(Link.c_str(), Resolved)) return false;
   std::string Device = Resolved;
@@ -145,20 +146,15 @@ void TCliRun::Start() {
 
 void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
   switch (Notice.Kind) {
-    case wnProgress:
-      ShowProgress(static_cast<int>(Notice.Value));
-      break;
-    case wnFileHashed:
-      ++Hashed;
-      break;
+    case wnProgress: ShowProgress(static_cast<int>(Notice.Value)); break;
+    case wnFileHashed: ++Hashed; break;
     case wnError:
       ++Failures;
       ClearProgress();
       // The error texts name their file themselves.
       Print(Err, Notice.Text + QLatin1Char('\n'));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

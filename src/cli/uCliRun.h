@@ -64,7 +64,7 @@ class TCliRun final : private THashControllerListener {
   // Lines not yet written, by their file's place in the queue order.
   std::map<std::uint64_t, std::unique_ptr<THashFile>> Waiting;
   std::uint64_t NextLine = 1;  // the queue numbers its files from 1
-  QByteArray Pending;         // lines due, not yet written
+  QByteArray Pending;          // lines due, not yet written
   qsizetype NextArgument = 0;
   std::unique_ptr<TFolderSearcher> Searcher;
   std::int64_t Ahead = 1024;  // paths queued beyond the last line written, at most

@@ -20,8 +20,8 @@ class TCompareModes {
   void CheckKeys(bool ShiftDown, bool CtrlDown);
 
   struct TResult {
-    bool Compared = false;            // CompareFiles ran
-    bool Matched = false;             // its answer
+    bool Compared = false;  // CompareFiles ran
+    bool Matched = false;   // its answer
     const THashFile* Previous = nullptr;
   };
   // CompareFiles(newer, older) shows the comparison and says whether the two match.

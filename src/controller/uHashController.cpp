@@ -78,8 +78,10 @@ void THashController::Apply(TWorkerNotice& Notice) {
       FinishFile(CurrentRecord());
       auto Owned = std::make_unique<THashFile>(Notice.Text);
       Record = Owned.get();
-      if (FLogMode == lmKeep) FFileLog.Add(std::move(Owned));
-      else FUnlogged = std::move(Owned);
+      if (FLogMode == lmKeep)
+        FFileLog.Add(std::move(Owned));
+      else
+        FUnlogged = std::move(Owned);
       FCurrent = Record;
       FCurrentNumber = Notice.FileNumber;
       FAnnounced = std::max(FAnnounced, Notice.FileNumber);
@@ -94,11 +96,8 @@ void THashController::Apply(TWorkerNotice& Notice) {
       break;
     case wnProgress:
     case wnError:
-    case wnFileCancelled:
-      Record = RecordOf(Notice);
-      break;
-    default:
-      break;
+    case wnFileCancelled: Record = RecordOf(Notice); break;
+    default: break;
   }
   if (FListener) FListener->HandleWorkerNotification(Notice, Record);
   if (Notice.Kind == wnFileHashed || Notice.Kind == wnError || Notice.Kind == wnFileCancelled) FinishFile(Record);

@@ -18,8 +18,8 @@ void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, s
 constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
     "RIPEMD-128", {htRIPEMD128},
     {{
-        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1 && CpuFeatures().BMI2)
-        {"portable", Ripemd128CompressPortable, AlwaysAvailable},
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1&& CpuFeatures().BMI2){
+            "portable", Ripemd128CompressPortable, AlwaysAvailable},
     }});
 
 void TDCP_ripemd128::Init() { Start(InitialState); }
@@ -28,10 +28,10 @@ void TDCP_ripemd128::Init() { Start(InitialState); }
 TDCP_ripemd128::TCompress TDCP_ripemd128::Compressor() const { return Ripemd128Kernels.Function(); }
 
 bool TDCP_ripemd128::ClassSelfTest() {
-  static const std::uint8_t Expected1[16] = {
-      0x86, 0xbe, 0x7a, 0xfa, 0x33, 0x9d, 0x0f, 0xc7, 0xcf, 0xc7, 0x85, 0xe7, 0x2f, 0x57, 0x8d, 0x33};
-  static const std::uint8_t Expected2[16] = {
-      0xfd, 0x2a, 0xa6, 0x07, 0xf7, 0x1d, 0xc8, 0xf5, 0x10, 0x71, 0x49, 0x22, 0xb3, 0x71, 0x83, 0x4e};
+  static const std::uint8_t Expected1[16] = {0x86, 0xbe, 0x7a, 0xfa, 0x33, 0x9d, 0x0f, 0xc7,
+                                             0xcf, 0xc7, 0x85, 0xe7, 0x2f, 0x57, 0x8d, 0x33};
+  static const std::uint8_t Expected2[16] = {0xfd, 0x2a, 0xa6, 0x07, 0xf7, 0x1d, 0xc8, 0xf5,
+                                             0x10, 0x71, 0x49, 0x22, 0xb3, 0x71, 0x83, 0x4e};
   std::uint8_t Digest[16];
   TDCP_ripemd128 Hash;
   Hash.Init();

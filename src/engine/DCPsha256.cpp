@@ -25,23 +25,23 @@ constexpr std::uint32_t InitialState224[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17
 // One round; the eight working variables rotate by naming instead of by moves. W holds
 // the last sixteen schedule words, so word I is ready in W[I & 15] (for I >= 16 it is
 // formed here, in the round that first needs it).
-#define SHA256_W(I)                                                                                    \
-  ((I) < 16 ? W[(I)&15]                                                                                \
+#define SHA256_W(I)     \
+  ((I) < 16 ? W[(I)&15] \
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
-#define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                                  \
-  do {                                                                           \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha256K[I] + SHA256_W(I);                \
-    d += h;                                                                      \
-    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                               \
+#define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                         \
+  do {                                                                  \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha256K[I] + SHA256_W(I); \
+    d += h;                                                             \
+    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                      \
   } while (0)
-#define SHA256_EIGHT(I)                             \
-  SHA256_ROUND(A, B, C, D, E, F, G, H, (I) + 0);    \
-  SHA256_ROUND(H, A, B, C, D, E, F, G, (I) + 1);    \
-  SHA256_ROUND(G, H, A, B, C, D, E, F, (I) + 2);    \
-  SHA256_ROUND(F, G, H, A, B, C, D, E, (I) + 3);    \
-  SHA256_ROUND(E, F, G, H, A, B, C, D, (I) + 4);    \
-  SHA256_ROUND(D, E, F, G, H, A, B, C, (I) + 5);    \
-  SHA256_ROUND(C, D, E, F, G, H, A, B, (I) + 6);    \
+#define SHA256_EIGHT(I)                          \
+  SHA256_ROUND(A, B, C, D, E, F, G, H, (I) + 0); \
+  SHA256_ROUND(H, A, B, C, D, E, F, G, (I) + 1); \
+  SHA256_ROUND(G, H, A, B, C, D, E, F, (I) + 2); \
+  SHA256_ROUND(F, G, H, A, B, C, D, E, (I) + 3); \
+  SHA256_ROUND(E, F, G, H, A, B, C, D, (I) + 4); \
+  SHA256_ROUND(D, E, F, G, H, A, B, C, (I) + 5); \
+  SHA256_ROUND(C, D, E, F, G, H, A, B, (I) + 6); \
   SHA256_ROUND(B, C, D, E, F, G, H, A, (I) + 7)
 
 void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
@@ -77,8 +77,8 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
 constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
     "SHA-256", {htSHA256, htSHA224},
     {{
-        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA)
-        {"portable", Sha256CompressPortable, AlwaysAvailable},
+        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA){"portable", Sha256CompressPortable,
+                                                                               AlwaysAvailable},
     }});
 
 void TDCP_sha256::Init() { Start(InitialState); }
@@ -87,12 +87,12 @@ void TDCP_sha256::Init() { Start(InitialState); }
 TDCP_sha256::TCompress TDCP_sha256::Compressor() const { return Sha256Kernels.Function(); }
 
 bool TDCP_sha256::ClassSelfTest() {
-  static const std::uint8_t Expected1[32] = {
-      0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40, 0xde, 0x5d, 0xae, 0x22, 0x23,
-      0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17, 0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
-  static const std::uint8_t Expected2[32] = {
-      0x24, 0x8d, 0x6a, 0x61, 0xd2, 0x06, 0x38, 0xb8, 0xe5, 0xc0, 0x26, 0x93, 0x0c, 0x3e, 0x60, 0x39,
-      0xa3, 0x3c, 0xe4, 0x59, 0x64, 0xff, 0x21, 0x67, 0xf6, 0xec, 0xed, 0xd4, 0x19, 0xdb, 0x06, 0xc1};
+  static const std::uint8_t Expected1[32] = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
+                                             0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
+                                             0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
+  static const std::uint8_t Expected2[32] = {0x24, 0x8d, 0x6a, 0x61, 0xd2, 0x06, 0x38, 0xb8, 0xe5, 0xc0, 0x26,
+                                             0x93, 0x0c, 0x3e, 0x60, 0x39, 0xa3, 0x3c, 0xe4, 0x59, 0x64, 0xff,
+                                             0x21, 0x67, 0xf6, 0xec, 0xed, 0xd4, 0x19, 0xdb, 0x06, 0xc1};
   std::uint8_t Digest[32];
   TDCP_sha256 Hash;
   Hash.Init();

@@ -28,14 +28,14 @@ inline std::uint64_t SmallSigma1(std::uint64_t X) { return Ror(X, 19) ^ Ror(X, 6
 
 // One round; the working variables rotate by naming. W holds the last sixteen schedule
 // words; word I >= 16 is formed in the round that first needs it.
-#define SHA512_W(I)                                                                                    \
-  ((I) < 16 ? W[(I)&15]                                                                                \
+#define SHA512_W(I)     \
+  ((I) < 16 ? W[(I)&15] \
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, I)                   \
-  do {                                                            \
+#define SHA512_ROUND(a, b, c, d, e, f, g, h, I)                         \
+  do {                                                                  \
     h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha512K[I] + SHA512_W(I); \
-    d += h;                                                       \
-    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                \
+    d += h;                                                             \
+    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                      \
   } while (0)
 #define SHA512_EIGHT(I)                          \
   SHA512_ROUND(A, B, C, D, E, F, G, H, (I) + 0); \
@@ -82,8 +82,8 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
 constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
     "SHA-512", {htSHA512, htSHA384},
     {{
-        DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2 && CpuFeatures().BMI2)
-        {"portable", Sha512CompressPortable, AlwaysAvailable},
+        DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2&& CpuFeatures().BMI2){
+            "portable", Sha512CompressPortable, AlwaysAvailable},
     }});
 
 TDCP_sha512base::~TDCP_sha512base() {
@@ -146,8 +146,9 @@ bool TDCP_sha512::ClassSelfTest() {
   Hash.Final(Digest);
   bool Ok = std::memcmp(Digest, Expected1, sizeof Digest) == 0;
   Hash.Init();
-  Hash.UpdateString(QByteArrayLiteral("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopq"
-                                      "klmnopqrlmnopqrsmnopqrstnopqrstu"));
+  Hash.UpdateString(
+      QByteArrayLiteral("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopq"
+                        "klmnopqrlmnopqrsmnopqrstnopqrstu"));
   Hash.Final(Digest);
   return Ok && std::memcmp(Digest, Expected2, sizeof Digest) == 0;
 }
@@ -165,10 +166,10 @@ void TDCP_sha384::Final(void* Digest) {
 }
 
 bool TDCP_sha384::ClassSelfTest() {
-  static const std::uint8_t Expected[48] = {
-      0xcb, 0x00, 0x75, 0x3f, 0x45, 0xa3, 0x5e, 0x8b, 0xb5, 0xa0, 0x3d, 0x69, 0x9a, 0xc6, 0x50, 0x07,
-      0x27, 0x2c, 0x32, 0xab, 0x0e, 0xde, 0xd1, 0x63, 0x1a, 0x8b, 0x60, 0x5a, 0x43, 0xff, 0x5b, 0xed,
-      0x80, 0x86, 0x07, 0x2b, 0xa1, 0xe7, 0xcc, 0x23, 0x58, 0xba, 0xec, 0xa1, 0x34, 0xc8, 0x25, 0xa7};
+  static const std::uint8_t Expected[48] = {0xcb, 0x00, 0x75, 0x3f, 0x45, 0xa3, 0x5e, 0x8b, 0xb5, 0xa0, 0x3d, 0x69,
+                                            0x9a, 0xc6, 0x50, 0x07, 0x27, 0x2c, 0x32, 0xab, 0x0e, 0xde, 0xd1, 0x63,
+                                            0x1a, 0x8b, 0x60, 0x5a, 0x43, 0xff, 0x5b, 0xed, 0x80, 0x86, 0x07, 0x2b,
+                                            0xa1, 0xe7, 0xcc, 0x23, 0x58, 0xba, 0xec, 0xa1, 0x34, 0xc8, 0x25, 0xa7};
   std::uint8_t Digest[48];
   TDCP_sha384 Hash;
   Hash.Init();

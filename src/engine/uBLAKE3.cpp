@@ -28,9 +28,22 @@ void Compress(std::uint32_t* Cv, const std::uint8_t* Block, std::uint64_t Counte
               std::uint32_t Flags) {
   std::uint32_t M[16];
   for (int I = 0; I < 16; ++I) M[I] = md::LoadLE32(Block + 4 * I);
-  std::uint32_t S[16] = {Cv[0], Cv[1], Cv[2], Cv[3], Cv[4], Cv[5], Cv[6], Cv[7],
-                         IV[0], IV[1], IV[2], IV[3], static_cast<std::uint32_t>(Counter),
-                         static_cast<std::uint32_t>(Counter >> 32), BlockLen, Flags};
+  std::uint32_t S[16] = {Cv[0],
+                         Cv[1],
+                         Cv[2],
+                         Cv[3],
+                         Cv[4],
+                         Cv[5],
+                         Cv[6],
+                         Cv[7],
+                         IV[0],
+                         IV[1],
+                         IV[2],
+                         IV[3],
+                         static_cast<std::uint32_t>(Counter),
+                         static_cast<std::uint32_t>(Counter >> 32),
+                         BlockLen,
+                         Flags};
   for (const auto& R : Blake3Schedule) {
     G(S, 0, 4, 8, 12, M[R[0]], M[R[1]]);
     G(S, 1, 5, 9, 13, M[R[2]], M[R[3]]);
@@ -54,8 +67,8 @@ void LoadCv(std::uint32_t* Cv, const std::uint8_t* In) {
 }  // namespace blake3
 
 void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter,
-                            std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
+                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
+                            std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
   for (std::size_t I = 0; I < Count; ++I, Out += 32) {
     std::uint32_t Cv[8];
     std::memcpy(Cv, Key, sizeof Cv);
@@ -72,9 +85,9 @@ constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kerne
     "BLAKE3", {htBLAKE3},
     {{
         DIGESTOR_ACCEL_KERNEL("avx512", Blake3HashManyAvx512, CpuFeatures().AVX512)
-        DIGESTOR_ACCEL_KERNEL("avx2", Blake3HashManyAvx2, CpuFeatures().AVX2)
-        DIGESTOR_ACCEL_KERNEL("sse41", Blake3HashManySse41, CpuFeatures().SSE41 && CpuFeatures().SSSE3)
-        {"portable", Blake3HashManyPortable, AlwaysAvailable},
+            DIGESTOR_ACCEL_KERNEL("avx2", Blake3HashManyAvx2, CpuFeatures().AVX2)
+                DIGESTOR_ACCEL_KERNEL("sse41", Blake3HashManySse41, CpuFeatures().SSE41&& CpuFeatures().SSSE3){
+                    "portable", Blake3HashManyPortable, AlwaysAvailable},
     }});
 
 namespace {

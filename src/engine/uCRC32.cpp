@@ -53,8 +53,8 @@ constinit TKernelTable<TCRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels
     "CRC-32", {htCRC32},
     {{
         DIGESTOR_ACCEL_KERNEL("vpclmul", CRC32Vpclmul, CpuFeatures().VPCLMUL)
-        DIGESTOR_ACCEL_KERNEL("pclmul", CRC32Pclmul, CpuFeatures().PCLMUL && CpuFeatures().SSE41)
-        {"portable", CRC32Portable, AlwaysAvailable},
+            DIGESTOR_ACCEL_KERNEL("pclmul", CRC32Pclmul, CpuFeatures().PCLMUL&& CpuFeatures().SSE41){
+                "portable", CRC32Portable, AlwaysAvailable},
     }});
 
 std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count) {

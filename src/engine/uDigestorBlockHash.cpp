@@ -32,8 +32,10 @@ TDigestorSHA512::TDigestorSHA512() : TDigestorSHA512(std::make_unique<TDCP_sha51
 TDigestorSHA512::TDigestorSHA512(std::unique_ptr<TDCP_hash> Hash)
     : TDigestorBlockHash(std::move(Hash), 64, "TDigestorSHA512") {}
 
-TDigestorSHA224::TDigestorSHA224() : TDigestorBlockHash(std::make_unique<TDCP_sha224>(), 28, "TDigestorSHA224", hcLower) {}
-TDigestorSHA384::TDigestorSHA384() : TDigestorBlockHash(std::make_unique<TDCP_sha384>(), 48, "TDigestorSHA384", hcLower) {}
+TDigestorSHA224::TDigestorSHA224()
+    : TDigestorBlockHash(std::make_unique<TDCP_sha224>(), 28, "TDigestorSHA224", hcLower) {}
+TDigestorSHA384::TDigestorSHA384()
+    : TDigestorBlockHash(std::make_unique<TDCP_sha384>(), 48, "TDigestorSHA384", hcLower) {}
 
 TDigestorRIPEMD128::TDigestorRIPEMD128() : TDigestorRIPEMD128(std::make_unique<TDCP_ripemd128>()) {}
 TDigestorRIPEMD128::TDigestorRIPEMD128(std::unique_ptr<TDCP_hash> Hash)

@@ -7,9 +7,7 @@ void THashList::Clear() {
   for (QString& D : FDigests) D.clear();
 }
 
-QString THashList::GetDigest(THashType HashType) const {
-  return HasDigest(HashType) ? FDigests[HashType] : QString();
-}
+QString THashList::GetDigest(THashType HashType) const { return HasDigest(HashType) ? FDigests[HashType] : QString(); }
 
 void THashList::SetDigest(THashType HashType, const QString& Text) {
   if (HashType < htNone || HashType > LastHashType) return;

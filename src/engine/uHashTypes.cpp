@@ -2,9 +2,7 @@
 
 #include <QStringList>
 
-QString HashTypeToString(THashType HashType) {
-  return QString::fromLatin1(HashTypeInfo(HashType).Name);
-}
+QString HashTypeToString(THashType HashType) { return QString::fromLatin1(HashTypeInfo(HashType).Name); }
 
 THashType StringToHashType(const QString& Text) {
   for (int T = htNone; T <= LastHashType; ++T)

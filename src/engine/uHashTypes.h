@@ -24,7 +24,7 @@
   ROW(htSHA512, "SHA512", "SHA512", 64, hcUpper, TDigestorSHA512)          \
   ROW(htRIPEMD128, "RipeMD128", "RMD128", 16, hcUpper, TDigestorRIPEMD128) \
   ROW(htRIPEMD160, "RipeMD160", "RMD160", 20, hcUpper, TDigestorRIPEMD160) \
-  ROW(htED2K, "ED2K", "ED2K", 16, hcLower, TDigestorED2K)                   \
+  ROW(htED2K, "ED2K", "ED2K", 16, hcLower, TDigestorED2K)                  \
   ROW(htSHA224, "SHA224", "SHA224", 28, hcLower, TDigestorSHA224)          \
   ROW(htSHA384, "SHA384", "SHA384", 48, hcLower, TDigestorSHA384)          \
   ROW(htSHA3_256, "SHA3-256", "SHA3_256", 32, hcLower, TDigestorSHA3_256)  \
@@ -36,10 +36,7 @@
   ROW(htXXH128, "XXH128", "XXH128", 16, hcLower, TDigestorXXH128)
 
 #define DIGESTOR_HASH_TYPE_VALUE(Type, Name, RowName, Size, Case, Class) Type,
-enum THashType : int {
-  htNone = 0,
-  DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_VALUE)
-};
+enum THashType : int { htNone = 0, DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_VALUE) };
 #undef DIGESTOR_HASH_TYPE_VALUE
 
 // The case of the hexadecimal text a digestor produces.
@@ -54,9 +51,8 @@ struct THashTypeInfo {
 };
 
 #define DIGESTOR_HASH_TYPE_INFO(Type, Name, RowName, Size, Case, Class) THashTypeInfo{Type, Name, RowName, Size, Case},
-inline constexpr THashTypeInfo HashTypeTable[] = {
-    THashTypeInfo{htNone, "", "", 0, hcNone},
-    DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_INFO)};
+inline constexpr THashTypeInfo HashTypeTable[] = {THashTypeInfo{htNone, "", "", 0, hcNone},
+                                                  DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_INFO)};
 #undef DIGESTOR_HASH_TYPE_INFO
 
 inline constexpr int HashTypeCount = static_cast<int>(std::size(HashTypeTable));  // htNone included

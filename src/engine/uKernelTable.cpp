@@ -2,9 +2,8 @@
 #include "uKernelTable.h"
 
 std::span<TKernelSwitch* const> KernelTables() {
-  static TKernelSwitch* const Tables[] = {&CRC32Kernels,  &MD2Kernels,       &MD4Kernels,
-                                          &MD5Kernels,    &SHA1Kernels,      &Sha256Kernels,
-                                          &Sha512Kernels, &Ripemd128Kernels, &Ripemd160Kernels,
-                                          &Blake3Kernels};
+  static TKernelSwitch* const Tables[] = {&CRC32Kernels,     &MD2Kernels,    &MD4Kernels,    &MD5Kernels,
+                                          &SHA1Kernels,      &Sha256Kernels, &Sha512Kernels, &Ripemd128Kernels,
+                                          &Ripemd160Kernels, &Blake3Kernels};
   return Tables;
 }

@@ -14,6 +14,7 @@ namespace {
 // address gives the address of the entry for the xor of the two values. The block is
 // written out without loops.
 
+// clang-format off
 constexpr std::uint8_t MD2Subst[256] = {
      41,  46,  67, 201, 162, 216, 124,   1,  61,  54,  84, 161, 236, 240,   6,  19,
      98, 167,   5, 243, 192, 199, 115, 140, 152, 147,  43, 217, 188,  76, 130, 202,
@@ -32,13 +33,16 @@ constexpr std::uint8_t MD2Subst[256] = {
     242, 239, 183,  14, 102,  88, 208, 228, 166, 119, 114, 248, 235, 117,  75,  10,
      49,  68,  80, 180, 143, 237,  31,  26, 219, 153, 141,  51, 159,  17, 131,  20,
 };
+// clang-format on
 
 struct TMD2Node {
   const TMD2Node* Next;  // &MD2Nodes[MD2Subst[own index]]
 };
 constexpr std::size_t MD2NodeSize = sizeof(TMD2Node);
 extern const TMD2Node MD2Nodes[256];
-#define N(v) {&MD2Nodes[v]}
+#define N(v) \
+  { &MD2Nodes[v] }
+// clang-format off
 alignas(256 * MD2NodeSize) constexpr TMD2Node MD2Nodes[256] = {
     N(41), N(46), N(67), N(201), N(162), N(216), N(124), N(1),
     N(61), N(54), N(84), N(161), N(236), N(240), N(6), N(19),
@@ -73,20 +77,22 @@ alignas(256 * MD2NodeSize) constexpr TMD2Node MD2Nodes[256] = {
     N(49), N(68), N(80), N(180), N(143), N(237), N(31), N(26),
     N(219), N(153), N(141), N(51), N(159), N(17), N(131), N(20),
 };
+// clang-format on
 #undef N
 
 }  // namespace
 
-#define MD2_STEP(k)                                                                                    \
+#define MD2_STEP(k)                                                                        \
   T = reinterpret_cast<const TMD2Node*>(reinterpret_cast<std::uintptr_t>(T->Next) ^ X[k]); \
   X[k] = reinterpret_cast<std::uintptr_t>(T) ^ Base;
 #define MD2_ROW(k) \
-  MD2_STEP(k) MD2_STEP(k + 1) MD2_STEP(k + 2) MD2_STEP(k + 3) MD2_STEP(k + 4) MD2_STEP(k + 5) MD2_STEP(k + 6) MD2_STEP(k + 7)
+  MD2_STEP(k)      \
+  MD2_STEP(k + 1) MD2_STEP(k + 2) MD2_STEP(k + 3) MD2_STEP(k + 4) MD2_STEP(k + 5) MD2_STEP(k + 6) MD2_STEP(k + 7)
 // After each pass t := (t + j) mod 256.
-#define MD2_PASS(j)                                                                          \
-  MD2_ROW(0) MD2_ROW(8) MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)                      \
-  T = reinterpret_cast<const TMD2Node*>(                                                     \
-      Base | ((reinterpret_cast<std::uintptr_t>(T) + (j) * MD2NodeSize) & (255 * MD2NodeSize)));
+#define MD2_PASS(j)                                                                                 \
+  MD2_ROW(0)                                                                                        \
+  MD2_ROW(8) MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const TMD2Node*>( \
+      Base | ((reinterpret_cast<std::uintptr_t>(T) + (j)*MD2NodeSize) & (255 * MD2NodeSize)));
 
 void MD2Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t Blocks) {
   const auto Base = reinterpret_cast<std::uintptr_t>(MD2Nodes);
@@ -104,10 +110,10 @@ void MD2Transform(TMDHashContext& Context, const std::uint8_t* Data, std::size_t
     std::uint8_t L = C[15];
     for (int I = 0; I < 16; ++I) L = C[I] ^= MD2Subst[Data[I] ^ L];
     const TMD2Node* T = MD2Nodes;
-    MD2_PASS(0) MD2_PASS(1) MD2_PASS(2) MD2_PASS(3) MD2_PASS(4) MD2_PASS(5)
-    MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10) MD2_PASS(11)
-    MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16)
-    MD2_ROW(0) MD2_ROW(8) MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)
+    MD2_PASS(0)
+    MD2_PASS(1) MD2_PASS(2) MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9)
+        MD2_PASS(10) MD2_PASS(11) MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8)
+            MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)
   }
   for (int I = 0; I < 16; ++I) Bytes[I] = static_cast<std::uint8_t>(X[I] / MD2NodeSize);
   std::memcpy(Context.State, Bytes, 16);

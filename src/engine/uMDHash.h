@@ -19,13 +19,13 @@ using TMDTransform = void (*)(TMDHashContext& Context, const std::uint8_t* Data,
 struct TMDHashContext {
   TMDHashVersion Version;
   TMDTransform Transform;
-  std::uint32_t BlockSize;     // 16 for MD2, 64 for MD4 and MD5
-  std::uint32_t State[4];      // A, B, C, D; for MD2 the 16 state bytes
-  std::uint64_t BufCnt;        // bytes waiting in Buffer, below BlockSize between calls
-  std::uint8_t Buffer[64];     // the partial block
+  std::uint32_t BlockSize;  // 16 for MD2, 64 for MD4 and MD5
+  std::uint32_t State[4];   // A, B, C, D; for MD2 the 16 state bytes
+  std::uint64_t BufCnt;     // bytes waiting in Buffer, below BlockSize between calls
+  std::uint8_t Buffer[64];  // the partial block
   union {
-    std::uint64_t Length;      // MD4, MD5: bytes already run through Transform
-    std::uint8_t Checksum[16]; // MD2
+    std::uint64_t Length;       // MD4, MD5: bytes already run through Transform
+    std::uint8_t Checksum[16];  // MD2
   };
 };
 

@@ -22,8 +22,10 @@ namespace md {
 template <typename TWord>
 inline TWord ByteSwap(TWord V) {
   static_assert(sizeof V == 4 || sizeof V == 8);
-  if constexpr (sizeof V == 4) return __builtin_bswap32(V);
-  else return __builtin_bswap64(V);
+  if constexpr (sizeof V == 4)
+    return __builtin_bswap32(V);
+  else
+    return __builtin_bswap64(V);
 }
 
 template <typename TWord, std::endian Order>

@@ -11,9 +11,7 @@
 #include <QMenu>
 #include <QPixmap>
 
-void RegisterLanguageMenuStrings() {
-  RegisterResourceStrings({&slanguageautodetect, &slanguagehowtotranslate});
-}
+void RegisterLanguageMenuStrings() { RegisterResourceStrings({&slanguageautodetect, &slanguagehowtotranslate}); }
 
 namespace {
 const bool Registered = (RegisterLanguageMenuStrings(), true);

@@ -25,10 +25,14 @@ void TLanguages::SelectLanguage(const QString& Folder, const QString& Language, 
     LanguageDir = LanguageDirection(LanguageCode);
   }
 
-  if (SameCode(BiDiCode, AutoBiDiCode)) ReadingDirection = LanguageDir;
-  else if (SameCode(BiDiCode, LTRBiDiCode)) ReadingDirection = Qt::LeftToRight;
-  else if (SameCode(BiDiCode, RTLBiDiCode)) ReadingDirection = Qt::RightToLeft;
-  else ReadingDirection = ApplicationReadingDirection();
+  if (SameCode(BiDiCode, AutoBiDiCode))
+    ReadingDirection = LanguageDir;
+  else if (SameCode(BiDiCode, LTRBiDiCode))
+    ReadingDirection = Qt::LeftToRight;
+  else if (SameCode(BiDiCode, RTLBiDiCode))
+    ReadingDirection = Qt::RightToLeft;
+  else
+    ReadingDirection = ApplicationReadingDirection();
   // Set even when unchanged: an explicit direction keeps Qt from guessing one from its
   // own catalogue when the translators announce the language change.
   SetApplicationReadingDirection(ReadingDirection);

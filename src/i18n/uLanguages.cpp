@@ -183,9 +183,12 @@ QString UnescapePOString(const QString& Text) {
     }
     if (++I >= Text.size()) break;  // a backslash at the very end is dropped
     const QChar D = Text[I];
-    if (D == QLatin1Char('n')) Result += QLatin1String("\r\n");
-    else if (D == QLatin1Char('t')) Result += QLatin1Char('\t');
-    else Result += D;  // \" \\ and any other character
+    if (D == QLatin1Char('n'))
+      Result += QLatin1String("\r\n");
+    else if (D == QLatin1Char('t'))
+      Result += QLatin1Char('\t');
+    else
+      Result += D;  // \" \\ and any other character
   }
   return Result;
 }

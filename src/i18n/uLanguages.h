@@ -38,8 +38,8 @@ class TLanguages {
   TLanguages(const TLanguages&) = delete;
   TLanguages& operator=(const TLanguages&) = delete;
 
-  QString LanguageCode;  // a code, "AUTOMATIC" or "DEFAULT"; set by SelectLanguage
-  QString BiDiCode;      // "AUTO", "LTR" or "RTL"; set by SelectLanguage
+  QString LanguageCode;   // a code, "AUTOMATIC" or "DEFAULT"; set by SelectLanguage
+  QString BiDiCode;       // "AUTO", "LTR" or "RTL"; set by SelectLanguage
   QStringList MenuCodes;  // codes of the language-menu entries; an entry's tag indexes it
   std::function<void(const QString& Code)> OnLanguageChange;
   std::function<void(QObject* Sender)> OnHowToTranslate;

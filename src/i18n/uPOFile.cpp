@@ -18,7 +18,8 @@ QByteArray TrimBlanks(const QByteArray& Line) {
 // Strict UTF-8: a field holding anything else makes its entry unusable.
 bool DecodeUtf8(const QByteArray& Bytes, QString& Text) {
   // Stateless: a sequence cut off at the end is an error, not the start of more input.
-  QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QStringDecoder Decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   Text = Decoder.decode(Bytes);
   return !Decoder.hasError();
 }
@@ -195,8 +196,10 @@ bool UnescapePOLiteral(const QByteArray& Escaped, QByteArray& Text) {
           Value = Value * 16 + (H <= '9' ? H - '0' : (H | 0x20) - 'a' + 10);
           ++Digits;
         }
-        if (Digits == 0) Text.append('x');
-        else Text.append(static_cast<char>(Value));
+        if (Digits == 0)
+          Text.append('x');
+        else
+          Text.append(static_cast<char>(Value));
         break;
       }
       default:

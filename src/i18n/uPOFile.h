@@ -21,12 +21,12 @@
 inline constexpr qint64 MaxPoFileSize = 16 * 1024 * 1024;
 
 struct TPOEntry {
-  QString Identifier;      // msgctxt, else the first "#:" reference; may be empty
-  QString Context;         // msgctxt
-  QString Original;        // msgid
-  QString OriginalPlural;  // msgid_plural
+  QString Identifier;        // msgctxt, else the first "#:" reference; may be empty
+  QString Context;           // msgctxt
+  QString Original;          // msgid
+  QString OriginalPlural;    // msgid_plural
   QStringList Translations;  // msgstr, or msgstr[0], msgstr[1], ...
-  QStringList Flags;       // from "#," lines, e.g. fuzzy, c-format
+  QStringList Flags;         // from "#," lines, e.g. fuzzy, c-format
   bool Fuzzy = false;
   bool BadFormat = false;
 

@@ -219,8 +219,10 @@ QStringList WithoutLanguageArguments(const QStringList& Arguments) {
   QStringList Result;
   for (qsizetype I = 0; I < Arguments.size(); ++I) {
     const int Taken = LanguageArgumentCount(Arguments, I);
-    if (Taken == 0) Result << Arguments[I];
-    else I += Taken - 1;
+    if (Taken == 0)
+      Result << Arguments[I];
+    else
+      I += Taken - 1;
   }
   return Result;
 }
@@ -232,8 +234,10 @@ bool DetectLanguage(const TDetectionSources& Sources, QString& Language, QString
   for (qsizetype I = 0; I < Args.size(); ++I) {
     const int Taken = LanguageArgumentCount(Args, I);
     if (Taken == 0) continue;
-    if (Args[I].size() > LanguageOption.size()) Language = Args[I].mid(LanguageOption.size() + 1);
-    else if (Taken == 2) Language = Args[I + 1];
+    if (Args[I].size() > LanguageOption.size())
+      Language = Args[I].mid(LanguageOption.size() + 1);
+    else if (Taken == 2)
+      Language = Args[I + 1];
     I += Taken - 1;
   }
   if (Language.isEmpty()) Language = Sources.LangVariable;
@@ -276,7 +280,8 @@ void TranslateLibraryTexts(const QString& Folder, const QString& Code, const QSt
   if (auto Catalogue = LoadQtCatalogue(Code, Fallback)) Install(I.QtCatalogue, std::move(Catalogue));
 
   QString LibraryFile = GetLibraryPoFileName(Folder, Code);
-  if (!QFileInfo(LibraryFile).isFile()) LibraryFile = Fallback.isEmpty() ? QString() : GetLibraryPoFileName(Folder, Fallback);
+  if (!QFileInfo(LibraryFile).isFile())
+    LibraryFile = Fallback.isEmpty() ? QString() : GetLibraryPoFileName(Folder, Fallback);
   if (!LibraryFile.isEmpty() && TranslateUnit(LibraryUnit, LibraryFile))
     Install(I.Library, std::make_unique<TLibraryTranslator>(LibraryFile));
 

@@ -16,7 +16,8 @@ struct TTemplateEntry {
 QString Keyword(const char* Word, const QString& Text) {
   const QString W = QString::fromLatin1(Word);
   const qsizetype Break = Text.indexOf(QLatin1Char('\n'));
-  if (Break < 0 || Break == Text.size() - 1) return W + QLatin1String(" \"") + EscapePOString(Text) + QLatin1String("\"\n");
+  if (Break < 0 || Break == Text.size() - 1)
+    return W + QLatin1String(" \"") + EscapePOString(Text) + QLatin1String("\"\n");
   QString Result = W + QLatin1String(" \"\"\n");
   qsizetype Start = 0;
   while (Start < Text.size()) {
@@ -69,7 +70,9 @@ QString EscapePOString(const QString& Text) {
   return R;
 }
 
-QString BuildTranslationTemplate() { return BuildTranslationTemplate(RegisteredResourceStrings(), RegisteredWindowTexts()); }
+QString BuildTranslationTemplate() {
+  return BuildTranslationTemplate(RegisteredResourceStrings(), RegisteredWindowTexts());
+}
 
 QString BuildTranslationTemplate(const std::vector<const TResourceString*>& Strings,
                                  const std::vector<TWindowText>& WindowTexts) {

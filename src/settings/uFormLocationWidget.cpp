@@ -127,9 +127,7 @@ void TWidgetFormWindow::Unhook(TFormLocationTracker& Tracker) {
 bool TWidgetFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != FWidget || !FTracker) return false;
   switch (Event->type()) {
-    case QEvent::Close:
-      FTracker->HandleClose();
-      break;
+    case QEvent::Close: FTracker->HandleClose(); break;
     // Spontaneous show and hide events stand for the window system's minimizing and
     // restoring; the window stays visible in between.
     case QEvent::Show:
@@ -138,11 +136,8 @@ bool TWidgetFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::Hide:
       if (!Event->spontaneous()) FTracker->HandleVisibleChanged(false);
       break;
-    case QEvent::WindowStateChange:
-      FTracker->HandleWindowStateChange();
-      break;
-    default:
-      break;
+    case QEvent::WindowStateChange: FTracker->HandleWindowStateChange(); break;
+    default: break;
   }
   return false;
 }

@@ -60,9 +60,10 @@ void TSettings::LoadFromStream(TStream& Stream) {
   BiDiCode = Ini.ReadString(General, QStringLiteral("BiDiCode"), BiDiCode);
   StayOnTop = Ini.ReadBool(General, QStringLiteral("StayOnTop"), StayOnTop);
 
-  SaveLogHashType = StringToHashType(Ini.ReadString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType)));
-  SaveLogVerifyFormat =
-      StringToVerifyFormat(Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
+  SaveLogHashType =
+      StringToHashType(Ini.ReadString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType)));
+  SaveLogVerifyFormat = StringToVerifyFormat(
+      Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
   SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   SaveLogUseFullPath = Ini.ReadBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
 

@@ -50,9 +50,7 @@ QString FolderWithDelimiter(int Csidl) {
 
 }  // namespace
 
-QString IncludeTrailingPathDelimiter(const QString& Path) {
-  return Path.endsWith(PathDelim) ? Path : Path + PathDelim;
-}
+QString IncludeTrailingPathDelimiter(const QString& Path) { return Path.endsWith(PathDelim) ? Path : Path + PathDelim; }
 
 QString GetAppFolder() {
   const QString& Override = AppFolderOverride();

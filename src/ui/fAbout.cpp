@@ -137,8 +137,7 @@ void TFormAbout::TranslateWindow() {
   // The picture is drawn for the screen's scale factor, so it stays sharp at 200 %.
   Image_Icon->setPixmap(AppIcon().pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
   Label_Title->setText(WindowText("TFormAbout.Label_Title.Caption", "Digestor"));
-  Label_Version->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') +
-                         VersionText());
+  Label_Version->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') + VersionText());
   Label_Date->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') + ReleaseDateText());
   Label_Description->setText(WindowText(
       "TFormAbout.Label_Description.Caption",
@@ -153,13 +152,12 @@ void TFormAbout::TranslateWindow() {
                                           "Built with Qt %s, used under the GNU Lesser General Public License "
                                           "version 3."),
                                {QString::fromLatin1(qVersion())}));
-  Label_CopyHint->setText(WindowText("TFormAbout.Label_CopyHint.Caption",
-                                     "Right-click the header to copy the version to the clipboard."));
+  Label_CopyHint->setText(
+      WindowText("TFormAbout.Label_CopyHint.Caption", "Right-click the header to copy the version to the clipboard."));
 }
 
 QString TFormAbout::VersionStatement() {
-  return QStringLiteral("Digestor ") + VersionText() + QStringLiteral(" (") + ReleaseDateText() +
-         QLatin1Char(')');
+  return QStringLiteral("Digestor ") + VersionText() + QStringLiteral(" (") + ReleaseDateText() + QLatin1Char(')');
 }
 
 void TFormAbout::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }

@@ -49,7 +49,8 @@ QString TrimControlChars(const QString& Text) {
 
 QString DigestOfUserText(const QString& UserText) {
   const QString Clean = CleanDigest(UserText);
-  const bool Hex = std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
+  const bool Hex =
+      std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
   if (Hex) return Clean;
   TChecksumFileReader Reader;
   Reader.ReadData(TrimControlChars(UserText).toUtf8());

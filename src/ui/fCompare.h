@@ -32,9 +32,9 @@ struct TDigestComparison {
 // "name HEX8"), read by the checksum file reader.
 QString DigestOfUserText(const QString& UserText);
 
-// The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that fails and
-// CompareToAny is on, the first type of Available (ordinal order) holding the same digest
-// counts as a match and is shown instead.
+// The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that fails
+// and CompareToAny is on, the first type of Available (ordinal order) holding the same digest counts as a match and is
+// shown instead.
 TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
                                     bool CompareToAny, const THashList& Available);
 

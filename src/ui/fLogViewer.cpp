@@ -66,7 +66,8 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   FToolBar->setIconSize(QSize(16, 16));
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-  FCopyToClipboard = new QAction(SmallIcon(16), WindowText("TFormLogViewer.TB_CopyToClipboard.Caption", "Copy to clipboard"), this);
+  FCopyToClipboard =
+      new QAction(SmallIcon(16), WindowText("TFormLogViewer.TB_CopyToClipboard.Caption", "Copy to clipboard"), this);
   FCopyToClipboard->setObjectName(QStringLiteral("ActionCopyToClipboard"));
   // CTRL+C in the list copies what the button copies, not just the current cell.
   FCopyToClipboard->setShortcut(QKeySequence::Copy);
@@ -83,8 +84,8 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   AddButton(FCopyToClipboard, "TB_CopyToClipboard");
   AddButton(SaveLog, "TB_SaveToFile");
   FToolBar->addSeparator();
-  FOnlyNotPassed = new QCheckBox(
-      WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), FToolBar);
+  FOnlyNotPassed =
+      new QCheckBox(WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), FToolBar);
   FOnlyNotPassed->setObjectName(QStringLiteral("CB_OnlyNotPassed"));
   FToolBar->addWidget(FOnlyNotPassed);
   FCaptionedToolBarWidth = FToolBar->sizeHint().width();
@@ -161,9 +162,8 @@ TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Par
   QObject::connect(FModel, &QAbstractItemModel::rowsInserted, this, ResortLater);
   QObject::connect(FModel, &QAbstractItemModel::dataChanged, this, ResortLater);
 
-  QObject::connect(FOnlyNotPassed, &QCheckBox::toggled, this, [this](bool Only) {
-    FSorted->setFilterFixedString(Only ? QStringLiteral("true") : QString());
-  });
+  QObject::connect(FOnlyNotPassed, &QCheckBox::toggled, this,
+                   [this](bool Only) { FSorted->setFilterFixedString(Only ? QStringLiteral("true") : QString()); });
 
   FFitting = true;
   CreateHashColumns();
@@ -254,7 +254,8 @@ void TFormLogViewer::FitColumns() {
   for (int C = 0; C < TLogModel::ColumnCount; ++C) {
     if (C == Last || FListView->isColumnHidden(C) || FUserSized[static_cast<size_t>(C)]) continue;
     int Width = std::max(Captions.horizontalAdvance(FModel->ColumnCaption(C)),
-                         Cells.horizontalAdvance(FModel->LongestCell(C))) + CellPadding;
+                         Cells.horizontalAdvance(FModel->LongestCell(C))) +
+                CellPadding;
     if (C == TLogModel::ColFile) Width = std::min(Width, MaxFileColumnWidth);
     // Never below the designed width, so that an empty list looks as designed.
     Width = std::max(Width, C == TLogModel::ColFile ? TLogModel::ColumnWidth(C) : 0);

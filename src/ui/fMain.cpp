@@ -51,10 +51,9 @@
 #include <cmath>
 
 void RegisterMainStrings() {
-  RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled,
-                           &sstatusmessagescleared, &sstatuslogcleared, &stexthashed, &slogfilesaved, &shashcoppied,
-                           &serroroccurred, &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch,
-                           &sfailedtosavelog});
+  RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled, &sstatusmessagescleared,
+                           &sstatuslogcleared, &stexthashed, &slogfilesaved, &shashcoppied, &serroroccurred,
+                           &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch, &sfailedtosavelog});
 }
 
 namespace {
@@ -135,9 +134,9 @@ void TFormMain::CreateActions() {
   A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files", {QKeySequence::Open});
   A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
   // Ctrl+Shift+V: V for verify; neither a command here nor a line edit binds it.
-  A.VerifyChecksumFile = Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...",
-                              "Verify the files a checksum file lists", "match",
-                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
+  A.VerifyChecksumFile =
+      Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
+           "match", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
   A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
   A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
   A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -155,8 +154,10 @@ void TFormMain::CreateActions() {
                      {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
   A.SelectNone = Make("ActionSelectNone", "Options", "Select None", nullptr, "select-none",
                       {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-  A.CompareToNextFile = Make("ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", nullptr, "compare-next");
-  A.CompareNextTwoFiles = Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
+  A.CompareToNextFile =
+      Make("ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", nullptr, "compare-next");
+  A.CompareNextTwoFiles =
+      Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
   A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
   // The manual that ships with the program (or the online help when it has an address).
@@ -341,7 +342,8 @@ QGroupBox* TFormMain::CreateFileInfo() {
   Field(FLabelFileSize, FEditFileSize, "LabelFileSize", "File size:", "EditFileSize", 0, 0);
   Field(FLabelAttributes, FEditAttributes, "LabelAttributes", "Attributes:", "EditAttributes", 0, 2);
   Field(FLabelFileTimeCreated, FEditFileTimeCreated, "LabelFileTimeCreated", "Created:", "EditFileTimeCreated", 1, 0);
-  Field(FLabelFileTimeModified, FEditFileTimeModified, "LabelFileTimeModified", "Modified:", "EditFileTimeModified", 1, 2);
+  Field(FLabelFileTimeModified, FEditFileTimeModified, "LabelFileTimeModified", "Modified:", "EditFileTimeModified", 1,
+        2);
   Grid->setColumnStretch(1, 1);
   Grid->setColumnStretch(3, 1);
   return FGroupBoxFileInfo;
@@ -392,10 +394,13 @@ QWidget* TFormMain::CreateHashRows() {
     ShowFullTextAsToolTip(R.Edit);
     R.CheckBox->installEventFilter(this);
     R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");
-    R.Copy->setStatusTip(Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
+    R.Copy->setStatusTip(
+        Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
     R.Compare = RowButton(QStringLiteral("SB_Compare") + Suffix, "compare");
-    R.Compare->setStatusTip(Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
-    R.Select->setStatusTip(Text(QStringLiteral("TFormMain.SB_Select") + Suffix + QStringLiteral(".Hint"), "Select only this type"));
+    R.Compare->setStatusTip(
+        Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
+    R.Select->setStatusTip(
+        Text(QStringLiteral("TFormMain.SB_Select") + Suffix + QStringLiteral(".Hint"), "Select only this type"));
     Grid->addWidget(R.Select, Row, 0);
     Grid->addWidget(R.CheckBox, Row, 1);
     Grid->addWidget(R.Edit, Row, 2);
@@ -557,8 +562,8 @@ void TFormMain::FormCreate() {
   SetSelectedHashTypes(S.HashTypes);
   ApplySettings(true);
 
-  FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); },
-                                            [this] { UpdateCounts(); });
+  FPathAdder =
+      std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); }, [this] { UpdateCounts(); });
   FPathAdder->SetFolderErrorHandler([this](const QString& Folder, const QString& Reason) {
     AddMessage(mkError, FolderErrorText(PathForDisplay(Folder), Reason));
   });
@@ -785,7 +790,8 @@ void TFormMain::ClearFileInfo() {
 }
 
 void TFormMain::ApplyDigestCase(bool UpperCase) {
-  ForEachHashType([&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(FHashRows[T].Edit->text(), UpperCase)); });
+  ForEachHashType(
+      [&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(FHashRows[T].Edit->text(), UpperCase)); });
 }
 
 void TFormMain::FillHashList(THashList& Hashes) const {
@@ -808,7 +814,8 @@ int TFormMain::ClientHeight() const { return FClient->height(); }
 
 void TFormMain::SetClientHeight(int Height) {
   // Everything above the client area (the menu bar) keeps its height.
-  const int Above = isVisible() && FClient->height() > 0 ? height() - FClient->height() : menuBar()->sizeHint().height();
+  const int Above =
+      isVisible() && FClient->height() > 0 ? height() - FClient->height() : menuBar()->sizeHint().height();
   resize(width(), Height + Above);
 }
 

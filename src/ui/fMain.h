@@ -1,7 +1,7 @@
 // The main window: receives files and folders, shows the hash rows (the ten classic types
 // and the newer ones chosen in the settings) with the digests of the current file, its
-// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it owns the worker, the log of hashed
-// files, the compare modes and the speed meter; the window shows what it reports.
+// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it
+// owns the worker, the log of hashed files, the compare modes and the speed meter; the window shows what it reports.
 //
 // The implementation is split by concern:
 //   fMain.cpp          construction, layout, actions, menus, toolbar, settings, showing
@@ -27,9 +27,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
-#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -69,7 +69,7 @@ void RegisterMainStrings();
 
 // The five controls of one hash row, in order.
 struct THashRow {
-  QLineEdit* Edit = nullptr;        // digest field
+  QLineEdit* Edit = nullptr;  // digest field
   QCheckBox* CheckBox = nullptr;
   QToolButton* Copy = nullptr;
   QToolButton* Compare = nullptr;
@@ -351,9 +351,9 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   std::unique_ptr<TPathAdder> FPathAdder;
   std::vector<std::unique_ptr<TVerifyRun>> FVerifyRuns;
   TFormVerifyResult* FVerifyResult = nullptr;
-  QString FWorkerError;  // the error of the record being worked on
+  QString FWorkerError;    // the error of the record being worked on
   bool FIdleSeen = false;  // in this slice of notifications
-  QString FShownPath;    // the carried name of the file in the file line
+  QString FShownPath;      // the carried name of the file in the file line
   QMenu* FLanguageMenu = nullptr;
   QMenu* FPopupMenuMessages = nullptr;
   QMenu* FPopupMenuHashTypes = nullptr;

@@ -157,7 +157,8 @@ bool TFormMain::NextLogRecord(const THashFile*& Record) {
 void TFormMain::ActionSaveLogExecute() {
   TFormSaveLog* Dialog = AppWindows().SaveLog;
   if (!Dialog) return;
-  Dialog->OfferHashTypes(SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
+  Dialog->OfferHashTypes(
+      SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
   if (ShowModal(*Dialog) != QDialog::Accepted) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString Failure;

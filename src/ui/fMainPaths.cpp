@@ -8,8 +8,8 @@
 #include "uDesktop.h"
 #include "uDialogHooks.h"
 #include "uFolderSearch.h"
-#include "uPathCodec.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -42,9 +42,7 @@ QStringList LocalPaths(const QMimeData* Data) {
 void TFormMain::AddPath(const QString& Path) {
   HideBanners();
   switch (GetPathKind(Path)) {
-    case TPathKind::pkFolder:
-      FPathAdder->AddFolder(Path);
-      break;
+    case TPathKind::pkFolder: FPathAdder->AddFolder(Path); break;
     case TPathKind::pkMissing:
       AddMessage(mkWarning, ResStr(sfilenotfound));
       AddMessageLine(PathForDisplay(Path));

@@ -31,8 +31,8 @@ void TFormMain::VerifyChecksumFile(const QString& Path) {
     AddMessage(mkError, Run->ErrorMessage());
     return;
   }
-  AddMessage(mkInfo, FormatText(ResStr(sverifyingfile), {PathForDisplay(Path),
-                                                          QString::number(Run->Check().Files().size())}));
+  AddMessage(mkInfo,
+             FormatText(ResStr(sverifyingfile), {PathForDisplay(Path), QString::number(Run->Check().Files().size())}));
   if (Run->ImproperLineCount() > 0)
     AddMessage(mkWarning, FormatText(ResStr(sverifyimproperlines), {QString::number(Run->ImproperLineCount())}));
   const QStringList Paths = Run->PathsToQueue();

@@ -32,8 +32,7 @@ void TFormMain::NotificationsHandled() {
 
 void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) {
   switch (Notice.Kind) {
-    case wnThreadStarted:
-      break;
+    case wnThreadStarted: break;
     case wnError:
       SetStatusText(ResStr(sstatuserror));
       if (Record) FWorkerError = Notice.Text;
@@ -62,9 +61,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       FCurrentProperties = Notice.Properties;
       ShowProperties(FCurrentProperties);
       break;
-    case wnProgress:
-      ShowProgress(static_cast<int>(Notice.Value));
-      break;
+    case wnProgress: ShowProgress(static_cast<int>(Notice.Value)); break;
     case wnFileCancelled:
       UpdateCounts();
       SetStatusText(ResStr(sstatuscancelled));
@@ -83,8 +80,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       SetStatusText(ResStr(sstatusfinished));
       FIdleSeen = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -114,7 +110,8 @@ void TFormMain::UpdateCounts() {
   QString Text;
   if (Logged > 0 || Waiting > 0) {
     Text = InsertThousandSeparators(QLatin1Char(','), Logged);
-    if (Waiting > 0) Text += QStringLiteral(" (") + InsertThousandSeparators(QLatin1Char(','), Waiting) + QLatin1Char(')');
+    if (Waiting > 0)
+      Text += QStringLiteral(" (") + InsertThousandSeparators(QLatin1Char(','), Waiting) + QLatin1Char(')');
   }
   FStatusBar->SetPanelText(spCounts, Text);
 }
@@ -141,14 +138,9 @@ void TFormMain::UpdateActions() {
 void TFormMain::StatusBarClick() {
   switch (GetStatusPanelAtCursor(*FStatusBar, FStatusBar->PanelWidths())) {
     case spActivity:
-    case spCounts:
-      ActionViewLogExecute();
-      break;
-    case spMessages:
-      ActionToggleMessagesExecute();
-      break;
-    default:
-      break;
+    case spCounts: ActionViewLogExecute(); break;
+    case spMessages: ActionToggleMessagesExecute(); break;
+    default: break;
   }
 }
 

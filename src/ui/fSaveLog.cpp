@@ -68,7 +68,8 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   setObjectName(QStringLiteral("FormSaveLog"));
   setWindowTitle(WindowText("TFormSaveLog.Caption", "Save Log"));
 
-  FLabelFileFormat = NewLabel(this, "Label_FileFormat", WindowText("TFormSaveLog.Label_FileFormat.Caption", "File format:"));
+  FLabelFileFormat =
+      NewLabel(this, "Label_FileFormat", WindowText("TFormSaveLog.Label_FileFormat.Caption", "File format:"));
   FFileFormat = new QComboBox(this);
   FFileFormat->setObjectName(QStringLiteral("ComboBox_FileFormat"));
   FLabelFileFormat->setBuddy(FFileFormat);
@@ -78,8 +79,8 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   FHashType->setObjectName(QStringLiteral("ComboBox_HashType"));
   FLabelHashType->setBuddy(FHashType);
 
-  FUseFileNameOnly = new QRadioButton(
-      WindowText("TFormSaveLog.RadioButton_UseFileNameOnly.Caption", "Use file names only"), this);
+  FUseFileNameOnly =
+      new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFileNameOnly.Caption", "Use file names only"), this);
   FUseFileNameOnly->setObjectName(QStringLiteral("RadioButton_UseFileNameOnly"));
   FUseFileNameOnly->setChecked(true);
   FUseFilePath = new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFilePath.Caption", "Use file paths"), this);
@@ -101,7 +102,8 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   // A picture button outside the tab order, next to the field it fills.
   FBrowse->setFocusPolicy(Qt::NoFocus);
 
-  FSave = new QPushButton(GetIcon(QStringLiteral("save")), WindowText("TFormSaveLog.BitBtn_Save.Caption", "Save"), this);
+  FSave =
+      new QPushButton(GetIcon(QStringLiteral("save")), WindowText("TFormSaveLog.BitBtn_Save.Caption", "Save"), this);
   FSave->setObjectName(QStringLiteral("BitBtn_Save"));
   FSave->setDefault(true);
   FCancel = new QPushButton(GetIcon(QStringLiteral("cancel-button")),

@@ -17,7 +17,8 @@ class QRadioButton;
 class QToolButton;
 
 DIGESTOR_RESOURCESTRING(shashtypeauto, "fSaveLog", "Auto");
-DIGESTOR_RESOURCESTRING(sreplacefilequestion, "fSaveLog", "A file named \"%s\" already exists. Do you want to replace it?");
+DIGESTOR_RESOURCESTRING(sreplacefilequestion, "fSaveLog",
+                        "A file named \"%s\" already exists. Do you want to replace it?");
 
 void RegisterSaveLogStrings();
 

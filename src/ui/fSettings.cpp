@@ -106,13 +106,12 @@ void TFormSettings::TranslateWindow() {
       WindowText("TFormSettings.CB_RememberLocationMainWindow.Caption", "Remember location of the main window"));
   CB_RememberLocationLogViewer->setText(
       WindowText("TFormSettings.CB_RememberLocationLogViewer.Caption", "Remember location of the log viewer"));
-  CB_IncludeHeaderInLogViewerExport->setText(WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption",
-                                                        "Include header in the log viewer export"));
+  CB_IncludeHeaderInLogViewerExport->setText(
+      WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption", "Include header in the log viewer export"));
   GroupBox_MoreAlgorithms->setTitle(WindowText("TFormSettings.GroupBox_MoreAlgorithms.Caption", "More algorithms"));
   // The same caption as the row the box adds to the main window.
   ForEachHashType([this](THashType T) {
-    if (QCheckBox* Box = CB_More[T])
-      Box->setText(HashRowCaption(T));
+    if (QCheckBox* Box = CB_More[T]) Box->setText(HashRowCaption(T));
   });
   BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
   BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));

@@ -78,8 +78,9 @@ void PlaceBesideMainWindow(QWidget& Window) {
   const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
   const int Frames = Frame.width() - Window.width();
   const int MinWidth =
-      Resizable ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
-                : 0;
+      Resizable
+          ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
+          : 0;
   const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
                              TRect::FromQRect(Screen->availableGeometry()), MinWidth);
   if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());

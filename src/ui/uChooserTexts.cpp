@@ -10,7 +10,9 @@ namespace {
 const bool Registered = (RegisterChooserStrings(), true);
 
 // A filter pair; the chooser shows the patterns after the name itself.
-QString Pair(const TResourceString& Name, const QString& Patterns) { return ResStr(Name) + QLatin1Char('|') + Patterns; }
+QString Pair(const TResourceString& Name, const QString& Patterns) {
+  return ResStr(Name) + QLatin1Char('|') + Patterns;
+}
 
 QString ChecksumPatterns() { return QStringLiteral("*.sfv;") + SumFilePatterns(); }
 

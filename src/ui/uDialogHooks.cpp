@@ -50,9 +50,7 @@ QStringList RunChooser(QWidget* Parent, const TFileChooserRequest& Request) {
   Dialog.setViewMode(QFileDialog::Detail);
   Dialog.setSizeGripEnabled(true);
   switch (Request.Kind) {
-    case TFileChooserRequest::fcOpenFiles:
-      Dialog.setFileMode(QFileDialog::ExistingFiles);
-      break;
+    case TFileChooserRequest::fcOpenFiles: Dialog.setFileMode(QFileDialog::ExistingFiles); break;
     case TFileChooserRequest::fcOpenFolders:
       // Qt's own chooser allows several folders at once; the desktop's may not.
       Dialog.setFileMode(QFileDialog::Directory);

@@ -12,7 +12,7 @@ class QWidget;
 struct TFileChooserRequest {
   enum TKind { fcOpenFiles, fcOpenFolders, fcSaveFile } Kind = fcOpenFiles;
   QString Title;
-  QString Filter;  // "Description|pattern|Description|pattern..."
+  QString Filter;       // "Description|pattern|Description|pattern..."
   int FilterIndex = 0;  // the pair preselected
   // The folder the chooser opens in. ChooseFiles fills it, when it is empty, with the
   // folder of the last choice of the same kind in this session.

@@ -35,8 +35,8 @@ bool LineEditShowsAllText(const QLineEdit& Edit) {
   Option.initFrom(&Edit);
   Option.lineWidth = Edit.hasFrame() ? Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, &Edit) : 0;
   const QMargins Margins = Edit.textMargins();
-  const int Room = Edit.style()->subElementRect(QStyle::SE_LineEditContents, &Option, &Edit).width() -
-                   Margins.left() - Margins.right() - 2 * TextMargin;
+  const int Room = Edit.style()->subElementRect(QStyle::SE_LineEditContents, &Option, &Edit).width() - Margins.left() -
+                   Margins.right() - 2 * TextMargin;
   return Edit.fontMetrics().horizontalAdvance(Edit.text()) <= Room;
 }
 

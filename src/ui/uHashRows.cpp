@@ -4,9 +4,7 @@
 
 #include <QByteArray>
 
-THashTypes MoreHashTypesOffered() {
-  return THashTypes::FromMask(EveryHashType().Mask() & ~AllHashTypes().Mask());
-}
+THashTypes MoreHashTypesOffered() { return THashTypes::FromMask(EveryHashType().Mask() & ~AllHashTypes().Mask()); }
 
 QString HashRowCaption(THashType T) {
   const QByteArray Identifier =

@@ -24,7 +24,6 @@ bool THintRouter::eventFilter(QObject* Watched, QEvent* Event) {
       // Taken here, so that no window shows it in a status bar of its own.
       SetHint(static_cast<QStatusTipEvent*>(Event)->tip());
       return true;
-    default:
-      return QObject::eventFilter(Watched, Event);
+    default: return QObject::eventFilter(Watched, Event);
   }
 }

@@ -60,36 +60,33 @@ int TLogModel::columnCount(const QModelIndex& Parent) const { return Parent.isVa
 QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) return {};
   switch (Role) {
-    case Qt::DisplayRole:
-      return Cell(Index.row(), Index.column());
+    case Qt::DisplayRole: return Cell(Index.row(), Index.column());
     case SortRole:
       if (!ValidRow(Index.row())) return {};
       if (Index.column() == ColNumber) return Index.row();
-      if (Index.column() == ColSize) return QVariant::fromValue<qlonglong>(FRows[static_cast<size_t>(Index.row())].SizeValue);
+      if (Index.column() == ColSize)
+        return QVariant::fromValue<qlonglong>(FRows[static_cast<size_t>(Index.row())].SizeValue);
       return Cell(Index.row(), Index.column());
     case NotPassedRole: {
       const TCheckVerdict V = Verdict(Index.row());
       return V != cvPending && V != cvOK;
     }
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment(
-          (Index.column() == ColSize || Index.column() == ColNumber ? Qt::AlignRight : Qt::AlignLeft) |
-          Qt::AlignVCenter));
-    default:
-      return {};
+      return QVariant::fromValue(
+          Qt::Alignment((Index.column() == ColSize || Index.column() == ColNumber ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignVCenter));
+    default: return {};
   }
 }
 
 QVariant TLogModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
   if (Orientation != Qt::Horizontal) return {};
   switch (Role) {
-    case Qt::DisplayRole:
-      return ColumnCaption(Section);
+    case Qt::DisplayRole: return ColumnCaption(Section);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(
           (Section == ColSize || Section == ColNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    default:
-      return {};
+    default: return {};
   }
 }
 

@@ -93,7 +93,7 @@ class TLogModel final : public QAbstractTableModel {
   struct TRow {
     QString FilePath;
     QString Size;
-    std::int64_t SizeValue = -1;  // -1 while unknown: sorts before every size
+    std::int64_t SizeValue = -1;        // -1 while unknown: sorts before every size
     TCheckVerdict Verdict = cvPending;  // cvPending: not from a checksum file
     std::array<QString, LastHashType - FirstHashType + 1> Digests;
   };

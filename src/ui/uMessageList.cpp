@@ -79,7 +79,8 @@ QVariant TMessageListModel::data(const QModelIndex& Index, int Role) const {
 
 // --- TMessageItemDelegate -----------------------------------------------------------
 
-void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                 const QModelIndex& Index) const {
   const auto Kind = static_cast<TMessageKind>(Index.data(MessageKindRole).toInt());
   const QPalette& Pal = Option.palette;
   Painter->save();
@@ -88,7 +89,8 @@ void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
   Painter->setPen(Pal.color(QPalette::WindowText));
   // The line starts at the item's left edge, a few pixels in from the list's edge.
   const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
-  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Index.data(Qt::DisplayRole).toString());
+  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    Index.data(Qt::DisplayRole).toString());
   Painter->restore();
 }
 

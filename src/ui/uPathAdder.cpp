@@ -85,7 +85,7 @@ TPathAdder::TPathAdder(TPushHandler Push, TSliceHandler SliceDone)
 
 TPathAdder::~TPathAdder() {
   FTimer.stop();
-  FPending.clear();    // each search ends and is waited for
+  FPending.clear();  // each search ends and is waited for
   FCancelled.clear();
 }
 
@@ -178,6 +178,8 @@ void TPathAdder::TimerFired() {
   const bool Left = RunSlice(SliceBudget);
   // Waiting for a search that has nothing new yet: look again shortly rather than spin.
   const bool Waiting = Left && FPending.front().Folder && FTakenPos == FTaken.size();
-  if (Left) Schedule(Waiting ? 2 : 0);
-  else if (!FCancelled.empty()) Schedule(20);
+  if (Left)
+    Schedule(Waiting ? 2 : 0);
+  else if (!FCancelled.empty())
+    Schedule(20);
 }

@@ -52,8 +52,8 @@ class TPathAdder {
 
  private:
   struct TItem {
-    QString File;                          // a single file, or
-    std::unique_ptr<TFolderSearch> Folder; // a folder, searched while it is first in line
+    QString File;                           // a single file, or
+    std::unique_ptr<TFolderSearch> Folder;  // a folder, searched while it is first in line
   };
   void Schedule(int DelayMs = 0);
   void TimerFired();

@@ -40,7 +40,9 @@ void TStatusPanels::SetPanelIcon(int Panel, int SmallIconIndex) {
   update(PanelRect(Panel));
 }
 
-int TStatusPanels::PanelIcon(int Panel) const { return Panel >= 0 && Panel <= 1 ? FIcons[static_cast<size_t>(Panel)] : -1; }
+int TStatusPanels::PanelIcon(int Panel) const {
+  return Panel >= 0 && Panel <= 1 ? FIcons[static_cast<size_t>(Panel)] : -1;
+}
 
 std::vector<int> TStatusPanels::PanelWidths() const { return {Widths.begin(), Widths.end()}; }
 

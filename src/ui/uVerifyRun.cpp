@@ -4,11 +4,11 @@
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 void RegisterVerifyRunStrings() {
   RegisterResourceStrings({&sverifyingfile, &sverifyentryfailed, &sverifyentrymissing, &sverifyentryunreadable,
@@ -119,5 +119,5 @@ TVerifyTally TVerifyRun::Tally() const {
 QString TVerifyRun::SummaryText() const {
   const TVerifyTally T = Tally();
   return FormatText(ResStr(sverifysummary), {QString::number(T.Verified()), QString::number(T.OK),
-                                              QString::number(T.Failed), QString::number(T.Missing)});
+                                             QString::number(T.Failed), QString::number(T.Missing)});
 }

@@ -28,7 +28,8 @@ constexpr std::int64_t DaysFrom1899To1970 = 25569;
 }  // namespace
 
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int MSec) {
-  const std::int64_t Days = DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) + DaysFrom1899To1970;
+  const std::int64_t Days =
+      DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) + DaysFrom1899To1970;
   const double Frac = (static_cast<double>(Hour) * 3600000.0 + Minute * 60000.0 + Second * 1000.0 + MSec) / MSecsPerDay;
   // Before 1899-12-30 the fraction counts away from zero, as the stored form defines it.
   return Days >= 0 ? static_cast<double>(Days) + Frac : static_cast<double>(Days) - Frac;

@@ -18,11 +18,11 @@ class Exception : public std::exception {
   QByteArray FUtf8;
 };
 
-#define DIGESTOR_DECLARE_EXCEPTION(Name, Base)                          \
-  class Name : public Base {                                            \
-   public:                                                              \
-    using Base::Base;                                                   \
-    const char* ClassName() const noexcept override { return #Name; }   \
+#define DIGESTOR_DECLARE_EXCEPTION(Name, Base)                        \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // File-layer errors (opening, reading, creating, writing files).

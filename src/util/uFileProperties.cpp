@@ -2,9 +2,9 @@
 
 #include "uNativePath.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "uResourceStrings.h"
 #include "uStreams.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 DIGESTOR_RESOURCESTRING(scannotlistfolder, "uFolderSearch", "Cannot list folder \"%s\". %s");
 

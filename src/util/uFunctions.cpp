@@ -33,7 +33,8 @@ QString GroupDigits(const QString& Digits, const QString& Separator) {
 QString HundredthsText(std::uint64_t Hundredths, bool Negative) {
   const QLocale Locale;
   const QString Fraction = QStringLiteral("%1").arg(Hundredths % 100, 2, 10, QLatin1Char('0'));
-  QString Result = GroupDigits(QString::number(Hundredths / 100), Locale.groupSeparator()) + Locale.decimalPoint() + Fraction;
+  QString Result =
+      GroupDigits(QString::number(Hundredths / 100), Locale.groupSeparator()) + Locale.decimalPoint() + Fraction;
   if (Negative) Result.prepend(Locale.negativeSign());
   return Result;
 }
@@ -155,10 +156,10 @@ namespace {
 
 // 0x80..0x9F. The five bytes the code page leaves unassigned stand for the C1 control
 // characters of the same number, as the desktop's own converter treats them.
-constexpr std::array<char16_t, 32> Windows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> Windows1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char EncodeChar(char32_t C) {
   if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return static_cast<char>(C);

@@ -25,9 +25,10 @@ int ThisInstanceSlot(const QString& SettingsFolder) {
     QString Folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (Folder.isEmpty()) Folder = QDir::tempPath();
     // The key names the settings folder without spelling it out in a shared folder.
-    const QByteArray Hash = QCryptographicHash::hash(QDir::cleanPath(SettingsFolder).toUtf8(), QCryptographicHash::Sha1);
-    return TInstanceSlot(Folder + QStringLiteral("/digestor"), QStringLiteral("window-") +
-                                                                   QString::fromLatin1(Hash.toHex().left(16)));
+    const QByteArray Hash =
+        QCryptographicHash::hash(QDir::cleanPath(SettingsFolder).toUtf8(), QCryptographicHash::Sha1);
+    return TInstanceSlot(Folder + QStringLiteral("/digestor"),
+                         QStringLiteral("window-") + QString::fromLatin1(Hash.toHex().left(16)));
   }();
   return Instance.Slot();
 }

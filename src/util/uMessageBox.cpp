@@ -8,8 +8,8 @@
 #include <vector>
 
 void RegisterMessageBoxStrings() {
-  RegisterResourceStrings({&rsmtwarning, &rsmterror, &rsmtinformation, &rsmtconfirmation, &rsmbok, &rsmbcancel,
-                           &rsmbyes, &rsmbno});
+  RegisterResourceStrings(
+      {&rsmtwarning, &rsmterror, &rsmtinformation, &rsmtconfirmation, &rsmbok, &rsmbcancel, &rsmbyes, &rsmbno});
 }
 
 namespace {
@@ -58,7 +58,8 @@ TModalResult MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgButtons Bu
   const TMessageBoxRequest Request{Type, CaptionOf(Type), Text, Buttons};
   if (Hook()) return Hook()(Request);
 
-  QMessageBox Box(IconOf(Type), Request.Caption, Text, QMessageBox::NoButton, Parent ? Parent : QApplication::activeWindow());
+  QMessageBox Box(IconOf(Type), Request.Caption, Text, QMessageBox::NoButton,
+                  Parent ? Parent : QApplication::activeWindow());
   struct TButton {
     TMsgDlgBtn Btn;
     const TResourceString* Caption;

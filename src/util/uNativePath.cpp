@@ -2,10 +2,10 @@
 
 #include "uPathCodec.h"
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 
 TPathAt::TPathAt(const QString& Path) : FFolder(AT_FDCWD) {
   const QByteArray Native = PathToNative(Path);

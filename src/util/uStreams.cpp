@@ -5,13 +5,13 @@
 #include "uPathCodec.h"
 #include "uResourceStrings.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 DIGESTOR_RESOURCESTRING(sfopenerror, "uStreams", "Cannot open file \"%s\". %s");
 DIGESTOR_RESOURCESTRING(sfcreateerror, "uStreams", "Unable to create file \"%s\". %s");
@@ -20,9 +20,8 @@ DIGESTOR_RESOURCESTRING(swriteerror, "uStreams", "Stream write error");
 DIGESTOR_RESOURCESTRING(snotaregularfile, "uStreams", "Not a regular file");
 
 namespace {
-const bool Registered = (RegisterResourceStrings({&sfopenerror, &sfcreateerror, &sreaderror, &swriteerror,
-                                                  &snotaregularfile}),
-                         true);
+const bool Registered =
+    (RegisterResourceStrings({&sfopenerror, &sfcreateerror, &sreaderror, &swriteerror, &snotaregularfile}), true);
 
 bool ReportedSizeIsLength(int Handle, const struct stat& St) {
   if (St.st_size == 0) return false;
@@ -100,7 +99,8 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     if (FHandle < 0) Error = errno;
   }
   if (Mode != fmOpenRead) {
-    if (FHandle < 0) throw EFCreateError(FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)}));
+    if (FHandle < 0)
+      throw EFCreateError(FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)}));
     return;
   }
   if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(Error)}));

@@ -119,8 +119,7 @@ void TVersionResource::Parse(const QByteArray& Data) {
         if (Ok) Translations.push_back({static_cast<std::uint16_t>(Language), static_cast<std::uint16_t>(CodePage)});
         break;
       }
-      case None:
-        break;
+      case None: break;
     }
     if (!Ok) Fail();
   }

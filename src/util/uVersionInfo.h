@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-DIGESTOR_RESOURCESTRING(sresourcenotfound, "uVersionInfo", "The specified resource name cannot be found in the image file.");
+DIGESTOR_RESOURCESTRING(sresourcenotfound, "uVersionInfo",
+                        "The specified resource name cannot be found in the image file.");
 DIGESTOR_RESOURCESTRING(sbadversionresource, "uVersionInfo", "The version resource is damaged (line %d).");
 
 void RegisterVersionInfoStrings();

@@ -230,10 +230,8 @@ std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
   if (FOptions.Verbosity == cbStatus) return std::exchange(FLines, {});
   const int Improper = FReader.ImproperLineCount();
   if (Improper > 0) Err(Plural(Improper, "line is improperly formatted", "lines are improperly formatted"));
-  if (FOpenFailures > 0)
-    Err(Plural(FOpenFailures, "listed file could not be read", "listed files could not be read"));
-  if (FMismatched > 0)
-    Err(Plural(FMismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
+  if (FOpenFailures > 0) Err(Plural(FOpenFailures, "listed file could not be read", "listed files could not be read"));
+  if (FMismatched > 0) Err(Plural(FMismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
   if (FOptions.IgnoreMissing && FMatched == 0) Err(FFileName + ": no file was verified");
   return std::exchange(FLines, {});
 }

@@ -12,15 +12,15 @@
 enum TCheckVerdict : int {
   cvPending = 0,  // its file has not been reported yet
   cvOK,
-  cvFailed,       // the digest differs
-  cvMissing,      // the file is not there
-  cvUnreadable,   // there, but could not be read (Reason says why)
+  cvFailed,      // the digest differs
+  cvMissing,     // the file is not there
+  cvUnreadable,  // there, but could not be read (Reason says why)
 };
 
 // One file to read.
 struct TCheckFile {
-  QByteArray Path;         // resolved, as bytes (ListedPathToString for a QString)
-  THashTypes Types;        // every candidate type of every line naming the file
+  QByteArray Path;           // resolved, as bytes (ListedPathToString for a QString)
+  THashTypes Types;          // every candidate type of every line naming the file
   std::vector<int> Entries;  // indexes of the lines that name it, in file order
 };
 

@@ -4,15 +4,15 @@
 
 #include "uPathCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void RegisterChecksumFileStrings() {
   RegisterResourceStrings({&schecksumfileempty, &schecksumfilebinary, &schecksumlinetoolong, &snoproperchecksumlines,
@@ -331,8 +331,7 @@ bool TChecksumFileReader::AddDigest(const QByteArray& Hex, THashType TagType, co
     Type = ForcedType;
   } else if (!FNameAlgorithm.isEmpty()) {
     if (FNameType == htNone) {
-      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {FNameAlgorithm}),
-                 FNameAlgorithm);
+      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {FNameAlgorithm}), FNameAlgorithm);
       return false;
     }
     // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's

@@ -26,11 +26,11 @@ DIGESTOR_RESOURCESTRING(schecksumtypeconflict, "uChecksumFile", "The line holds 
 
 // One listed file.
 struct TChecksumEntry {
-  QByteArray Name;       // as listed, after unescaping or %-decoding: raw file-name bytes
-  QString Digest;        // the expected digest, lower-case hexadecimal
-  THashTypes Candidates; // one type, or every type of the digest's length when nothing else tells
-  int Line = 0;          // 1-based line number in the checksum file
-  qint64 Size = -1;      // the size an ED2K link gives; -1 otherwise
+  QByteArray Name;        // as listed, after unescaping or %-decoding: raw file-name bytes
+  QString Digest;         // the expected digest, lower-case hexadecimal
+  THashTypes Candidates;  // one type, or every type of the digest's length when nothing else tells
+  int Line = 0;           // 1-based line number in the checksum file
+  qint64 Size = -1;       // the size an ED2K link gives; -1 otherwise
 };
 
 // A line that could not be read.
@@ -42,19 +42,19 @@ enum TChecksumProblemKind : int {
 struct TChecksumProblem {
   int Line = 0;
   TChecksumProblemKind Kind = cpImproper;
-  QString Message;     // translated, without the line number
-  QString Algorithm;   // cpUnsupported: the algorithm's name
+  QString Message;    // translated, without the line number
+  QString Algorithm;  // cpUnsupported: the algorithm's name
 };
 
 // What keeps a whole file from being read; its entries are empty then.
 enum TChecksumFileError : int {
   cfNone = 0,
-  cfCannotOpen,      // ErrorMessage is the system's reason
-  cfReadError,       // opened, but reading failed (a folder, an I/O error): the same
+  cfCannotOpen,  // ErrorMessage is the system's reason
+  cfReadError,   // opened, but reading failed (a folder, an I/O error): the same
   cfEmpty,
-  cfBinary,          // holds NUL bytes
-  cfLineTooLong,     // a line over MaxChecksumLineLength bytes
-  cfNoProperLines,   // not one line could be read
+  cfBinary,         // holds NUL bytes
+  cfLineTooLong,    // a line over MaxChecksumLineLength bytes
+  cfNoProperLines,  // not one line could be read
 };
 
 inline constexpr qsizetype MaxChecksumLineLength = 64 * 1024;
@@ -84,8 +84,7 @@ class TChecksumFileReader {
   void Clear();
   void Fail(TChecksumFileError Error, const QString& Message);
   void ReadLine(QByteArray Line, int Number);
-  bool AddDigest(const QByteArray& Hex, THashType TagType, const QString& TagName, int Number,
-                 TChecksumEntry& Entry);
+  bool AddDigest(const QByteArray& Hex, THashType TagType, const QString& TagName, int Number, TChecksumEntry& Entry);
   void AddProblem(int Number, TChecksumProblemKind Kind, const QString& Message, const QString& Algorithm = {});
 
   std::vector<TChecksumEntry> FEntries;

@@ -3,12 +3,12 @@
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
 
-#include <QRegularExpression>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 

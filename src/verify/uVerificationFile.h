@@ -30,10 +30,12 @@ DIGESTOR_RESOURCESTRING(snotsupportedverificationformat, "uVerificationFile", "N
 DIGESTOR_RESOURCESTRING(sverifynodigest, "uVerificationFile", "Files without a digest, named in comment lines: %d");
 DIGESTOR_RESOURCESTRING(sverifyleftout, "uVerificationFile", "Left out: \"%s\". %s");
 DIGESTOR_RESOURCESTRING(sverifylinebreak, "uVerificationFile", "An SFV file cannot hold a name with a line break.");
-DIGESTOR_RESOURCESTRING(sverifysemicolon, "uVerificationFile", "An SFV file reads a name that begins with \";\" as a comment.");
+DIGESTOR_RESOURCESTRING(sverifysemicolon, "uVerificationFile",
+                        "An SFV file reads a name that begins with \";\" as a comment.");
 
-DIGESTOR_RESOURCESTRING(sverifysfvnotcrc, "uVerificationFile",
-                        "An SFV file is meant for CRC32 digests; other tools may not read the %s digests written here.");
+DIGESTOR_RESOURCESTRING(
+    sverifysfvnotcrc, "uVerificationFile",
+    "An SFV file is meant for CRC32 digests; other tools may not read the %s digests written here.");
 
 DIGESTOR_DECLARE_EXCEPTION(ETVerificationError, Exception);
 

@@ -89,7 +89,8 @@ TDigestorPipeline::TDigestorPipeline(unsigned ThreadCount, int RingSlots)
     : FThreadCount(ThreadCount == 0 ? DefaultPipelineThreadCount() : ThreadCount),
       FRingSlots(std::max(2, RingSlots)),
       FSlotSizes(static_cast<std::size_t>(FRingSlots), 0) {
-  FRingMemory = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(FRingSlots) * BlockSize + RingAlignment);
+  FRingMemory =
+      std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(FRingSlots) * BlockSize + RingAlignment);
   const auto Address = reinterpret_cast<std::uintptr_t>(FRingMemory.get());
   FRing = FRingMemory.get() + (RingAlignment - Address % RingAlignment) % RingAlignment;
   ForEachHashType([this](THashType T) { FDigestors[T] = TDigestor::CreateDigestor(T); });
@@ -142,14 +143,14 @@ void TDigestorPipeline::WaitForBlockSpace(std::uint64_t Block) {
   if (Block < Slots) return;
   const std::uint64_t Needed = Block - Slots + 1;
   const unsigned Count = FGroupCount.load(std::memory_order_relaxed);
-  for (unsigned G = 0; G < Count; ++G)
-    WaitUntil(FGroups[G]->Consumed, [&](std::uint64_t C) { return C >= Needed; });
+  for (unsigned G = 0; G < Count; ++G) WaitUntil(FGroups[G]->Consumed, [&](std::uint64_t C) { return C >= Needed; });
 }
 
 void TDigestorPipeline::Commit(std::uint32_t Count) {
   if (FState != psOpen) throw std::logic_error("TDigestorPipeline::Commit outside a message");
   if (Count > BlockSize) throw std::logic_error("TDigestorPipeline::Commit over the block size");
-  if (FSize >= 0 && FCommitted + Count > FSize) throw std::logic_error("TDigestorPipeline::Commit over the announced size");
+  if (FSize >= 0 && FCommitted + Count > FSize)
+    throw std::logic_error("TDigestorPipeline::Commit over the announced size");
   if (Count == 0) return;
   FCommitted += Count;
   if (!FMayUseThreads) {
@@ -160,8 +161,10 @@ void TDigestorPipeline::Commit(std::uint32_t Count) {
   FSlotSizes[static_cast<std::size_t>(FBlocks % static_cast<std::uint64_t>(FRingSlots))] = Count;
   ++FBlocks;
   // The first block is held back: a message of one block never leaves this thread.
-  if (FThreaded) PublishFeed(0);
-  else if (FBlocks == 2) Start();
+  if (FThreaded)
+    PublishFeed(0);
+  else if (FBlocks == 2)
+    Start();
 }
 
 void TDigestorPipeline::UpdateInline(const std::uint8_t* Data, std::uint32_t Count) {
@@ -219,7 +222,8 @@ void TDigestorPipeline::Consume(TGroup& Group) {
       if (Feed & FeedAborted) break;
       if ((Feed >> 2) > Block) {
         const std::uint8_t* Data = Slot(Block);
-        const std::uint32_t Count = FSlotSizes[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots))];
+        const std::uint32_t Count =
+            FSlotSizes[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots))];
         for (TDigestor* D : Group.Digestors) D->Update(Data, Count);
         Group.Consumed.store(++Block, std::memory_order_release);
         Group.Consumed.notify_all();
@@ -247,7 +251,8 @@ void TDigestorPipeline::Finish() {
   std::exception_ptr Failure;
   if (FThreaded) {
     StopConsumers(FeedFinished);
-    for (unsigned G = 0; G < FGroupCount.load(std::memory_order_relaxed) && !Failure; ++G) Failure = FGroups[G]->Failure;
+    for (unsigned G = 0; G < FGroupCount.load(std::memory_order_relaxed) && !Failure; ++G)
+      Failure = FGroups[G]->Failure;
   } else {
     try {
       if (FBlocks == 1 && FMayUseThreads)

@@ -68,7 +68,7 @@ class TDigestorPipeline {
   struct TGroup;
 
   std::uint8_t* Slot(std::uint64_t Block) const;
-  void Start();                    // hands the blocks held so far to the pool
+  void Start();  // hands the blocks held so far to the pool
   void WaitForBlockSpace(std::uint64_t Block);
   void PublishFeed(std::uint64_t Flags);
   void StopConsumers(std::uint64_t Flag);
@@ -89,20 +89,20 @@ class TDigestorPipeline {
   std::int64_t FSize = -1;
   std::int64_t FCommitted = 0;
   TState FState = psIdle;
-  bool FThreaded = false;        // the pool has the message
-  std::uint64_t FBlocks = 0;     // blocks committed
+  bool FThreaded = false;     // the pool has the message
+  std::uint64_t FBlocks = 0;  // blocks committed
   std::vector<std::uint32_t> FSlotSizes;
 
   // Shared with the pool. FFeed holds the committed block count shifted left by two,
   // with FeedFinished and FeedAborted in the low bits: one word to wait on.
   static constexpr std::uint64_t FeedFinished = 1, FeedAborted = 2;
   std::atomic<std::uint64_t> FFeed{0};
-  std::atomic<std::uint64_t> FJob{0};       // bumped for every message handed to the pool
-  std::atomic<int> FRunning{0};             // consumers still on the current message
+  std::atomic<std::uint64_t> FJob{0};  // bumped for every message handed to the pool
+  std::atomic<int> FRunning{0};        // consumers still on the current message
   std::atomic<bool> FStopping{false};
   std::vector<std::unique_ptr<TGroup>> FGroups;  // the first FGroupCount serve the message
   std::atomic<unsigned> FGroupCount{0};
-  std::vector<std::thread> FWorkers;              // thread I consumes for FGroups[I]
+  std::vector<std::thread> FWorkers;  // thread I consumes for FGroups[I]
   std::vector<THashTypes> FLastGroups;
 };
 

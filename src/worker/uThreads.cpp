@@ -102,15 +102,19 @@ void TDigestorThread::SetWindowHandle(QObject* Target) {
   FTarget = Target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
   FWakePosted = FWakeHeld = false;
-  if (!FTarget) FWaiting.clear();
-  else if (!FWaiting.empty()) WakeTarget();
+  if (!FTarget)
+    FWaiting.clear();
+  else if (!FWaiting.empty())
+    WakeTarget();
 }
 
 void TDigestorThread::TakeNotices(std::deque<TWorkerNotice>& Into) {
   std::lock_guard Guard(NoticeLock);
   // Swapped whole when possible: the lock is held for no longer than a pointer exchange.
-  if (Into.empty()) std::swap(Into, FWaiting);
-  else for (TWorkerNotice& Notice : FWaiting) Into.push_back(std::move(Notice));
+  if (Into.empty())
+    std::swap(Into, FWaiting);
+  else
+    for (TWorkerNotice& Notice : FWaiting) Into.push_back(std::move(Notice));
   FWaiting.clear();
   FWakePosted = false;
   FWakeHeld = false;
@@ -148,8 +152,10 @@ void TDigestorThread::Post(TWorkerNotice&& Notice, bool WakeNow) {
   // The receiver takes everything when woken: one wake per batch is enough, and a receiver
   // woken for every small file would spend its time waking up.
   if (FWakePosted) return;
-  if (WakeNow && std::chrono::steady_clock::now() - FLastWake >= WakeInterval) WakeTarget();
-  else FWakeHeld = true;  // sent before the worker waits, if nothing sends it earlier
+  if (WakeNow && std::chrono::steady_clock::now() - FLastWake >= WakeInterval)
+    WakeTarget();
+  else
+    FWakeHeld = true;  // sent before the worker waits, if nothing sends it earlier
 }
 
 void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow) {
@@ -259,7 +265,8 @@ void TDigestorThread::HashStream(TStream& Stream, bool ToTheEnd) {
         Pipeline.Commit(static_cast<std::uint32_t>(N));
         Remaining -= N;
         FTotalBytes.fetch_add(N, std::memory_order_relaxed);
-        Notify(wnProgress, static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0),
+        Notify(wnProgress,
+               static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0),
                !OneRead);
       }
     }

@@ -7,17 +7,17 @@
 #include "ChecksumTools.h"
 #include "NativeProcess.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -52,8 +52,7 @@ std::vector<TCheckVerdict> OurVerdicts(const TToolRun& R) {
     if (Line.endsWith(": OK")) {
       Result.push_back(cvOK);
     } else if (Line.endsWith(": FAILED open or read")) {
-      const bool Missing =
-          NextReason < Reasons.size() && Reasons[NextReason++].endsWith(": No such file or directory");
+      const bool Missing = NextReason < Reasons.size() && Reasons[NextReason++].endsWith(": No such file or directory");
       Result.push_back(Missing ? cvMissing : cvUnreadable);
     } else if (Line.endsWith(": FAILED")) {
       Result.push_back(cvFailed);
@@ -68,10 +67,10 @@ class CliToolCheck : public ToolFolder {
  protected:
   // Coreutils' tools are run by their bare name, so that their messages begin with it.
   TToolRun RunCoreutils(const char* Tool, const QStringList& Arguments, const QByteArray& Input = {}) {
-    return RunTool(Folder, QStringLiteral("sh"),
-                   QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""), QLatin1String(Tool)} +
-                       Arguments,
-                   Input);
+    return RunTool(
+        Folder, QStringLiteral("sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""), QLatin1String(Tool)} + Arguments,
+        Input);
   }
   TToolRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
     return RunTool(Folder, Cli, QStringList{QStringLiteral("--check")} + Arguments, Input);
@@ -144,8 +143,10 @@ TEST_P(CliOwnCheck, SpeaksLikeTheToolThatReadsTheLayout) {
   const TToolRun R = RunTool(Folder, QStringLiteral("sh"), {QStringLiteral("-c"), Script});
   ASSERT_EQ(R.Status, 0) << R.Err.constData();
   Damage();
-  if (C.Checker == ckCoreutils) ExpectCoreutilsReport(C.Tool, QLatin1String(C.ListName));
-  else ExpectToolVerdicts(Checker, {QStringLiteral("-f")}, QLatin1String(C.ListName));
+  if (C.Checker == ckCoreutils)
+    ExpectCoreutilsReport(C.Tool, QLatin1String(C.ListName));
+  else
+    ExpectToolVerdicts(Checker, {QStringLiteral("-f")}, QLatin1String(C.ListName));
 }
 
 // Here Tool is the program that checks the list digestor-cli writes with WriteArgs.
@@ -158,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Digestor, CliOwnCheck,
 
 // --- lists from elsewhere ---------------------------------------------------------
 
-QByteArray Hex(const QByteArray& Data, QCryptographicHash::Algorithm A) { return QCryptographicHash::hash(Data, A).toHex(); }
+QByteArray Hex(const QByteArray& Data, QCryptographicHash::Algorithm A) {
+  return QCryptographicHash::hash(Data, A).toHex();
+}
 
 class CliCheckQuirks : public ::testing::Test {
  protected:
@@ -276,10 +279,10 @@ class CliCheckRuns : public CliCheckQuirks {
   }
   // sha256sum started by its bare name, so that its messages begin with it.
   TToolRun Reference(const QStringList& Arguments, const QByteArray& Input = {}) {
-    return RunTool(Dir.path(), QStringLiteral("sh"),
-                   QStringList{QStringLiteral("-c"), QStringLiteral("exec sha256sum \"$@\""), QStringLiteral("sh")} +
-                       Arguments,
-                   Input);
+    return RunTool(
+        Dir.path(), QStringLiteral("sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec sha256sum \"$@\""), QStringLiteral("sh")} + Arguments,
+        Input);
   }
   void ExpectSameReport(const QStringList& Arguments, const QByteArray& Input = {}) {
     const TToolRun Theirs = Reference(Arguments, Input);
@@ -314,11 +317,11 @@ TEST_F(CliCheckRuns, SeveralListsEachReportedInTurn) {
 // read once, whatever number of lines name it.
 TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
   const QByteArray Data = "abc";
-  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) + "\nSHA1 (a.txt) = " +
-                            Hex(Data, QCryptographicHash::Sha1) + "\nSHA256 (./a.txt) = " +
-                            Hex(Data, QCryptographicHash::Sha256) + "\nSHA512 (a.txt) = " +
-                            Hex(Data, QCryptographicHash::Sha512) + "\n" + Hex(Data, QCryptographicHash::Md4) +
-                            "  a.txt\n";
+  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) +
+                            "\nSHA1 (a.txt) = " + Hex(Data, QCryptographicHash::Sha1) +
+                            "\nSHA256 (./a.txt) = " + Hex(Data, QCryptographicHash::Sha256) +
+                            "\nSHA512 (a.txt) = " + Hex(Data, QCryptographicHash::Sha512) + "\n" +
+                            Hex(Data, QCryptographicHash::Md4) + "  a.txt\n";
   WriteRaw(Raw + "/tagged", Tagged);
   const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(Watch, 0);

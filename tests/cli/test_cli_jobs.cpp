@@ -3,15 +3,15 @@
 #include "NativeProcess.h"
 #include "uCliRun.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <random>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -57,11 +57,13 @@ class CliJobs : public ::testing::Test {
 
 TEST_F(CliJobs, LinesKeepTheOrderOfOneJob) {
   WriteTree(300);
-  const TNativeResult One = RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
+  const TNativeResult One =
+      RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
   ASSERT_EQ(One.Exit, 0) << One.Err.toStdString();
   ASSERT_EQ(One.Out.count('\n'), 300);
   for (const QStringList& Jobs : {QStringList{"--jobs", "8"}, QStringList{"-j", "3"}, QStringList{"--jobs=15"}}) {
-    const TNativeResult Many = RunCli(Jobs + QStringList{"--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
+    const TNativeResult Many =
+        RunCli(Jobs + QStringList{"--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
     EXPECT_EQ(Many.Exit, 0) << Many.Err.toStdString();
     EXPECT_EQ(Many.Out, One.Out) << Jobs.join(' ').toStdString();
   }
@@ -125,7 +127,9 @@ TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
     QString E;
     const bool Ok = ParseCliOptions(C.Args, O, E);
     EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.join(' ').toStdString();
-    if (Ok) EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.join(' ').toStdString();
-    else EXPECT_EQ(E.toStdString(), C.Error);
+    if (Ok)
+      EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.join(' ').toStdString();
+    else
+      EXPECT_EQ(E.toStdString(), C.Error);
   }
 }

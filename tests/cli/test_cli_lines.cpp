@@ -2,8 +2,8 @@
 // failed file or a name SFV cannot hold.
 #include "uCliLines.h"
 
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,7 +65,8 @@ TEST_F(CliLines, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
   EXPECT_TRUE(Text.endsWith("\r\nok cc\r\n"));
   EXPECT_FALSE(Text.contains("bb"));
   EXPECT_EQ(Lines.LeftOutMessages(),
-            QStringList{QStringLiteral("digestor-cli: Left out: \"b\\nc\". An SFV file cannot hold a name with a line break.")});
+            QStringList{QStringLiteral(
+                "digestor-cli: Left out: \"b\\nc\". An SFV file cannot hold a name with a line break.")});
 }
 
 TEST_F(CliLines, AFailedOutputStopsTheLines) {

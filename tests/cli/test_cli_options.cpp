@@ -1,7 +1,7 @@
 #include "uCliOptions.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 bool Parse(const QStringList& Args, TCliOptions& O, QString& E) { return ParseCliOptions(Args, O, E); }
@@ -45,17 +45,48 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
     const char* Name;
     THashType Type;
   } Cases[] = {
-      {"md5", htMD5},           {"MD5", htMD5},           {"sha256", htSHA256},   {"SHA-256", htSHA256},
-      {"sha_512", htSHA512},    {"SHA1", htSHA1},         {"sha-1", htSHA1},      {"RMD160", htRIPEMD160},
-      {"ripemd160", htRIPEMD160}, {"RIPEMD-128", htRIPEMD128}, {"rmd128", htRIPEMD128}, {"crc32", htCRC32},
-      {"CRC-32", htCRC32},      {"crc", htCRC32},         {"ed2k", htED2K},       {"md2", htMD2},
-      {"MD4", htMD4},           {"sha", htNone},          {"md6", htNone},        {"", htNone},
-      {"sha224", htSHA224},     {"SHA-224", htSHA224},    {"sha-384", htSHA384},  {"SHA384", htSHA384},
-      {"sha3-256", htSHA3_256}, {"sha3_256", htSHA3_256}, {"SHA3-512", htSHA3_512}, {"b2", htBLAKE2b},
-      {"blake2b", htBLAKE2b},   {"blake2b512", htBLAKE2b}, {"blake2b-512", htBLAKE2b}, {"BLAKE2s", htBLAKE2s},
-      {"blake2s256", htBLAKE2s}, {"b3", htBLAKE3},        {"BLAKE3", htBLAKE3},   {"xxh3", htXXH3},
-      {"XXH3_64", htXXH3},      {"xxh128", htXXH128},     {"xxh64", htNone},      {"xxh32", htNone},
-      {"blake2b256", htNone},   {"sha3", htNone},
+      {"md5", htMD5},
+      {"MD5", htMD5},
+      {"sha256", htSHA256},
+      {"SHA-256", htSHA256},
+      {"sha_512", htSHA512},
+      {"SHA1", htSHA1},
+      {"sha-1", htSHA1},
+      {"RMD160", htRIPEMD160},
+      {"ripemd160", htRIPEMD160},
+      {"RIPEMD-128", htRIPEMD128},
+      {"rmd128", htRIPEMD128},
+      {"crc32", htCRC32},
+      {"CRC-32", htCRC32},
+      {"crc", htCRC32},
+      {"ed2k", htED2K},
+      {"md2", htMD2},
+      {"MD4", htMD4},
+      {"sha", htNone},
+      {"md6", htNone},
+      {"", htNone},
+      {"sha224", htSHA224},
+      {"SHA-224", htSHA224},
+      {"sha-384", htSHA384},
+      {"SHA384", htSHA384},
+      {"sha3-256", htSHA3_256},
+      {"sha3_256", htSHA3_256},
+      {"SHA3-512", htSHA3_512},
+      {"b2", htBLAKE2b},
+      {"blake2b", htBLAKE2b},
+      {"blake2b512", htBLAKE2b},
+      {"blake2b-512", htBLAKE2b},
+      {"BLAKE2s", htBLAKE2s},
+      {"blake2s256", htBLAKE2s},
+      {"b3", htBLAKE3},
+      {"BLAKE3", htBLAKE3},
+      {"xxh3", htXXH3},
+      {"XXH3_64", htXXH3},
+      {"xxh128", htXXH128},
+      {"xxh64", htNone},
+      {"xxh32", htNone},
+      {"blake2b256", htNone},
+      {"sha3", htNone},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(CliHashType(QString::fromLatin1(C.Name)), C.Type) << C.Name;

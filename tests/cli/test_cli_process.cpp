@@ -3,17 +3,17 @@
 #include "NativeProcess.h"
 #include "uCliProcess.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
   Write("\xff\xfe.bin", "two bad bytes");
   ASSERT_EQ(::mkdir((Root() + "/sub\xe9").constData(), 0755), 0);
   Write("sub\xe9/in\xff", "inside");
-  const TNativeResult R = Run({"--type", "MD5", "--bare-names", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9"});
+  const TNativeResult R =
+      Run({"--type", "MD5", "--bare-names", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9"});
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   TNativeResult Reference =
       RunNative({"md5sum", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9/in\xff"}, Root());

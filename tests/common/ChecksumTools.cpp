@@ -1,21 +1,21 @@
 #include "ChecksumTools.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-TToolRun RunTool(const QString& Folder, const QString& Program, const QStringList& Arguments,
-                 const QByteArray& Input) {
+TToolRun RunTool(const QString& Folder, const QString& Program, const QStringList& Arguments, const QByteArray& Input) {
   QProcess P;
   P.setWorkingDirectory(Folder);
   P.start(Program, Arguments);
   if (!Input.isEmpty()) P.write(Input);
   P.closeWriteChannel();
   EXPECT_TRUE(P.waitForFinished(120000)) << Program.toStdString();
-  return {P.readAllStandardOutput(), P.readAllStandardError(), P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1};
+  return {P.readAllStandardOutput(), P.readAllStandardError(),
+          P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1};
 }
 
 void WriteRaw(const QByteArray& Path, const QByteArray& Bytes) {
@@ -62,9 +62,12 @@ std::map<QByteArray, TCheckVerdict> ParseNamedVerdicts(const QByteArray& Out, co
     const qsizetype Colon = Line.lastIndexOf(": ");
     if (Colon <= 0) continue;
     const QByteArray Name = Line.left(Colon), Verdict = Line.mid(Colon + 2);
-    if (Verdict == "OK") Result[Name] = cvOK;
-    else if (Verdict == "FAILED") Result[Name] = cvFailed;
-    else if (Verdict.startsWith("FAILED (No such file or directory")) Result[Name] = cvMissing;
+    if (Verdict == "OK")
+      Result[Name] = cvOK;
+    else if (Verdict == "FAILED")
+      Result[Name] = cvFailed;
+    else if (Verdict.startsWith("FAILED (No such file or directory"))
+      Result[Name] = cvMissing;
     else if (Verdict == "FAILED open or read")
       Result[Name] = Err.contains(": " + Name + ": No such file or directory") ? cvMissing : cvUnreadable;
   }

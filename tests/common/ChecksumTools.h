@@ -5,17 +5,17 @@
 
 #include "uChecksumCheck.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 struct TToolRun {
@@ -44,11 +44,11 @@ enum TChecker { ckCoreutils, ckCksfv, ckRhash, ckNamed };
 
 struct TToolCase {
   const char* Label;
-  const char* Tool;        // the program that writes the list
-  const char* WriteArgs;   // its options, blank-separated
-  const char* ListName;    // the checksum file's name (it may tell the type)
+  const char* Tool;       // the program that writes the list
+  const char* WriteArgs;  // its options, blank-separated
+  const char* ListName;   // the checksum file's name (it may tell the type)
   TChecker Checker;
-  bool OddNames = false;   // also list names with blanks, quotes, line breaks, non-UTF-8 bytes
+  bool OddNames = false;  // also list names with blanks, quotes, line breaks, non-UTF-8 bytes
 };
 
 void PrintTo(const TToolCase& C, std::ostream* Out);
@@ -73,8 +73,8 @@ class ToolFolder : public ::testing::TestWithParam<TToolCase> {
     Write("bad.bin", Pattern(1000, 3));
     Write("gone.bin", "gone");
     if (GetParam().OddNames)
-      for (const char* Name : {"qu'ote", "n\nl.txt", "back\\slash", "t\tab", "\xff\xfe.bin", "gr\xc3\xbc\xc3\x9f.txt",
-                               "c\rr"})
+      for (const char* Name :
+           {"qu'ote", "n\nl.txt", "back\\slash", "t\tab", "\xff\xfe.bin", "gr\xc3\xbc\xc3\x9f.txt", "c\rr"})
         Write(Name, Name);
   }
   void TearDown() override { RunTool(Root.path(), QStringLiteral("rm"), {QStringLiteral("-rf"), Folder}); }
@@ -103,7 +103,8 @@ class ToolFolder : public ::testing::TestWithParam<TToolCase> {
     Write("bad.bin", Pattern(1000, 4));
     ASSERT_EQ(::unlink((Raw + "/gone.bin").constData()), 0);
     if (!GetParam().OddNames) return;
-    for (const char* Name : {"qu'ote", "n\nl.txt", "\xff\xfe.bin"}) ASSERT_EQ(::unlink((Raw + '/' + Name).constData()), 0);
+    for (const char* Name : {"qu'ote", "n\nl.txt", "\xff\xfe.bin"})
+      ASSERT_EQ(::unlink((Raw + '/' + Name).constData()), 0);
   }
 
   QTemporaryDir Root;

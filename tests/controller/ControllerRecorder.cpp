@@ -1,7 +1,7 @@
 #include "ControllerRecorder.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 void TControllerRecorder::NotificationsStarting() {
   ++SliceDepth;
@@ -49,4 +49,3 @@ QString TControllerRecorder::Kinds() const {
   for (const auto& S : Seen) K << QString::number(S.Kind);
   return K.join(QLatin1Char(' '));
 }
-

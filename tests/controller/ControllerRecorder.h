@@ -51,4 +51,6 @@ class TControllerRecorder final : public THashControllerListener {
 };
 
 // Runs the event loop until Done() holds or the time is up; false on time-out.
-inline bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000) { return RunEventsUntil(Done, TimeoutMs); }
+inline bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000) {
+  return RunEventsUntil(Done, TimeoutMs);
+}

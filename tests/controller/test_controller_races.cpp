@@ -4,10 +4,10 @@
 // be reported, and the controller's books must balance after every notification.
 #include "ControllerRecorder.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -72,7 +72,8 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
     QElapsedTimer Life;
     Life.start();
     while (Life.elapsed() < 400) {
-      for (int I = 0, N = 1 + static_cast<int>(Rng() % 4); I < N; ++I) Queue.Push(Files[static_cast<int>(Rng() % Files.size())]);
+      for (int I = 0, N = 1 + static_cast<int>(Rng() % 4); I < N; ++I)
+        Queue.Push(Files[static_cast<int>(Rng() % Files.size())]);
       SpinUntil([&] { return Controller->Active(); }, 500);
       switch (Rng() % 6) {
         case 0: Clear(); break;
@@ -84,7 +85,8 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
       RunUntil([] { return false; }, static_cast<int>(Rng() % 3));
       if (Rng() % 3 == 0) Controller->SetHashTypes(TypeChoices[Rng() % 4]);
       if (Rng() % 3 == 0) Clear();
-      ASSERT_TRUE(RunUntil([&] { return Queue.Count() == 0 && !Controller->Active() && !Controller->CurrentRecord(); }));
+      ASSERT_TRUE(
+          RunUntil([&] { return Queue.Count() == 0 && !Controller->Active() && !Controller->CurrentRecord(); }));
     }
     for (const TDoneFile& D : Recorder.Done) EXPECT_TRUE(Files.contains(D.Path));
     // Ending while the worker is in the middle of a file.
@@ -97,7 +99,6 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LogModes, ControllerRaces,
-                         ::testing::Values(THashController::lmKeep, THashController::lmDiscard),
-                         [](const auto& Info) {
+                         ::testing::Values(THashController::lmKeep, THashController::lmDiscard), [](const auto& Info) {
                            return std::string(Info.param == THashController::lmKeep ? "KeptLog" : "NoLog");
                          });

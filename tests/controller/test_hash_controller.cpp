@@ -3,11 +3,11 @@
 // handled in slices, Skip, Cancel, the compare modes and ending while busy.
 #include "ControllerRecorder.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -191,9 +191,9 @@ TDigestorCase DigestorCase(const char* ClassName, const char* Abc, const char* E
 }
 
 const TDigestorCase DigestorCases[] = {
-    DigestorCase<TDigestorSHA256, TDCP_sha512>(
-        "TDigestorSHA256", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD",
-        "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"),
+    DigestorCase<TDigestorSHA256, TDCP_sha512>("TDigestorSHA256",
+                                               "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD",
+                                               "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"),
     DigestorCase<TDigestorSHA512, TDCP_sha256>(
         "TDigestorSHA512",
         "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE8"
@@ -202,8 +202,7 @@ const TDigestorCase DigestorCases[] = {
         "81A538327AF927DA3E"),
     DigestorCase<TDigestorRIPEMD128, TDCP_ripemd160>("TDigestorRIPEMD128", "C14A12199C66E4BA84636B0F69144C77",
                                                      "CDF26213A150DC3ECB610F18F6B38B46"),
-    DigestorCase<TDigestorRIPEMD160, TDCP_ripemd128>("TDigestorRIPEMD160",
-                                                     "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC",
+    DigestorCase<TDigestorRIPEMD160, TDCP_ripemd128>("TDigestorRIPEMD160", "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC",
                                                      "9C1185A5C5E9FC54612808977EE8F548B2258D31"),
 };
 

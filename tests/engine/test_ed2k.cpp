@@ -64,9 +64,7 @@ enum class TFeed { OneCall, WorkerBuffers, OddPieces, BytesAtBoundary };
 void Feed(TDigestorED2K& D, const TBytes& M, std::size_t Length, TFeed How) {
   const std::uint8_t* P = M.data();
   switch (How) {
-    case TFeed::OneCall:
-      D.Update(P, static_cast<std::uint32_t>(Length));
-      break;
+    case TFeed::OneCall: D.Update(P, static_cast<std::uint32_t>(Length)); break;
     case TFeed::WorkerBuffers:
     case TFeed::OddPieces: {
       // 262,144-byte buffers as the worker reads them, or pieces of an odd size; both
@@ -95,7 +93,7 @@ struct TCase {
 
 const TCase Cases[] = {
     {ED2KChunkSize - 1, "OneByteShortOfAChunk"},
-    {ED2KChunkSize, "ExactlyOneChunk"},      // one chunk digest, no empty second chunk
+    {ED2KChunkSize, "ExactlyOneChunk"},         // one chunk digest, no empty second chunk
     {ED2KChunkSize + 1, "OneChunkAndOneByte"},  // MD4 of two digests, the second of one byte
     {2 * ED2KChunkSize, "ExactlyTwoChunks"},
 };

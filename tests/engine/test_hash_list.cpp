@@ -2,9 +2,9 @@
 #include "uDigestor.h"
 #include "uHashList.h"
 
-#include <QTemporaryDir>
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 TEST(HashList, FreshListHasNothing) {
   THashList L;

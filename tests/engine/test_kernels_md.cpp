@@ -4,8 +4,8 @@
 #include "HashVectors.h"
 #include "uCRC32.h"
 #include "uDigestor.h"
-#include "uMDHash.h"
 #include "uKernelTable.h"
+#include "uMDHash.h"
 #include "uSHA1Hash.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,6 @@ TEST_P(SHA1Kernel, AgreesWithPortableOverManyBlocksAndStates) {
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, SHA1Kernel, ::testing::Range(0u, SHA1Kernels.Count()),
                          [](const auto& Info) { return std::string(SHA1Kernels.Entry(Info.param).Name); });
-
 
 // ---------------------------------------------------------------------------------
 // Routine contracts.

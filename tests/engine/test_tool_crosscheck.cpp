@@ -6,9 +6,9 @@
 #include "uDigestor.h"
 #include "uKernelTable.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <random>
@@ -39,10 +39,29 @@ QString ToolDigest(const char* Tool, const QStringList& Arguments, const QByteAr
 }
 
 const std::vector<qsizetype>& Lengths() {
-  static const std::vector<qsizetype> L = {0,         1,         63,        64,        65,         1023,
-                                           1024,      1025,      2047,      2048,      2049,       3072,
-                                           4095,      4097,      15 * 1024, 16 * 1024, 16 * 1024 + 1, 17 * 1024 + 64,
-                                           32 * 1024 + 1, 65 * 1024 - 1, 65 * 1024, 100 * 1024 + 7, 3'000'017};
+  static const std::vector<qsizetype> L = {0,
+                                           1,
+                                           63,
+                                           64,
+                                           65,
+                                           1023,
+                                           1024,
+                                           1025,
+                                           2047,
+                                           2048,
+                                           2049,
+                                           3072,
+                                           4095,
+                                           4097,
+                                           15 * 1024,
+                                           16 * 1024,
+                                           16 * 1024 + 1,
+                                           17 * 1024 + 64,
+                                           32 * 1024 + 1,
+                                           65 * 1024 - 1,
+                                           65 * 1024,
+                                           100 * 1024 + 7,
+                                           3'000'017};
   return L;
 }
 
@@ -70,8 +89,8 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
     if (T->HashTypes().Contains(C.Type)) Tables.push_back(T);
   std::map<qsizetype, QString> Expected;
   for (qsizetype Length : Lengths()) {
-    Expected[Length] = ToolDigest(C.Tool, QString::fromLatin1(C.Arguments).split(' ', Qt::SkipEmptyParts),
-                                  Message(Length));
+    Expected[Length] =
+        ToolDigest(C.Tool, QString::fromLatin1(C.Arguments).split(' ', Qt::SkipEmptyParts), Message(Length));
     if (Expected[Length].isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   }
   // Every kernel of the type's table in turn (the libraries' types have none: one pass).
@@ -95,8 +114,7 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCrossCheck,
                          ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"},
-                                           TToolType{htXXH3, "xxhsum", "-H3"},
-                                           TToolType{htXXH128, "xxhsum", "-H2"}),
+                                           TToolType{htXXH3, "xxhsum", "-H3"}, TToolType{htXXH128, "xxhsum", "-H2"}),
                          [](const auto& Info) { return HashTypeToString(Info.param.Type).toStdString(); });
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Small PO files for the localization tests, written into a temporary folder.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 // A header entry with the given "Field: value" lines (each gets its "\n").
 inline QByteArray PoHeader(const QStringList& Fields) {

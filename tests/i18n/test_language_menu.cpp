@@ -7,11 +7,11 @@
 #include "uMessageBox.h"
 #include "uTranslationKit.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -75,7 +75,8 @@ class LanguageMenu : public ::testing::Test {
   QObject* HowToSender = nullptr;
 };
 
-const QString Restart = QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application.");
+const QString Restart =
+    QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application.");
 
 TEST_F(LanguageMenu, WithoutLanguageFilesOnlyEnglishAndHowToTranslate) {
   Build(QString());
@@ -93,9 +94,11 @@ TEST_F(LanguageMenu, LanguagesWithFlagsAndTheRequestedOneChecked) {
   EXPECT_EQ(Captions(), (QStringList{"Original (English)", "Autodetect", "-", "[es]", "French", "German - Deutsch", "-",
                                      "How to translate?"}));
   EXPECT_EQ(L.MenuCodes, (QStringList{"DEFAULT", "AUTOMATIC", "es", "fr", "de"}));
-  const std::pair<const char*, const char*> Tags[] = {
-      {"Original (English)", "DEFAULT"}, {"Autodetect", "AUTOMATIC"}, {"[es]", "es"}, {"French", "fr"},
-      {"German - Deutsch", "de"}};
+  const std::pair<const char*, const char*> Tags[] = {{"Original (English)", "DEFAULT"},
+                                                      {"Autodetect", "AUTOMATIC"},
+                                                      {"[es]", "es"},
+                                                      {"French", "fr"},
+                                                      {"German - Deutsch", "de"}};
   for (const auto& [Caption, Code] : Tags) {
     QAction* A = Entry(QString::fromLatin1(Caption));
     EXPECT_EQ(L.MenuCodes.value(A->data().toInt()), QString::fromLatin1(Code)) << Caption;
@@ -134,7 +137,8 @@ TEST_F(LanguageMenu, ChoosingALanguageNamesItAndItsTranslators) {
   Entry(QStringLiteral("German - Deutsch"))->trigger();
   EXPECT_EQ(Stored, QStringLiteral("de"));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Text, Restart + QStringLiteral("\r\n\r\nLanguage: German - Deutsch\r\nTranslators: Max Mustermann"));
+  EXPECT_EQ(Boxes[0].Text,
+            Restart + QStringLiteral("\r\n\r\nLanguage: German - Deutsch\r\nTranslators: Max Mustermann"));
   EXPECT_FALSE(Entry(QStringLiteral("German - Deutsch"))->isChecked());
 
   Entry(QStringLiteral("French"))->trigger();

@@ -119,8 +119,10 @@ TEST(LanguageFiles, FindLanguageFileMatchesTheCodeWithoutLetterCase) {
 
 TEST(LanguageFiles, LanguageCodeFromFileName) {
   const std::pair<const char*, const char*> Cases[] = {
-      {"/x/a.b.de.po", "de"}, {"/x/app.pt_BR.po", "pt_BR"}, {"x.DE.PO", "DE"},   {"/x/de.po", ""},
-      {"/x/name..po", ""},    {"/x/y.de.pot", ""},          {"/x.de/po", ""},    {"/x.de/y.po", ""},
+      {"/x/a.b.de.po", "de"}, {"/x/app.pt_BR.po", "pt_BR"},
+      {"x.DE.PO", "DE"},      {"/x/de.po", ""},
+      {"/x/name..po", ""},    {"/x/y.de.pot", ""},
+      {"/x.de/po", ""},       {"/x.de/y.po", ""},
       {"/x/y.de.po.bak", ""}, {"", ""},
   };
   for (const auto& [Path, Code] : Cases)
@@ -129,9 +131,14 @@ TEST(LanguageFiles, LanguageCodeFromFileName) {
 
 TEST(LanguageFiles, UnescapePOString) {
   const std::pair<const char*, const char*> Cases[] = {
-      {R"(say \"hi\")", "say \"hi\""}, {R"(a\\b)", "a\\b"},   {R"(one\ntwo)", "one\r\ntwo"},
-      {R"(a\tb)", "a\tb"},             {R"(\q\'\r)", "q'r"}, {"end\\", "end"},
-      {R"(\\n)", "\\n"},               {"", ""},
+      {R"(say \"hi\")", "say \"hi\""},
+      {R"(a\\b)", "a\\b"},
+      {R"(one\ntwo)", "one\r\ntwo"},
+      {R"(a\tb)", "a\tb"},
+      {R"(\q\'\r)", "q'r"},
+      {"end\\", "end"},
+      {R"(\\n)", "\\n"},
+      {"", ""},
   };
   for (const auto& [In, Out] : Cases)
     EXPECT_EQ(UnescapePOString(QString::fromLatin1(In)), QString::fromLatin1(Out)) << In;
@@ -139,7 +146,8 @@ TEST(LanguageFiles, UnescapePOString) {
 
 TEST(LanguageFiles, ReadPOHeaderGivesTheQuotedLines) {
   QStringList Lines;
-  ASSERT_TRUE(ReadPOHeaderFromData("msgid \"\"\r\nmsgstr \"\"\r\n\"Language: de\\n\"\r\"X-A: 1\\n\"\nmsgid \"a\"\n", Lines));
+  ASSERT_TRUE(
+      ReadPOHeaderFromData("msgid \"\"\r\nmsgstr \"\"\r\n\"Language: de\\n\"\r\"X-A: 1\\n\"\nmsgid \"a\"\n", Lines));
   EXPECT_EQ(Lines, (QStringList{"", "Language: de\r\n", "X-A: 1\r\n"}));
   ASSERT_TRUE(ReadPOHeaderFromData("msgid \"\"\n# skipped\nmsgstr \"Language: fr\\n\"", Lines));
   EXPECT_EQ(Lines, (QStringList{"Language: fr\r\n"}));
@@ -163,7 +171,8 @@ TEST(LanguageFiles, CaptionFlagAndBase) {
 
   EXPECT_EQ(GetFlagFileName(QStringLiteral("/f"), QStringLiteral("BR")), QStringLiteral("/f/br.png"));
   EXPECT_EQ(GetFlagFileName(QStringLiteral("/f/"), QStringLiteral("De")), QStringLiteral("/f/de.png"));
-  EXPECT_EQ(GetFlagFileName(QStringLiteral("/f"), QString::fromUtf8("\xC3\x84X")), QString::fromUtf8("/f/\xC3\x84x.png"));
+  EXPECT_EQ(GetFlagFileName(QStringLiteral("/f"), QString::fromUtf8("\xC3\x84X")),
+            QString::fromUtf8("/f/\xC3\x84x.png"));
 
   EXPECT_EQ(ExtractLanguageBase(QStringLiteral("pt_BR")), QStringLiteral("pt"));
   EXPECT_EQ(ExtractLanguageBase(QStringLiteral("de_DE.UTF-8")), QStringLiteral("de"));

@@ -3,8 +3,8 @@
 #include "PoTestFiles.h"
 #include "uPOFile.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -84,23 +84,26 @@ TEST(POFile, TranslateFindsTheEntryByIdentifierThenByText) {
       {"FMAIN.SSTATUSFINISHED", "changed English", "Fertig"},  // identifier, letter case ignored
       {"tformmain.actionaddfiles.caption", "Add Files", "Dateien hinzuf\xC3\xBCgen"},
       {"TFORMMAIN.ACTIONADDFILES.HINT", "Add Files", "F\xC3\xBCgt Dateien hinzu"},  // same msgid, own entry
-      {"unknown.identifier", "Add Files", "Dateien hinzuf\xC3\xBCgen"},              // by text: the first
+      {"unknown.identifier", "Add Files", "Dateien hinzuf\xC3\xBCgen"},             // by text: the first
       {"", "Finished", "Fertig"},
       {"context.wins", "x", "Kontext"},
       {"reference.is.not.the.identifier", "x", "x"},
-      {"fMain.sfuzzy", "Rough", "Rough"},      // fuzzy: not used
-      {"fMain.sbadformat", "Bad %s", "Bad %s"},  // badformat: not used
+      {"fMain.sfuzzy", "Rough", "Rough"},              // fuzzy: not used
+      {"fMain.sbadformat", "Bad %s", "Bad %s"},        // badformat: not used
       {"fMain.suntranslated", "Cancel", "Abbrechen"},  // empty msgstr: the text finds another entry
       {"fMain.sfiles", "%d file", "%d Datei"},
       {"fMain.smultiline", "", "Erste Zeile\nZweite Zeile"},
       {"", "First line\nSecond line", "Erste Zeile\nZweite Zeile"},
-      {"fMain.sescapes", "", "Tab\thier \"zitiert\" R\xC3\xBC" "ck\\strich A"},
+      {"fMain.sescapes", "",
+       "Tab\thier \"zitiert\" R\xC3\xBC"
+       "ck\\strich A"},
       {"", "Obsolete", "Obsolete"},
       {"", "", ""},  // the header is no translation
       {"nothing", "Nothing at all", "Nothing at all"},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(Po.Translate(QString::fromUtf8(C.Identifier), QString::fromUtf8(C.Original)), QString::fromUtf8(C.Expected))
+    EXPECT_EQ(Po.Translate(QString::fromUtf8(C.Identifier), QString::fromUtf8(C.Original)),
+              QString::fromUtf8(C.Expected))
         << C.Identifier << " / " << C.Original;
   EXPECT_EQ(Po.Header(), QStringLiteral("Language: de\n"));
 }
@@ -131,7 +134,8 @@ TEST(POFile, AFileCutAnywhereGivesEnglishOrTheTranslationsRead) {
     for (const QString& Id : Ids) {
       const QString Got = Po.Translate(Id, English);
       const QString Want = Full.Translate(Id, English);
-      EXPECT_TRUE(Got == English || (!Got.isEmpty() && Want.startsWith(Got))) << "cut " << Cut << ": " << qPrintable(Got);
+      EXPECT_TRUE(Got == English || (!Got.isEmpty() && Want.startsWith(Got)))
+          << "cut " << Cut << ": " << qPrintable(Got);
     }
   }
 }
@@ -154,7 +158,9 @@ TEST(POFile, BrokenEntriesAreLeftOutAndTheRestIsUsed) {
       {"signed plural index", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[+1] \"S\"\n"},
       {"plural index too large", "#: bad\nmsgid \"Bad\"\nmsgid_plural \"Bads\"\nmsgstr[999999999999] \"S\"\n"},
       {"backslash at the end", "#: bad\nmsgid \"Bad\"\nmsgstr \"Schlecht\\\"\n"},
-      {"not UTF-8 (Latin-1)", "#: bad\nmsgid \"Bad\"\nmsgstr \"Schl\xE4" "cht\"\n"},
+      {"not UTF-8 (Latin-1)",
+       "#: bad\nmsgid \"Bad\"\nmsgstr \"Schl\xE4"
+       "cht\"\n"},
       {"not UTF-8 (cut sequence)", "#: bad\nmsgid \"Bad\"\nmsgstr \"Schl\xC3\"\n"},
       {"not UTF-8 (overlong)", "#: bad\nmsgid \"Bad\"\nmsgstr \"\xC0\xAF\"\n"},
       {"NUL bytes", QByteArray("#: bad\nmsgid \"Bad\"\nmsgstr \"Sch") + '\0' + "lecht\"\n"},

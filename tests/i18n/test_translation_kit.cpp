@@ -5,10 +5,10 @@
 #include "uResourceStrings.h"
 #include "uTranslationKit.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <gtest/gtest.h>
 
 DIGESTOR_RESOURCESTRING(stestfinished, "fTest", "Finished");
 DIGESTOR_RESOURCESTRING(stestcount, "fTest", "%d of %d files");
@@ -19,9 +19,9 @@ DIGESTOR_RESOURCESTRING(stestlibyes, "LCLStrConsts", "&Yes");
 
 namespace {
 
-const bool Registered = (RegisterResourceStrings({&stestfinished, &stestcount, &stestnamed, &stestbytext,
-                                                  &stestlibcancel, &stestlibyes}),
-                         true);
+const bool Registered =
+    (RegisterResourceStrings({&stestfinished, &stestcount, &stestnamed, &stestbytext, &stestlibcancel, &stestlibyes}),
+     true);
 
 // A program PO file for one language, marked so a test sees which file was used.
 QByteArray ProgramEntries(const char* Mark) {
@@ -31,7 +31,9 @@ QByteArray ProgramEntries(const char* Mark) {
          PoEntry("fTest.stestnamed", "File %s has %d bytes", "Datei hat %d Bytes") +  // %s lost: not used
          "#: other.place\nmsgid \"Only by text\"\nmsgstr \"Nur nach Text\"\n\n" +
          PoEntry("TFormTest.ButtonGo.Caption", "Go", "Los " + M) +
-         PoEntry("TFormTest.LabelInfo.Caption", "Size: %s", "Gr\xC3\xB6\xC3\x9F" "e: %s %s");  // extra %s
+         PoEntry("TFormTest.LabelInfo.Caption", "Size: %s",
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e: %s %s");  // extra %s
 }
 
 TDetectionSources Sources(QStringList Args, QString Lang, QString System = QString(), QString SystemBase = QString()) {
@@ -63,18 +65,17 @@ TEST(DetectLanguage, CommandLineThenLangThenTheSystem) {
       {{"--LANG=de"}, "fr_FR", "it_IT", "de", ""},
       {{"a.txt", "--LANG", "de", "b.txt"}, "fr_FR", "", "de", ""},
       {{"--lang=pt_BR"}, "", "", "pt_BR", ""},
-      {{"--LANG=de", "--LANG", "it"}, "", "", "it", ""},     // the last one wins
-      {{"--LANG", "--LANG=x"}, "", "", "--LANG=x", ""},      // the value is skipped, not read as option
-      {{"--LANG"}, "fr_FR", "", "fr_FR", ""},                // --LANG last: ignored
+      {{"--LANG=de", "--LANG", "it"}, "", "", "it", ""},  // the last one wins
+      {{"--LANG", "--LANG=x"}, "", "", "--LANG=x", ""},   // the value is skipped, not read as option
+      {{"--LANG"}, "fr_FR", "", "fr_FR", ""},             // --LANG last: ignored
       {{"--LANG="}, "fr_FR", "", "fr_FR", ""},
       {{"--LANGUAGE=de", "-LANG=de"}, "", "", "", ""},
-      {{}, "de_DE.UTF-8", "fr_FR", "de_DE.UTF-8", ""},        // LANG as it stands
+      {{}, "de_DE.UTF-8", "fr_FR", "de_DE.UTF-8", ""},  // LANG as it stands
       {{}, "", "fr_FR", "fr_FR", "fr"},
   };
   for (const auto& C : Cases) {
-    const TDetectionSources S =
-        Sources(C.Args, QString::fromLatin1(C.Lang), QString::fromLatin1(C.System),
-                QString::fromLatin1(C.System).section(QLatin1Char('_'), 0, 0));
+    const TDetectionSources S = Sources(C.Args, QString::fromLatin1(C.Lang), QString::fromLatin1(C.System),
+                                        QString::fromLatin1(C.System).section(QLatin1Char('_'), 0, 0));
     QString Language = QStringLiteral("stale"), Fallback = QStringLiteral("stale");
     EXPECT_EQ(DetectLanguage(S, Language, Fallback), *C.Language != '\0') << qPrintable(C.Args.join(' '));
     EXPECT_EQ(Language, QString::fromLatin1(C.Language)) << qPrintable(C.Args.join(' '));
@@ -126,8 +127,10 @@ TEST_F(Translation, TheCommandLineBeatsTheEnvironment) {
 
 TEST_F(Translation, DefaultTranslatesNothing) {
   Folder.WriteLanguage(QStringLiteral("app.fr.po"), QStringLiteral("French"), {}, {}, ProgramEntries("fr"));
-  Folder.Write(QStringLiteral("LCLStrConsts/lclstrconsts.fr.po"), PoEntry("lclstrconsts.stestlibcancel", "Cancel", "Annuler"));
-  SetDetectionSourcesOverride(Sources({QStringLiteral("--LANG=fr")}, QStringLiteral("fr_FR"), QStringLiteral("fr_FR"), QStringLiteral("fr")));
+  Folder.Write(QStringLiteral("LCLStrConsts/lclstrconsts.fr.po"),
+               PoEntry("lclstrconsts.stestlibcancel", "Cancel", "Annuler"));
+  SetDetectionSourcesOverride(
+      Sources({QStringLiteral("--LANG=fr")}, QStringLiteral("fr_FR"), QStringLiteral("fr_FR"), QStringLiteral("fr")));
   Select(QStringLiteral("default"));
   EXPECT_EQ(Finished(), QStringLiteral("Finished"));
   EXPECT_EQ(ResStr(stestlibcancel), QStringLiteral("Cancel"));
@@ -141,7 +144,8 @@ TEST_F(Translation, ACountryCodeUsesTheLanguageFileAndTheCountrysLibraryFileFirs
   Folder.Write(QStringLiteral("LCLStrConsts/lclstrconsts.pt_BR.po"),
                PoEntry("lclstrconsts.stestlibcancel", "Cancel", "Cancelar BR") +
                    "#: lclstrconsts.rsmbclose\nmsgid \"&Close\"\nmsgstr \"&Fechar BR\"\n");
-  Folder.Write(QStringLiteral("LCLStrConsts/lclstrconsts.pt.po"), PoEntry("lclstrconsts.stestlibcancel", "Cancel", "Cancelar PT"));
+  Folder.Write(QStringLiteral("LCLStrConsts/lclstrconsts.pt.po"),
+               PoEntry("lclstrconsts.stestlibcancel", "Cancel", "Cancelar PT"));
   Select(QStringLiteral("pt_BR"));
   EXPECT_EQ(Finished(), QStringLiteral("Fertig pt"));
   EXPECT_EQ(ResStr(stestlibcancel), QStringLiteral("Cancelar BR"));
@@ -195,7 +199,8 @@ TEST_F(Translation, APlaceholderMismatchKeepsTheEnglishText) {
   Folder.WriteLanguage(QStringLiteral("app.de.po"), QStringLiteral("German"), {}, {}, ProgramEntries("de"));
   Select(QStringLiteral("de"));
   EXPECT_EQ(ResStr(stestnamed), QStringLiteral("File %s has %d bytes"));
-  EXPECT_EQ(FormatText(ResStr(stestnamed), {QStringLiteral("a"), QStringLiteral("3")}), QStringLiteral("File a has 3 bytes"));
+  EXPECT_EQ(FormatText(ResStr(stestnamed), {QStringLiteral("a"), QStringLiteral("3")}),
+            QStringLiteral("File a has 3 bytes"));
   EXPECT_EQ(WindowText("TFormTest.LabelInfo.Caption", "Size: %s"), QStringLiteral("Size: %s"));
 
   const struct {
@@ -203,9 +208,15 @@ TEST_F(Translation, APlaceholderMismatchKeepsTheEnglishText) {
     const char* Translation;
     bool Ok;
   } Cases[] = {
-      {"%d of %d", "%d von %d", true},   {"%s: %d", "%d: %s", false},  {"%s files", "Dateien", false},
-      {"Files", "Dateien %s", false},    {"%s", "", false},            {"100%% of %s", "%s zu 100 %%", true},
-      {"%1 of %2", "%2 von %1", true},   {"%1 of %2", "%1 von %1", false}, {"plain", "schlicht", true},
+      {"%d of %d", "%d von %d", true},
+      {"%s: %d", "%d: %s", false},
+      {"%s files", "Dateien", false},
+      {"Files", "Dateien %s", false},
+      {"%s", "", false},
+      {"100%% of %s", "%s zu 100 %%", true},
+      {"%1 of %2", "%2 von %1", true},
+      {"%1 of %2", "%1 von %1", false},
+      {"plain", "schlicht", true},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(AcceptableTranslation(QString::fromUtf8(C.English), QString::fromUtf8(C.Translation)), C.Ok)
@@ -240,9 +251,9 @@ TEST_F(Translation, ReadingDirection) {
     const char* BiDi;
     Qt::LayoutDirection Expected;
   } Cases[] = {
-      {"ar", "", Qt::RightToLeft},    {"ar", "LTR", Qt::LeftToRight}, {"ar", "auto", Qt::RightToLeft},
-      {"he_IL", "", Qt::RightToLeft}, {"fa-IR", "", Qt::RightToLeft}, {"UR", "", Qt::RightToLeft},
-      {"de", "RTL", Qt::RightToLeft}, {"de", "", Qt::LeftToRight},    {"arx", "", Qt::LeftToRight},
+      {"ar", "", Qt::RightToLeft},         {"ar", "LTR", Qt::LeftToRight},   {"ar", "auto", Qt::RightToLeft},
+      {"he_IL", "", Qt::RightToLeft},      {"fa-IR", "", Qt::RightToLeft},   {"UR", "", Qt::RightToLeft},
+      {"de", "RTL", Qt::RightToLeft},      {"de", "", Qt::LeftToRight},      {"arx", "", Qt::LeftToRight},
       {"ar", "sideways", Qt::LeftToRight}, {"DEFAULT", "", Qt::LeftToRight},
   };
   for (const auto& C : Cases) {
@@ -263,8 +274,10 @@ TEST(DetectLanguage, TheSystemLanguageIsLanguageUnderscoreCountry) {
   const QByteArray Saved = qgetenv("LANGUAGE");
   qputenv("LANGUAGE", "pt_BR");
   const TDetectionSources S = ProcessDetectionSources();
-  if (Saved.isNull()) qunsetenv("LANGUAGE");
-  else qputenv("LANGUAGE", Saved);
+  if (Saved.isNull())
+    qunsetenv("LANGUAGE");
+  else
+    qputenv("LANGUAGE", Saved);
   EXPECT_EQ(S.SystemLanguage, QStringLiteral("pt_BR"));
   EXPECT_EQ(S.SystemFallback, QStringLiteral("pt"));
   EXPECT_EQ(S.Arguments, QCoreApplication::arguments().mid(1));

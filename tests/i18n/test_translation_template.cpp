@@ -43,8 +43,9 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
   }
   EXPECT_EQ(static_cast<size_t>(ById.size()), Strings.size() + Windows.size());
 
-  EXPECT_TRUE(Pot.contains(QStringLiteral("#: fTemplate.stemplateplain\nmsgctxt \"fTemplate.stemplateplain\"\n"
-                                          "msgid \"Plain text\"\nmsgstr \"\"\n")));
+  EXPECT_TRUE(
+      Pot.contains(QStringLiteral("#: fTemplate.stemplateplain\nmsgctxt \"fTemplate.stemplateplain\"\n"
+                                  "msgid \"Plain text\"\nmsgstr \"\"\n")));
   EXPECT_TRUE(Pot.contains(QStringLiteral("#: fTemplate.stemplatetricky\n#, c-format\n")));
   EXPECT_TRUE(Pot.contains(QStringLiteral("msgid \"\"\n\"Line 1\\n\"\n\"Line 2\\n\"\n")));
 }

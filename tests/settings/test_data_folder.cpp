@@ -5,10 +5,10 @@
 #include "uDataFolder.h"
 #include "uStorage.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 

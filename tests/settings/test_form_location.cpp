@@ -78,7 +78,7 @@ TEST(FormLocationText, ParsesWhatItCanAndWritesTheCanonicalForm) {
       {" 1", "0"},
       {"1,120,80,449,600,0", "1,120,80,449,600,0"},
       {"0,-1000,25,800,600,2", "0,-1000,25,800,600,2"},
-      {"1,120,80,449,600", "1,120,80,449,600,0"},      // no sixth token: normal
+      {"1,120,80,449,600", "1,120,80,449,600,0"},  // no sixth token: normal
       {"1,120,80,449,600,", "1,120,80,449,600,0"},
       {"1,120,80,449,600,x", "1,120,80,449,600,0"},    // a sixth token that does not parse: 0
       {"1,120,80,449,600,7,9", "1,120,80,449,600,7"},  // any number is kept; surplus dropped
@@ -92,7 +92,8 @@ TEST(FormLocationText, ParsesWhatItCanAndWritesTheCanonicalForm) {
       {"1,0x10,0,1,1,0", "1"},
       {"x,1,2,3,4,2", "0,1,2,3,4,2"},
   };
-  for (const TCase& C : Cases) EXPECT_EQ(RoundTrip(QString::fromLatin1(C.Text)), QString::fromLatin1(C.Written)) << C.Text;
+  for (const TCase& C : Cases)
+    EXPECT_EQ(RoundTrip(QString::fromLatin1(C.Text)), QString::fromLatin1(C.Written)) << C.Text;
 
   TFormLocation L;
   L.FromText(QStringLiteral("1,120,x,449,600,0"));
@@ -165,10 +166,14 @@ TEST(FormLocation, ApplyNeedsRememberAndBoundsAndAppliesOnlyNormalOrMaximized) {
     std::vector<std::int32_t> States;
   };
   const TCase Cases[] = {
-      {"0,120,80,449,600,0", false, {}},     {"1", false, {}},
-      {"1,120,x,449,600,0", false, {}},      {"1,120,80,449,600,0", true, {wsNormal}},
-      {"1,120,80,449,600,2", true, {wsMaximized}}, {"1,120,80,449,600,1", true, {}},
-      {"1,120,80,449,600,3", true, {}},      {"1,120,80,449,600,-4", true, {}},
+      {"0,120,80,449,600,0", false, {}},
+      {"1", false, {}},
+      {"1,120,x,449,600,0", false, {}},
+      {"1,120,80,449,600,0", true, {wsNormal}},
+      {"1,120,80,449,600,2", true, {wsMaximized}},
+      {"1,120,80,449,600,1", true, {}},
+      {"1,120,80,449,600,3", true, {}},
+      {"1,120,80,449,600,-4", true, {}},
   };
   for (const TCase& C : Cases) {
     TFakeState S;

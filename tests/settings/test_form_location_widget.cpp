@@ -3,16 +3,18 @@
 #include "uSettings.h"
 #include "uStreams.h"
 
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
 // One 1920 x 1080 desktop, whatever the platform's screens are.
 class WidgetPlacementTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDesktopBoundsProvider([] { return TFormBounds{0, 0, 1920, 1080}; }); }
+  void SetUp() override {
+    SetDesktopBoundsProvider([] { return TFormBounds{0, 0, 1920, 1080}; });
+  }
   void TearDown() override { SetDesktopBoundsProvider(nullptr); }
 
   // Outer left and top, client width and height: the placement's own terms.

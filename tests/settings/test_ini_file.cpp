@@ -83,9 +83,9 @@ TEST(IniFile, BooleansReadTheirFirstCharacter) {
     bool Default;
     bool Read;
   };
-  const TCase Cases[] = {{"1", false, true},    {"0", true, false},     {"10", false, true}, {"1abc", false, true},
-                         {"yes", true, false},  {"true", true, false},  {"", true, true},    {"", false, false},
-                         {" 1 ", false, true},  {"-1", true, false}};
+  const TCase Cases[] = {{"1", false, true},   {"0", true, false},    {"10", false, true}, {"1abc", false, true},
+                         {"yes", true, false}, {"true", true, false}, {"", true, true},    {"", false, false},
+                         {" 1 ", false, true}, {"-1", true, false}};
   for (const TCase& C : Cases) {
     TIniFile Ini;
     Ini.Parse(QByteArray("[S]\nB=") + C.Value + "\n");

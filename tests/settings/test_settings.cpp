@@ -3,14 +3,14 @@
 #include "uSettings.h"
 #include "uStreams.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 
@@ -151,20 +151,29 @@ TEST(Settings, ValueRules) {
       {"[General]\nUpperCaseHash=\n", [](const TSettings& S) { return S.UpperCaseHash; }, "empty leaves the field"},
       {"[General]\nHashTypes=\n", [](const TSettings& S) { return S.HashTypes.IsEmpty(); }, "empty set"},
       {"[General]\nHashTypes=MD5,,SHA1\n",
-       [](const TSettings& S) { return S.HashTypes == THashTypes{htMD5, htSHA1}; }, "empty pieces skipped"},
+       [](const TSettings& S) {
+         return S.HashTypes == THashTypes{htMD5, htSHA1};
+       },
+       "empty pieces skipped"},
       {"[General]\nHashTypes=md5\n", [&](const TSettings& S) { return Real(S) == 0; }, "names match exactly"},
       {"[General]\nHashTypes=MD5,BLAKE2b,XXH3\n",
-       [](const TSettings& S) { return S.HashTypes == THashTypes{htMD5, htBLAKE2b, htXXH3}; }, "newer names"},
+       [](const TSettings& S) {
+         return S.HashTypes == THashTypes{htMD5, htBLAKE2b, htXXH3};
+       },
+       "newer names"},
       {"[General]\nHashTypes=MD5\n",
        [](const TSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == THashTypes{htMD5}; },
        "a file of the ten chooses no newer type"},
       {"[General]\nMoreHashTypes=SHA224,MD5,,blake3,XXH128\n",
-       [](const TSettings& S) { return S.MoreHashTypes == THashTypes{htSHA224, htXXH128}; },
+       [](const TSettings& S) {
+         return S.MoreHashTypes == THashTypes{htSHA224, htXXH128};
+       },
        "only known newer names are chosen"},
       {"[general]\nstayontop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "names without case"},
       {"\xEF\xBB\xBF[General]\nStayOnTop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "byte-order mark"},
       {"[SaveLog]\nVerifyFormat=sfv\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; }, "sfv"},
-      {"[SaveLog]\nVerifyFormat=\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; }, "empty format"},
+      {"[SaveLog]\nVerifyFormat=\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; },
+       "empty format"},
       {"[SaveLog]\nHashType=SHA256\n", [](const TSettings& S) { return S.SaveLogHashType == htSHA256; }, "hash type"},
       {"[SaveLog]\nHashType=sha256\n", [](const TSettings& S) { return S.SaveLogHashType == htNone; }, "unknown type"},
       {"[SaveLog]\nFileName=C:\\Logs\\\nUseFullPath=1\n",
@@ -184,7 +193,8 @@ TEST(Settings, ValueRules) {
 
 TEST(Settings, UnknownEntriesAndTheByteOrderMarkAreGoneAfterTheNextSave) {
   TSettings S;
-  Load(S, Replaced(QByteArray("\xEF\xBB\xBF") + AllDefaults, "[SaveLog]\r\n", "Handmade=1\r\n[Handmade]\r\nX=1\r\n[SaveLog]\r\n"));
+  Load(S, Replaced(QByteArray("\xEF\xBB\xBF") + AllDefaults, "[SaveLog]\r\n",
+                   "Handmade=1\r\n[Handmade]\r\nX=1\r\n[SaveLog]\r\n"));
   EXPECT_EQ(Saved(S), AllDefaults);
 }
 
@@ -202,7 +212,8 @@ TEST_F(SettingsFileTest, SavingCreatesMissingFoldersAndReplacesTheOldFileLeaving
   S.StayOnTop = true;
   ASSERT_TRUE(S.SaveToFile(Path));
   EXPECT_EQ(ReadFile(Path), Replaced(AllDefaults, "StayOnTop=0", "StayOnTop=1"));
-  EXPECT_EQ(QDir(PathIn(QStringLiteral("a/b/c"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
+  EXPECT_EQ(QDir(PathIn(QStringLiteral("a/b/c"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("Settings.ini")});
 
   struct stat St {};
   ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &St), 0);
@@ -232,7 +243,7 @@ TEST_F(SettingsFileTest, ASaveThatFailsPartWayKeepsTheOldFile) {
   // No file may grow beyond 1 KiB for a moment; the new content is far larger.
   TSettings New;
   New.SaveLogFileName = QString(4096, QLatin1Char('x'));
-  rlimit Saved {};
+  rlimit Saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
   const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit Small = Saved;

@@ -2,10 +2,10 @@
 // offset, delimiters, and the files that count as no template.
 #include "uStorage.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -149,8 +149,8 @@ TEST(FindPlaceholder, FirstHashAtOrAfterOffsetToTheNextOne) {
     qsizetype Start;
     qsizetype Length;
   };
-  const TCase Cases[] = {{"a#b#c", 1, true, 2, 3}, {"a#b#c", 2, true, 2, 3}, {"a#b#c", 3, false, 0, 0},
-                         {"##", 1, true, 1, 2},    {"#", 1, false, 0, 0},     {"", 1, false, 0, 0},
+  const TCase Cases[] = {{"a#b#c", 1, true, 2, 3},  {"a#b#c", 2, true, 2, 3}, {"a#b#c", 3, false, 0, 0},
+                         {"##", 1, true, 1, 2},     {"#", 1, false, 0, 0},    {"", 1, false, 0, 0},
                          {"x#a##b#", 5, true, 5, 3}};
   for (const TCase& C : Cases) {
     qsizetype Start = -1;
@@ -166,7 +166,8 @@ TEST(FindPlaceholder, FirstHashAtOrAfterOffsetToTheNextOne) {
 TEST(ExpandPlaceholders, ScanOffsetGrowsFromItsOwnValueNotFromTheToken) {
   // The inserted vendor name holds a token; the next search starts at offset 1 + 9 = 10,
   // before it, and expands it too.
-  EXPECT_EQ(ExpandPlaceholders(QStringLiteral("0123456789#APPVENDOR#"), QStringLiteral("#APPNAME#"), QStringLiteral("Digestor")),
+  EXPECT_EQ(ExpandPlaceholders(QStringLiteral("0123456789#APPVENDOR#"), QStringLiteral("#APPNAME#"),
+                               QStringLiteral("Digestor")),
             QStringLiteral("0123456789Digestor"));
   // At the start there is nothing before the token: the value's own token stays.
   EXPECT_EQ(ExpandPlaceholders(QStringLiteral("#APPVENDOR#"), QStringLiteral("#APPNAME#"), QStringLiteral("Digestor")),
@@ -184,7 +185,8 @@ TEST(ExpandPlaceholders, ScanOffsetGrowsFromItsOwnValueNotFromTheToken) {
 TEST(BuildFolderPath, DelimitsTheFolderAndEachNonEmptyPart) {
   EXPECT_EQ(BuildFolderPath(QStringLiteral("/d"), {QStringLiteral("Quarnel"), QStringLiteral("Digestor")}),
             QStringLiteral("/d/Quarnel/Digestor/"));
-  EXPECT_EQ(BuildFolderPath(QStringLiteral("/d/"), {QString(), QStringLiteral("Digestor")}), QStringLiteral("/d/Digestor/"));
+  EXPECT_EQ(BuildFolderPath(QStringLiteral("/d/"), {QString(), QStringLiteral("Digestor")}),
+            QStringLiteral("/d/Digestor/"));
   EXPECT_EQ(BuildFolderPath(QString(), {QStringLiteral("Digestor")}), QStringLiteral("Digestor/"));
 }
 

@@ -5,8 +5,8 @@
 #include "uSettings.h"
 #include "uStorage.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <memory>
 

@@ -4,11 +4,11 @@
 #include "fAbout.h"
 #include "uVersionInfo.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AboutClickTest,
                                            TClickCase{"RightOnIcon", "Image_Icon", Qt::RightButton, true},
                                            TClickCase{"LeftOnBand", "Panel_Header", Qt::LeftButton, false},
                                            TClickCase{"MiddleOnBand", "Panel_Header", Qt::MiddleButton, false},
-                                           TClickCase{"RightBelowBand", "Label_Description", Qt::RightButton,
-                                                      false}),
+                                           TClickCase{"RightBelowBand", "Label_Description", Qt::RightButton, false}),
                          [](const ::testing::TestParamInfo<TClickCase>& Info) {
                            return std::string(Info.param.Label);
                          });

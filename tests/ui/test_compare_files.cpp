@@ -5,11 +5,11 @@
 #include "fSaveLog.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -58,16 +58,26 @@ TEST(CompareHashLists, ReportShapes) {
     QStringList Lines;
   };
   const std::vector<TCase> Cases{
-      {"no type in common", Digests({{htMD5, Md5A}}), Digests({{htSHA1, Sha1A}}), false,
+      {"no type in common",
+       Digests({{htMD5, Md5A}}),
+       Digests({{htSHA1, Sha1A}}),
+       false,
        {"Result: 0 out of 0 available hashes matched."}},
-      {"a predecessor without digests", Digests({{htMD5, Md5A}}), Digests({}), false,
+      {"a predecessor without digests",
+       Digests({{htMD5, Md5A}}),
+       Digests({}),
+       false,
        {"Result: 0 out of 0 available hashes matched."}},
       {"all common types equal, extra types ignored",
-       Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1A}}), Digests({{htMD5, Md5A}, {htSHA1, Sha1A}}), true,
+       Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1A}}),
+       Digests({{htMD5, Md5A}, {htSHA1, Sha1A}}),
+       true,
        {"Result: 2 out of 2 available hashes matched.", "", "Matching: MD5,SHA1", "* MD5: " + Md5A,
         "* SHA1: " + Sha1A}},
-      {"all common types different", Digests({{htMD5, Md5A}, {htSHA1, Sha1A}}),
-       Digests({{htMD5, Md5B}, {htSHA1, Sha1B}, {htCRC32, CrcA}}), false,
+      {"all common types different",
+       Digests({{htMD5, Md5A}, {htSHA1, Sha1A}}),
+       Digests({{htMD5, Md5B}, {htSHA1, Sha1B}, {htCRC32, CrcA}}),
+       false,
        {"Result: 0 out of 2 available hashes matched.", "", "Not matching: MD5,SHA1", "* MD5: " + Md5A,
         "* MD5: " + Md5B, "* SHA1: " + Sha1A, "* SHA1: " + Sha1B}},
   };
@@ -150,8 +160,8 @@ TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
   // A second call replaces everything, also while the window is shown.
   EXPECT_TRUE(Compare(Digests({{htMD5, Md5A}}), Digests({{htMD5, Md5A.toUpper()}})));
   EXPECT_TRUE(ShowsMatch());
-  EXPECT_EQ(Report(), (QStringList{"Result: 1 out of 1 available hashes matched.", "", "Matching: MD5",
-                                   "* MD5: " + Md5A}));
+  EXPECT_EQ(Report(),
+            (QStringList{"Result: 1 out of 1 available hashes matched.", "", "Matching: MD5", "* MD5: " + Md5A}));
 }
 
 TEST_F(CompareFilesDialog, DigestsFollowTheCaseSettingAtTheMomentOfTheCall) {

@@ -21,26 +21,28 @@ TEST_P(UserDigestLine, GivesTheDigestToCompare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, UserDigestLine,
-    ::testing::Values(
-        TLineCase{"900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
-        // A digest in groups is one digest, not an SFV line of the last group.
-        TLineCase{"90015098 3cd24fb0 d6963f7d 28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
-        TLineCase{"900150983cd24fb0d6963f7d28e17f72  abc.txt", "900150983cd24fb0d6963f7d28e17f72"},
-        TLineCase{"900150983CD24FB0D6963F7D28E17F72 *abc.txt\r\n", "900150983cd24fb0d6963f7d28e17f72"},
-        TLineCase{"MD5 (my file.txt) = 900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
-        TLineCase{"  abc.txt 352441C2  ", "352441c2"},
-        // Nothing a reader takes: compared as typed, without its blanks (and so no match).
-        TLineCase{"not a digest at all", "notadigestatall"},
-        TLineCase{"a  b\nc  d", "abcd"}));
+    ::testing::Values(TLineCase{"900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
+                      // A digest in groups is one digest, not an SFV line of the last group.
+                      TLineCase{"90015098 3cd24fb0 d6963f7d 28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
+                      TLineCase{"900150983cd24fb0d6963f7d28e17f72  abc.txt", "900150983cd24fb0d6963f7d28e17f72"},
+                      TLineCase{"900150983CD24FB0D6963F7D28E17F72 *abc.txt\r\n", "900150983cd24fb0d6963f7d28e17f72"},
+                      TLineCase{"MD5 (my file.txt) = 900150983cd24fb0d6963f7d28e17f72",
+                                "900150983cd24fb0d6963f7d28e17f72"},
+                      TLineCase{"  abc.txt 352441C2  ", "352441c2"},
+                      // Nothing a reader takes: compared as typed, without its blanks (and so no match).
+                      TLineCase{"not a digest at all", "notadigestatall"}, TLineCase{"a  b\nc  d", "abcd"}));
 
 TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
   THashList Available;
-  EXPECT_TRUE(CompareUserDigest(QStringLiteral("900150983cd24fb0d6963f7d28e17f72  abc.txt"), htMD5, Md5, false,
-                                Available).Match);
+  EXPECT_TRUE(
+      CompareUserDigest(QStringLiteral("900150983cd24fb0d6963f7d28e17f72  abc.txt"), htMD5, Md5, false, Available)
+          .Match);
   EXPECT_TRUE(CompareUserDigest(QStringLiteral("MD5 (abc.txt) = 900150983CD24FB0D6963F7D28E17F72"), htMD5, Md5, false,
-                                Available).Match);
-  EXPECT_FALSE(CompareUserDigest(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e  abc.txt"), htMD5, Md5, false,
-                                 Available).Match);
+                                Available)
+                  .Match);
+  EXPECT_FALSE(
+      CompareUserDigest(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e  abc.txt"), htMD5, Md5, false, Available)
+          .Match);
   // With any type allowed, an SFV line finds the CRC-32 among the file's digests.
   Available.SetDigest(htCRC32, QStringLiteral("352441c2"));
   Available.SetDigest(htMD5, Md5);

@@ -3,6 +3,7 @@
 // numbers of the status bar map to their pictures, and a missing name gives an empty icon.
 #include "uIcons.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,8 +62,12 @@ TEST(Icons, SmallIconNumbersOfTheStatusBar) {
   const struct {
     int Index;
     const char* Name;
-  } Cases[] = {{0, "idle"},          {1, "busy"},           {12, "messages-ok"},
-               {13, "messages-warning"}, {14, "messages-error"}, {16, "copy-to-clipboard"}};
+  } Cases[] = {{0, "idle"},
+               {1, "busy"},
+               {12, "messages-ok"},
+               {13, "messages-warning"},
+               {14, "messages-error"},
+               {16, "copy-to-clipboard"}};
   for (const auto& C : Cases) {
     EXPECT_EQ(SmallIconName(C.Index), QLatin1String(C.Name)) << C.Index;
     const QImage FromIndex = SmallIcon(C.Index).pixmap(16, 16).toImage();

@@ -44,8 +44,8 @@ class TInstalledRunTest : public TMainWindowTest {
 
 TEST_F(TInstalledRunTest, FindsItsDataInShareAndKeepsItsSettingsWhereStorageIniSays) {
   ASSERT_EQ(GetDataFolder(), Data + QLatin1Char('/'));
-  SetDetectionSourcesOverride(TDetectionSources{{QStringLiteral("--LANG=de")}, QStringLiteral("C.UTF-8"),
-                                                QStringLiteral("en_US"), QStringLiteral("en")});
+  SetDetectionSourcesOverride(TDetectionSources{
+      {QStringLiteral("--LANG=de")}, QStringLiteral("C.UTF-8"), QStringLiteral("en_US"), QStringLiteral("en")});
   StartSession();
   const QMenu* File = Main->findChild<QMenu*>(QStringLiteral("MI_File"));
   ASSERT_NE(File, nullptr);

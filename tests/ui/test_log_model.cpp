@@ -47,9 +47,9 @@ TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
   EXPECT_EQ(Model.ColumnCaption(2), "Size");
   EXPECT_EQ(Model.ColumnCaption(3), "Verdict");
   EXPECT_FALSE(Model.IsColumnVisible(3));  // until a checksum file is verified
-  const QStringList Names{"CRC32",    "MD2",      "MD4",     "MD5",     "SHA1",   "SHA256", "SHA512",
-                          "RipeMD128", "RipeMD160", "ED2K",    "SHA224",  "SHA384", "SHA3-256",
-                          "SHA3-512",  "BLAKE2b",  "BLAKE2s", "BLAKE3",  "XXH3",   "XXH128"};
+  const QStringList Names{"CRC32",     "MD2",       "MD4",    "MD5",    "SHA1",   "SHA256",   "SHA512",
+                          "RipeMD128", "RipeMD160", "ED2K",   "SHA224", "SHA384", "SHA3-256", "SHA3-512",
+                          "BLAKE2b",   "BLAKE2s",   "BLAKE3", "XXH3",   "XXH128"};
   for (int I = 0; I < Names.size(); ++I) {
     EXPECT_EQ(Model.ColumnCaption(4 + I), Names[I]);
     EXPECT_EQ(Model.headerData(4 + I, Qt::Horizontal).toString(), Names[I]);
@@ -65,7 +65,8 @@ TEST_F(LogModel, ExportOfOneFileWithHeaderIsExact) {
   Add(QStringLiteral("/data/abc.txt"), 1234567, {{htCRC32, Crc}, {htMD5, Md5}});
   EXPECT_EQ(Model.BuildExportText(true, {}),
             "#\tFile\tSize\tCRC32\tMD5\r\n"
-            "1\t/data/abc.txt\t1,234,567\t" + Crc + "\t" + Md5 + "\r\n");
+            "1\t/data/abc.txt\t1,234,567\t" +
+                Crc + "\t" + Md5 + "\r\n");
   EXPECT_EQ(Model.BuildExportText(false, {}), "1\t/data/abc.txt\t1,234,567\t" + Crc + "\t" + Md5 + "\r\n");
 }
 
@@ -81,8 +82,9 @@ TEST_F(LogModel, SelectedRowsAreExportedInListOrder) {
     QString Expected;
   };
   const std::vector<TCase> Cases{
-      {{}, "1\t/f1\t1\t" + Md5 + "\r\n2\t/f2\t2\t" + Md5 + "\r\n3\t/f3\t3\t" + Md5 + "\r\n4\t/f4\t4\t" + Md5 +
-               "\r\n5\t/f5\t5\t" + Md5 + "\r\n"},
+      {{},
+       "1\t/f1\t1\t" + Md5 + "\r\n2\t/f2\t2\t" + Md5 + "\r\n3\t/f3\t3\t" + Md5 + "\r\n4\t/f4\t4\t" + Md5 +
+           "\r\n5\t/f5\t5\t" + Md5 + "\r\n"},
       {{3, 1}, "2\t/f2\t2\t" + Md5 + "\r\n4\t/f4\t4\t" + Md5 + "\r\n"},
       {{4, 4, 0}, "1\t/f1\t1\t" + Md5 + "\r\n5\t/f5\t5\t" + Md5 + "\r\n"},
   };

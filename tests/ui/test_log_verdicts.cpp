@@ -4,12 +4,12 @@
 #include "fLogViewer.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -68,7 +68,8 @@ TEST_F(LogVerdicts, TheColumnAppearsWithTheFirstVerdictAndGoesIntoTheExport) {
   EXPECT_EQ(Model.Cell(0, TLogModel::ColVerdict), QString());  // not from a checksum file
   for (int I = 0; I < 4; ++I) EXPECT_EQ(Model.Cell(I + 1, TLogModel::ColVerdict), QLatin1String(Cases[I].Text));
   EXPECT_EQ(Model.BuildExportText(true, {0, 2}),
-            QStringLiteral("#\tFile\tSize\tVerdict\tCRC32\r\n1\t/plain\t3\t\t352441c2\r\n3\t/failed\t3\tFAILED\t352441c2\r\n"));
+            QStringLiteral(
+                "#\tFile\tSize\tVerdict\tCRC32\r\n1\t/plain\t3\t\t352441c2\r\n3\t/failed\t3\tFAILED\t352441c2\r\n"));
   // The column stays once shown, as the hash columns do.
   Viewer->ClearRows();
   EXPECT_TRUE(Model.IsColumnVisible(TLogModel::ColVerdict));

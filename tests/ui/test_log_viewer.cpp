@@ -4,6 +4,7 @@
 #include "uFormLocationWidget.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -41,7 +41,8 @@ class LogViewer : public ::testing::Test {
   }
 
   // Started and finished, as the main window drives the viewer.
-  THashFile& Hash(const QString& Path, std::int64_t Size, std::initializer_list<std::pair<THashType, QString>> Digests) {
+  THashFile& Hash(const QString& Path, std::int64_t Size,
+                  std::initializer_list<std::pair<THashType, QString>> Digests) {
     Files.push_back(std::make_unique<THashFile>(Path));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);

@@ -2,15 +2,16 @@
 // the row buttons, the export and the help commands.
 #include "test_main_fixture.h"
 
+#include "fAbout.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
-#include "uSettings.h"
-#include "fAbout.h"
 #include "fText.h"
 #include "uDataFolder.h"
+#include "uSettings.h"
 
+#include <sys/stat.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
-#include <sys/stat.h>
 
 // --- commands, menus, rows --------------------------------------------------------------
 
@@ -41,7 +41,10 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   const std::vector<TExpectedCommand> Expected{
       {"ActionAddFiles", "File", "Add Files", "Add Files", {QKeySequence(QStringLiteral("Ctrl+O"))}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
-      {"ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
+      {"ActionVerifyChecksumFile",
+       "File",
+       "Verify Checksum File...",
+       "Verify the files a checksum file lists",
        {QKeySequence(QStringLiteral("Ctrl+Shift+V"))}},
       {"ActionTextHash", "File", "Hash Text", "Hash Text", {}},
       {"ActionSettings", "File", "Settings", "", {}},
@@ -55,11 +58,19 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
       {"ActionClearMessages", "Log", "Clear Messages", "", {}},
       {"ActionSkip", "Options", "Skip", "Skip current file", {}},
       {"ActionCancel", "Options", "Cancel", "Cancel all files", {}},
-      {"ActionSelectAll", "Options", "Select All", "", {QKeySequence(QStringLiteral("Ctrl+=")), QKeySequence(QStringLiteral("Ctrl++"))}},
+      {"ActionSelectAll",
+       "Options",
+       "Select All",
+       "",
+       {QKeySequence(QStringLiteral("Ctrl+=")), QKeySequence(QStringLiteral("Ctrl++"))}},
       {"ActionSelectNone", "Options", "Select None", "", {QKeySequence(QStringLiteral("Ctrl+-"))}},
       {"ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", "", {}},
       {"ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", "", {}},
-      {"ActionExportToClipboard", "Options", "Export file info to clipboard", "", {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
+      {"ActionExportToClipboard",
+       "Options",
+       "Export file info to clipboard",
+       "",
+       {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
       {"ActionHelp", "Help", "Manual", "", {QKeySequence(QStringLiteral("F1"))}},
       {"ActionForum", "Help", "Forum (online)", "", {}},
       {"ActionHistory", "Help", "Version History", "", {}},
@@ -92,28 +103,30 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
     EXPECT_NE(M, nullptr) << Name;
     return M ? Items(M->actions()) : QStringList();
   };
-  EXPECT_EQ(Items(Main->menuBar()->actions()), QStringList({"MI_File", "MI_Log", "MI_Options", "MI_Language", "MI_Help"}));
+  EXPECT_EQ(Items(Main->menuBar()->actions()),
+            QStringList({"MI_File", "MI_Log", "MI_Options", "MI_Language", "MI_Help"}));
   EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionVerifyChecksumFile", "-",
                                           "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
-  EXPECT_EQ(Menu("MI_Log"), QStringList({"ActionViewLog", "ActionSaveLog", "ActionClearLog", "-", "ActionToggleMessages",
-                                         "ActionCopyMessages", "ActionClearMessages"}));
-  EXPECT_EQ(Menu("MI_Options"), QStringList({"ActionSkip", "ActionCancel", "-", "ActionSelectAll", "ActionSelectNone", "-",
-                                             "ActionCompareToNextFile", "ActionCompareNextTwoFiles", "-",
-                                             "ActionExportToClipboard"}));
-  EXPECT_EQ(Menu("MI_Help"), QStringList({"ActionHelp", "ActionForum", "-", "ActionHistory", "ActionCopyrights", "ActionAbout"}));
+  EXPECT_EQ(Menu("MI_Log"), QStringList({"ActionViewLog", "ActionSaveLog", "ActionClearLog", "-",
+                                         "ActionToggleMessages", "ActionCopyMessages", "ActionClearMessages"}));
+  EXPECT_EQ(Menu("MI_Options"),
+            QStringList({"ActionSkip", "ActionCancel", "-", "ActionSelectAll", "ActionSelectNone", "-",
+                         "ActionCompareToNextFile", "ActionCompareNextTwoFiles", "-", "ActionExportToClipboard"}));
+  EXPECT_EQ(Menu("MI_Help"),
+            QStringList({"ActionHelp", "ActionForum", "-", "ActionHistory", "ActionCopyrights", "ActionAbout"}));
   EXPECT_EQ(Menu("PopupMenu_Messages"), QStringList({"ActionCopyMessages", "ActionClearMessages"}));
   EXPECT_EQ(Menu("PopupMenu_HashTypes"), QStringList({"ActionSelectAll", "ActionSelectNone"}));
   EXPECT_EQ(Items(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->actions()),
-            QStringList({"ActionAddFiles", "ActionAddFolder", "ActionTextHash", "-", "ActionViewLog",
-                         "ActionSaveLog", "-", "ActionSkip", "ActionCancel"}));
+            QStringList({"ActionAddFiles", "ActionAddFolder", "ActionTextHash", "-", "ActionViewLog", "ActionSaveLog",
+                         "-", "ActionSkip", "ActionCancel"}));
   EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("TB_SaveLog"))->statusTip(), QStringLiteral("Save Log"));
 }
 
 TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsStartCheckedWithoutSettings) {
   StartSession();
   const std::vector<std::pair<const char*, const char*>> Rows{
-      {"CRC32", "CRC32"}, {"MD2", "MD2"}, {"MD4", "MD4"}, {"MD5", "MD5"}, {"SHA1", "SHA1"}, {"SHA256", "SHA256"},
-      {"SHA512", "SHA512"}, {"RMD128", "RipeMD128"}, {"RMD160", "RipeMD160"}, {"ED2K", "ED2K"}};
+      {"CRC32", "CRC32"},   {"MD2", "MD2"},       {"MD4", "MD4"},          {"MD5", "MD5"},          {"SHA1", "SHA1"},
+      {"SHA256", "SHA256"}, {"SHA512", "SHA512"}, {"RMD128", "RipeMD128"}, {"RMD160", "RipeMD160"}, {"ED2K", "ED2K"}};
   for (const auto& [Row, Suffix] : Rows) {
     SCOPED_TRACE(Row);
     const QString R = QLatin1String(Row);
@@ -178,14 +191,26 @@ TEST_F(TMainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteFor
   ASSERT_TRUE(WaitUntilFinished(1));
   QTest::keyClick(Main, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   const QString Created = Edit("EditFileTimeCreated")->text();
-  const QString Expected = Path + QStringLiteral("\r\n") +
-                           QStringLiteral("File size: 1.50 MB (1,572,864 bytes)\r\n"
-                                          "Attributes: ") + Edit("EditAttributes")->text() + QStringLiteral("\r\n"
-                                          "Created: ") + Created + QStringLiteral("\r\n"
-                                          "Modified: 2021-03-04 05:06:07\r\n"
-                                          "CRC32: ") + Edit("EditCRC32")->text() + QStringLiteral("\r\n"
-                                          "MD5: ") + QString::fromLatin1(QCryptographicHash::hash(QByteArray(1572864, 'a'), QCryptographicHash::Md5).toHex()) +
-                           QStringLiteral("\r\nRipeMD160: ") + Edit("EditRMD160")->text() + QStringLiteral("\r\n");
+  const QString Expected =
+      Path + QStringLiteral("\r\n") +
+      QStringLiteral(
+          "File size: 1.50 MB (1,572,864 bytes)\r\n"
+          "Attributes: ") +
+      Edit("EditAttributes")->text() +
+      QStringLiteral(
+          "\r\n"
+          "Created: ") +
+      Created +
+      QStringLiteral(
+          "\r\n"
+          "Modified: 2021-03-04 05:06:07\r\n"
+          "CRC32: ") +
+      Edit("EditCRC32")->text() +
+      QStringLiteral(
+          "\r\n"
+          "MD5: ") +
+      QString::fromLatin1(QCryptographicHash::hash(QByteArray(1572864, 'a'), QCryptographicHash::Md5).toHex()) +
+      QStringLiteral("\r\nRipeMD160: ") + Edit("EditRMD160")->text() + QStringLiteral("\r\n");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected);
   EXPECT_EQ(Edit("EditCRC32")->text().size(), 8);
   EXPECT_EQ(Edit("EditRMD160")->text().size(), 40);

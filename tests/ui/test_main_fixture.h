@@ -12,18 +12,19 @@
 #include "uStatusPanels.h"
 #include "uStorage.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -32,7 +33,6 @@
 #include <QTest>
 #include <QUrl>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -108,10 +108,12 @@ class TMainWindowTest : public ::testing::Test {
   }
   // Every path is queued, the worker has gone idle and the window says so.
   bool WaitUntilFinished(int Logged, int TimeoutMs = 20000) {
-    return WaitFor([&] {
-      return !Main->AddingPaths() && Main->Queue().Count() == 0 && Main->FileLog().Count() == Logged &&
-             !Main->Worker()->Active() && Main->StatusText() == QLatin1String("Finished");
-    }, TimeoutMs);
+    return WaitFor(
+        [&] {
+          return !Main->AddingPaths() && Main->Queue().Count() == 0 && Main->FileLog().Count() == Logged &&
+                 !Main->Worker()->Active() && Main->StatusText() == QLatin1String("Finished");
+        },
+        TimeoutMs);
   }
 
   QLineEdit* Edit(const char* Name) const { return Main->findChild<QLineEdit*>(QLatin1String(Name)); }
@@ -158,8 +160,10 @@ class TSaveLogTest : public TMainWindowTest {
       auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
       Formats->setCurrentIndex(Formats->findText(Format));
       Types->setCurrentIndex(Types->findText(HashType));
-      Dialog.findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
-                                                : QStringLiteral("RadioButton_UseFileNameOnly"))->setChecked(true);
+      Dialog
+          .findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
+                                              : QStringLiteral("RadioButton_UseFileNameOnly"))
+          ->setChecked(true);
       auto* Path = Dialog.findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
       Path->setText(Target);
       QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Save")), Qt::LeftButton);

@@ -2,15 +2,16 @@
 // cancelled dialog.
 #include "test_main_fixture.h"
 
+#include "fAbout.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
-#include "uSettings.h"
-#include "fAbout.h"
 #include "fText.h"
 #include "uDataFolder.h"
+#include "uSettings.h"
 
+#include <sys/stat.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
-#include <sys/stat.h>
 
 // --- the log ----------------------------------------------------------------------------
 
@@ -51,9 +51,9 @@ TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
   QFile Again(Target);
   ASSERT_TRUE(Again.open(QIODevice::ReadOnly));
   const QByteArray Sum = Again.readAll();
-  EXPECT_EQ(Sum.mid(Sum.indexOf("\r\n") + 2),
-            QByteArray("900150983cd24fb0d6963f7d28e17f72  ") + Abc.toUtf8() +
-                QByteArray("\r\nd41d8cd98f00b204e9800998ecf8427e  ") + Empty.toUtf8() + QByteArray("\r\n"));
+  EXPECT_EQ(Sum.mid(Sum.indexOf("\r\n") + 2), QByteArray("900150983cd24fb0d6963f7d28e17f72  ") + Abc.toUtf8() +
+                                                  QByteArray("\r\nd41d8cd98f00b204e9800998ecf8427e  ") +
+                                                  Empty.toUtf8() + QByteArray("\r\n"));
 }
 
 TEST_F(TSaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {

@@ -6,11 +6,11 @@
 #include "uPathAdder.h"
 #include "uSpeedMeter.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <thread>
 
 // --- messages list ------------------------------------------------------------------
@@ -221,8 +221,8 @@ TEST(SpeedMeter, BytesSinceTheLastSampleOverTheTimeBetween) {
   TSpeedMeter M;
   M.Reset(10.0);
   EXPECT_EQ(M.Sample(11.0, 100000000), 100000000);  // the first sample counts from zero bytes
-  EXPECT_EQ(M.Sample(11.5, 100000001), 2);           // one byte in half a second
-  EXPECT_EQ(M.Sample(12.5, 100000001), 0);           // nothing read: the panel empties
-  EXPECT_EQ(M.Sample(12.5, 100000500), 0);           // no time passed
-  EXPECT_EQ(M.Sample(10.5, 100000502), 1);           // a clock going back counts its distance
+  EXPECT_EQ(M.Sample(11.5, 100000001), 2);          // one byte in half a second
+  EXPECT_EQ(M.Sample(12.5, 100000001), 0);          // nothing read: the panel empties
+  EXPECT_EQ(M.Sample(12.5, 100000500), 0);          // no time passed
+  EXPECT_EQ(M.Sample(10.5, 100000502), 1);          // a clock going back counts its distance
 }

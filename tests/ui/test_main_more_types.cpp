@@ -91,8 +91,8 @@ class TMoreTypesTest : public TMainWindowTest {
 
 TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedAndNoRoomForTheOthers) {
   StartSession();
-  EXPECT_EQ(VisibleRows(), QStringList({"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160",
-                                        "ED2K"}));
+  EXPECT_EQ(VisibleRows(),
+            QStringList({"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"}));
   EXPECT_EQ(Main->RowTypes(), AllHashTypes());
   EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
   EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
@@ -152,7 +152,8 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
   // The export lists every checked row, the newer ones under their stored names.
   Main->ActionExportToClipboard()->trigger();
   const QString Export = QGuiApplication::clipboard()->text();
-  EXPECT_TRUE(Export.contains(QStringLiteral("\r\nSHA3-256: ") + EngineDigest(htSHA3_256, Data) + QStringLiteral("\r\n")));
+  EXPECT_TRUE(
+      Export.contains(QStringLiteral("\r\nSHA3-256: ") + EngineDigest(htSHA3_256, Data) + QStringLiteral("\r\n")));
   EXPECT_TRUE(Export.endsWith(QStringLiteral("XXH128: ") + EngineDigest(htXXH128, Data) + QStringLiteral("\r\n")));
 
   // The row's buttons: copy, and select only this type.
@@ -167,8 +168,9 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
   Main->ActionSelectAll()->trigger();
   EXPECT_EQ(Main->Worker()->HashTypes(), EveryHashType());
   Main->HashText("abc");
-  EXPECT_EQ(Edit("EditSHA384")->text(), QStringLiteral("cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed"
-                                                       "8086072ba1e7cc2358baeca134c825a7"));
+  EXPECT_EQ(Edit("EditSHA384")->text(),
+            QStringLiteral("cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed"
+                           "8086072ba1e7cc2358baeca134c825a7"));
 
   // Taken away again: the rows go, are no longer computed, and the window is as before.
   ChooseInSettings(THashTypes());
@@ -237,15 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TOldSettingsCase{"[General]\r\nUpperCaseHash=0\r\nHashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,"
                          "RipeMD160,ED2K\r\nToolbarCaptions=0\r\n",
-                         {}, AllHashTypes()},
+                         {},
+                         AllHashTypes()},
         TOldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
         TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
-        TOldSettingsCase{"[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"},
-                         THashTypes{htMD5}}));
+        TOldSettingsCase{
+            "[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"}, THashTypes{htMD5}}));
 
 TEST_F(TMoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) {
   StartSession();
-  const QStringList Ten{"Auto", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
+  const QStringList Ten{"Auto",   "CRC32",  "MD2",       "MD4",       "MD5", "SHA1",
+                        "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
   EXPECT_EQ(SaveLogOffers(), Ten);
   ChooseInSettings(THashTypes{htBLAKE3, htXXH3});
   SelectOnly({htBLAKE3});
@@ -280,8 +284,8 @@ TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   Main->ActionSaveLog()->trigger();
   ASSERT_EQ(Main->Messages().Count(), 1);
   EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
-      QStringLiteral("An SFV file is meant for CRC32 digests; other tools may not read the BLAKE2b digests written here.")))
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral(
+      "An SFV file is meant for CRC32 digests; other tools may not read the BLAKE2b digests written here.")))
       << Main->Messages().Line(0).Text.toStdString();
 }
 
@@ -292,7 +296,7 @@ TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColu
   MakeFile(QStringLiteral("good.txt"), Good);
   MakeFile(QStringLiteral("bad.txt"), Bad);
   const QString List = MakeFile(QStringLiteral("list.b3"), EngineDigest(htBLAKE3, Good).toLatin1() + "  good.txt\n" +
-                                                              EngineDigest(htBLAKE3, Good).toLatin1() + "  bad.txt\n");
+                                                               EngineDigest(htBLAKE3, Good).toLatin1() + "  bad.txt\n");
   Main->ProcessCommandLine({QStringLiteral("--verify"), List});
   ASSERT_TRUE(WaitUntilFinished(2, 60000));
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));

@@ -127,7 +127,9 @@ TEST_F(TNamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
   ASSERT_EQ(Main->Messages().Count(), 2) << qPrintable(Main->Messages().CopyText());
   EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Files without a digest, named in comment lines: 1")));
+  EXPECT_TRUE(
+      Main->Messages().Line(0).Text.endsWith(QStringLiteral("Files without a digest, named in comment lines: 1")));
   EXPECT_TRUE(Main->Messages().Line(1).Text.contains(QStringLiteral("Left out: \"")));
-  EXPECT_TRUE(Main->Messages().Line(1).Text.endsWith(QStringLiteral("An SFV file cannot hold a name with a line break.")));
+  EXPECT_TRUE(
+      Main->Messages().Line(1).Text.endsWith(QStringLiteral("An SFV file cannot hold a name with a line break.")));
 }

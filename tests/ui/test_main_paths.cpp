@@ -2,15 +2,16 @@
 // line) and the compare modes as a person engages them.
 #include "test_main_fixture.h"
 
+#include "fAbout.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
-#include "uSettings.h"
-#include "fAbout.h"
 #include "fText.h"
 #include "uDataFolder.h"
+#include "uSettings.h"
 
+#include <sys/stat.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
-#include <sys/stat.h>
 
 // --- adding paths -----------------------------------------------------------------------
 
@@ -31,7 +31,8 @@ TEST_F(TMainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolde
   SelectOnly({htCRC32});
   const QStringList Top{MakeFile(QStringLiteral("tree/a.txt"), "a"), MakeFile(QStringLiteral("tree/.hidden"), "h"),
                         MakeFile(QStringLiteral("tree/z.txt"), "z")};
-  const QStringList Deep{MakeFile(QStringLiteral("tree/sub/b.txt"), "b"), MakeFile(QStringLiteral("tree/sub/sub2/c.txt"), "c")};
+  const QStringList Deep{MakeFile(QStringLiteral("tree/sub/b.txt"), "b"),
+                         MakeFile(QStringLiteral("tree/sub/sub2/c.txt"), "c")};
   QDir().mkpath(DataFolder.filePath(QStringLiteral("tree/empty")));
   Drop({DataFolder.filePath(QStringLiteral("tree"))});
   EXPECT_FALSE(Main->findChild<QWidget*>(QStringLiteral("Panel_DragAndDrop"))->isVisible());

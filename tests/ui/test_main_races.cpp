@@ -27,7 +27,8 @@ bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs) {
 
 TEST_F(TMainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing) {
   QStringList Files;
-  for (int I = 0; I < 6; ++I) Files << MakeFile(QStringLiteral("small%1.bin").arg(I), QByteArray(1000 + 70000 * I, 's'));
+  for (int I = 0; I < 6; ++I)
+    Files << MakeFile(QStringLiteral("small%1.bin").arg(I), QByteArray(1000 + 70000 * I, 's'));
   Files << MakeSparseFile(QStringLiteral("larger.bin"), 3 << 20);
   const unsigned Seed = std::random_device{}();
   SCOPED_TRACE(testing::Message() << "seed " << Seed);
@@ -56,11 +57,11 @@ TEST_F(TMainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothin
       }
       QTest::qWait(static_cast<int>(Rng() % 4));
       if (Rng() % 2 == 0) Main->ActionClearLog()->trigger();
-      ASSERT_TRUE(WaitFor([&] { return !Main->AddingPaths() && Main->Queue().Count() == 0 && !Main->Worker()->Active(); }));
+      ASSERT_TRUE(
+          WaitFor([&] { return !Main->AddingPaths() && Main->Queue().Count() == 0 && !Main->Worker()->Active(); }));
       Main->HandleWaitingNotifications();
       EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), Main->FileLog().Count());
-      for (int I = 0; I < Main->FileLog().Count(); ++I)
-        EXPECT_TRUE(Files.contains(Main->FileLog().Items(I)->FilePath));
+      for (int I = 0; I < Main->FileLog().Count(); ++I) EXPECT_TRUE(Files.contains(Main->FileLog().Items(I)->FilePath));
     }
     // Closing while the worker is in the middle of a file.
     for (const QString& F : Files) Main->AddPath(F);

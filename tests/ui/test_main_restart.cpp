@@ -7,8 +7,8 @@
 #include "fSettings.h"
 #include "uSettings.h"
 
-#include <QPushButton>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QToolBar>
 
 TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePlacement) {
@@ -21,7 +21,8 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   // The settings dialog, filled and saved as a person would.
   ModalAnswer = [](QDialog& Dialog) {
     EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
-    for (const char* Name : {"CB_StayOnTop", "CB_UpperCaseHash", "CB_ShowToolbarCaptions", "CB_RememberLocationMainWindow"})
+    for (const char* Name :
+         {"CB_StayOnTop", "CB_UpperCaseHash", "CB_ShowToolbarCaptions", "CB_RememberLocationMainWindow"})
       Dialog.findChild<QCheckBox*>(QLatin1String(Name))->setChecked(true);
     QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
     return Dialog.result();

@@ -39,8 +39,8 @@ TEST_F(TMainWindowTest, ATypedPathThatDoesNotExistShowsNothingOfThePreviousFile)
   Name->selectAll();
   const QString Missing = DataFolder.filePath(QStringLiteral("no-such-file.bin"));
   QTest::keyClicks(Name, Missing);
-  for (const char* Field : {"EditFileSize", "EditAttributes", "EditFileTimeCreated", "EditFileTimeModified", "EditMD5",
-                            "EditSHA512"})
+  for (const char* Field :
+       {"EditFileSize", "EditAttributes", "EditFileTimeCreated", "EditFileTimeModified", "EditMD5", "EditSHA512"})
     EXPECT_TRUE(Edit(Field)->text().isEmpty()) << Field;
   QTest::keyClick(Name, Qt::Key_Return);
   EXPECT_EQ(Name->text(), Missing);
@@ -101,9 +101,14 @@ TEST_F(TMainWindowTest, WithCaptionsTheWindowIsAsWideAsTheWholeToolbar) {
   Main->resize(Main->minimumWidth(), Main->height());
   QTest::qWait(20);
   // Every command has its button in view; the overflow button is not needed.
-  for (QAction* A : Bar->actions())
-    if (!A->isSeparator()) EXPECT_TRUE(Bar->widgetForAction(A)->isVisible()) << qPrintable(A->objectName());
-  if (auto* More = Bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) EXPECT_FALSE(More->isVisible());
+  for (QAction* A : Bar->actions()) {
+    if (!A->isSeparator()) {
+      EXPECT_TRUE(Bar->widgetForAction(A)->isVisible()) << qPrintable(A->objectName());
+    }
+  }
+  if (auto* More = Bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    EXPECT_FALSE(More->isVisible());
+  }
 }
 
 TEST_F(TMainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
@@ -114,8 +119,11 @@ TEST_F(TMainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
   auto* Bar = Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
   ASSERT_EQ(Bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   EXPECT_GE(Main->minimumWidth(), Bar->sizeHint().width());
-  for (QAction* A : Bar->actions())
-    if (!A->isSeparator()) EXPECT_TRUE(Bar->widgetForAction(A)->isVisible()) << qPrintable(A->objectName());
+  for (QAction* A : Bar->actions()) {
+    if (!A->isSeparator()) {
+      EXPECT_TRUE(Bar->widgetForAction(A)->isVisible()) << qPrintable(A->objectName());
+    }
+  }
 }
 
 TEST_F(TMainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
@@ -128,7 +136,8 @@ TEST_F(TMainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
     EXPECT_FALSE(Button->toolTip().isEmpty()) << qPrintable(Button->objectName());
   }
   EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("TB_SaveLog"))->toolTip(), QStringLiteral("Save Log"));
-  EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Rehash"))->toolTip(), QStringLiteral("Rehash current file"));
+  EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Rehash"))->toolTip(),
+            QStringLiteral("Rehash current file"));
   for (const char* Row : RowNames) {
     for (const char* Kind : {"SB_Copy", "SB_Compare", "SB_Select"}) {
       auto* Button = Main->findChild<QToolButton*>(QLatin1String(Kind) + QLatin1String(Row));
@@ -149,7 +158,8 @@ TEST_F(TMainWindowTest, MenusHaveUniqueMnemonicsAndAltFOpensFile) {
       if (A->isSeparator() || !A->isVisible()) continue;
       const qsizetype At = A->text().indexOf(QLatin1Char('&'));
       ASSERT_GE(At, 0) << qPrintable(Where + QStringLiteral(": ") + A->text());
-      EXPECT_TRUE(Seen.insert(A->text()[At + 1].toLower()).second) << qPrintable(Where + QStringLiteral(": ") + A->text());
+      EXPECT_TRUE(Seen.insert(A->text()[At + 1].toLower()).second)
+          << qPrintable(Where + QStringLiteral(": ") + A->text());
     }
   };
   CheckUnique(Main->menuBar()->actions(), QStringLiteral("menu bar"));
@@ -172,7 +182,8 @@ TEST_F(TMainWindowTest, TabStopsOncePerHashRowAndCtrlCThereCopiesTheDigest) {
   Box("CheckBoxCRC32")->setFocus();
   for (size_t I = 1; I < std::size(RowNames); ++I) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Box((QStringLiteral("CheckBox") + QLatin1String(RowNames[I])).toLatin1().constData()))
+    EXPECT_EQ(QApplication::focusWidget(),
+              Box((QStringLiteral("CheckBox") + QLatin1String(RowNames[I])).toLatin1().constData()))
         << RowNames[I];
   }
   Box("CheckBoxMD5")->setFocus();

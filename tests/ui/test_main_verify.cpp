@@ -9,11 +9,11 @@
 #include "uLogModel.h"
 #include "uSettings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,9 +55,7 @@ class TVerifyWindowTest : public TMainWindowTest {
 
   TFormLogViewer& Viewer() const { return *AppWindows().LogViewer; }
   int ShownRows() const { return Viewer().SortedRows()->rowCount(); }
-  QString ShownCell(int Row, int Column) const {
-    return Viewer().SortedRows()->index(Row, Column).data().toString();
-  }
+  QString ShownCell(int Row, int Column) const { return Viewer().SortedRows()->index(Row, Column).data().toString(); }
   QWidget* ResultPicture(const char* Name) const {
     return Main->VerifyResult()->findChild<QWidget*>(QLatin1String(Name));
   }
@@ -126,7 +124,8 @@ TEST_F(TVerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingChec
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Verify checksum file"));
   EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
   // Checksum files first, with the names the tools give them; then every file.
-  EXPECT_TRUE(Choosers[0].Filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;"))) << qPrintable(Choosers[0].Filter);
+  EXPECT_TRUE(Choosers[0].Filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;")))
+      << qPrintable(Choosers[0].Filter);
   EXPECT_TRUE(Choosers[0].Filter.contains(QStringLiteral(";*SUMS;")));
   EXPECT_TRUE(Choosers[0].Filter.endsWith(QStringLiteral("|All files|*")));
   ASSERT_TRUE(WaitUntilVerified(3));
@@ -166,7 +165,8 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
     QByteArray Content;
     const char* Message;
   } Cases[] = {
-      {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37), "This is a binary file, not a checksum file"},
+      {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37),
+       "This is a binary file, not a checksum file"},
       {"empty.sha256", "", "The checksum file is empty"},
       {"prose.md5", "just some words\nand more\n", "no properly formatted checksum lines found"},
       {"list.sha3-384", QByteArray(96, 'a') + "  a\n", "SHA3-384 checksums are not supported"},

@@ -6,17 +6,17 @@
 #include "fLogViewer.h"
 #include "uFunctions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QListView>
-#include "uProgressBar.h"
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QHelpEvent>
-#include <unistd.h>
-#include <sys/stat.h>
+#include "uProgressBar.h"
 
 namespace {
 
@@ -57,10 +57,12 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("1.00 MB"));
   // The permissions as ls -l shows them; the test wrote the file, so it may write it.
-  EXPECT_TRUE(Edit("EditAttributes")->text().startsWith(QStringLiteral("-rw"))) << Edit("EditAttributes")->text().toStdString();
+  EXPECT_TRUE(Edit("EditAttributes")->text().startsWith(QStringLiteral("-rw")))
+      << Edit("EditAttributes")->text().toStdString();
   EXPECT_EQ(Edit("EditAttributes")->text().size(), 10);
   const QRegularExpression Stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
-  EXPECT_TRUE(Stamp.match(Edit("EditFileTimeModified")->text()).hasMatch()) << Edit("EditFileTimeModified")->text().toStdString();
+  EXPECT_TRUE(Stamp.match(Edit("EditFileTimeModified")->text()).hasMatch())
+      << Edit("EditFileTimeModified")->text().toStdString();
   EXPECT_EQ(Edit("EditFileTimeModified")->text(),
             QFileInfo(Path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 
@@ -106,7 +108,9 @@ TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheError
   const TMessageList& M = Main->Messages();
   EXPECT_EQ(M.Line(0).Kind, mkError);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] An error has occurred\\.$"))
-                  .match(M.Line(0).Text).hasMatch()) << M.Line(0).Text.toStdString();
+                  .match(M.Line(0).Text)
+                  .hasMatch())
+      << M.Line(0).Text.toStdString();
   EXPECT_EQ(M.Line(1).Kind, mkPlain);
   EXPECT_TRUE(M.Line(1).Text.startsWith(QStringLiteral("[EFOpenError] "))) << M.Line(1).Text.toStdString();
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 14);
@@ -125,7 +129,8 @@ TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) 
   const TMessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkError);
-  EXPECT_EQ(M.Line(1).Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
+  EXPECT_EQ(M.Line(1).Text,
+            QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
   EXPECT_EQ(Main->FileLog().Items(1)->FilePath, Gone);  // the record stays in the log
 }
 
@@ -135,7 +140,9 @@ TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel
   const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
   const QString Other = MakeFile(QStringLiteral("other.txt"), "x");
   Drop({Big, Other, Other});
-  ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active() && !Panel(spProgress).isEmpty() && Panel(spProgress) != QLatin1String("0%"); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return Main->Worker()->Active() && !Panel(spProgress).isEmpty() && Panel(spProgress) != QLatin1String("0%");
+  }));
   EXPECT_TRUE(Main->ActionCancel()->isEnabled());
   EXPECT_TRUE(Main->ActionSkip()->isEnabled());
   EXPECT_FALSE(Main->ActionClearLog()->isEnabled());  // the worker may still write the newest record
@@ -165,7 +172,9 @@ TEST_F(TMainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
   const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
   const QString Small = MakeFile(QStringLiteral("small.txt"), "abc");
   Drop({Big, Small});
-  ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active() && Panel(spProgress) != QLatin1String("0%") && !Panel(spProgress).isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return Main->Worker()->Active() && Panel(spProgress) != QLatin1String("0%") && !Panel(spProgress).isEmpty();
+  }));
   // Escape in the file-name line is Skip.
   QTest::keyClick(Edit("EditFile"), Qt::Key_Escape);
   ASSERT_TRUE(WaitUntilFinished(2));
@@ -224,7 +233,9 @@ TEST_F(TMainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
   Main->ActionCopyMessages()->trigger();
   const QString Text = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] File not found\\r\\n/no/such/file\\r\\n$"))
-                  .match(Text).hasMatch()) << Text.toStdString();
+                  .match(Text)
+                  .hasMatch())
+      << Text.toStdString();
 }
 
 TEST_F(TMainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {

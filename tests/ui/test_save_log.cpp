@@ -4,6 +4,7 @@
 #include "uDialogHooks.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -199,7 +199,11 @@ TEST_F(SaveLogDialog, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
     FullPaths->click();
     Path->setText(QStringLiteral("/tmp/new.sfv"));
   };
-  EXPECT_EQ(Run([&] { Change(); QTest::mouseClick(Cancel, Qt::LeftButton); }), QDialog::Rejected);
+  EXPECT_EQ(Run([&] {
+              Change();
+              QTest::mouseClick(Cancel, Qt::LeftButton);
+            }),
+            QDialog::Rejected);
   EXPECT_EQ(Run([&] { QTest::keyClick(Dialog.get(), Qt::Key_Escape); }), QDialog::Rejected);
   EXPECT_EQ(Run([&] { Dialog->close(); }), QDialog::Rejected);
 
@@ -228,12 +232,13 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Seen.Kind, TFileChooserRequest::fcSaveFile);
   const QString Sums = QStringLiteral("*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;*.sha256sum;*.sha512sum");
-  EXPECT_EQ(Seen.Filter, "All files|*|Checksum files|*.sfv;" + Sums + "|Simple file verification|*.sfv|Sum files|" + Sums);
-  EXPECT_EQ(Seen.FilterIndex, 2);  // the SFV pair, as the format chosen
+  EXPECT_EQ(Seen.Filter,
+            "All files|*|Checksum files|*.sfv;" + Sums + "|Simple file verification|*.sfv|Sum files|" + Sums);
+  EXPECT_EQ(Seen.FilterIndex, 2);                      // the SFV pair, as the format chosen
   EXPECT_EQ(Path->text(), "/home/user/sums.sha1sum");  // no extension added
-  EXPECT_EQ(Dialog->SelectedFormat(), vfSFV);           // the format stays
+  EXPECT_EQ(Dialog->SelectedFormat(), vfSFV);          // the format stays
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);
-  EXPECT_EQ(Settings().SaveLogFileName, QString());      // settings change only through Save
+  EXPECT_EQ(Settings().SaveLogFileName, QString());  // settings change only through Save
 
   Answer.clear();  // the chooser was cancelled
   QTest::mouseClick(Browse, Qt::LeftButton);

@@ -5,11 +5,11 @@
 #include "uDialogHooks.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -131,7 +131,9 @@ TEST_P(SettingsDialogTest, EveryWayOfCancellingChangesNothing) {
       B->click();
       EXPECT_TRUE(B->isChecked());
       switch (Way) {
-        case cwButton: QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Cancel")), Qt::LeftButton); break;
+        case cwButton:
+          QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Cancel")), Qt::LeftButton);
+          break;
         case cwEscape: QTest::keyClick(B, Qt::Key_Escape); break;
         case cwClose: D.close(); break;
       }

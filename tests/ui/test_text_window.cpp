@@ -6,12 +6,12 @@
 #include "uDigestor.h"
 #include "uHashList.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -89,8 +89,8 @@ TEST_F(TextWindowTest, TabGoesFromTheTextToTheButtonToTheEncodings) {
   }
   // The frame is one stop, at its checked encoding, as on every desktop, then the line-break
   // choice; the arrow keys walk the encodings from left to right.
-  EXPECT_EQ(Order, (std::vector<QWidget*>{Memo, Button, UTF8, Window.findChild<QWidget*>(QStringLiteral("CB_LineBreakCRLF")),
-                                          Memo}));
+  EXPECT_EQ(Order, (std::vector<QWidget*>{Memo, Button, UTF8,
+                                          Window.findChild<QWidget*>(QStringLiteral("CB_LineBreakCRLF")), Memo}));
   UTF8->setFocus();
   QTest::keyClick(UTF8, Qt::Key_Right);
   EXPECT_EQ(QApplication::focusWidget(), Unicode);
@@ -101,9 +101,9 @@ TEST_F(TextWindowTest, TabGoesFromTheTextToTheButtonToTheEncodings) {
 struct TBytesCase {
   const char* Label;
   TTextEncoding Encoding;
-  QString Text;      // as typed, lines separated by "\n"
-  const char* Hex;   // the bytes hashed
-  QString Shown;     // the box afterwards, lines separated by "\n"
+  QString Text;     // as typed, lines separated by "\n"
+  const char* Hex;  // the bytes hashed
+  QString Shown;    // the box afterwards, lines separated by "\n"
 };
 
 void PrintTo(const TBytesCase& C, std::ostream* Os) { *Os << C.Label; }
@@ -133,23 +133,22 @@ const QString Grin = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, TextWindowBytesTest,
-    ::testing::Values(
-        TBytesCase{"Utf8Abc", teUTF8, "abc", "61 62 63", "abc"},
-        TBytesCase{"UnicodeAbc", teUnicode, "abc", "61 00 62 00 63 00", "abc"},
-        TBytesCase{"AnsiAbc", teANSI, "abc", "61 62 63", "abc"},
-        TBytesCase{"Utf8Empty", teUTF8, "", "", ""},
-        TBytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0a 62", "a\nb"},
-        TBytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0a 00 62 00", "a\nb"},
-        TBytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0a", "a\n"},
-        TBytesCase{"Utf8EAcute", teUTF8, EAcute, "c3 a9", EAcute},
-        TBytesCase{"UnicodeEAcute", teUnicode, EAcute, "e9 00", EAcute},
-        TBytesCase{"AnsiEAcute", teANSI, EAcute, "e9", EAcute},
-        TBytesCase{"AnsiEuro", teANSI, Euro, "80", Euro},
-        TBytesCase{"UnicodeSurrogatePair", teUnicode, Grin, "3d d8 00 de", Grin},
-        // A no-break space is hashed as such, not as the space it looks like.
-        TBytesCase{"Utf8NoBreakSpace", teUTF8, "a" + Nbsp + "b", "61 c2 a0 62", "a" + Nbsp + "b"},
-        // Characters the code page lacks are hashed as "?" and the box shows them so.
-        TBytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0a 3f 62", "a?\n?b"}),
+    ::testing::Values(TBytesCase{"Utf8Abc", teUTF8, "abc", "61 62 63", "abc"},
+                      TBytesCase{"UnicodeAbc", teUnicode, "abc", "61 00 62 00 63 00", "abc"},
+                      TBytesCase{"AnsiAbc", teANSI, "abc", "61 62 63", "abc"},
+                      TBytesCase{"Utf8Empty", teUTF8, "", "", ""},
+                      TBytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0a 62", "a\nb"},
+                      TBytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0a 00 62 00", "a\nb"},
+                      TBytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0a", "a\n"},
+                      TBytesCase{"Utf8EAcute", teUTF8, EAcute, "c3 a9", EAcute},
+                      TBytesCase{"UnicodeEAcute", teUnicode, EAcute, "e9 00", EAcute},
+                      TBytesCase{"AnsiEAcute", teANSI, EAcute, "e9", EAcute},
+                      TBytesCase{"AnsiEuro", teANSI, Euro, "80", Euro},
+                      TBytesCase{"UnicodeSurrogatePair", teUnicode, Grin, "3d d8 00 de", Grin},
+                      // A no-break space is hashed as such, not as the space it looks like.
+                      TBytesCase{"Utf8NoBreakSpace", teUTF8, "a" + Nbsp + "b", "61 c2 a0 62", "a" + Nbsp + "b"},
+                      // Characters the code page lacks are hashed as "?" and the box shows them so.
+                      TBytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0a 3f 62", "a?\n?b"}),
     [](const ::testing::TestParamInfo<TBytesCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(TextWindowTest, Utf8AbcGivesTheKnownMd5) {

@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <ostream>
 #include <string>
-#include <QPushButton>
 
 // Failure reports show texts, not their code units.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -56,8 +56,9 @@ int AccessKeyCount(const QString& Text) {
   return Count;
 }
 
-const char* const Regenerate = "the template is behind the program: run `ninja translation-template` and commit "
-                               "Languages/digestor.pot (then `msgmerge --update` the translations)";
+const char* const Regenerate =
+    "the template is behind the program: run `ninja translation-template` and commit "
+    "Languages/digestor.pot (then `msgmerge --update` the translations)";
 
 class TTranslatedRunTest : public TMainWindowTest {
  protected:
@@ -77,8 +78,7 @@ class TTranslatedRunTest : public TMainWindowTest {
   // The process as started with Arguments and the environment variable LANG; the
   // system's own language is English, so only the arguments or LANG can choose German.
   static void StartedWith(const QStringList& Arguments, const QString& Lang) {
-    SetDetectionSourcesOverride(
-        TDetectionSources{Arguments, Lang, QStringLiteral("en_US"), QStringLiteral("en")});
+    SetDetectionSourcesOverride(TDetectionSources{Arguments, Lang, QStringLiteral("en_US"), QStringLiteral("en")});
   }
 
   QString MenuTitle(const char* Name) const {
@@ -109,26 +109,26 @@ TEST_F(TTranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
   const QHash<QString, TPOEntry> Committed = LoadEntries(LanguageFile("digestor.pot"));
 
   // The program's own windows and messages are all there (a sample of each kind).
-  for (const char* Id : {"tformmain.mi_file.caption", "tformsettings.caption", "tformabout.label_version.caption",
-                         "tformlogviewer.caption", "tformcompare.caption", "tformcomparefiles.caption",
-                         "tformsavelog.caption", "tformtext.caption", "fmain.sstatusfinished",
-                         "lclstrconsts.rsmbyes", "udigestor.snotsupportedhashtype",
-                         "uverificationfile.sverifyformatsfv", "uthreads.sthreadqueuesnotassigned"})
+  for (const char* Id :
+       {"tformmain.mi_file.caption", "tformsettings.caption", "tformabout.label_version.caption",
+        "tformlogviewer.caption", "tformcompare.caption", "tformcomparefiles.caption", "tformsavelog.caption",
+        "tformtext.caption", "fmain.sstatusfinished", "lclstrconsts.rsmbyes", "udigestor.snotsupportedhashtype",
+        "uverificationfile.sverifyformatsfv", "uthreads.sthreadqueuesnotassigned"})
     EXPECT_TRUE(Fresh.contains(QLatin1String(Id))) << Id << " is not among the program's texts";
 
   for (auto It = Fresh.cbegin(); It != Fresh.cend(); ++It) {
     const auto Found = Committed.constFind(It.key());
     if (Found == Committed.cend()) {
-      ADD_FAILURE() << qPrintable(It->Identifier) << " (\"" << qPrintable(It->Original) << "\") is missing: "
-                    << Regenerate;
+      ADD_FAILURE() << qPrintable(It->Identifier) << " (\"" << qPrintable(It->Original)
+                    << "\") is missing: " << Regenerate;
       continue;
     }
     EXPECT_EQ(Found->Original, It->Original) << qPrintable(It->Identifier) << ": " << Regenerate;
     EXPECT_TRUE(Found->Translation().isEmpty()) << qPrintable(It->Identifier);
   }
   for (auto It = Committed.cbegin(); It != Committed.cend(); ++It)
-    EXPECT_TRUE(Fresh.contains(It.key())) << qPrintable(It->Identifier) << " is no longer in the program: "
-                                          << Regenerate;
+    EXPECT_TRUE(Fresh.contains(It.key()))
+        << qPrintable(It->Identifier) << " is no longer in the program: " << Regenerate;
 }
 
 // The German translation keeps up with the template: every entry answered, usable by
@@ -185,7 +185,8 @@ TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
   EXPECT_EQ(GetLanguageCaption(De), QStringLiteral("German - Deutsch"));
   TPOFile Po;
   ASSERT_TRUE(Po.LoadFromFile(De.PoFileName));
-  EXPECT_TRUE(Po.Header().contains(QStringLiteral("Content-Type: text/plain; charset=UTF-8"))) << qPrintable(Po.Header());
+  EXPECT_TRUE(Po.Header().contains(QStringLiteral("Content-Type: text/plain; charset=UTF-8")))
+      << qPrintable(Po.Header());
 }
 
 // Started with --LANG=de (over an English LANG), the program's windows, dialogs, hints

@@ -3,11 +3,11 @@
 // tally by file, and why a file that could not be read failed.
 #include "uVerifyRun.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,8 +27,8 @@ class VerifyRun : public ::testing::Test {
 
 TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   const QString A = Write(QStringLiteral("a.bin"), "abc");
-  const QString Sums = Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  a.bin\n" +
-                                                             QByteArray(64, '0') + "  b.bin\n");
+  const QString Sums =
+      Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  a.bin\n" + QByteArray(64, '0') + "  b.bin\n");
   TVerifyRun Run(Sums);
   ASSERT_FALSE(Run.Refused());
   EXPECT_EQ(Run.Types(), THashTypes({htSHA256}));
@@ -77,7 +77,8 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
       {Readable, false, "Read error: Input/output error"},
   };
   for (const auto& C : Cases) {
-    const TListedFailure F = DescribeListedFailure(C.Path, QStringLiteral("[EReadError] Read error: Input/output error"));
+    const TListedFailure F =
+        DescribeListedFailure(C.Path, QStringLiteral("[EReadError] Read error: Input/output error"));
     EXPECT_EQ(F.Missing, C.Missing) << qPrintable(C.Path);
     EXPECT_EQ(F.Reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
   }

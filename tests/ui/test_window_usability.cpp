@@ -13,6 +13,7 @@
 #include "uMnemonics.h"
 #include "uSettings.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -27,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -140,9 +140,9 @@ TEST(SaveLogExtension, OnlyChecksumExtensionsAreReplaced) {
   const struct {
     const char* Path;
     const char* Result;
-  } Cases[] = {{"/a/b.sfv", "/a/b.sha1"},     {"/a/b.SHA256", "/a/b.sha1"}, {"/a/b.md5sum", "/a/b.sha1"},
-               {"/a/b.iso", "/a/b.iso"},      {"/a/b", "/a/b"},             {"/a.sfv/b", "/a.sfv/b"},
-               {"/a/.sfv", "/a/.sfv"},        {"", ""}};
+  } Cases[] = {
+      {"/a/b.sfv", "/a/b.sha1"}, {"/a/b.SHA256", "/a/b.sha1"}, {"/a/b.md5sum", "/a/b.sha1"}, {"/a/b.iso", "/a/b.iso"},
+      {"/a/b", "/a/b"},          {"/a.sfv/b", "/a.sfv/b"},     {"/a/.sfv", "/a/.sfv"},       {"", ""}};
   for (const auto& C : Cases)
     EXPECT_EQ(TFormSaveLog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
         << C.Path;
@@ -266,12 +266,12 @@ TEST(BesideRect, PrefersTheRightThenTheLeftThenBelowThenAboveAndStaysOnTheScreen
     int Width, Height;
     TRect Expected;
   } Cases[] = {
-      {{100, 100, 600, 700}, 500, 300, {608, 100, 1108, 400}},     // right
-      {{1000, 100, 1500, 700}, 500, 300, {492, 100, 992, 400}},    // left
-      {{300, 0, 1300, 500}, 500, 300, {300, 508, 800, 808}},       // below
-      {{300, 600, 1300, 1000}, 500, 300, {300, 292, 800, 592}},    // above
-      {{100, 800, 600, 1000}, 500, 300, {608, 700, 1108, 1000}},   // right, pulled up onto the screen
-      {{0, 0, 1400, 1000}, 500, 300, {1100, 0, 1600, 300}},        // no room: the wider side
+      {{100, 100, 600, 700}, 500, 300, {608, 100, 1108, 400}},    // right
+      {{1000, 100, 1500, 700}, 500, 300, {492, 100, 992, 400}},   // left
+      {{300, 0, 1300, 500}, 500, 300, {300, 508, 800, 808}},      // below
+      {{300, 600, 1300, 1000}, 500, 300, {300, 292, 800, 592}},   // above
+      {{100, 800, 600, 1000}, 500, 300, {608, 700, 1108, 1000}},  // right, pulled up onto the screen
+      {{0, 0, 1400, 1000}, 500, 300, {1100, 0, 1600, 300}},       // no room: the wider side
   };
   for (const auto& C : Cases) EXPECT_EQ(BesideRect(C.Main, C.Width, C.Height, Screen), C.Expected);
   // A window that may be narrower takes the wider room beside the main window instead.
@@ -386,7 +386,7 @@ TEST(TypedText, LinesAreJoinedByLFOrByCRLFWhenChosen) {
   Window.HashEnteredText();
   ASSERT_EQ(Hashed.size(), 1u);
   EXPECT_EQ(Hashed[0], QByteArray("a\nb"));  // as printf 'a\nb'
-  CRLF->click();  // re-hashes at once
+  CRLF->click();                             // re-hashes at once
   ASSERT_EQ(Hashed.size(), 2u);
   EXPECT_EQ(Hashed[1], QByteArray("a\r\nb"));
   EXPECT_EQ(Memo->toPlainText(), QStringLiteral("a\nb"));  // the box itself is unchanged

@@ -4,6 +4,7 @@
 #include "uFunctions.h"
 #include "uMessageBox.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -90,7 +90,8 @@ TEST_F(ShellOpenTest, RefusalAndMissingFilesWarnWithThePath) {
   EXPECT_FALSE(ShellOpen(QStringLiteral("/no/such/History.txt")));
   EXPECT_EQ(Asked.size(), 1u) << "a missing file is not handed to the desktop";
   ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Could not open the following path:\r\n\r\nhttps://digestor.quarnel.example/"));
+  EXPECT_EQ(Boxes[0].Text,
+            QStringLiteral("Could not open the following path:\r\n\r\nhttps://digestor.quarnel.example/"));
   EXPECT_EQ(Boxes[1].Text, QStringLiteral("Could not open the following path:\r\n\r\n/no/such/History.txt"));
 
   SetResourceTranslation(ResourceStringKey(sshellopenfileerror), QStringLiteral("Impossible d'ouvrir :"));

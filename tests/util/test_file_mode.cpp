@@ -3,11 +3,11 @@
 #include "uFileProperties.h"
 #include "uFunctions.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -24,16 +24,15 @@ TEST_P(FormatFileModeTest, TypeLetterAndNinePermissionLetters) {
   EXPECT_EQ(FormatFileMode(GetParam().Mode), QString::fromLatin1(GetParam().Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FormatFileModeTest,
-    ::testing::Values(TModeCase{0100644, "-rw-r--r--"}, TModeCase{0100755, "-rwxr-xr-x"},
-                      TModeCase{0040755, "drwxr-xr-x"}, TModeCase{0120777, "lrwxrwxrwx"},
-                      TModeCase{0104755, "-rwsr-xr-x"}, TModeCase{0104644, "-rwSr--r--"},
-                      TModeCase{0102755, "-rwxr-sr-x"}, TModeCase{0102745, "-rwxr-Sr-x"},
-                      TModeCase{0041777, "drwxrwxrwt"}, TModeCase{0041776, "drwxrwxrwT"},
-                      TModeCase{0010600, "prw-------"}, TModeCase{0140755, "srwxr-xr-x"},
-                      TModeCase{0020620, "crw--w----"}, TModeCase{0060660, "brw-rw----"},
-                      TModeCase{0100000, "----------"}, TModeCase{0, ""}));
+INSTANTIATE_TEST_SUITE_P(Modes, FormatFileModeTest,
+                         ::testing::Values(TModeCase{0100644, "-rw-r--r--"}, TModeCase{0100755, "-rwxr-xr-x"},
+                                           TModeCase{0040755, "drwxr-xr-x"}, TModeCase{0120777, "lrwxrwxrwx"},
+                                           TModeCase{0104755, "-rwsr-xr-x"}, TModeCase{0104644, "-rwSr--r--"},
+                                           TModeCase{0102755, "-rwxr-sr-x"}, TModeCase{0102745, "-rwxr-Sr-x"},
+                                           TModeCase{0041777, "drwxrwxrwt"}, TModeCase{0041776, "drwxrwxrwT"},
+                                           TModeCase{0010600, "prw-------"}, TModeCase{0140755, "srwxr-xr-x"},
+                                           TModeCase{0020620, "crw--w----"}, TModeCase{0060660, "brw-rw----"},
+                                           TModeCase{0100000, "----------"}, TModeCase{0, ""}));
 
 // The properties reader keeps the mode of what is hashed, and the text matches ls -l.
 TEST(FileModeOfRealFiles, MatchesLsLong) {

@@ -1,10 +1,10 @@
 // File properties as this platform reports them.
 #include "uFileProperties.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 

@@ -4,18 +4,18 @@
 #include "uFolderSearch.h"
 #include "uStreams.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <climits>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -64,11 +64,14 @@ TEST_F(FolderSearch, SkipsFifosSocketsAndFolderLinksButKeepsFileLinks) {
   Touch(QStringLiteral("scan/plain"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("scan/fifo")).constData(), 0600), 0);
   ASSERT_EQ(::symlink(QFile::encodeName(Dir.filePath("real")).constData(),
-                      QFile::encodeName(Dir.filePath("scan/folderlink")).constData()), 0);
-  ASSERT_EQ(::symlink(QFile::encodeName(Dir.path()).constData(),
-                      QFile::encodeName(Dir.filePath("scan/cycle")).constData()), 0);
-  ASSERT_EQ(::symlink(QFile::encodeName(Target).constData(),
-                      QFile::encodeName(Dir.filePath("scan/filelink")).constData()), 0);
+                      QFile::encodeName(Dir.filePath("scan/folderlink")).constData()),
+            0);
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(Dir.path()).constData(), QFile::encodeName(Dir.filePath("scan/cycle")).constData()),
+      0);
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(Target).constData(), QFile::encodeName(Dir.filePath("scan/filelink")).constData()),
+      0);
   const int Sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un Addr{};
   Addr.sun_family = AF_UNIX;

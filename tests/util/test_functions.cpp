@@ -2,8 +2,8 @@
 #include "uFileProperties.h"
 #include "uFunctions.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -130,7 +130,9 @@ TEST(TextToBytes, EachEncodingGivesItsBytesAndWhatTheySay) {
   };
   const QString Clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // U+1D11E, beyond U+FFFF
   const QString Euro = QString::fromUtf8("\xE2\x82\xAC");
-  const QString Chinese = QString::fromUtf8("a\xE4\xB8\xAD" "b");
+  const QString Chinese = QString::fromUtf8(
+      "a\xE4\xB8\xAD"
+      "b");
   const TCase Cases[] = {
       {QString(), teUTF8, "", QString()},
       {QString(), teUnicode, "", QString()},
@@ -183,9 +185,9 @@ TEST(Rectangles, SizeRectAndCenterRectMoveOnlyTheTopLeftCorner) {
   };
   const TCase Cases[] = {
       {SizeRect(16, 16), {100, 2, 140, 22}, 112, 4},
-      {SizeRect(15, 15), {0, 0, 20, 20}, 2, 2},     // odd difference: truncated
-      {SizeRect(30, 30), {10, 10, 21, 21}, 1, 1},   // larger than Bounds: -19 div 2 = -9
-      {{5, 5, 21, 21}, {0, 0, 16, 16}, 0, 0},       // the old position plays no part
+      {SizeRect(15, 15), {0, 0, 20, 20}, 2, 2},    // odd difference: truncated
+      {SizeRect(30, 30), {10, 10, 21, 21}, 1, 1},  // larger than Bounds: -19 div 2 = -9
+      {{5, 5, 21, 21}, {0, 0, 16, 16}, 0, 0},      // the old position plays no part
   };
   for (const TCase& C : Cases) {
     TRect R = C.Rect;
@@ -204,7 +206,7 @@ TEST(GetStatusPanelAt, WalksPanelWidthsInsideTheBar) {
     int Y;
     int Panel;
   };
-  const TCase Cases[] = {{-1, 5, -1}, {5, -1, -1}, {301, 5, -1}, {5, 21, -1}, {0, 0, 0},   {99, 20, 0},
+  const TCase Cases[] = {{-1, 5, -1}, {5, -1, -1}, {301, 5, -1}, {5, 21, -1}, {0, 0, 0},    {99, 20, 0},
                          {100, 5, 1}, {149, 5, 1}, {150, 5, 2},  {209, 5, 2}, {210, 5, -1}, {300, 5, -1}};
   for (const TCase& C : Cases) EXPECT_EQ(GetStatusPanelAt(Bar, C.X, C.Y), C.Panel) << C.X << "," << C.Y;
   EXPECT_EQ(GetStatusPanelAt({300, 20, {}}, 5, 5), -1);

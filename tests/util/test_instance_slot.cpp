@@ -2,8 +2,8 @@
 // first, and a slot comes free when its copy ends.
 #include "uInstanceSlot.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <memory>
 

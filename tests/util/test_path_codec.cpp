@@ -5,9 +5,9 @@
 #include "uPathCodec.h"
 #include "uStreams.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -21,11 +21,22 @@ QByteArray Bytes(const char* Text) { return QByteArray(Text); }
 
 TEST(PathCodec, EveryByteStringRoundTrips) {
   const QByteArray Cases[] = {
-      "", "plain.txt", "caf\xc3\xa9", "caf\xe9", "\xff\xfe.bin", "caf\xef\xbf\xbd", "\xed\xb2\x80",  // UTF-8 of U+DC80
-      "\xc0\xaf",                                                                                   // overlong "/"
-      "\xf4\x90\x80\x80", "\xe2\x82", "x\xf0\x9f\x98\x80y", "\xf0\x9f\x98\x80\xe9", "\x80\x80\x80",
+      "",
+      "plain.txt",
+      "caf\xc3\xa9",
+      "caf\xe9",
+      "\xff\xfe.bin",
+      "caf\xef\xbf\xbd",
+      "\xed\xb2\x80",  // UTF-8 of U+DC80
+      "\xc0\xaf",      // overlong "/"
+      "\xf4\x90\x80\x80",
+      "\xe2\x82",
+      "x\xf0\x9f\x98\x80y",
+      "\xf0\x9f\x98\x80\xe9",
+      "\x80\x80\x80",
   };
-  for (const QByteArray& Native : Cases) EXPECT_EQ(PathToNative(PathFromNative(Native)), Native) << Native.toHex().toStdString();
+  for (const QByteArray& Native : Cases)
+    EXPECT_EQ(PathToNative(PathFromNative(Native)), Native) << Native.toHex().toStdString();
   // Every single byte and every pair of bytes.
   for (int A = 0; A < 256; ++A)
     for (int B = 1; B < 256; ++B) {
@@ -41,7 +52,8 @@ TEST(PathCodec, EscapesOnlyWhatIsNotUtf8AndShowsItAsReplacement) {
   } Cases[] = {
       {Bytes("caf\xc3\xa9"), QStringLiteral("caf\u00e9"), QStringLiteral("caf\u00e9")},
       {Bytes("caf\xe9"), QStringLiteral("caf") + QChar(0xDCE9), QStringLiteral("caf\uFFFD")},
-      {Bytes("\xff\xfe.bin"), QString(QChar(0xDCFF)) + QChar(0xDCFE) + QStringLiteral(".bin"), QStringLiteral("\uFFFD\uFFFD.bin")},
+      {Bytes("\xff\xfe.bin"), QString(QChar(0xDCFF)) + QChar(0xDCFE) + QStringLiteral(".bin"),
+       QStringLiteral("\uFFFD\uFFFD.bin")},
       {Bytes("caf\xef\xbf\xbd"), QStringLiteral("caf\uFFFD"), QStringLiteral("caf\uFFFD")},
   };
   for (const auto& C : Cases) {
@@ -101,8 +113,8 @@ TEST_F(NativeNames, FolderSearchListsNamesThatOpenAgainAndEntersSuchFolders) {
   QString Path;
   QMap<QByteArray, QByteArray> Found;
   while (Search.Next(Path)) Found[PathToNative(Path).mid(Root().size() + 1)] = ReadFile(Path);
-  EXPECT_EQ(Found, (QMap<QByteArray, QByteArray>{
-                       {"caf\xe9", "e9"}, {"caf\xef\xbf\xbd", "fffd"}, {"sub\xe9/in\xff", "deep"}}));
+  EXPECT_EQ(Found,
+            (QMap<QByteArray, QByteArray>{{"caf\xe9", "e9"}, {"caf\xef\xbf\xbd", "fffd"}, {"sub\xe9/in\xff", "deep"}}));
   EXPECT_EQ(Search.FailedFolders(), 0);
 }
 
@@ -119,7 +131,8 @@ TEST(PathCodec, FileUrlsGiveTheirBytes) {
     QString Path;
   } Cases[] = {
       {QUrl(QStringLiteral("file:///tmp/caf%E9")), QStringLiteral("/tmp/caf") + QChar(0xDCE9)},
-      {QUrl(QStringLiteral("file:///tmp/%FF%FE.bin")), QStringLiteral("/tmp/") + QChar(0xDCFF) + QChar(0xDCFE) + QStringLiteral(".bin")},
+      {QUrl(QStringLiteral("file:///tmp/%FF%FE.bin")),
+       QStringLiteral("/tmp/") + QChar(0xDCFF) + QChar(0xDCFE) + QStringLiteral(".bin")},
       {QUrl::fromLocalFile(QStringLiteral("/tmp/caf\u00e9 100%.txt")), QStringLiteral("/tmp/caf\u00e9 100%.txt")},
       {QUrl(QStringLiteral("file:///tmp/a%0Ab")), QStringLiteral("/tmp/a\nb")},
       {QUrl(QStringLiteral("https://example.org/x")), QString()},

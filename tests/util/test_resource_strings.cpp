@@ -14,10 +14,10 @@ TEST(FormatText, SubstitutesLeftToRightWithoutPrintf) {
       {"Not supported hash type: %s", {QStringLiteral("0")}, "Not supported hash type: 0"},
       {"%d out of %d", {QStringLiteral("2"), QStringLiteral("3")}, "2 out of 3"},
       {"100%% done", {}, "100% done"},
-      {"%s and %s", {QStringLiteral("a")}, "a and "},          // missing argument: empty
+      {"%s and %s", {QStringLiteral("a")}, "a and "},                     // missing argument: empty
       {"only %s", {QStringLiteral("a"), QStringLiteral("b")}, "only a"},  // surplus dropped
-      {"%n %x %", {QStringLiteral("a")}, "%n %x %"},            // not placeholders here
-      {"%s", {QStringLiteral("%s%d")}, "%s%d"},                 // arguments are not rescanned
+      {"%n %x %", {QStringLiteral("a")}, "%n %x %"},                      // not placeholders here
+      {"%s", {QStringLiteral("%s%d")}, "%s%d"},                           // arguments are not rescanned
   };
   for (const auto& C : Cases)
     EXPECT_EQ(FormatText(QString::fromUtf8(C.Pattern), C.Args), QString::fromUtf8(C.Expected)) << C.Pattern;

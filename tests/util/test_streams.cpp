@@ -2,9 +2,9 @@
 #include "uExceptions.h"
 #include "uStreams.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,12 +34,15 @@ TEST(FileStream, RefusesAFifoWithoutBlocking) {
 TEST(FileStream, MissingFolderAndDeviceErrorsNameThePath) {
   QTemporaryDir Dir;
   const QString Missing = Dir.filePath("no/such/file");
-  EXPECT_TRUE(CaughtMessage<EFOpenError>([&] { TFileStream S(Missing, TFileStream::fmOpenRead); })
-                  .startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(Missing)));
-  EXPECT_TRUE(CaughtMessage<EFCreateError>([&] { TFileStream S(Missing, TFileStream::fmCreate); })
-                  .startsWith(QStringLiteral("Unable to create file \"%1\". ").arg(Missing)));
-  EXPECT_TRUE(CaughtMessage<EFOpenError>([] { TFileStream S(QStringLiteral("/dev/zero"), TFileStream::fmOpenRead); })
-                  .endsWith(QStringLiteral("Not a regular file")));
+  EXPECT_TRUE(CaughtMessage<EFOpenError>([&] {
+                TFileStream S(Missing, TFileStream::fmOpenRead);
+              }).startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(Missing)));
+  EXPECT_TRUE(CaughtMessage<EFCreateError>([&] {
+                TFileStream S(Missing, TFileStream::fmCreate);
+              }).startsWith(QStringLiteral("Unable to create file \"%1\". ").arg(Missing)));
+  EXPECT_TRUE(CaughtMessage<EFOpenError>([] {
+                TFileStream S(QStringLiteral("/dev/zero"), TFileStream::fmOpenRead);
+              }).endsWith(QStringLiteral("Not a regular file")));
 }
 
 TEST(FileStream, ReadBufferPastTheEndIsAReadError) {
@@ -96,7 +99,7 @@ TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
     QString Path;
     bool SizeIsLength;
   } Cases[] = {
-      {QStringLiteral("/proc/version"), false},                    // size 0, text inside
+      {QStringLiteral("/proc/version"), false},                   // size 0, text inside
       {QStringLiteral("/sys/devices/system/cpu/online"), false},  // size 4096, a few bytes inside
       {Empty, false},
       {Full, true},

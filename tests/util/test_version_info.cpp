@@ -10,8 +10,9 @@ TEST(VersionText, ReleaseAndBuildAppearOnlyWhenNeeded) {
     const char* Text;
   };
   const TCase Cases[] = {
-      {{4, 1, 0, 0}, "4.1"},          {{4, 1, 2, 0}, "4.1.2"},       {{4, 1, 0, 7}, "4.1.0.7 Beta"},
-      {{1, 2, 3, 4}, "1.2.3.4 Beta"}, {{0, 0, 0, 0}, "0.0"},         {{65535, 65535, 65535, 65535}, "65535.65535.65535.65535 Beta"},
+      {{4, 1, 0, 0}, "4.1"},          {{4, 1, 2, 0}, "4.1.2"},
+      {{4, 1, 0, 7}, "4.1.0.7 Beta"}, {{1, 2, 3, 4}, "1.2.3.4 Beta"},
+      {{0, 0, 0, 0}, "0.0"},          {{65535, 65535, 65535, 65535}, "65535.65535.65535.65535 Beta"},
   };
   for (const TCase& C : Cases) EXPECT_EQ(VersionTextOf(C.Version), QString::fromLatin1(C.Text));
 }
@@ -56,8 +57,8 @@ TEST(VersionInfo, MissingOrDamagedResourceRaises) {
   TVersionInfo Info;
   EXPECT_THROW(Info.LoadFromResource(2), EOSError);
   const char* Damaged[] = {
-      "FileVersion=4.1.0.0\n",                     // before any section
-      "[FixedFileInfo]\nFileVersion=4.1.0\n",      // three numbers
+      "FileVersion=4.1.0.0\n",                 // before any section
+      "[FixedFileInfo]\nFileVersion=4.1.0\n",  // three numbers
       "[FixedFileInfo]\nFileVersion=4.1.0.65536\n",
       "[FixedFileInfo]\nFileVersion=4.1.0.x\n",
       "[FixedFileInfo]\nFileOS=0x\n",

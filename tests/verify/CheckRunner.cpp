@@ -2,10 +2,10 @@
 
 #include "uDigestor.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 bool HashPath(const QByteArray& Path, THashTypes Types, THashList& Digests, bool& Missing, QString& Reason) {

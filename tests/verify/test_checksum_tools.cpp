@@ -11,15 +11,15 @@
 #include "uStreams.h"
 #include "uVerificationFile.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <fcntl.h>
 #include <ostream>
-#include <unistd.h>
 
 void PrintTo(const QByteArray& Bytes, std::ostream* Out);
 
@@ -33,7 +33,8 @@ class ToolCheck : public ToolFolder {
   void CheckOurselves(const QString& ListName) {
     Reader.ReadFile(Folder + QLatin1Char('/') + ListName);
     ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
-    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Folder + QLatin1Char('/') + ListName));
+    Check =
+        std::make_unique<TChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Folder + QLatin1Char('/') + ListName));
     RunCheck(*Check);
   }
 
@@ -130,10 +131,7 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
   EXPECT_GT(S.Missing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ToolCheck,
-    ::testing::ValuesIn(ToolCases()),
-    ToolCaseName);
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCheck, ::testing::ValuesIn(ToolCases()), ToolCaseName);
 
 // Digestor's own verification files, checked by the tools that read their layout.
 class OwnFiles : public ToolCheck {};

@@ -6,13 +6,13 @@
 #include "uStreams.h"
 #include "uVerificationFile.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -38,7 +38,8 @@ class HostileNames : public ::testing::Test {
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
     auto R = std::make_unique<THashFile>(PathFromNative(Name));
-    R->HashList.SetDigest(htMD5, QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex()));
+    R->HashList.SetDigest(htMD5,
+                          QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex()));
     const TToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
     R->HashList.SetDigest(htCRC32, QString::fromLatin1(Crc.Out.left(8)));  // rhash --simple: digest first
     Log.Add(std::move(R));
@@ -76,8 +77,9 @@ class HostileNames : public ::testing::Test {
 }  // namespace
 
 TEST_F(HostileNames, SumLinesMatchMd5sumByteForByte) {
-  const QByteArray Names[] = {"plain.txt",        "a\nb",     "c\\d", "e\rf", "g\xe9",
-                              "both\\\n\r.txt",    "with space", "x\n0123456789abcdef0123456789abcdef  victim"};
+  const QByteArray Names[] = {
+      "plain.txt", "a\nb",           "c\\d",       "e\rf",
+      "g\xe9",     "both\\\n\r.txt", "with space", "x\n0123456789abcdef0123456789abcdef  victim"};
   for (const QByteArray& N : Names) {
     Log.Clear();
     AddFile(N, "content of " + N.toHex());
@@ -132,7 +134,8 @@ TEST_F(HostileNames, FailedFilesDoNotStopTheCheckers) {
   };
   for (const auto& C : Checkers) {
     const TToolResult R = RunTool(C.Command, Root());
-    EXPECT_EQ(R.Exit, 0) << C.Command[0].toStdString() << " " << C.Command[2].toStdString() << "\n" << R.Out.toStdString();
+    EXPECT_EQ(R.Exit, 0) << C.Command[0].toStdString() << " " << C.Command[2].toStdString() << "\n"
+                         << R.Out.toStdString();
     EXPECT_TRUE(R.Out.contains(C.Checks)) << C.Command[0].toStdString() << "\n" << R.Out.toStdString();
   }
 }

@@ -1,10 +1,10 @@
 #include "WorkerRecorder.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <gtest/gtest.h>
 
 void TWorkerRecorder::Attach(TDigestorThread& Worker) {
   FWorker = &Worker;
@@ -72,7 +72,8 @@ void WriteFile(const QString& Path, qint64 Size, char Fill) {
   QFile F(Path);
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   const QByteArray Chunk(1 << 20, Fill);
-  for (qint64 Left = Size; Left > 0; Left -= Chunk.size()) F.write(Chunk.constData(), std::min<qint64>(Left, Chunk.size()));
+  for (qint64 Left = Size; Left > 0; Left -= Chunk.size())
+    F.write(Chunk.constData(), std::min<qint64>(Left, Chunk.size()));
 }
 
 void WriteFile(const QString& Path, const QByteArray& Content) {

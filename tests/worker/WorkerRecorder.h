@@ -12,7 +12,7 @@
 struct TRecordedNotification {
   WorkerNotification Kind;
   std::int64_t Value = 0;
-  QString Text;              // error text, started or cancelled path
+  QString Text;                 // error text, started or cancelled path
   THashFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
 };
 

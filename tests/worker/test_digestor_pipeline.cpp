@@ -73,8 +73,13 @@ struct TSizeCase {
 };
 
 const TSizeCase SizeCases[] = {
-    {0, "Empty"},          {1, "OneByte"},           {Block - 1, "BlockLessOne"}, {Block, "OneBlock"},
-    {Block + 1, "BlockAndOne"}, {2 * Block, "TwoBlocks"}, {7 * Block + 17, "SevenBlocksAndSome"},
+    {0, "Empty"},
+    {1, "OneByte"},
+    {Block - 1, "BlockLessOne"},
+    {Block, "OneBlock"},
+    {Block + 1, "BlockAndOne"},
+    {2 * Block, "TwoBlocks"},
+    {7 * Block + 17, "SevenBlocksAndSome"},
 };
 
 void PrintTo(const TSizeCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -100,7 +105,8 @@ TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
     ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
     EXPECT_TRUE(Pipeline.LastGroups().empty());
   });
-  ExpectSameDigests(Expected(RHashTypes, Data), Piped(Pipeline, RHashTypes, Data, false), std::string(Case.Name) + " eight");
+  ExpectSameDigests(Expected(RHashTypes, Data), Piped(Pipeline, RHashTypes, Data, false),
+                    std::string(Case.Name) + " eight");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, PipelineSizes,
@@ -170,12 +176,9 @@ struct TAbortCase {
 };
 
 const TAbortCase AbortCases[] = {
-    {2, 0, false, false, "NothingRead"},
-    {2, 1, false, false, "HeldBackBlock"},
-    {2, 6, false, false, "RingFull"},
-    {10, 9, true, false, "RingWrappedSlotTaken"},
-    {10, 9, false, true, "ByInit"},
-    {1, 4, true, false, "Inline"},
+    {2, 0, false, false, "NothingRead"}, {2, 1, false, false, "HeldBackBlock"},
+    {2, 6, false, false, "RingFull"},    {10, 9, true, false, "RingWrappedSlotTaken"},
+    {10, 9, false, true, "ByInit"},      {1, 4, true, false, "Inline"},
 };
 
 void PrintTo(const TAbortCase& C, std::ostream* Out) { *Out << C.Name; }

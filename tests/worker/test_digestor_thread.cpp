@@ -1,10 +1,10 @@
 // A real worker over real files: order, progress, skip, cancel, failures, type changes.
 #include "WorkerRecorder.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
     EXPECT_TRUE(R->Properties.Valid);
     EXPECT_EQ(R->Properties.Size, 10 * (I + 1));
     EXPECT_EQ(R->HashList.HashTypes(), THashTypes{htMD5});
-    EXPECT_EQ(R->HashList.GetDigest(htMD5), ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
+    EXPECT_EQ(R->HashList.GetDigest(htMD5),
+              ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
     EXPECT_FALSE(R->HashListBusy());
   }
   // Started, busy, then per file: started, properties, progress 0 and 100, progress 100, hashed; then idle.
@@ -322,7 +323,9 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
   };
   PushNext();
   Start(Cases[0].Types);
-  const auto AllDone = [&] { return Recorder.CountOf(wnFileHashed) + Recorder.CountOf(wnError) == static_cast<int>(std::size(Cases)); };
+  const auto AllDone = [&] {
+    return Recorder.CountOf(wnFileHashed) + Recorder.CountOf(wnError) == static_cast<int>(std::size(Cases));
+  };
   ASSERT_TRUE(Recorder.RunUntil(AllDone, 300000));
   EXPECT_EQ(Recorder.CountOf(wnError), 0);
   for (size_t I = 0; I < std::size(Cases); ++I) {
@@ -357,7 +360,8 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   EXPECT_LT(Worker->TotalBytes(), (64 << 20) + Last.size()) << "the skipped file was read to its end";
   // The threads left the skipped file's blocks behind: the next file's digests are its own.
   for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
-    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T).toStdString();
+    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last))
+        << HashTypeToString(T).toStdString();
 }
 
 TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {

@@ -5,12 +5,12 @@
 // libraries hid the first two, ignore_noninstrumented_modules the last. Each race runs in a
 // child process, which the report ends (halt_on_error) or marks with the sanitizer's exit
 // status.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 

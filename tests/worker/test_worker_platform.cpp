@@ -2,10 +2,10 @@
 // while read, unreadable files, and files over 4 GiB.
 #include "WorkerRecorder.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +78,8 @@ TEST_F(WorkerPlatform, UnreadableFileReportsTheSystemText) {
   Queue.Push(Path);
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Errors(), QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Permission denied").arg(Path)});
+  EXPECT_EQ(Errors(),
+            QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Permission denied").arg(Path)});
 }
 
 TEST_F(WorkerPlatform, FileOver4GiBHashesCorrectly) {

@@ -25,7 +25,8 @@ struct TLanesAvx2 {
   static V Rot7(V X) { return _mm256_or_si256(_mm256_srli_epi32(X, 7), _mm256_slli_epi32(X, 25)); }
   static void LoadMessage(const std::uint8_t* const* In, std::size_t Offset, V* M) {
     for (int Half = 0; Half < 2; ++Half) {
-      for (int I = 0; I < 8; ++I) M[8 * Half + I] = _mm256_loadu_si256(reinterpret_cast<const V*>(In[I] + Offset + 32 * Half));
+      for (int I = 0; I < 8; ++I)
+        M[8 * Half + I] = _mm256_loadu_si256(reinterpret_cast<const V*>(In[I] + Offset + 32 * Half));
       Transpose8x8(M + 8 * Half);
     }
   }

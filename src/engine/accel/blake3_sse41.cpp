@@ -12,8 +12,12 @@ struct TLanesSse41 {
   static V Xor(V A, V B) { return _mm_xor_si128(A, B); }
   static V Set1(std::uint32_t X) { return _mm_set1_epi32(static_cast<int>(X)); }
   static V Load(const std::uint32_t* P) { return _mm_load_si128(reinterpret_cast<const V*>(P)); }
-  static V Rot16(V X) { return _mm_shuffle_epi8(X, _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13)); }
-  static V Rot8(V X) { return _mm_shuffle_epi8(X, _mm_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12)); }
+  static V Rot16(V X) {
+    return _mm_shuffle_epi8(X, _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
+  }
+  static V Rot8(V X) {
+    return _mm_shuffle_epi8(X, _mm_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12));
+  }
   static V Rot12(V X) { return _mm_or_si128(_mm_srli_epi32(X, 12), _mm_slli_epi32(X, 20)); }
   static V Rot7(V X) { return _mm_or_si128(_mm_srli_epi32(X, 7), _mm_slli_epi32(X, 25)); }
   // Rows of four words (one per input) in, columns (one word of every input) out.

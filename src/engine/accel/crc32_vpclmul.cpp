@@ -8,8 +8,8 @@
 namespace {
 
 inline __m256i Fold(__m256i X, __m256i K, __m256i D) {
-  return _mm256_xor_si256(
-      _mm256_xor_si256(_mm256_clmulepi64_epi128(X, K, 0x00), _mm256_clmulepi64_epi128(X, K, 0x11)), D);
+  return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(X, K, 0x00), _mm256_clmulepi64_epi128(X, K, 0x11)),
+                          D);
 }
 
 template <unsigned Bits>
@@ -55,7 +55,8 @@ std::uint32_t CRC32Vpclmul(std::uint32_t Register, const std::uint8_t* P, std::s
   // Two lanes to one: the first 16 bytes move over the second.
   const __m128i K128 = _mm256_castsi256_si128(FoldBy<128>());
   const __m128i Lo = _mm256_castsi256_si128(Acc), Hi = _mm256_extracti128_si256(Acc, 1);
-  __m128i X = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(Lo, K128, 0x00), _mm_clmulepi64_si128(Lo, K128, 0x11)), Hi);
+  __m128i X =
+      _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(Lo, K128, 0x00), _mm_clmulepi64_si128(Lo, K128, 0x11)), Hi);
   if (Count >= 16) {
     X = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(X, K128, 0x00), _mm_clmulepi64_si128(X, K128, 0x11)),
                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)));

@@ -38,10 +38,10 @@ void Sha256CompressShaNi(std::uint32_t* State, const std::uint8_t* Data, std::si
   const __m128i ByteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
   __m128i Tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(State));         // D C B A
   __m128i State1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(State + 4));  // H G F E
-  Tmp = _mm_shuffle_epi32(Tmp, 0xB1);                                              // C D A B
-  State1 = _mm_shuffle_epi32(State1, 0x1B);                                        // E F G H
-  __m128i State0 = _mm_alignr_epi8(Tmp, State1, 8);                                // A B E F
-  State1 = _mm_blend_epi16(State1, Tmp, 0xF0);                                     // C D G H
+  Tmp = _mm_shuffle_epi32(Tmp, 0xB1);                                             // C D A B
+  State1 = _mm_shuffle_epi32(State1, 0x1B);                                       // E F G H
+  __m128i State0 = _mm_alignr_epi8(Tmp, State1, 8);                               // A B E F
+  State1 = _mm_blend_epi16(State1, Tmp, 0xF0);                                    // C D G H
 
   for (; Blocks != 0; --Blocks, Data += 64) {
     const __m128i Save0 = State0, Save1 = State1;

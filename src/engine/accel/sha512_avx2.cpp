@@ -50,8 +50,8 @@ inline std::uint64_t BigSigma1(std::uint64_t X) { return Ror(X, 14) ^ Ror(X, 18)
 // AVX2 has no 64-bit rotate: each rotation is two shifts.
 inline __m256i SmallSigma0(__m256i X) {
   const __m256i A = _mm256_xor_si256(_mm256_srli_epi64(X, 1), _mm256_slli_epi64(X, 63));
-  const __m256i B = _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi64(X, 8), _mm256_slli_epi64(X, 56)),
-                                     _mm256_srli_epi64(X, 7));
+  const __m256i B =
+      _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi64(X, 8), _mm256_slli_epi64(X, 56)), _mm256_srli_epi64(X, 7));
   return _mm256_xor_si256(A, B);
 }
 
@@ -69,8 +69,7 @@ struct TPairSchedule {
 
 // Loads the first sixteen words of both blocks into the ring X (entry P in X[P]) and
 // stores their entries.
-inline void StartSchedule(__m256i (&X)[8], TPairSchedule& Out, const std::uint8_t* First,
-                          const std::uint8_t* Second) {
+inline void StartSchedule(__m256i (&X)[8], TPairSchedule& Out, const std::uint8_t* First, const std::uint8_t* Second) {
   const __m256i ByteSwap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
                                             0, 15, 14, 13, 12, 11, 10, 9, 8);
   for (int I = 0; I < 8; ++I) {
@@ -136,59 +135,59 @@ constexpr int Slot(int T) { return 4 * (T / 2) + T % 2; }
   } while (0)
 
 // Thirty-two rounds with eight steps of the next pair's schedule.
-#define SHA512_THIRTYTWO \
-  SHA512_STEP(0); \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 0); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 1); \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 2); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 3); \
-  SHA512_STEP(1); \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 4); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 5); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 6); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 7); \
-  SHA512_STEP(2); \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 8); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 9); \
+#define SHA512_THIRTYTWO                    \
+  SHA512_STEP(0);                           \
+  SHA512_ROUND(A, B, C, D, E, F, G, H, 0);  \
+  SHA512_ROUND(H, A, B, C, D, E, F, G, 1);  \
+  SHA512_ROUND(G, H, A, B, C, D, E, F, 2);  \
+  SHA512_ROUND(F, G, H, A, B, C, D, E, 3);  \
+  SHA512_STEP(1);                           \
+  SHA512_ROUND(E, F, G, H, A, B, C, D, 4);  \
+  SHA512_ROUND(D, E, F, G, H, A, B, C, 5);  \
+  SHA512_ROUND(C, D, E, F, G, H, A, B, 6);  \
+  SHA512_ROUND(B, C, D, E, F, G, H, A, 7);  \
+  SHA512_STEP(2);                           \
+  SHA512_ROUND(A, B, C, D, E, F, G, H, 8);  \
+  SHA512_ROUND(H, A, B, C, D, E, F, G, 9);  \
   SHA512_ROUND(G, H, A, B, C, D, E, F, 10); \
   SHA512_ROUND(F, G, H, A, B, C, D, E, 11); \
-  SHA512_STEP(3); \
+  SHA512_STEP(3);                           \
   SHA512_ROUND(E, F, G, H, A, B, C, D, 12); \
   SHA512_ROUND(D, E, F, G, H, A, B, C, 13); \
   SHA512_ROUND(C, D, E, F, G, H, A, B, 14); \
   SHA512_ROUND(B, C, D, E, F, G, H, A, 15); \
-  SHA512_STEP(4); \
+  SHA512_STEP(4);                           \
   SHA512_ROUND(A, B, C, D, E, F, G, H, 16); \
   SHA512_ROUND(H, A, B, C, D, E, F, G, 17); \
   SHA512_ROUND(G, H, A, B, C, D, E, F, 18); \
   SHA512_ROUND(F, G, H, A, B, C, D, E, 19); \
-  SHA512_STEP(5); \
+  SHA512_STEP(5);                           \
   SHA512_ROUND(E, F, G, H, A, B, C, D, 20); \
   SHA512_ROUND(D, E, F, G, H, A, B, C, 21); \
   SHA512_ROUND(C, D, E, F, G, H, A, B, 22); \
   SHA512_ROUND(B, C, D, E, F, G, H, A, 23); \
-  SHA512_STEP(6); \
+  SHA512_STEP(6);                           \
   SHA512_ROUND(A, B, C, D, E, F, G, H, 24); \
   SHA512_ROUND(H, A, B, C, D, E, F, G, 25); \
   SHA512_ROUND(G, H, A, B, C, D, E, F, 26); \
   SHA512_ROUND(F, G, H, A, B, C, D, E, 27); \
-  SHA512_STEP(7); \
+  SHA512_STEP(7);                           \
   SHA512_ROUND(E, F, G, H, A, B, C, D, 28); \
   SHA512_ROUND(D, E, F, G, H, A, B, C, 29); \
   SHA512_ROUND(C, D, E, F, G, H, A, B, 30); \
   SHA512_ROUND(B, C, D, E, F, G, H, A, 31);
 
-#define SHA512_SIXTEEN \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 0); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 1); \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 2); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 3); \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 4); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 5); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 6); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 7); \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 8); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 9); \
+#define SHA512_SIXTEEN                      \
+  SHA512_ROUND(A, B, C, D, E, F, G, H, 0);  \
+  SHA512_ROUND(H, A, B, C, D, E, F, G, 1);  \
+  SHA512_ROUND(G, H, A, B, C, D, E, F, 2);  \
+  SHA512_ROUND(F, G, H, A, B, C, D, E, 3);  \
+  SHA512_ROUND(E, F, G, H, A, B, C, D, 4);  \
+  SHA512_ROUND(D, E, F, G, H, A, B, C, 5);  \
+  SHA512_ROUND(C, D, E, F, G, H, A, B, 6);  \
+  SHA512_ROUND(B, C, D, E, F, G, H, A, 7);  \
+  SHA512_ROUND(A, B, C, D, E, F, G, H, 8);  \
+  SHA512_ROUND(H, A, B, C, D, E, F, G, 9);  \
   SHA512_ROUND(G, H, A, B, C, D, E, F, 10); \
   SHA512_ROUND(F, G, H, A, B, C, D, E, 11); \
   SHA512_ROUND(E, F, G, H, A, B, C, D, 12); \
@@ -202,8 +201,8 @@ namespace {
 // When Scheduled, the next pair's schedule in Next advances alongside: 16 steps during
 // each block, or the whole rest after a lone block.
 template <bool Two, bool Scheduled>
-__attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, const TPairSchedule& Cur,
-                                                      __m256i (&X)[8], TPairSchedule& Next) {
+__attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, const TPairSchedule& Cur, __m256i (&X)[8],
+                                                      TPairSchedule& Next) {
   // The empty assembly statements hide values from the optimiser, so that it neither
   // forwards the stored vectors into the rounds by extracting lanes nor unrolls the
   // loops (both measured slower).

@@ -18,7 +18,7 @@ struct TCpuFeatures {
   bool VPCLMUL = false;  // carry-less multiply on 256/512-bit vectors
   bool AVX = false;      // with OS support for the YMM state
   bool AVX2 = false;
-  bool AVX512 = false;   // F + VL + BW with OS support for the ZMM state
+  bool AVX512 = false;  // F + VL + BW with OS support for the ZMM state
   bool BMI1 = false;
   bool BMI2 = false;
 };
@@ -29,9 +29,9 @@ struct TCpuFeatureName {
   bool TCpuFeatures::*Flag;
 };
 inline constexpr TCpuFeatureName CpuFeatureNames[] = {
-    {"ssse3", &TCpuFeatures::SSSE3}, {"sse41", &TCpuFeatures::SSE41},   {"shani", &TCpuFeatures::SHA},
+    {"ssse3", &TCpuFeatures::SSSE3},   {"sse41", &TCpuFeatures::SSE41},     {"shani", &TCpuFeatures::SHA},
     {"pclmul", &TCpuFeatures::PCLMUL}, {"vpclmul", &TCpuFeatures::VPCLMUL}, {"avx", &TCpuFeatures::AVX},
-    {"avx2", &TCpuFeatures::AVX2},   {"avx512", &TCpuFeatures::AVX512}, {"bmi1", &TCpuFeatures::BMI1},
+    {"avx2", &TCpuFeatures::AVX2},     {"avx512", &TCpuFeatures::AVX512},   {"bmi1", &TCpuFeatures::BMI1},
     {"bmi2", &TCpuFeatures::BMI2},
 };
 

@@ -33,8 +33,7 @@ using TBlockFunction64 = void (*)(std::uint64_t* State, const std::uint8_t* Data
 // little-endian bytes each.
 using TBlake3HashMany = void (*)(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                                  const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter,
-                                 std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd,
-                                 std::uint8_t* Out);
+                                 std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
 
 // BLAKE3's initial values (SHA-256's) and the message word order of its seven rounds,
 // for the portable code and the lanes of the accelerated units alike.
@@ -53,8 +52,8 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
 void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter,
-                            std::uint8_t Flags, std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
+                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
+                            std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
 
 #if DIGESTOR_X86_KERNELS
 // accel/crc32_pclmul.cpp, accel/crc32_vpclmul.cpp: carry-less multiply folding.

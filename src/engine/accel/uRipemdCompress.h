@@ -83,6 +83,7 @@ inline void Ripemd160(std::uint32_t* State, const std::uint8_t* Data, std::size_
   for (; Blocks != 0; --Blocks, Data += 64) {
     std::uint32_t A1 = State[0], B1 = State[1], C1 = State[2], D1 = State[3], E1 = State[4];
     std::uint32_t A2 = A1, B2 = B1, C2 = C1, D2 = D1, E2 = E1;
+    // clang-format off
     // Round 1: left F1, right F5
     STEP(F1, A1, B1, C1, D1, E1,  0, 11, 0x00000000u);  STEPN(NF5, A2, B2, C2, D2, E2,  5,  8, 0x50A28BE6u - 1);
     STEP(F1, E1, A1, B1, C1, D1,  1, 14, 0x00000000u);  STEPN(NF5, E2, A2, B2, C2, D2, 14,  9, 0x50A28BE6u - 1);
@@ -168,6 +169,7 @@ inline void Ripemd160(std::uint32_t* State, const std::uint8_t* Data, std::size_
     STEPN(NF5, D1, E1, A1, B1, C1,  6,  8, 0xA953FD4Eu - 1);  STEP(F1, D2, E2, A2, B2, C2,  3, 13, 0x00000000u);
     STEPN(NF5, C1, D1, E1, A1, B1, 15,  5, 0xA953FD4Eu - 1);  STEP(F1, C2, D2, E2, A2, B2,  9, 11, 0x00000000u);
     STEPN(NF5, B1, C1, D1, E1, A1, 13,  6, 0xA953FD4Eu - 1);  STEP(F1, B2, C2, D2, E2, A2, 11, 11, 0x00000000u);
+    // clang-format on
     const std::uint32_t T = State[1] + C1 + D2;
     State[1] = State[2] + D1 + E2;
     State[2] = State[3] + E1 + A2;
@@ -187,6 +189,7 @@ inline void Ripemd128(std::uint32_t* State, const std::uint8_t* Data, std::size_
   for (; Blocks != 0; --Blocks, Data += 64) {
     std::uint32_t A1 = State[0], B1 = State[1], C1 = State[2], D1 = State[3];
     std::uint32_t A2 = A1, B2 = B1, C2 = C1, D2 = D1;
+    // clang-format off
     // Round 1: left F1, right F4
     STEP(F1, A1, B1, C1, D1,  0, 11, 0x00000000u);  STEP(F4, A2, B2, C2, D2,  5,  8, 0x50A28BE6u);
     STEP(F1, D1, A1, B1, C1,  1, 14, 0x00000000u);  STEP(F4, D2, A2, B2, C2, 14,  9, 0x50A28BE6u);
@@ -255,6 +258,7 @@ inline void Ripemd128(std::uint32_t* State, const std::uint8_t* Data, std::size_
     STEP(F4, D1, A1, B1, C1,  5,  6, 0x8F1BBCDCu);  STEP(F1, D2, A2, B2, C2,  7,  5, 0x00000000u);
     STEP(F4, C1, D1, A1, B1,  6,  5, 0x8F1BBCDCu);  STEP(F1, C2, D2, A2, B2, 10, 15, 0x00000000u);
     STEP(F4, B1, C1, D1, A1,  2, 12, 0x8F1BBCDCu);  STEP(F1, B2, C2, D2, A2, 14,  8, 0x00000000u);
+    // clang-format on
     const std::uint32_t T = State[1] + C1 + D2;
     State[1] = State[2] + D1 + A2;
     State[2] = State[3] + A1 + B2;
