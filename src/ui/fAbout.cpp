@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -129,7 +130,9 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent, Qt::Dialog | Qt::MSWin
   Layout->addLayout(Body, 1);
 
   TranslateWindow();
-  setFixedSize(ClientWidth, ClientHeight);
+  // The designed size, taller where the texts need it: the list of algorithms has grown,
+  // and a translation may be longer than the English.
+  setFixedSize(ClientWidth, std::max(ClientHeight, Layout->heightForWidth(ClientWidth)));
 }
 
 void TFormAbout::TranslateWindow() {

@@ -44,7 +44,8 @@ TEST_F(AboutTest, ShowsNameVersionAndReleaseDate) {
 }
 
 TEST_F(AboutTest, FixedSizeWithAWhiteHeaderBandAndItsRule) {
-  EXPECT_EQ(About.size(), QSize(353, 321));
+  EXPECT_EQ(About.width(), 353);
+  EXPECT_GE(About.height(), 321);
   EXPECT_EQ(About.minimumSize(), About.maximumSize());
   auto* Header = About.findChild<QWidget*>(QStringLiteral("Panel_Header"));
   ASSERT_NE(Header, nullptr);
@@ -55,6 +56,15 @@ TEST_F(AboutTest, FixedSizeWithAWhiteHeaderBandAndItsRule) {
   ASSERT_NE(Bevel, nullptr);
   EXPECT_EQ(Bevel->y(), Header->geometry().bottom() + 1);
   EXPECT_EQ(Bevel->width(), 353);
+}
+
+// Nineteen algorithm names and the other texts fit whole: no label is cut to less than the
+// height its wrapped text needs.
+TEST_F(AboutTest, EveryTextFitsItsLabel) {
+  for (const QLabel* Label : About.findChildren<QLabel*>()) {
+    if (!Label->wordWrap() || Label->text().isEmpty()) continue;
+    EXPECT_GE(Label->height(), Label->heightForWidth(Label->width())) << qPrintable(Label->objectName());
+  }
 }
 
 struct TClickCase {
