@@ -14,6 +14,8 @@
 #include <fstream>
 
 namespace {
+constexpr qsizetype RefillBatch = 64;
+
 // Texts carry names as the codec holds them: written back, they are the names' own bytes.
 void Print(std::FILE* F, const QString& Text) {
   const QByteArray Bytes = PathToNative(Text);
@@ -118,14 +120,21 @@ bool TCliRun::NextPath(QString& Path) {
 void TCliRun::Refill() {
   const auto Written = static_cast<std::int64_t>(NextLine - 1);
   QString Path;
+  QStringList Batch;
   while (!AllQueued && Queued - Written < Ahead) {
     if (!NextPath(Path)) {
       AllQueued = true;
       break;
     }
     ++Queued;
-    FileQueue.Push(Path);
+    Batch.push_back(Path);
+    // In batches: the workers are woken once for many paths, and need not wait for all.
+    if (Batch.size() == RefillBatch) {
+      FileQueue.Push(Batch);
+      Batch.clear();
+    }
   }
+  FileQueue.Push(Batch);
 }
 
 void TCliRun::Start() {

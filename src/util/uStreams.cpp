@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <cerrno>
@@ -23,8 +24,14 @@ namespace {
 const bool Registered =
     (RegisterResourceStrings({&sfopenerror, &sfcreateerror, &sreaderror, &swriteerror, &snotaregularfile}), true);
 
+// Below this size a file is read in one go: a read-ahead hint gains nothing.
+constexpr off_t SequentialHintMinSize = 262144;
+
 bool ReportedSizeIsLength(int Handle, const struct stat& St) {
   if (St.st_size == 0) return false;
+  // proc and sysfs, like every file system without a block device, have device numbers
+  // of major 0; a file on a disk needs no further question.
+  if (major(St.st_dev) != 0) return true;
   struct statfs Fs {};
   if (::fstatfs(Handle, &Fs) != 0) return true;
   return Fs.f_type != PROC_SUPER_MAGIC && Fs.f_type != SYSFS_MAGIC;
@@ -87,6 +94,7 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(errno)}));
     struct stat St {};
     FSizeIsLength = ::fstat(FHandle, &St) == 0 && S_ISREG(St.st_mode) && ReportedSizeIsLength(FHandle, St);
+    FOpenedSize = St.st_size;
     return;
   }
   const TPathAt At(Path);
@@ -112,8 +120,10 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), Reason}));
   }
   FSizeIsLength = ReportedSizeIsLength(FHandle, St);
-  ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL);
+  FOpenedSize = St.st_size;
+  // Of the status flags F_SETFL can change, the open set only O_NONBLOCK.
+  ::fcntl(FHandle, F_SETFL, 0);
+  if (St.st_size >= SequentialHintMinSize) ::posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 TFileStream::~TFileStream() {

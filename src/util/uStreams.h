@@ -62,11 +62,14 @@ class TFileStream final : public TStream {
   // read until a read returns nothing; for the others the size bounds the read, so a file
   // that shrinks while it is read is an error.
   bool SizeIsLength() const { return FSizeIsLength; }
+  // The size the file had when it was opened (Size asks again).
+  std::int64_t OpenedSize() const { return FOpenedSize; }
 
  private:
   QString FPath;
   int FHandle = -1;
   std::int64_t FPosition = 0;
+  std::int64_t FOpenedSize = 0;
   bool FSizeIsLength = true;
 };
 

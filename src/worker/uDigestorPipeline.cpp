@@ -93,7 +93,6 @@ TDigestorPipeline::TDigestorPipeline(unsigned ThreadCount, int RingSlots)
       std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(FRingSlots) * BlockSize + RingAlignment);
   const auto Address = reinterpret_cast<std::uintptr_t>(FRingMemory.get());
   FRing = FRingMemory.get() + (RingAlignment - Address % RingAlignment) % RingAlignment;
-  ForEachHashType([this](THashType T) { FDigestors[T] = TDigestor::CreateDigestor(T); });
 }
 
 TDigestorPipeline::~TDigestorPipeline() {
@@ -118,6 +117,11 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size <= ED2KChunkSize;
   FWork = FHashTypes;
   if (FED2KFromMD4) FWork.Exclude(htED2K);
+  // A digestor is made when a message first needs its type: a run of one type neither
+  // builds nor loads the others (the library-backed ones set up their library on creation).
+  ForEachHashType([&](THashType T) {
+    if (FWork.Contains(T) && !FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
+  });
   ForEachHashType([&](THashType T) {
     if (FWork.Contains(T)) FDigestors[T]->Init();
   });

@@ -38,6 +38,19 @@ void TFileQueue::Push(const QString& Path) {
   Arrived.notify_one();
 }
 
+void TFileQueue::Push(const QStringList& Paths) {
+  if (Paths.isEmpty()) return;
+  {
+    std::lock_guard Guard(Lock);
+    for (const QString& Path : Paths) Queue.Push(Path);
+  }
+  // One wake-up call for the batch instead of one for each path it holds.
+  if (Paths.size() == 1)
+    Arrived.notify_one();
+  else
+    Arrived.notify_all();
+}
+
 bool TFileQueue::Pop(QString& Path) {
   std::uint64_t Ordinal = 0;
   return Pop(Path, Ordinal);
@@ -235,8 +248,8 @@ void TDigestorThread::HashFile(const QString& Path) {
   }
 }
 
-void TDigestorThread::HashStream(TStream& Stream, bool ToTheEnd) {
-  const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.Size() - Stream.Position());
+void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd) {
+  const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.OpenedSize() - Stream.Position());
   // A file of one block is read at once: its progress rides with the wake of its result.
   const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
   Notify(wnProgress, 0, !OneRead);

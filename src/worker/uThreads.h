@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -28,7 +29,7 @@
 #include <functional>
 #include <mutex>
 
-class TStream;
+class TFileStream;
 
 DIGESTOR_RESOURCESTRING(sthreadqueuesnotassigned, "uThreads", "Thread queues are not assigned");
 
@@ -67,6 +68,8 @@ class TFileQueue {
  public:
   // Wakes a worker waiting for paths.
   void Push(const QString& Path);
+  // Queues Paths in their order under one lock and wakes the waiting workers once.
+  void Push(const QStringList& Paths);
   bool Pop(QString& Path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
   bool Pop(QString& Path, std::uint64_t& Ordinal);
@@ -130,7 +133,7 @@ class TDigestorThread final : public QThread {
   void SetActive(bool Value, const QString& FileName);
   void HashFile(const QString& Path);
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
-  void HashStream(TStream& Stream, bool ToTheEnd);
+  void HashStream(TFileStream& Stream, bool ToTheEnd);
   void ReportError(const QString& Text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.

@@ -58,3 +58,29 @@ TEST(FileQueue, WakeEndsAWaitWhoseStopConditionHolds) {
   EXPECT_LT(std::chrono::steady_clock::now() - Woken, LongWait / 2);
   EXPECT_EQ(Q.Count(), 0);
 }
+
+TEST(FileQueue, ABatchKeepsItsOrderAndWakesEveryWaitingWorker) {
+  TFileQueue Q;
+  std::atomic<int> Returned{0};
+  std::thread Waiters[3];
+  for (auto& W : Waiters)
+    W = std::thread([&] {
+      Q.WaitForPath(LongWait, {});
+      ++Returned;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Returned.load(), 0);
+  const auto Pushed = std::chrono::steady_clock::now();
+  Q.Push(QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  for (auto& W : Waiters) W.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - Pushed, LongWait / 2);
+  QString S;
+  std::uint64_t Ordinal = 0;
+  for (const char* Expected : {"a", "b", "c"}) {
+    ASSERT_TRUE(Q.Pop(S, Ordinal));
+    EXPECT_EQ(S, QLatin1String(Expected));
+  }
+  EXPECT_EQ(Ordinal, 3u);
+  Q.Push(QStringList{});
+  EXPECT_EQ(Q.Count(), 0);
+}
