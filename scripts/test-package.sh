@@ -59,7 +59,8 @@ control_fields() {
     # Computed from the binaries: the libraries they link, with versions.
     grep -q '^Depends: .*libqt6core6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libc6 (>= [0-9.]*)' "$work/control" &&
-    grep -q '^Depends: .*qt6-qpa-plugins' "$work/control"
+    grep -q '^Depends: .*qt6-qpa-plugins' "$work/control" &&
+    grep -q '^Depends: .*libssl3' "$work/control"
 }
 check "control fields and computed dependencies" control_fields
 

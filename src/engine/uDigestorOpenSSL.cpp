@@ -1,32 +1,33 @@
 #include "uDigestorOpenSSL.h"
 
-#include <openssl/evp.h>
+#include "uLibCrypto.h"
 
 TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, THashType Type)
-    : FAlgorithm(Algorithm), FContext(EVP_MD_CTX_new()), FDigestSize(HashTypeDigestSizes[Type]) {
-  if (!FAlgorithm || !FContext || EVP_MD_get_size(FAlgorithm) != FDigestSize) {
-    EVP_MD_CTX_free(FContext);
+    : FCrypto(LibCrypto()), FAlgorithm(Algorithm), FDigestSize(HashTypeDigestSizes[Type]) {
+  if (FCrypto) FContext = FCrypto->MD_CTX_new();
+  if (!FAlgorithm || !FContext || FCrypto->MD_get_size(FAlgorithm) != FDigestSize) {
+    if (FContext) FCrypto->MD_CTX_free(FContext);
     throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {HashTypeToString(Type)}));
   }
 }
 
-TDigestorEVP::~TDigestorEVP() { EVP_MD_CTX_free(FContext); }
+TDigestorEVP::~TDigestorEVP() { FCrypto->MD_CTX_free(FContext); }
 
 QString TDigestorEVP::GetDigest() const { return BytesToLowerHex(FDigest.data(), FDigestSize); }
 
-void TDigestorEVP::Init() { EVP_DigestInit_ex2(FContext, FAlgorithm, nullptr); }
+void TDigestorEVP::Init() { FCrypto->DigestInit_ex2(FContext, FAlgorithm, nullptr); }
 
-void TDigestorEVP::Update(const void* Buffer, std::uint32_t Count) { EVP_DigestUpdate(FContext, Buffer, Count); }
+void TDigestorEVP::Update(const void* Buffer, std::uint32_t Count) { FCrypto->DigestUpdate(FContext, Buffer, Count); }
 
 void TDigestorEVP::Final() {
   unsigned int Size = 0;
-  EVP_DigestFinal_ex(FContext, FDigest.data(), &Size);
+  FCrypto->DigestFinal_ex(FContext, FDigest.data(), &Size);
 }
 
 namespace {
 template <const char* Name>
 const EVP_MD* Algorithm() {
-  static const EVP_MD* const MD = EVP_MD_fetch(nullptr, Name, nullptr);
+  static const EVP_MD* const MD = LibCrypto() ? LibCrypto()->MD_fetch(nullptr, Name, nullptr) : nullptr;
   return MD;
 }
 constexpr char SHA3_256Name[] = "SHA3-256";

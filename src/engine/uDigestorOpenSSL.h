@@ -1,6 +1,7 @@
 // The digestors that run OpenSSL's libcrypto through its EVP interface: SHA3-256,
-// SHA3-512, BLAKE2b-512 and BLAKE2s-256. Each algorithm is fetched once per process;
-// Update hands the caller's bytes straight to EVP_DigestUpdate.
+// SHA3-512, BLAKE2b-512 and BLAKE2s-256. The library is opened when the first of them is
+// made (uLibCrypto.h) and each algorithm is fetched once per process; Update hands the
+// caller's bytes straight to EVP_DigestUpdate.
 #pragma once
 
 #include "uDigestor.h"
@@ -9,6 +10,7 @@
 
 struct evp_md_ctx_st;
 struct evp_md_st;
+struct TLibCrypto;
 
 class TDigestorEVP : public TDigestor {
  public:
@@ -20,13 +22,14 @@ class TDigestorEVP : public TDigestor {
   void Final() override;
 
  protected:
-  // Algorithm is fetched once per process by each subclass; a libcrypto without it (or
-  // with another digest size) makes the type unsupported.
+  // Algorithm is fetched once per process by each subclass; no libcrypto, or one without
+  // the algorithm (or with another digest size), makes the type unsupported.
   TDigestorEVP(const evp_md_st* Algorithm, THashType Type);
 
  private:
+  const TLibCrypto* FCrypto;
   const evp_md_st* FAlgorithm;
-  evp_md_ctx_st* FContext;
+  evp_md_ctx_st* FContext = nullptr;
   int FDigestSize;
   std::array<unsigned char, 64> FDigest{};
 };

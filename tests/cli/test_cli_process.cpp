@@ -139,3 +139,33 @@ TEST_F(CliProcess, SignalsEndTheRunWithTheirExitStatus) {
     EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << C.Signal;
   }
 }
+
+// libcrypto is opened only for the types that need it: a run of the classic types never
+// maps it. The run waits on standard input, so its mappings can be read while it works.
+TEST(CliLibraries, LibcryptoIsMappedOnlyForTheTypesThatUseIt) {
+  const struct {
+    const char* Type;
+    bool Mapped;
+  } Cases[] = {{"MD5", false}, {"SHA256", false}, {"SHA3-256", true}, {"BLAKE2b", true}};
+  for (const auto& C : Cases) {
+    QProcess P;
+    P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QString::fromLatin1(C.Type), QStringLiteral("-")});
+    ASSERT_TRUE(P.waitForStarted());
+    const auto MapsLibcrypto = [&P] {
+      QFile Maps(QStringLiteral("/proc/%1/maps").arg(P.processId()));
+      return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains("libcrypto");
+    };
+    // The worker makes its digestors when it starts on standard input: give it time.
+    bool Mapped = false;
+    for (int Tries = 0; Tries < 50 && !Mapped; ++Tries) {
+      ::usleep(20000);
+      Mapped = MapsLibcrypto();
+    }
+    EXPECT_EQ(Mapped, C.Mapped) << C.Type;
+    P.write("abc");
+    P.closeWriteChannel();
+    ASSERT_TRUE(P.waitForFinished(10000));
+    EXPECT_EQ(P.exitCode(), 0) << C.Type;
+    EXPECT_TRUE(P.readAllStandardOutput().endsWith("  -\n")) << C.Type;
+  }
+}
