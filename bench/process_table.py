@@ -11,8 +11,12 @@ The folder rows give digestor-cli --jobs $(nproc), as the reference gets -P$(npr
 files are in the page cache, where the one job chosen for a rotating disk (a virtual disk
 often says it is one) would only measure the disk rule.
 
-Usage: process_table.py --cli PATH [--runs N] [--slow-runs N] [--data DIR] [--big-mib N]
-                        [--rows NAME,...]
+With --floor (a program that only builds a QCoreApplication), two rows without a target
+show what any Qt program pays before it does anything: its start against sha256sum's and
+its peak memory against rhash's on the small files.
+
+Usage: process_table.py --cli PATH [--floor PATH] [--runs N] [--slow-runs N] [--data DIR]
+                        [--big-mib N] [--rows NAME,...]
 Exit status 1 when a run fails or a target is missed.
 """
 import argparse
@@ -92,6 +96,7 @@ def fmt_seconds(s):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cli", required=True)
+    ap.add_argument("--floor", default=None, help="a program that only builds a QCoreApplication")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--slow-runs", type=int, default=3, help="runs of the rows with MD2 over the big file")
     ap.add_argument("--data", default=None, help="folder for the test files (kept for the next run)")
@@ -128,6 +133,14 @@ def main():
          f"find '{mid_tree}' -type f -print0 | xargs -0 -P{nproc} md5sum", True, 1.2, None, a.runs,
          lambda: make_tree(mid_tree, 20000, 65536)),
     ]
+    if a.floor:
+        floor = os.path.abspath(a.floor)
+        rows += [
+            ("floor-tiny", "floor: QCoreApplication alone vs sha256sum on the 3-byte file", [floor], ["sha256sum", tiny],
+             False, None, None, a.runs * 4, lambda: make_file(tiny, 3)),
+            ("floor-memory", "floor: QCoreApplication alone vs rhash -r --md5 on the 100,000 files", [floor],
+             ["rhash", "-r", "--md5", small_tree], False, None, 2.0, a.runs, lambda: make_tree(small_tree, 100000, 4096)),
+        ]
     wanted = set(filter(None, a.rows.split(",")))
     rows = [r for r in rows if not wanted or r[0] in wanted]
     if any(r[0] in ("eight", "ten", "sha256", "sha1", "md5") for r in rows):
@@ -144,7 +157,7 @@ def main():
         try:
             mine, theirs = measure_pair(ours, reference, runs, shell, mem_target is not None)
         except RuntimeError as e:
-            print(f"| {work} | failed | | | ≤ {target} | | no |")
+            print(f"| {work} | failed | | | {'' if target is None else f'≤ {target}'} | | no |")
             print(f"  {e}", file=sys.stderr)
             missed += 1
             continue
@@ -154,13 +167,16 @@ def main():
         m_theirs = max(m for _, m in theirs)
         ratio = t_mine / t_theirs
         mem_ratio = m_mine / m_theirs if m_theirs else 0
-        met = ratio <= target and (mem_target is None or mem_ratio <= mem_target)
-        missed += not met
+        met = (target is None or ratio <= target) and (mem_target is None or mem_ratio <= mem_target)
+        if target is not None:
+            missed += not met
         mem_text = ""
         if mem_target is not None:
             mem_text = f"{m_mine / 1024:.1f} / {m_theirs / 1024:.1f} MiB = {mem_ratio:.2f} (≤ {mem_target})"
-        print(f"| {work} | {fmt_seconds(t_mine)} | {fmt_seconds(t_theirs)} | {ratio:.2f} | ≤ {target} | {mem_text} "
-              f"| {'yes' if met else 'no'} |", flush=True)
+        verdict = "floor" if target is None else ("yes" if met else "no")
+        target_text = "" if target is None else f"≤ {target}"
+        print(f"| {work} | {fmt_seconds(t_mine)} | {fmt_seconds(t_theirs)} | {ratio:.2f} | {target_text} | {mem_text} "
+              f"| {verdict} |", flush=True)
     print()
     print(f"median of alternating runs, page cache warm; load after: {os.getloadavg()[0]:.2f}")
     return 1 if missed else 0

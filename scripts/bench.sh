@@ -24,7 +24,7 @@ fi
 "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDIGESTOR_BUILD_BENCH=ON -DDIGESTOR_BUILD_TESTS=OFF
-targets=(digestor-cli)
+targets=(digestor-cli bench_qt_floor)
 $process_only || targets+=(bench_digestors)
 cmake --build "$build" --target "${targets[@]}" --parallel "${JOBS:-4}"
 
@@ -34,7 +34,7 @@ if ! $process_only; then
 fi
 echo
 echo "Whole processes ($(nproc) cores; $(uptime | sed 's/.*load/load/'))"
-python3 "$root/bench/process_table.py" --cli "$build/src/cli/digestor-cli" \
+python3 "$root/bench/process_table.py" --cli "$build/src/cli/digestor-cli" --floor "$build/bench/bench_qt_floor" \
   --runs "${BENCH_RUNS:-5}" --slow-runs "${BENCH_SLOW_RUNS:-3}" --rows "${BENCH_ROWS:-}" \
   --big-mib "${BENCH_BIG_MIB:-1024}" ${BENCH_DATA:+--data "$BENCH_DATA"} || status=1
 exit "$status"
