@@ -36,7 +36,7 @@ void THashController::Cancel() {
 bool THashController::event(QEvent* Event) {
   if (Event->type() != TWorkerWakeEvent::EventType()) return QObject::event(Event);
   FWorker->TakeNotices(FNotices);
-  if (!FNotices.empty() && !FSliceTimer.isActive()) FSliceTimer.start();
+  if (NoticesWaiting() && !FSliceTimer.isActive()) FSliceTimer.start();
   return true;
 }
 
@@ -51,11 +51,14 @@ bool THashController::HandleNotifications(qint64 BudgetMs) {
   Clock.start();
   if (FListener) FListener->NotificationsStarting();
   int SinceCheck = 0;
-  while (!FNotices.empty()) {
+  while (NoticesWaiting()) {
     // Taken off the list before it is handled: a listener that runs the event loop (a
     // modal dialog) may handle the next ones meanwhile, in order.
-    TWorkerNotice Notice = std::move(FNotices.front());
-    FNotices.pop_front();
+    TWorkerNotice Notice = std::move(FNotices[FNextNotice++]);
+    if (!NoticesWaiting()) {
+      FNotices.clear();  // keeps the storage for the next batch
+      FNextNotice = 0;
+    }
     Apply(Notice);
     if (BudgetMs >= 0 && ++SinceCheck >= 16) {
       SinceCheck = 0;
@@ -63,7 +66,7 @@ bool THashController::HandleNotifications(qint64 BudgetMs) {
     }
   }
   if (FListener) FListener->NotificationsHandled();
-  return !FNotices.empty();
+  return NoticesWaiting();
 }
 
 THashFile* THashController::RecordOf(const TWorkerNotice& Notice) const {

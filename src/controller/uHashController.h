@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <deque>
 #include <memory>
 
 // Told what happened, on the controller's thread, in the worker's order.
@@ -121,7 +120,9 @@ class THashController final : public QObject {
   std::uint64_t FCurrentNumber = 0;
   std::uint64_t FAnnounced = 0;  // the queue's ordinal of the last file seen starting
   bool FCurrentDone = true;
-  std::deque<TWorkerNotice> FNotices;
+  TWorkerNotices FNotices;
+  std::size_t FNextNotice = 0;  // FNotices before it are handled
+  bool NoticesWaiting() const { return FNextNotice < FNotices.size(); }
   QTimer FSliceTimer;
   TCompareModes FCompareModes;
   TSpeedMeter FSpeedMeter;

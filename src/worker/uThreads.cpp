@@ -121,7 +121,7 @@ void TDigestorThread::SetWindowHandle(QObject* Target) {
     WakeTarget();
 }
 
-void TDigestorThread::TakeNotices(std::deque<TWorkerNotice>& Into) {
+void TDigestorThread::TakeNotices(TWorkerNotices& Into) {
   std::lock_guard Guard(NoticeLock);
   // Swapped whole when possible: the lock is held for no longer than a pointer exchange.
   if (Into.empty())

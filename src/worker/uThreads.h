@@ -25,9 +25,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class TFileStream;
 
@@ -56,6 +56,10 @@ struct TWorkerNotice {
   TFileProperties Properties;
   THashList HashList;
 };
+
+// Notifications in the order they were posted. A vector, handed over whole: its storage
+// goes back and forth between the two threads instead of being allocated per notification.
+using TWorkerNotices = std::vector<TWorkerNotice>;
 
 // The one event posted to the receiver: "notifications are waiting".
 class TWorkerWakeEvent final : public QEvent {
@@ -108,7 +112,7 @@ class TDigestorThread final : public QThread {
   void Detach() { SetWindowHandle(nullptr); }
   // Appends every waiting notification to Into, oldest first. Any thread may call it;
   // the target calls it when woken.
-  void TakeNotices(std::deque<TWorkerNotice>& Into);
+  void TakeNotices(TWorkerNotices& Into);
 
   // The types computed from the next file on.
   void SetHashTypes(THashTypes Types) { FHashTypes.store(Types.Mask(), std::memory_order_relaxed); }
@@ -164,7 +168,7 @@ class TDigestorThread final : public QThread {
   bool FWakeHeld = false;    // notices wait without a wake: for the interval, or quiet ones
   std::chrono::steady_clock::time_point FLastWake;
   static constexpr std::chrono::microseconds WakeInterval{2000};
-  std::deque<TWorkerNotice> FWaiting;
+  TWorkerNotices FWaiting;
 };
 
 void RegisterThreadStrings();

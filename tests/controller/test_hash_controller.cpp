@@ -160,6 +160,31 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   EXPECT_GE(Counter.Wakes, 2);
 }
 
+TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOrder) {
+  // A listener that clears the log handles every waiting notification from inside its own
+  // handling of one: the outer slice then goes on after the last one the inner handling
+  // took. The worker finishes every file first, so the inner handling takes several batches.
+  constexpr int Files = 30;
+  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x')));
+  bool Nested = false;
+  Recorder.OnNotification = [&](const TSeenNotice& N) {
+    if (Nested || N.Kind != wnFileHashed) return;
+    Nested = true;
+    while (Queue.Count() > 0 || Controller->Active()) QThread::msleep(1);
+    Controller->HandleWaitingNotifications();
+  };
+  Start({htMD5});
+  Controller->SliceBudgetMs = 0;
+  ASSERT_TRUE(WaitDone(Files));
+  ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnIdle) > 0; }));
+  EXPECT_TRUE(Nested);
+  QString Expected = QStringLiteral("0 7");
+  for (int I = 0; I < Files; ++I) Expected += QStringLiteral(" 2 4 5 5 5 3");
+  EXPECT_EQ(Recorder.Kinds(), Expected + QStringLiteral(" 8"));
+  ASSERT_EQ(Recorder.Done.size(), static_cast<size_t>(Files));
+  for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].FileNumber, I + 1u);
+}
+
 TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   const QString Big = SlowFile("big");
   Queue.Push(Big);

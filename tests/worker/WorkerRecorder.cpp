@@ -14,7 +14,7 @@ void TWorkerRecorder::Attach(TDigestorThread& Worker) {
 bool TWorkerRecorder::event(QEvent* E) {
   if (E->type() != TWorkerWakeEvent::EventType()) return QObject::event(E);
   ++Wakes;
-  std::deque<TWorkerNotice> Notices;
+  TWorkerNotices Notices;
   if (FWorker) FWorker->TakeNotices(Notices);
   for (TWorkerNotice& W : Notices) {
     if (W.Kind == wnFileStarted) {
