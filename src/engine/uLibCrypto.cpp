@@ -2,7 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<const TLibCrypto*> Opened{nullptr};
 
 template <typename TFunction>
 bool Resolve(void* Library, const char* Name, TFunction& Target) {
@@ -21,7 +25,8 @@ const TLibCrypto* Open() {
                         Resolve(Library, "EVP_MD_CTX_free", Entries.MD_CTX_free) &&
                         Resolve(Library, "EVP_DigestInit_ex2", Entries.DigestInit_ex2) &&
                         Resolve(Library, "EVP_DigestUpdate", Entries.DigestUpdate) &&
-                        Resolve(Library, "EVP_DigestFinal_ex", Entries.DigestFinal_ex);
+                        Resolve(Library, "EVP_DigestFinal_ex", Entries.DigestFinal_ex) &&
+                        Resolve(Library, "OPENSSL_thread_stop", Entries.ThreadStop);
   // The library stays open for the rest of the process: the fetched algorithms live in it.
   return Complete ? &Entries : nullptr;
 }
@@ -29,6 +34,14 @@ const TLibCrypto* Open() {
 }  // namespace
 
 const TLibCrypto* LibCrypto() {
-  static const TLibCrypto* const Entries = Open();
+  static const TLibCrypto* const Entries = [] {
+    const TLibCrypto* E = Open();
+    Opened.store(E, std::memory_order_release);
+    return E;
+  }();
   return Entries;
+}
+
+void EndLibCryptoThread() {
+  if (const TLibCrypto* Entries = Opened.load(std::memory_order_acquire)) Entries->ThreadStop();
 }

@@ -1,6 +1,7 @@
 #include "uThreads.h"
 
 #include "uExceptions.h"
+#include "uLibCrypto.h"
 #include "uSanitizer.h"
 #include "uStreams.h"
 
@@ -189,7 +190,10 @@ void TDigestorThread::run() {
   // Whatever the run wrote becomes WaitForEnd's caller's, on every way out.
   const struct TAnnounceEnd {
     const void* Thread;
-    ~TAnnounceEnd() { AnnounceHandOver(Thread); }
+    ~TAnnounceEnd() {
+      EndLibCryptoThread();
+      AnnounceHandOver(Thread);
+    }
   } AtEnd{this};
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
