@@ -144,7 +144,15 @@ mime_types() {
     done
   done
   grep -qx 'text/x-sha256sum text/plain' "$work/mime/subclasses" &&
-    grep -qx 'text/x-b2sum text/plain' "$work/mime/subclasses"
+    grep -qx 'text/x-b2sum text/plain' "$work/mime/subclasses" || return 1
+  # Every type declared is one the verifying entry opens and the metainfo provides.
+  local declared claimed provided
+  declared=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" | sort)
+  claimed=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/io.github.quarnel.Digestor.Verify.desktop" | tr ';' '\n' |
+            sed '/^$/d' | sort)
+  provided=$(sed -n 's/.*<mediatype>\(.*\)<\/mediatype>.*/\1/p' "$root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml" | sort)
+  [ "$declared" = "$claimed" ] || { diff <(echo "$declared") <(echo "$claimed"); return 1; }
+  [ "$declared" = "$provided" ] || { diff <(echo "$declared") <(echo "$provided"); return 1; }
 }
 check "checksum MIME types register, as text" mime_types
 
