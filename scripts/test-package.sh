@@ -133,7 +133,8 @@ mime_types() {
     type=${pattern%%:*}
     name=${pattern#*:}
     # Globs without case-sensitive="true" are stored in lower case.
-    grep -qiF ":$name" "$work/mime/globs2" || { echo "no glob $pattern"; return 1; }
+    awk -F: -v t="$type" -v g="${name,,}" '$2 == t && $3 == g { found = 1 } END { exit !found }' \
+      "$work/mime/globs2" || { echo "no glob $pattern"; return 1; }
     # And a file of that name gets the type, whatever the case of its name.
     name=${name/\*/list}
     for name in "${name,,}" "${name^^}"; do
@@ -154,7 +155,7 @@ mime_types() {
   [ "$declared" = "$claimed" ] || { diff <(echo "$declared") <(echo "$claimed"); return 1; }
   [ "$declared" = "$provided" ] || { diff <(echo "$declared") <(echo "$provided"); return 1; }
 }
-check "checksum MIME types register, as text" mime_types
+check "checksum MIME types register, as text, and their file names get them" mime_types
 
 man_pages() {
   local page header
