@@ -24,6 +24,9 @@
 #include <openssl/provider.h>
 #endif
 #include <xxhash.h>
+#ifdef DIGESTOR_XXH_DISPATCH
+#include <xxh_x86dispatch.h>  // the library's run-time SIMD choice, as the digestor calls it
+#endif
 #include <zlib.h>
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md2.h>

@@ -42,6 +42,7 @@ package_test_pkgs=(
   appstream              # appstreamcli validates the metainfo file
   desktop-file-utils     # desktop-file-validate
   shared-mime-info
+  libglib2.0-bin         # gio info: the MIME type an installed copy gives a file name
   man-db                 # checks the man pages
   xvfb                   # the installed window runs on a virtual display with a window manager
   xauth

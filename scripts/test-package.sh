@@ -120,19 +120,43 @@ desktop_files() {
 check "desktop files valid, default for checksum files only" desktop_files
 
 mime_types() {
-  mkdir -p "$work/mime/packages"
+  mkdir -p "$work/mime/packages" "$work/named"
   cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" \
     "$work/mime/packages/"
   update-mime-database "$work/mime" 2>/dev/null || return 1
-  local pattern
-  for pattern in 'text/x-sfv:\*.sfv' 'text/x-md5sum:\*.md5' 'text/x-sha256sum:\*.sha256' \
-                 'text/x-sha256sum:SHA256SUMS' 'text/x-sha512sum:\*.sha512'; do
+  local pattern type name found
+  for pattern in 'text/x-sfv:*.sfv' 'text/x-md5sum:*.md5' 'text/x-sha256sum:*.sha256' \
+                 'text/x-sha256sum:SHA256SUMS' 'text/x-sha512sum:*.sha512' \
+                 'text/x-sha224sum:*.sha224' 'text/x-sha384sum:*.sha384' 'text/x-sha384sum:SHA384SUMS' \
+                 'text/x-sha3-256sum:*.sha3-256' 'text/x-sha3-512sum:*.sha3-512' \
+                 'text/x-b2sum:B2SUMS' 'text/x-b2sum:*.b2' 'text/x-b3sum:B3SUMS' 'text/x-b3sum:*.b3' \
+                 'text/x-xxh3sum:*.xxh3' 'text/x-xxh128sum:*.xxh128'; do
+    type=${pattern%%:*}
+    name=${pattern#*:}
     # Globs without case-sensitive="true" are stored in lower case.
-    grep -qi ":$pattern\$" "$work/mime/globs2" || { echo "no glob $pattern"; return 1; }
+    awk -F: -v t="$type" -v g="${name,,}" '$2 == t && $3 == g { found = 1 } END { exit !found }' \
+      "$work/mime/globs2" || { echo "no glob $pattern"; return 1; }
+    # And a file of that name gets the type, whatever the case of its name.
+    name=${name/\*/list}
+    for name in "${name,,}" "${name^^}"; do
+      echo "0123456789abcdef  a" > "$work/named/$name"
+      found=$(XDG_DATA_DIRS=$work XDG_DATA_HOME=$work/none gio info -a standard::content-type "$work/named/$name" |
+              sed -n 's/^ *standard::content-type: //p')
+      [ "$found" = "$type" ] || { echo "$name is $found, not $type"; return 1; }
+    done
   done
-  grep -qx 'text/x-sha256sum text/plain' "$work/mime/subclasses"
+  grep -qx 'text/x-sha256sum text/plain' "$work/mime/subclasses" &&
+    grep -qx 'text/x-b2sum text/plain' "$work/mime/subclasses" || return 1
+  # Every type declared is one the verifying entry opens and the metainfo provides.
+  local declared claimed provided
+  declared=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" | sort)
+  claimed=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/io.github.quarnel.Digestor.Verify.desktop" | tr ';' '\n' |
+            sed '/^$/d' | sort)
+  provided=$(sed -n 's/.*<mediatype>\(.*\)<\/mediatype>.*/\1/p' "$root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml" | sort)
+  [ "$declared" = "$claimed" ] || { diff <(echo "$declared") <(echo "$claimed"); return 1; }
+  [ "$declared" = "$provided" ] || { diff <(echo "$declared") <(echo "$provided"); return 1; }
 }
-check "checksum MIME types register, as text" mime_types
+check "checksum MIME types register, as text, and their file names get them" mime_types
 
 man_pages() {
   local page header

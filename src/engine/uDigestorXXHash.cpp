@@ -1,6 +1,11 @@
 #include "uDigestorXXHash.h"
 
 #include <xxhash.h>
+#ifdef DIGESTOR_XXH_DISPATCH
+// Turns the XXH3_*_update calls below into the library's run-time choice of SSE2, AVX2 or
+// AVX-512 (XXH3_*_update_dispatch); the plain entry points run its SSE2 code only.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,7 @@
 #include "uChecksumAlgorithms.h"
 
 #include <QList>
+#include <deque>
 
 namespace {
 
@@ -22,7 +23,8 @@ const TChecksumAlgorithm Algorithms[] = {
     {"SHA384", "SHA-384 SHA2-384", ".sha384 .sha384sum SHA384SUMS", htSHA384},
     {"SHA3-256", "SHA3_256", ".sha3 .sha3-256 SHA3-256SUMS", htSHA3_256},
     {"SHA3-512", "SHA3_512", ".sha3-512 SHA3-512SUMS", htSHA3_512},
-    // b2sum tags the full length "BLAKE2b" and a shorter one (-l 256) "BLAKE2b-256".
+    // b2sum tags the full length "BLAKE2b"; the shorter ones (-l 256: "BLAKE2b-256") are
+    // the rows of ShortenedAlgorithms below.
     {"BLAKE2b", "BLAKE2b-512 BLAKE2b512 BLAKE2", ".b2 .blake2b .b2sum B2SUMS", htBLAKE2b},
     {"BLAKE2s", "BLAKE2s-256 BLAKE2s256", ".blake2s", htBLAKE2s},
     {"BLAKE3", "", ".b3 .blake3 .b3sum B3SUMS", htBLAKE3},
@@ -31,8 +33,6 @@ const TChecksumAlgorithm Algorithms[] = {
     // Not computed here.
     {"SHA3-224", "SHA3_224", ".sha3-224", htNone},
     {"SHA3-384", "SHA3_384", ".sha3-384", htNone},
-    {"BLAKE2b-256", "BLAKE2b-160 BLAKE2b-224 BLAKE2b-384", "", htNone},
-    {"BLAKE2s-128", "BLAKE2s-160 BLAKE2s-224", "", htNone},
     {"XXH32", "", ".xxh32", htNone},
     {"XXH64", "XXH", ".xxh64 .xxh", htNone},
     {"SM3", "", ".sm3", htNone},
@@ -48,6 +48,37 @@ const TChecksumAlgorithm Algorithms[] = {
     {"SNEFRU-128", "SNEFRU-256 SNEFRU128 SNEFRU256", ".snefru", htNone},
     {"EDON-R256", "EDON-R512", ".edonr", htNone},
 };
+
+// BLAKE2 shortened to N bits (b2sum -l N: N a multiple of 8 below the full length), tagged
+// "BLAKE2b-N". Digestor computes the full lengths only, so each shorter one is a row of its
+// own that refuses its lines by their true name instead of as a digest of a wrong length.
+struct TShortenedFamily {
+  const char* Name;
+  THashType Full;
+};
+const TShortenedFamily ShortenedFamilies[] = {{"BLAKE2b", htBLAKE2b}, {"BLAKE2s", htBLAKE2s}};
+
+struct TShortenedAlgorithm {
+  THashType Full;
+  int HexDigits;
+  QByteArray Name;
+  TChecksumAlgorithm Row;  // named by Name
+};
+
+// A deque, as its rows never move: the rows' names point into them.
+const std::deque<TShortenedAlgorithm>& ShortenedAlgorithms() {
+  static const std::deque<TShortenedAlgorithm> Rows = [] {
+    std::deque<TShortenedAlgorithm> Result;
+    for (const TShortenedFamily& F : ShortenedFamilies)
+      for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[F.Full]; Bits += 8) {
+        TShortenedAlgorithm& S = Result.emplace_back(
+            TShortenedAlgorithm{F.Full, Bits / 4, QByteArray(F.Name) + '-' + QByteArray::number(Bits), {}});
+        S.Row = {S.Name.constData(), "", "", htNone};
+      }
+    return Result;
+  }();
+  return Rows;
+}
 
 QList<QByteArray> Words(const char* Text) { return QByteArray(Text).split(' '); }
 
@@ -73,6 +104,8 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag) {
     for (const QByteArray& W : Words(A.Tags))
       if (!W.isEmpty() && AsciiEqualNoCase(Tag, W)) return &A;
   }
+  for (const TShortenedAlgorithm& S : ShortenedAlgorithms())
+    if (AsciiEqualNoCase(Tag, S.Row.Name)) return &S.Row;
   return nullptr;
 }
 
@@ -81,6 +114,12 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileNam
   for (const TChecksumAlgorithm& A : Algorithms)
     for (const QByteArray& Pattern : Words(A.FileNames))
       if (NameMatches(Name, Pattern)) return &A;
+  return nullptr;
+}
+
+const TChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType Full, int HexDigits) {
+  for (const TShortenedAlgorithm& S : ShortenedAlgorithms())
+    if (S.Full == Full && S.HexDigits == HexDigits) return &S.Row;
   return nullptr;
 }
 

@@ -22,6 +22,10 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag);
 // The algorithm a checksum file's name stands for ("x.sha256", "SHA1SUMS", "MD5SUMS.txt",
 // "disk.sfv"), ASCII case ignored; nullptr when the name tells nothing.
 const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileName);
+// The algorithm of a digest of Type shortened to HexDigits digits, as b2sum -l writes one
+// into a list named for the full length (B2SUMS, *.b2): "BLAKE2b-256" for 64 digits of
+// BLAKE2b. nullptr for any other type or length, the full one included.
+const TChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType Full, int HexDigits);
 // The types whose hexadecimal digest has this many digits (32: MD2, MD4, MD5, RIPEMD-128,
 // ED2K, XXH128; 64: SHA-256, SHA3-256, BLAKE2s, BLAKE3); the empty set for any other length.
 THashTypes HashTypesOfDigestLength(int HexDigits);

@@ -337,6 +337,14 @@ bool TChecksumFileReader::AddDigest(const QByteArray& Hex, THashType TagType, co
     // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
     // own "Auto" lists put other digests in it, so there the length decides instead.
     const bool LooseName = FPreferSFV && Hex.size() != DigestHexLength(FNameType);
+    // A list of b2sum -l 256 is named B2SUMS too: its shorter digests are another
+    // algorithm, not a wrong length.
+    if (const TChecksumAlgorithm* Shorter =
+            LooseName ? nullptr : FindShortenedChecksumAlgorithm(FNameType, static_cast<int>(Hex.size()))) {
+      const QString Name = QString::fromLatin1(Shorter->Name);
+      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name);
+      return false;
+    }
     Type = LooseName ? htNone : FNameType;
   }
 

@@ -267,7 +267,46 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
                                            TUnsupportedCase{"", "XXH64 (a) = " + Hex(16), "XXH64"},
                                            TUnsupportedCase{"", "XXH32 (a) = " + Hex(8), "XXH32"},
                                            TUnsupportedCase{"a.sha3-384", Hex(96) + "  a", "SHA3-384"},
-                                           TUnsupportedCase{"a.xxh64", Hex(16) + "  a", "XXH64"}));
+                                           TUnsupportedCase{"a.xxh64", Hex(16) + "  a", "XXH64"},
+                                           // b2sum -l N, tagged and in lists named for BLAKE2b
+                                           TUnsupportedCase{"", "BLAKE2b-128 (a) = " + Hex(32), "BLAKE2b-128"},
+                                           TUnsupportedCase{"", "blake2b-8 (a) = " + Hex(2), "BLAKE2b-8"},
+                                           TUnsupportedCase{"", "BLAKE2b-504 (a) = " + Hex(126), "BLAKE2b-504"},
+                                           TUnsupportedCase{"B2SUMS", Hex(64) + "  a", "BLAKE2b-256"},
+                                           TUnsupportedCase{"B2SUMS", Hex(64) + " *a", "BLAKE2b-256"},
+                                           TUnsupportedCase{"x.b2", Hex(96) + "  a", "BLAKE2b-384"},
+                                           TUnsupportedCase{"x.B2", Hex(8) + "  a", "BLAKE2b-32"},
+                                           TUnsupportedCase{"a.blake2s", Hex(32) + "  a", "BLAKE2s-128"}));
+
+// Digests of a length no algorithm of the name or tag has: a wrong length, not a shorter
+// algorithm.
+struct TWrongLengthCase {
+  const char* FileName;
+  QByteArray Line;
+  const char* Message;
+};
+
+class ReaderWrongLength : public ::testing::TestWithParam<TWrongLengthCase> {};
+
+TEST_P(ReaderWrongLength, SaysTheLength) {
+  const TWrongLengthCase& C = GetParam();
+  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  EXPECT_EQ(R.Error(), cfNoProperLines);
+  ASSERT_EQ(R.ImproperLineCount(), 1);
+  EXPECT_EQ(R.Problems()[0].Kind, cpWrongLength);
+  EXPECT_EQ(R.Problems()[0].Message, QLatin1String(C.Message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ReaderWrongLength,
+    ::testing::Values(
+        // b2sum tags every shorter length with it; "BLAKE2b" alone is 512 bits.
+        TWrongLengthCase{"", "BLAKE2b (a) = " + Hex(64), "The BLAKE2b digest has 64 hex digits instead of 128"},
+        TWrongLengthCase{"B2SUMS", Hex(63) + "  a", "The BLAKE2b digest has 63 hex digits instead of 128"},
+        TWrongLengthCase{"B2SUMS", Hex(130) + "  a", "The BLAKE2b digest has 130 hex digits instead of 128"},
+        TWrongLengthCase{"a.blake2s", Hex(128) + "  a", "The BLAKE2s digest has 128 hex digits instead of 64"},
+        TWrongLengthCase{"a.b3", Hex(32) + "  a", "The BLAKE3 digest has 32 hex digits instead of 64"},
+        TWrongLengthCase{"SHA256SUMS", Hex(56) + "  a", "The SHA256 digest has 56 hex digits instead of 64"}));
 
 TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
   const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");

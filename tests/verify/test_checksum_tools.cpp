@@ -178,4 +178,30 @@ INSTANTIATE_TEST_SUITE_P(Digestor, OwnFiles,
                                            TToolCase{"sfv", "cksfv", "", "log.sfv", ckCksfv}),
                          ToolCaseName);
 
+// b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 only and refuses the
+// whole list by the algorithm's true name, tagged or not, instead of as lines of a wrong
+// length.
+class ShortenedBlake2List : public ToolCheck {};
+
+TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
+  const TToolCase& C = GetParam();
+  if (QStandardPaths::findExecutable(QLatin1String(C.Tool)).isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
+  WriteList(C);
+  const TRun Theirs = RunTool(Folder, QLatin1String(C.Tool), {QStringLiteral("-c"), QLatin1String(C.ListName)});
+  ASSERT_TRUE(Theirs.Out.contains(": OK\n")) << Theirs.Out.constData() << Theirs.Err.constData();
+  Reader.ReadFile(Folder + QLatin1Char('/') + QLatin1String(C.ListName));
+  EXPECT_EQ(Reader.Error(), cfNoProperLines);
+  EXPECT_TRUE(Reader.Entries().empty());
+  const QString Bits = QRegularExpression(QStringLiteral("-l (\\d+)")).match(QLatin1String(C.WriteArgs)).captured(1);
+  EXPECT_EQ(Reader.ErrorMessage(), QStringLiteral("BLAKE2b-%1 checksums are not supported").arg(Bits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
+                         ::testing::Values(TToolCase{"l256", "b2sum", "-l 256", "B2SUMS", ckCoreutils, true},
+                                           TToolCase{"l256_tag", "b2sum", "-l 256 --tag", "list", ckCoreutils},
+                                           TToolCase{"l128", "b2sum", "-l 128", "x.b2", ckCoreutils},
+                                           TToolCase{"l504_tag", "b2sum", "-l 504 --tag", "x.b2", ckCoreutils},
+                                           TToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
+                         ToolCaseName);
+
 }  // namespace
