@@ -1,5 +1,5 @@
 // BLAKE3 with whole 256 KiB blocks spread over a pool of threads: the digests equal
-// b3sum's and the one-thread path's over sizes around the block, with thread budgets
+// b3sum's (and so the one-thread path's) over sizes around the block, with thread budgets
 // from one to the core count, fed as the worker feeds (256 KiB calls), in one call, in
 // odd pieces and realigned after an odd start; one digestor serves every message, and
 // every kernel this CPU runs is forced in turn.
@@ -12,7 +12,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -21,9 +20,27 @@ namespace {
 
 constexpr qsizetype Block = 262144;
 
-const qsizetype Sizes[] = {0,         1,         1024,      Block - 1,      Block,
-                           Block + 1, 2 * Block, 12 * Block - 1, 12 * Block, 12 * Block + 1,
-                           17 * Block + 513};
+// b3sum's digests of PatternMessage(Size). They are written out rather than asked of the
+// tool at run time: this program also runs under ThreadSanitizer, which loses track of the
+// process after QProcess has started a child.
+struct TSizeCase {
+  qsizetype Size;
+  const char* Expected;
+};
+
+const TSizeCase Sizes[] = {
+    {0, "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262"},
+    {1, "9f9524ca18c0cc03aef1a0b84faed9375e5d19575e9328e65fea72991f0f58cf"},
+    {1024, "66d60a52df15fe96145a71e07af8e66810c88458e28e14e2bf7aa34fa375ebce"},
+    {Block - 1, "cd6d8bf3dfdfcb07b173529de785f6b8d9d226a039d0fdff9bf436189d6c211c"},
+    {Block, "9a061b1017a040b0b1cb999943fecc2409c0f98006f8222690d774774204e882"},
+    {Block + 1, "cb16e6493cfc95b61a3f73c29293012abcf4486b29ab002fdc466ffd3c028f73"},
+    {2 * Block, "a5452fae41bec797bddeaec2bb1ea88b5fe905ce50757b1490de38304cd8376e"},
+    {12 * Block - 1, "92d58e24c9b79871014f1b6c110d0f8ed9c778567a7a22968790426a66e189fc"},
+    {12 * Block, "04c6fcb14bbaee5b68635e500bc43c7ef42b9f6eab3d273f6d4e9c62d2a0bf56"},
+    {12 * Block + 1, "c2f44de1e282a9c16358bab1d8f527fe9e0d0220ca269a994dd7927a1e19b964"},
+    {17 * Block + 513, "00c9f96f0ddd5139004f8ef0e4f173346c0b13f33ea863bc771f98ff75694904"},
+};
 
 struct TFeed {
   const char* Name;
@@ -83,34 +100,26 @@ TKernelSwitch& Blake3Table() {
 
 class Blake3Pool : public ::testing::TestWithParam<unsigned> {
  protected:
-  static void SetUpTestSuite() {
-    for (qsizetype Size : Sizes) {
-      const QString Tool = ToolDigest("b3sum", {QStringLiteral("--no-names")}, PatternMessage(Size));
-      if (!Tool.isEmpty()) ToolDigests[Size] = Tool;
-    }
-  }
   void SetUp() override {
     if (!Blake3Table().Force(GetParam())) GTEST_SKIP() << "kernel " << Blake3Table().Name(GetParam()) << " not available";
   }
   void TearDown() override { Blake3Table().Reset(); }
-  static std::map<qsizetype, QString> ToolDigests;
 };
-std::map<qsizetype, QString> Blake3Pool::ToolDigests;
 
-TEST_P(Blake3Pool, EqualsTheToolAndOneThreadOverBudgetsAndFeeds) {
-  if (ToolDigests.size() != std::size(Sizes)) GTEST_SKIP() << "b3sum is not installed";
+TEST_P(Blake3Pool, EqualsTheToolOverBudgetsAndFeeds) {
   const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+  // Budget 1 is the one-thread path.
   for (unsigned Budget : {1u, 2u, Cores}) {
     SCOPED_TRACE("budget " + std::to_string(Budget));
     const auto D = TDigestor::CreateDigestor(htBLAKE3);
     D->SetThreadBudget(Budget);
     int ThreadsAfterFirst = -1;
-    for (qsizetype Size : Sizes) {
-      const QByteArray M = PatternMessage(Size);
+    for (const TSizeCase& Case : Sizes) {
+      const QByteArray M = PatternMessage(Case.Size);
       for (const TFeed& Feed : Feeds) {
-        SCOPED_TRACE(std::string(Feed.Name) + " of " + std::to_string(Size));
-        EXPECT_EQ(Digest(*D, M, Feed).toStdString(), ToolDigests[Size].toStdString());
-        if (ThreadsAfterFirst < 0 && Size > Block) ThreadsAfterFirst = ThreadsOfThisProcess();
+        SCOPED_TRACE(std::string(Feed.Name) + " of " + std::to_string(Case.Size));
+        EXPECT_EQ(Digest(*D, M, Feed).toStdString(), Case.Expected);
+        if (ThreadsAfterFirst < 0 && Case.Size > Block) ThreadsAfterFirst = ThreadsOfThisProcess();
       }
     }
     // The pool is made once and serves every later message.
