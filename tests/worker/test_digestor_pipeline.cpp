@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <ctime>
+#include <sched.h>
 #include <thread>
 
 #include <algorithm>
@@ -380,6 +381,26 @@ TEST(DigestorPipeline, ThreadsFollowTheGroups) {
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3), false);
   EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(AllHashTypes(), 2));
   EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), DefaultPipelineThreadCount());
+}
+
+// The default follows the processors the process may run on, as nproc counts them:
+// "taskset -c 0 digestor-cli" hashes on one thread.
+TEST(DigestorPipeline, DefaultThreadCountFollowsTheAffinity) {
+  cpu_set_t Saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Saved, &Saved), 0);
+  EXPECT_EQ(DefaultPipelineThreadCount(), static_cast<unsigned>(CPU_COUNT(&Saved)));
+  int First = 0;
+  while (!CPU_ISSET(First, &Saved)) ++First;
+  for (const int Count : {1, 2}) {
+    cpu_set_t Few;
+    CPU_ZERO(&Few);
+    for (int Cpu = First, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
+      if (CPU_ISSET(Cpu, &Saved)) CPU_SET(Cpu, &Few), ++Taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof Few, &Few), 0);
+    EXPECT_EQ(DefaultPipelineThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
+    EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof Saved, &Saved), 0);
 }
 
 }  // namespace
