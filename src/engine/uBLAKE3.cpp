@@ -98,7 +98,7 @@ constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kerne
 namespace {
 enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };
 // The largest subtree hashed in one go (256 KiB, the worker's block): its chaining values
-// fit on the stack, and every level but the last few runs in the widest kernel.
+// fit on the stack, and every level down to sixteen nodes runs in the widest kernel.
 constexpr std::size_t MaxSubtreeChunks = 256;
 constexpr std::size_t ChunkBlocks = TBLAKE3Hasher::ChunkSize / TBLAKE3Hasher::BlockSize;
 // A block on the pool is cut into pieces of sixteen chunks: the widest kernel's lanes
