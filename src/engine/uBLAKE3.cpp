@@ -216,15 +216,15 @@ void TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, st
 
 // The same for one whole block of ParallelBlockSize bytes, its pieces spread over the pool.
 void TBLAKE3Hasher::HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]) {
-  const unsigned Helpers = std::min(FThreads, MaxPoolThreads) - 1;
+  const unsigned PoolThreads = std::min(FThreads, MaxPoolThreads) - 1;  // besides this one
   if (!FPool) FPool = std::make_unique<TForkJoinPool>();
-  FPool->Reserve(Helpers);
+  FPool->Reserve(PoolThreads);
   FPool->SetMessageOpen(true);
   TPoolBlock B;
   B.HashMany = Blake3Kernels.Function();
   B.Data = Data;
   B.Counter = ChunkCounter;
-  FPool->Run(HashPoolPiece, &B, PoolPieces, Helpers);
+  FPool->Run(HashPoolPiece, &B, PoolPieces, PoolThreads);
   MergeCvsDownTo(B.HashMany, B.Cvs, MaxSubtreeChunks, 2);
   blake3::LoadCv(Left, B.Cvs);
   blake3::LoadCv(Right, B.Cvs + 32);

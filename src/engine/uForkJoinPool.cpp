@@ -5,16 +5,16 @@
 
 namespace {
 
-// FWork: generation (24 bits) | helpers (8) | pieces (16) | next piece (16).
-constexpr int GenerationShift = 40, HelpersShift = 32, PiecesShift = 16;
+// FWork: generation (24 bits) | threads (8) | pieces (16) | next piece (16).
+constexpr int GenerationShift = 40, ThreadsShift = 32, PiecesShift = 16;
 std::uint64_t GenerationOf(std::uint64_t W) { return W >> GenerationShift; }
-unsigned HelpersOf(std::uint64_t W) { return static_cast<unsigned>(W >> HelpersShift) & 0xff; }
+unsigned ThreadsOf(std::uint64_t W) { return static_cast<unsigned>(W >> ThreadsShift) & 0xff; }
 unsigned PiecesOf(std::uint64_t W) { return static_cast<unsigned>(W >> PiecesShift) & 0xffff; }
 unsigned NextOf(std::uint64_t W) { return static_cast<unsigned>(W) & 0xffff; }
 
 // Long enough to catch the next task when tasks come back to back (blocks waiting in the
 // worker's ring), short enough that waiting for the reader costs little processor time:
-// then a helper sleeps, and the caller starts the next task's pieces alone until it wakes.
+// then a pool thread sleeps, and the caller starts the next task's pieces alone until it wakes.
 constexpr auto SpinTime = std::chrono::microseconds(20);
 
 inline void CpuRelax() {
@@ -32,9 +32,9 @@ TForkJoinPool::~TForkJoinPool() {
   for (std::thread& T : FThreads) T.join();
 }
 
-void TForkJoinPool::Reserve(unsigned Helpers) {
-  Helpers = std::min(Helpers, MaxHelpers);
-  while (FThreads.size() < Helpers) {
+void TForkJoinPool::Reserve(unsigned Threads) {
+  Threads = std::min(Threads, MaxThreads);
+  while (FThreads.size() < Threads) {
     const auto Index = static_cast<unsigned>(FThreads.size());
     const std::uint32_t Seen = FGeneration.load(std::memory_order_relaxed);
     FThreads.emplace_back([this, Index, Seen] {
@@ -43,7 +43,7 @@ void TForkJoinPool::Reserve(unsigned Helpers) {
         Generation = WaitForTask(Generation);
         if (FStopping.load(std::memory_order_acquire)) return;
         const std::uint64_t W = FWork.load(std::memory_order_acquire);
-        if (Index < HelpersOf(W)) RunPieces(W);
+        if (Index < ThreadsOf(W)) RunPieces(W);
       }
     });
   }
@@ -88,11 +88,11 @@ void TForkJoinPool::RunPieces(std::uint64_t Work) {
   }
 }
 
-void TForkJoinPool::Run(TTask Task, void* Context, unsigned Pieces, unsigned Helpers) {
+void TForkJoinPool::Run(TTask Task, void* Context, unsigned Pieces, unsigned Threads) {
   Pieces = std::min(Pieces, MaxPieces);
-  Helpers = std::min(Helpers, HelperCount());
+  Threads = std::min(Threads, ThreadCount());
   if (Pieces == 0) return;
-  if (Helpers == 0) {
+  if (Threads == 0) {
     for (unsigned P = 0; P < Pieces; ++P) Task(Context, P);
     return;
   }
@@ -102,13 +102,13 @@ void TForkJoinPool::Run(TTask Task, void* Context, unsigned Pieces, unsigned Hel
   FTask = Task;
   FContext = Context;
   const std::uint64_t Generation = GenerationOf(FWork.load(std::memory_order_relaxed)) + 1;
-  const std::uint64_t W = Generation << GenerationShift | std::uint64_t{Helpers} << HelpersShift |
+  const std::uint64_t W = Generation << GenerationShift | std::uint64_t{Threads} << ThreadsShift |
                           std::uint64_t{Pieces} << PiecesShift;
   FWork.store(W, std::memory_order_release);
   FGeneration.fetch_add(1, std::memory_order_seq_cst);
   if (FSleepers.load(std::memory_order_seq_cst) != 0) FGeneration.notify_all();
   RunPieces(W);
-  // The last pieces are in other hands: a short spin, then sleep (a helper may have been
+  // The last pieces are in other hands: a short spin, then sleep (a pool thread may have been
   // preempted on a busy machine).
   for (unsigned Spins = 0;; ++Spins) {
     const unsigned Done = FDone.load(std::memory_order_acquire);

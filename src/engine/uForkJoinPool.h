@@ -14,37 +14,36 @@ class TForkJoinPool {
  public:
   using TTask = void (*)(void* Context, unsigned Piece);
   static constexpr unsigned MaxPieces = 0xffff;
-  static constexpr unsigned MaxHelpers = 0xff;
+  static constexpr unsigned MaxThreads = 0xff;
 
   TForkJoinPool() = default;
   ~TForkJoinPool();  // joins the threads
   TForkJoinPool(const TForkJoinPool&) = delete;
   TForkJoinPool& operator=(const TForkJoinPool&) = delete;
 
-  // Makes threads until Helpers exist (at most MaxHelpers); never removes one.
-  void Reserve(unsigned Helpers);
-  unsigned HelperCount() const { return static_cast<unsigned>(FThreads.size()); }
+  // Makes threads until Threads exist (at most MaxThreads); never removes one.
+  void Reserve(unsigned Threads);
+  unsigned ThreadCount() const { return static_cast<unsigned>(FThreads.size()); }
   // Runs Task(Context, P) for every P below Pieces on the calling thread and on the first
-  // Helpers threads of the pool, each piece once; returns when all are done. Called from
-  // one thread at a time.
-  void Run(TTask Task, void* Context, unsigned Pieces, unsigned Helpers);
+  // Threads threads of the pool, each piece once; returns when all are done. Called from one
+  // thread at a time.
+  void Run(TTask Task, void* Context, unsigned Pieces, unsigned Threads);
   // Open while a message is being hashed: idle threads spin a little before they sleep.
   // Closed, they sleep as soon as they are idle.
   void SetMessageOpen(bool Open) { FMessageOpen.store(Open, std::memory_order_relaxed); }
 
  private:
-  void HelperLoop(unsigned Index);
   // Claims the next piece of the task in Work; false when it has none left.
   bool Claim(std::uint64_t Work, unsigned& Piece);
   void RunPieces(std::uint64_t Work);
   std::uint32_t WaitForTask(std::uint32_t Seen);
 
-  // FWork packs the task's generation, its helper count, its piece count and the next
+  // FWork packs the task's generation, its thread count, its piece count and the next
   // unclaimed piece into one word, so that a claim can never take a piece of a newer task
   // than the one it read. FTask and FContext belong to the task and are read only after a
   // successful claim, when the task cannot end before the claimed piece is done.
   std::atomic<std::uint64_t> FWork{0};
-  std::atomic<std::uint32_t> FGeneration{0};  // the helpers' wake-up word
+  std::atomic<std::uint32_t> FGeneration{0};  // the pool threads' wake-up word
   std::atomic<unsigned> FDone{0};             // pieces finished of the current task
   std::atomic<unsigned> FSleepers{0};
   std::atomic<bool> FMessageOpen{false};
