@@ -1,10 +1,11 @@
-// BLAKE3 with whole 256 KiB blocks spread over a pool of threads: the digests equal
+// The fork-join pool itself, then BLAKE3 with whole 256 KiB blocks spread over a pool of threads: the digests equal
 // b3sum's (and so the one-thread path's) over sizes around the block, with thread budgets
 // from one to the core count, fed as the worker feeds (256 KiB calls), in one call, in
 // odd pieces and realigned after an odd start; one digestor serves every message, and
 // every kernel this CPU runs is forced in turn.
 #include "ToolReference.h"
 #include "uDigestor.h"
+#include "uForkJoinPool.h"
 #include "uKernelTable.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -129,5 +131,30 @@ TEST_P(Blake3Pool, EqualsTheToolOverBudgetsAndFeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Blake3Pool, ::testing::Range(0u, Blake3Table().Count()),
                          [](const auto& Info) { return std::string(Blake3Table().Name(Info.param)); });
+
+// Every piece of every task runs exactly once, whatever the number of pool threads taking
+// part, over many tasks back to back, with the message open and closed in between.
+TEST(ForkJoinPool, EveryPieceRunsOnceInEveryTask) {
+  struct TRuns {
+    std::atomic<int> Count[64];
+  } Runs;
+  const TForkJoinPool::TTask Count = [](void* Context, unsigned Piece) {
+    static_cast<TRuns*>(Context)->Count[Piece].fetch_add(1, std::memory_order_relaxed);
+  };
+  TForkJoinPool Pool;
+  for (const unsigned Threads : {0u, 1u, 3u, 2u}) {
+    SCOPED_TRACE("threads " + std::to_string(Threads));
+    Pool.Reserve(Threads);
+    for (unsigned Task = 0; Task < 3000; ++Task) {
+      Pool.SetMessageOpen(Task % 100 != 0);
+      const unsigned Pieces = 1 + Task % 40;
+      for (auto& C : Runs.Count) C.store(0, std::memory_order_relaxed);
+      Pool.Run(Count, &Runs, Pieces, Threads);
+      for (unsigned P = 0; P < std::size(Runs.Count); ++P)
+        ASSERT_EQ(Runs.Count[P].load(std::memory_order_relaxed), P < Pieces ? 1 : 0) << "task " << Task << " piece " << P;
+    }
+  }
+  EXPECT_EQ(Pool.ThreadCount(), 3u) << "threads are kept, never made again";
+}
 
 }  // namespace
