@@ -1,7 +1,12 @@
 #include "uBLAKE3.h"
 
+#include "uForkJoinPool.h"
 #include "uKernelTable.h"
 #include "uMerkleDamgard.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -93,8 +98,18 @@ constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kerne
 namespace {
 enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };
 // The largest subtree hashed in one go (256 KiB, the worker's block): its chaining values
-// fit on the stack, and every level but the last few runs in the widest kernel.
+// fit on the stack, and every level down to sixteen nodes runs in the widest kernel.
 constexpr std::size_t MaxSubtreeChunks = 256;
+constexpr std::size_t ChunkBlocks = TBLAKE3Hasher::ChunkSize / TBLAKE3Hasher::BlockSize;
+// A block on the pool is cut into pieces of sixteen chunks: the widest kernel's lanes
+// all busy, and enough pieces to share among the threads of a desktop machine.
+constexpr std::size_t PieceChunks = 16;
+constexpr std::size_t PoolPieces = TBLAKE3Hasher::ParallelBlockSize / TBLAKE3Hasher::ChunkSize / PieceChunks;
+// The blocks come from one reader's read() at about 5 GB/s (page cache, one core); four
+// threads hash about twice as fast. More threads measured slower on a 15-core machine:
+// every block then wakes more of them, and the reader's copy into a ring slot must take
+// its cache lines back from more cores.
+constexpr unsigned MaxPoolThreads = 4;
 
 void ParentCv(std::uint32_t* Cv, const std::uint32_t* Left, const std::uint32_t* Right) {
   std::uint8_t Pair[64];
@@ -103,7 +118,55 @@ void ParentCv(std::uint32_t* Cv, const std::uint32_t* Left, const std::uint32_t*
   std::memcpy(Cv, blake3::IV, 32);
   blake3::Compress(Cv, Pair, 0, 64, Parent);
 }
+
+// N chaining values at Cvs (a power of two) merged level by level, in place, until Keep
+// are left.
+void MergeCvsDownTo(TBlake3HashMany HashMany, std::uint8_t* Cvs, std::size_t N, std::size_t Keep) {
+  const std::uint8_t* Inputs[MaxSubtreeChunks / 2];
+  for (N /= 2; N >= Keep; N /= 2) {
+    for (std::size_t I = 0; I < N; ++I) Inputs[I] = Cvs + 64 * I;
+    HashMany(Inputs, N, 1, blake3::IV, 0, false, Parent, 0, 0, Cvs);
+  }
+}
+
+// Chunks whole chunks (a power of two) from chunk Counter on, down to Keep chaining values.
+void HashChunksDownTo(TBlake3HashMany HashMany, const std::uint8_t* Data, std::size_t Chunks, std::uint64_t Counter,
+                      std::size_t Keep, std::uint8_t* Cvs) {
+  const std::uint8_t* Inputs[MaxSubtreeChunks];
+  for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * TBLAKE3Hasher::ChunkSize;
+  HashMany(Inputs, Chunks, ChunkBlocks, blake3::IV, Counter, true, 0, ChunkStart, ChunkEnd, Cvs);
+  MergeCvsDownTo(HashMany, Cvs, Chunks, Keep);
+}
+
+// One block on the pool: every piece leaves the chaining values of its chunks at their
+// places in Cvs; the levels above them are merged afterwards in message order, where
+// every level down to sixteen nodes runs in the widest kernel.
+struct TPoolBlock {
+  TBlake3HashMany HashMany;
+  const std::uint8_t* Data;
+  std::uint64_t Counter;
+  alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
+};
+
+void HashPoolPiece(void* Context, unsigned Piece) {
+  auto& B = *static_cast<TPoolBlock*>(Context);
+  const std::size_t First = Piece * PieceChunks;
+  const std::uint8_t* Inputs[PieceChunks];
+  for (std::size_t I = 0; I < PieceChunks; ++I) Inputs[I] = B.Data + (First + I) * TBLAKE3Hasher::ChunkSize;
+  B.HashMany(Inputs, PieceChunks, ChunkBlocks, blake3::IV, B.Counter + First, true, 0, ChunkStart, ChunkEnd,
+             B.Cvs + 32 * First);
+  // The worker's reader writes the next blocks into these bytes' ring slot soon; were the
+  // lines left shared in the caches of several cores, its copy would have to take each of
+  // them back (on a 15-core machine the whole file hashed about 15 % faster with this).
+#if defined(__x86_64__) || defined(__i386__)
+  const std::uint8_t* Piece0 = B.Data + First * TBLAKE3Hasher::ChunkSize;
+  for (std::size_t O = 0; O < PieceChunks * TBLAKE3Hasher::ChunkSize; O += 64) _mm_clflush(Piece0 + O);
+#endif
+}
 }  // namespace
+
+TBLAKE3Hasher::TBLAKE3Hasher() = default;
+TBLAKE3Hasher::~TBLAKE3Hasher() = default;
 
 void TBLAKE3Hasher::Init() {
   std::memcpy(ChunkCv, blake3::IV, sizeof ChunkCv);
@@ -111,6 +174,7 @@ void TBLAKE3Hasher::Init() {
   BlocksCompressed = 0;
   ChunkCounter = 0;
   StackSize = 0;
+  if (FPool) FPool->SetMessageOpen(false);
 }
 
 void TBLAKE3Hasher::CompressBufferedBlock(std::uint8_t Flags) {
@@ -145,16 +209,25 @@ void TBLAKE3Hasher::FinishChunk() {
 void TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
                                 std::uint32_t (&Right)[8]) const {
   alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
-  const std::uint8_t* Inputs[MaxSubtreeChunks] = {};
-  for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * ChunkSize;
-  const TBlake3HashMany HashMany = Blake3Kernels.Function();
-  HashMany(Inputs, Chunks, ChunkSize / BlockSize, blake3::IV, ChunkCounter, true, 0, ChunkStart, ChunkEnd, Cvs);
-  for (std::size_t N = Chunks / 2; N >= 2; N /= 2) {
-    for (std::size_t I = 0; I < N; ++I) Inputs[I] = Cvs + 64 * I;
-    HashMany(Inputs, N, 1, blake3::IV, 0, false, Parent, 0, 0, Cvs);
-  }
+  HashChunksDownTo(Blake3Kernels.Function(), Data, Chunks, ChunkCounter, 2, Cvs);
   blake3::LoadCv(Left, Cvs);
   blake3::LoadCv(Right, Cvs + 32);
+}
+
+// The same for one whole block of ParallelBlockSize bytes, its pieces spread over the pool.
+void TBLAKE3Hasher::HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]) {
+  const unsigned PoolThreads = std::min(FThreads, MaxPoolThreads) - 1;  // besides this one
+  if (!FPool) FPool = std::make_unique<TForkJoinPool>();
+  FPool->Reserve(PoolThreads);
+  FPool->SetMessageOpen(true);
+  TPoolBlock B;
+  B.HashMany = Blake3Kernels.Function();
+  B.Data = Data;
+  B.Counter = ChunkCounter;
+  FPool->Run(HashPoolPiece, &B, PoolPieces, PoolThreads);
+  MergeCvsDownTo(B.HashMany, B.Cvs, MaxSubtreeChunks, 2);
+  blake3::LoadCv(Left, B.Cvs);
+  blake3::LoadCv(Right, B.Cvs + 32);
 }
 
 void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
@@ -178,7 +251,18 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
   }
   // Whole subtrees while more than a chunk is left; a subtree of 2^k chunks starts at a
   // multiple of 2^k chunks. Single chunks go through the chunk state.
+  constexpr std::uint64_t BlockChunks = ParallelBlockSize / ChunkSize;
   while (Count > ChunkSize) {
+    if (FThreads > 1 && Count >= ParallelBlockSize && ChunkCounter % BlockChunks == 0) {
+      std::uint32_t Left[8], Right[8];
+      HashBlockOnPool(P, Left, Right);
+      PushCv(Left, ChunkCounter);
+      PushCv(Right, ChunkCounter + BlockChunks / 2);
+      ChunkCounter += BlockChunks;
+      P += ParallelBlockSize;
+      Count -= ParallelBlockSize;
+      continue;
+    }
     std::size_t Chunks = std::bit_floor(std::min(Count / ChunkSize, MaxSubtreeChunks));
     if (ChunkCounter != 0)
       Chunks = std::min<std::size_t>(Chunks, std::size_t{1} << std::min(std::countr_zero(ChunkCounter), 62));
@@ -216,6 +300,7 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
 }
 
 void TBLAKE3Hasher::Final(std::uint8_t (&Digest)[DigestSize]) {
+  if (FPool) FPool->SetMessageOpen(false);
   // The node that becomes the root: the last chunk when it holds bytes, else the parent
   // of the two newest stack entries; then the parents down the rest of the stack.
   std::uint32_t Cv[8];

@@ -1,10 +1,14 @@
 // BLAKE3 (256-bit output, unkeyed hashing): the chunk state, the tree of chaining values
 // and the compression function. Whole runs of chunks go to the kernel table's
 // many-inputs function (uKernels.h), which the SIMD paths run several chunks at once.
+// Whole 256 KiB subtrees can be spread over a pool of threads (SetThreads).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class TForkJoinPool;
 
 class TBLAKE3Hasher {
  public:
@@ -12,6 +16,18 @@ class TBLAKE3Hasher {
   static constexpr std::size_t BlockSize = 64;
   static constexpr int DigestSize = 32;
 
+  // A whole subtree of this many bytes, starting at a multiple of it, is hashed on the
+  // pool when more than one thread is allowed.
+  static constexpr std::size_t ParallelBlockSize = 256 * ChunkSize;
+
+  TBLAKE3Hasher();
+  ~TBLAKE3Hasher();
+  TBLAKE3Hasher(const TBLAKE3Hasher&) = delete;
+  TBLAKE3Hasher& operator=(const TBLAKE3Hasher&) = delete;
+
+  // The threads a message may use, the caller's included (1, the default: no pool). The
+  // pool is made when a message first needs it and kept for every later one.
+  void SetThreads(unsigned Threads) { FThreads = Threads == 0 ? 1 : Threads; }
   void Init();
   void Update(const void* Data, std::size_t Count);
   void Final(std::uint8_t (&Digest)[DigestSize]);
@@ -25,6 +41,7 @@ class TBLAKE3Hasher {
   void FinishChunk();
   void HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
                    std::uint32_t (&Right)[8]) const;
+  void HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]);
 
   // The chunk being filled: its chaining value, the block not yet compressed and the
   // number of blocks already compressed.
@@ -37,4 +54,6 @@ class TBLAKE3Hasher {
   // ChunkCounter, and one more until the next input merges it.
   std::uint32_t Stack[56][8] = {};
   int StackSize = 0;
+  unsigned FThreads = 1;
+  std::unique_ptr<TForkJoinPool> FPool;
 };

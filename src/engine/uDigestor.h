@@ -36,6 +36,9 @@ class TDigestor {
   virtual void Init() {}
   virtual void Update(const void* Buffer, std::uint32_t Count) = 0;
   virtual void Final() {}
+  // The threads the digestor may use for one message, the caller's included; set before
+  // Init. Digestors that cannot spread their work ignore it.
+  virtual void SetThreadBudget(unsigned /*Threads*/) {}
 
   // Feeds the bytes of Text as held.
   void UpdateString(const QByteArray& Text);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <sched.h>
+
 // The hand-off protocol. The reader owns the ring slot of block B until it publishes
 // B + 1 blocks in FFeed (release); a consumer owns nothing but its digestors and its
 // cursor, and gives slot B back by storing B + 1 in its Consumed (release). The reader
@@ -39,7 +41,17 @@ T WaitUntil(const std::atomic<T>& Value, Pred Done) {
 
 }  // namespace
 
-unsigned DefaultPipelineThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The processors this process may run on (as nproc counts them), so that a process held
+// to one core by taskset or a container hashes on one thread.
+unsigned DefaultPipelineThreadCount() {
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0) {
+    const int Count = CPU_COUNT(&Set);
+    if (Count > 0) return static_cast<unsigned>(Count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 double TDigestorPipeline::TypeCost(THashType Type) {
   // Single-core MB/s of this machine's benchmark (bench_digestors), as seconds per MB.
@@ -122,11 +134,18 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   ForEachHashType([&](THashType T) {
     if (FWork.Contains(T) && !FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
   });
+  // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
+  // several threads: on a thread of its own it does so while the reader reads the next.
+  FMayUseThreads = FThreadCount > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
+  // A digestor that spreads its own work (BLAKE3) gets the threads the other groups
+  // leave over, its group's thread included.
+  const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadCount, CountHashTypes(FWork)) : 1u;
+  ForEachHashType([&](THashType T) {
+    if (FWork.Contains(T)) FDigestors[T]->SetThreadBudget(FThreadCount - Groups + 1);
+  });
   ForEachHashType([&](THashType T) {
     if (FWork.Contains(T)) FDigestors[T]->Init();
   });
-  // One digestor gains nothing from a hand-off.
-  FMayUseThreads = FThreadCount > 1 && CountHashTypes(FWork) > 1;
   FSize = Size;
   FCommitted = 0;
   FBlocks = 0;

@@ -3,40 +3,16 @@
 // and past the 16 chunks the widest kernel takes at once), and a few MB; BLAKE3 on every
 // kernel this CPU runs, fed whole, in 256 KiB pieces and in random splits.
 #include "HashVectors.h"
+#include "ToolReference.h"
 #include "uDigestor.h"
 #include "uKernelTable.h"
 
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <map>
 #include <random>
 
 namespace {
-
-QByteArray Message(qsizetype Size) {
-  QByteArray M(Size, Qt::Uninitialized);
-  std::uint32_t X = 0x9e3779b9u;
-  for (char& C : M) {
-    X = X * 1664525u + 1013904223u;
-    C = static_cast<char>(X >> 24);
-  }
-  return M;
-}
-
-// The first word the tool prints for Data on its standard input ("XXH3 (stdin) = d":
-// the last one); empty when the tool is missing.
-QString ToolDigest(const char* Tool, const QStringList& Arguments, const QByteArray& Data) {
-  if (QStandardPaths::findExecutable(QLatin1String(Tool)).isEmpty()) return {};
-  QProcess P;
-  P.start(QLatin1String(Tool), Arguments);
-  P.write(Data);
-  P.closeWriteChannel();
-  EXPECT_TRUE(P.waitForFinished(60000));
-  const QList<QByteArray> Words = P.readAllStandardOutput().simplified().split(' ');
-  return QString::fromLatin1(Words.contains("=") ? Words.last() : Words.first());
-}
 
 const std::vector<qsizetype>& Lengths() {
   static const std::vector<qsizetype> L = {0,
@@ -90,7 +66,7 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
   std::map<qsizetype, QString> Expected;
   for (qsizetype Length : Lengths()) {
     Expected[Length] =
-        ToolDigest(C.Tool, QString::fromLatin1(C.Arguments).split(' ', Qt::SkipEmptyParts), Message(Length));
+        ToolDigest(C.Tool, QString::fromLatin1(C.Arguments).split(' ', Qt::SkipEmptyParts), PatternMessage(Length));
     if (Expected[Length].isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   }
   // Every kernel of the type's table in turn (the libraries' types have none: one pass).
@@ -103,7 +79,7 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
     }
     for (qsizetype Length : Lengths()) {
       SCOPED_TRACE(Length);
-      const QByteArray M = Message(Length);
+      const QByteArray M = PatternMessage(Length);
       EXPECT_EQ(Ours(C.Type, M, std::max<qsizetype>(1, M.size())), Expected[Length]);
       EXPECT_EQ(Ours(C.Type, M, 262144), Expected[Length]);
       EXPECT_EQ(Ours(C.Type, M, std::uniform_int_distribution<qsizetype>(1, 5000)(Rng)), Expected[Length]);

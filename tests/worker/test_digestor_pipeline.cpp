@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <ctime>
+#include <sched.h>
+#include <thread>
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -103,7 +108,9 @@ TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
   ForEachHashType([&](THashType T) {
     if (T == htMD2 && Case.Size > 2 * Block) return;  // slow, and covered by all types
     ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
-    EXPECT_TRUE(Pipeline.LastGroups().empty());
+    // BLAKE3 alone takes a thread of its own, to hash while the next block is read.
+    const bool OwnThread = T == htBLAKE3 && Threads > 1 && Case.Size > Block;
+    EXPECT_EQ(Pipeline.LastGroups().empty(), !OwnThread) << HashTypeNames[T];
   });
   ExpectSameDigests(Expected(RHashTypes, Data), Piped(Pipeline, RHashTypes, Data, false),
                     std::string(Case.Name) + " eight");
@@ -163,6 +170,89 @@ TEST(DigestorPipeline, MD4ServesED2KOnlyWithinOneChunk) {
   EXPECT_TRUE(Pipeline.LastGroups().empty());
   Piped(Pipeline, {htMD4, htED2K}, Data, false);
   EXPECT_EQ(Pipeline.LastGroups().size(), 2u);
+}
+
+// --- BLAKE3 on its pool of threads ----------------------------------------------------
+
+int ThreadsOfThisProcess() {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+double ProcessorSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+}
+
+const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+
+struct TBlake3Case {
+  THashTypes Types;
+  const char* Name;
+};
+
+const TBlake3Case Blake3Cases[] = {
+    {{htBLAKE3}, "Alone"},
+    {{htBLAKE3, htMD5}, "WithMD5"},
+    {{htBLAKE3, htCRC32, htSHA1, htSHA256, htSHA512, htXXH3}, "WithFive"},
+    {THashTypes::FromMask(EveryHashType().Mask() & ~THashTypes{htMD2}.Mask()), "WithAllButMD2"},
+};
+
+void PrintTo(const TBlake3Case& C, std::ostream* Out) { *Out << C.Name; }
+
+class PipelineBlake3 : public ::testing::TestWithParam<std::tuple<TBlake3Case, unsigned>> {};
+
+TEST_P(PipelineBlake3, EqualsOneThreadWithinTheThreadCount) {
+  const auto [Case, Threads] = GetParam();
+  const int Before = ThreadsOfThisProcess();
+  TDigestorPipeline Pipeline(Threads);
+  const auto Data = Bytes(20 * Block + 5, 11);
+  const THashList Want = Expected(Case.Types, Data);
+  ExpectSameDigests(Want, Piped(Pipeline, Case.Types, Data), Case.Name);
+  const int AfterFirst = ThreadsOfThisProcess();
+  EXPECT_LE(AfterFirst - Before, static_cast<int>(Threads)) << "more threads than the pipeline may use";
+  // Later messages reuse every thread: an unaligned start, a message dropped half-way.
+  const auto Other = Bytes(9 * Block + Block / 2, 12);
+  ExpectSameDigests(Expected(Case.Types, Other), Piped(Pipeline, Case.Types, Other, false), Case.Name);
+  Pipeline.Init(Case.Types, -1);
+  for (int I = 0; I < 4; ++I) {
+    std::memset(Pipeline.NextBuffer().data(), I, Block);
+    Pipeline.Commit(static_cast<std::uint32_t>(Block));
+  }
+  Pipeline.Abort();
+  ExpectSameDigests(Want, Piped(Pipeline, Case.Types, Data), Case.Name);
+  EXPECT_EQ(ThreadsOfThisProcess(), AfterFirst) << "a thread was started for a later message";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PipelineBlake3,
+                         ::testing::Combine(::testing::ValuesIn(Blake3Cases), ::testing::Values(2u, 4u, Cores)),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_Threads" +
+                                  std::to_string(std::get<1>(Info.param));
+                         });
+
+// Skip and Cancel abort the message mid-file: the pool's threads must go to sleep, not
+// wait for the next block by spinning.
+TEST(DigestorPipeline, AnAbortedBlake3MessageLeavesNoThreadBusy) {
+  for (const bool ByInit : {false, true}) {
+    SCOPED_TRACE(ByInit ? "aborted by the next Init" : "aborted");
+    TDigestorPipeline Pipeline(Cores);
+    Pipeline.Init({htBLAKE3}, -1);
+    for (int I = 0; I < 12; ++I) {
+      std::memset(Pipeline.NextBuffer().data(), I, Block);
+      Pipeline.Commit(static_cast<std::uint32_t>(Block));
+    }
+    if (ByInit)
+      Pipeline.Init({htBLAKE3, htSHA1}, -1);  // a new message that waits for its first block
+    else
+      Pipeline.Abort();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double Start = ProcessorSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // One thread spinning through the pause would cost the whole 0.3 s.
+    EXPECT_LT(ProcessorSeconds() - Start, 0.05);
+  }
 }
 
 // --- aborts, reuse, misuse ---------------------------------------------------------
@@ -291,6 +381,26 @@ TEST(DigestorPipeline, ThreadsFollowTheGroups) {
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3), false);
   EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(AllHashTypes(), 2));
   EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), DefaultPipelineThreadCount());
+}
+
+// The default follows the processors the process may run on, as nproc counts them:
+// "taskset -c 0 digestor-cli" hashes on one thread.
+TEST(DigestorPipeline, DefaultThreadCountFollowsTheAffinity) {
+  cpu_set_t Saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Saved, &Saved), 0);
+  EXPECT_EQ(DefaultPipelineThreadCount(), static_cast<unsigned>(CPU_COUNT(&Saved)));
+  int First = 0;
+  while (!CPU_ISSET(First, &Saved)) ++First;
+  for (const int Count : {1, 2}) {
+    cpu_set_t Few;
+    CPU_ZERO(&Few);
+    for (int Cpu = First, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
+      if (CPU_ISSET(Cpu, &Saved)) CPU_SET(Cpu, &Few), ++Taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof Few, &Few), 0);
+    EXPECT_EQ(DefaultPipelineThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
+    EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof Saved, &Saved), 0);
 }
 
 }  // namespace

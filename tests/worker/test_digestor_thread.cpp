@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <ctime>
 
 namespace {
 
@@ -305,7 +308,10 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
                {ED2KChunk, AllButMD2},
                {ED2KChunk + 1, AllButMD2},
                {2 * ED2KChunk, {htMD4, htED2K}},
-               {3 * Block, {htMD4, htED2K}}};
+               {3 * Block, {htMD4, htED2K}},
+               // BLAKE3 spreads whole blocks over threads of its own, alone and beside others.
+               {ED2KChunk + 1, {htBLAKE3}},
+               {Ring + Block + 7, {htBLAKE3, htMD5, htSHA256, htCRC32}}};
   std::vector<QByteArray> Contents;
   for (const auto& C : Cases) {
     Contents.push_back(Noise(C.Size, static_cast<std::uint32_t>(Contents.size())));
@@ -361,6 +367,36 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   // The threads left the skipped file's blocks behind: the next file's digests are its own.
   for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
     EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last))
+        << HashTypeToString(T).toStdString();
+}
+
+// BLAKE3 runs ahead of MD2 until the ring is full, its threads waiting for the next block.
+// Once the file is cancelled they must sleep while the worker idles, and the next file's
+// BLAKE3 is its own.
+TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
+  Queue.Push(SlowFile("first"));
+  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+    if (N.Kind == wnProgress && N.Value > 0 && Recorder.CountOf(wnFileCancelled) == 0) Worker->RequestSkip();
+  };
+  Start({htMD2, htBLAKE3, htSHA1});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+  const auto ProcessorSeconds = [] {
+    timespec T{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+    return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+  };
+  QThread::msleep(20);
+  const double Before = ProcessorSeconds();
+  QThread::msleep(300);
+  EXPECT_LT(ProcessorSeconds() - Before, 0.05) << "a thread keeps the processor busy while the worker idles";
+  const QByteArray Next = Noise(5 * Block + 3, 11);
+  const QString Path = Dir.filePath("next");
+  WriteFile(Path, Next);
+  Queue.Push(Path);
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
+  for (THashType T : {htMD2, htBLAKE3, htSHA1})
+    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Next))
         << HashTypeToString(T).toStdString();
 }
 

@@ -1,7 +1,11 @@
 // BLAKE3 over sixteen inputs at once with AVX-512 (F, VL, BW): the rotations are single
-// instructions; the message is transposed in two AVX2 halves of eight inputs.
+// instructions; the message is transposed in two AVX2 halves of eight inputs. A remainder
+// goes through the eight- and four-input lanes, compiled here (the upper tree levels of a
+// subtree have eight, four and two nodes).
 #include "uBlake3Avx2Transpose.h"
 #include "uBlake3Lanes.h"
+#include "uBlake3LanesAvx2.h"
+#include "uBlake3LanesSse41.h"
 
 #include <immintrin.h>
 
@@ -56,6 +60,6 @@ struct TLanesAvx512 {
 void Blake3HashManyAvx512(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                           const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
                           std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  Blake3HashManyLanes<TLanesAvx512>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
+  Blake3HashManyLanes<TLanesAvx512, TLanesAvx2, TLanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
                                     Out);
 }

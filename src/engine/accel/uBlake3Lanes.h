@@ -59,8 +59,9 @@ __attribute__((always_inline)) inline void Blake3Round(typename L::V* S, const t
             M[P[11]], M[P[13]], M[P[15]]);
 }
 
-// L::Width inputs at a time, the rest (fewer than Width) by the portable code.
-template <typename L>
+// L::Width inputs at a time, the rest (fewer than Width) by the narrower lanes Rest, if
+// any, else by the portable code.
+template <typename L, typename... Rest>
 void Blake3HashManyLanes(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                          const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
                          std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
@@ -108,7 +109,11 @@ void Blake3HashManyLanes(const std::uint8_t* const* Inputs, std::size_t Count, s
     L::StoreChainingValues(H, Out);
     if (IncrementCounter) Counter += W;
   }
-  if (Count != 0)
+  if (Count == 0) return;
+  if constexpr (sizeof...(Rest) != 0)
+    Blake3HashManyLanes<Rest...>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
+                                 Out);
+  else
     Blake3HashManyPortable(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
 }
 
