@@ -52,8 +52,8 @@ bool THashController::HandleNotifications(qint64 BudgetMs) {
   if (FListener) FListener->NotificationsStarting();
   int SinceCheck = 0;
   while (NoticesWaiting()) {
-    // Taken off the list before it is handled: a listener that runs the event loop (a
-    // modal dialog) may handle the next ones meanwhile, in order.
+    // Taken off the list before it is handled: a listener may handle the next ones from
+    // inside its own handling of this one (Clear Log does), in order.
     TWorkerNotice Notice = std::move(FNotices[FNextNotice++]);
     if (!NoticesWaiting()) {
       FNotices.clear();  // keeps the storage for the next batch
