@@ -174,7 +174,11 @@ TEST(DigestorPipeline, MD4ServesED2KOnlyWithinOneChunk) {
 
 // --- BLAKE3 on its pool of threads ----------------------------------------------------
 
+// The threads the process has now. A runtime that starts a thread of its own with the
+// first thread created (ThreadSanitizer does) has started it before the count.
 int ThreadsOfThisProcess() {
+  static const bool RuntimeThreads = (std::thread([] {}).join(), true);
+  (void)RuntimeThreads;
   return static_cast<int>(
       QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
