@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr std::size_t KeptNoticeCapacity = 256;
+}  // namespace
+
 THashController::THashController(TFileQueue& Queue, TLogMode LogMode, unsigned DigestorThreads)
     : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>(DigestorThreads)) {
   FSliceTimer.setSingleShot(true);
@@ -56,7 +60,11 @@ bool THashController::HandleNotifications(qint64 BudgetMs) {
     // inside its own handling of this one (Clear Log does), in order.
     TWorkerNotice Notice = std::move(FNotices[FNextNotice++]);
     if (!NoticesWaiting()) {
-      FNotices.clear();  // keeps the storage for the next batch
+      // The storage serves the next batch; one far larger than usual gives its memory back.
+      if (FNotices.capacity() > KeptNoticeCapacity)
+        TWorkerNotices().swap(FNotices);
+      else
+        FNotices.clear();
       FNextNotice = 0;
     }
     Apply(Notice);

@@ -4,26 +4,33 @@
 
 void THashList::Clear() {
   FHashTypes = {};
-  for (QString& D : FDigests) D.clear();
+  FDigests.clear();
 }
 
-QString THashList::GetDigest(THashType HashType) const { return HasDigest(HashType) ? FDigests[HashType] : QString(); }
+QString THashList::GetDigest(THashType HashType) const {
+  return HasDigest(HashType) ? FDigests[Rank(HashType)] : QString();
+}
 
 void THashList::SetDigest(THashType HashType, const QString& Text) {
   if (HashType < htNone || HashType > LastHashType) return;
+  if (HasDigest(HashType)) {
+    FDigests[Rank(HashType)] = Text;
+    return;
+  }
+  FDigests.insert(Rank(HashType), Text);
   FHashTypes.Include(HashType);
-  FDigests[HashType] = Text;
 }
 
 QString THashList::GetFirstDigest() const {
   for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T))) return FDigests[T];
+    if (HasDigest(static_cast<THashType>(T))) return GetDigest(static_cast<THashType>(T));
   return {};
 }
 
 THashType THashList::FindDigest(const QString& Text) const {
   for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T)) && SameDigest(FDigests[T], Text)) return static_cast<THashType>(T);
+    if (HasDigest(static_cast<THashType>(T)) && SameDigest(GetDigest(static_cast<THashType>(T)), Text))
+      return static_cast<THashType>(T);
   return htNone;
 }
 
@@ -34,7 +41,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
   ForEachHashType([&](THashType T) {
     if (!HasDigest(T) || !Other.HasDigest(T)) return;
     Any = true;
-    if (SameDigest(FDigests[T], Other.FDigests[T])) {
+    if (SameDigest(GetDigest(T), Other.GetDigest(T))) {
       Matched.Include(T);
     } else {
       Mismatched.Include(T);

@@ -6,8 +6,9 @@
 #include "uHashTypes.h"
 
 #include <QString>
-#include <array>
+#include <QStringList>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,13 @@ class THashList {
   THashTypes HashTypes() const { return FHashTypes; }
 
  private:
+  // The place of HashType's digest among those present.
+  qsizetype Rank(THashType HashType) const { return std::popcount(FHashTypes.Mask() & ((1u << HashType) - 1u)); }
+
   THashTypes FHashTypes;
-  std::array<QString, HashTypeCount> FDigests;
+  // The digests present, in ordinal order: a list travels in every notification of the
+  // worker and is copied into the log, so it holds only what it has, and copies share it.
+  QStringList FDigests;
 };
 
 // One logged file. The worker creates it and hands it to the log with wnFileStarted,

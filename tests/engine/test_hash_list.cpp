@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 TEST(HashList, FreshListHasNothing) {
   THashList L;
@@ -33,6 +34,27 @@ TEST(HashList, FirstAndFindFollowOrdinalOrder) {
   L.SetDigest(htMD4, QStringLiteral("same"));
   L.SetDigest(htED2K, QStringLiteral("SAME"));
   EXPECT_EQ(L.FindDigest(QStringLiteral("Same")), htMD4);
+}
+
+TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
+  // Set from the last type to the first, every third first, then one overwritten: each
+  // type reads back its own text, and a copy keeps what it had when the original changes.
+  std::vector<THashType> Order;
+  for (int Start = 2; Start >= 0; --Start)
+    for (int T = LastHashType - Start; T >= FirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
+  THashList L;
+  for (THashType T : Order) L.SetDigest(T, QString::fromLatin1(HashTypeToString(T).toLatin1() + "-text"));
+  const THashList Copy = L;
+  L.SetDigest(htSHA256, QStringLiteral("changed"));
+  ForEachHashType([&](THashType T) {
+    const QString Own = HashTypeToString(T) + QStringLiteral("-text");
+    EXPECT_TRUE(L.HasDigest(T)) << T;
+    EXPECT_EQ(L.GetDigest(T), T == htSHA256 ? QStringLiteral("changed") : Own) << T;
+    EXPECT_EQ(Copy.GetDigest(T), Own) << T;
+  });
+  EXPECT_EQ(L.HashTypes(), EveryHashType());
+  EXPECT_EQ(L.GetFirstDigest(), QStringLiteral("CRC32-text"));
+  EXPECT_EQ(L.FindDigest(QStringLiteral("xxh128-TEXT")), htXXH128);
 }
 
 TEST(HashList, Compare) {
