@@ -380,7 +380,8 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   };
   Start({htMD2, htBLAKE3, htSHA1});
   ASSERT_TRUE(WaitIdle());
-  ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+  // The cancelled file is reported after the idle, possibly in the next batch.
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileCancelled) == 1; }));
   const auto ProcessorSeconds = [] {
     timespec T{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
