@@ -129,22 +129,19 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size <= ED2KChunkSize;
   FWork = FHashTypes;
   if (FED2KFromMD4) FWork.Exclude(htED2K);
-  // A digestor is made when a message first needs its type: a run of one type neither
-  // builds nor loads the others (the library-backed ones set up their library on creation).
-  ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T) && !FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
-  });
   // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
   // several threads: on a thread of its own it does so while the reader reads the next.
   FMayUseThreads = FThreadCount > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
   // A digestor that spreads its own work (BLAKE3) gets the threads the other groups
   // leave over, its group's thread included.
   const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadCount, CountHashTypes(FWork)) : 1u;
+  // A digestor is made when a message first needs its type: a run of one type neither
+  // builds nor loads the others (the library-backed ones set up their library on creation).
   ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T)) FDigestors[T]->SetThreadBudget(FThreadCount - Groups + 1);
-  });
-  ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T)) FDigestors[T]->Init();
+    if (!FWork.Contains(T)) return;
+    if (!FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
+    FDigestors[T]->SetThreadBudget(FThreadCount - Groups + 1);
+    FDigestors[T]->Init();
   });
   FSize = Size;
   FCommitted = 0;
