@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
+// Set once, by the first LibCrypto; EndLibCryptoThread reads it without opening anything.
+std::once_flag OpenOnce;
 std::atomic<const TLibCrypto*> Opened{nullptr};
 
 template <typename TFunction>
@@ -34,12 +37,8 @@ const TLibCrypto* Open() {
 }  // namespace
 
 const TLibCrypto* LibCrypto() {
-  static const TLibCrypto* const Entries = [] {
-    const TLibCrypto* E = Open();
-    Opened.store(E, std::memory_order_release);
-    return E;
-  }();
-  return Entries;
+  std::call_once(OpenOnce, [] { Opened.store(Open(), std::memory_order_release); });
+  return Opened.load(std::memory_order_acquire);
 }
 
 void EndLibCryptoThread() {
