@@ -64,6 +64,8 @@ void TDigestorList::Final() {
 
 void TDigestorList::GetDigests(THashList& Target) const {
   ForEachHashType([&](THashType T) {
-    if (FHashTypes.Contains(T)) Target.SetDigest(T, Digestors[T]->GetDigest());
+    if (!FHashTypes.Contains(T)) return;
+    Target.SetDigest(T, Digestors[T]->GetDigest());
+    if (const QString Other = Digestors[T]->GetAlternateDigest(); !Other.isEmpty()) Target.SetAlternateDigest(T, Other);
   });
 }

@@ -204,4 +204,44 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
                                            TToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
                          ToolCaseName);
 
+// rhash ends the ED2K of a file of whole 9,728,000-byte chunks with an empty chunk's
+// digest, Digestor does not: rhash's links and sum lines of such files pass, in rhash's
+// variant, and a damaged file of whole chunks fails in both.
+TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
+  if (QStandardPaths::findExecutable(QStringLiteral("rhash")).isEmpty()) GTEST_SKIP() << "rhash is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QByteArray Raw = QFile::encodeName(Dir.path());
+  const struct {
+    const char* Name;
+    qsizetype Size;
+    bool WholeChunks;
+  } Files[] = {{"one.bin", 9728000, true}, {"two.bin", 19456000, true}, {"more.bin", 9728001, false}};
+  for (const auto& F : Files) WriteRaw(Raw + '/' + F.Name, Pattern(F.Size, static_cast<int>(F.Size % 97)));
+  WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
+  for (const char* Options : {"--ed2k-link", "--simple --ed2k"}) {
+    SCOPED_TRACE(Options);
+    const TToolRun R = RunTool(
+        Dir.path(), QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("rhash %1 one.bin two.bin more.bin bad.bin > list").arg(Options)});
+    ASSERT_EQ(R.Status, 0) << R.Err.constData();
+    WriteRaw(Raw + "/bad.bin", Pattern(9728000, 6));
+    TChecksumFileReader Reader;
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
+    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    RunCheck(Check);
+    ASSERT_EQ(Check.EntryCount(), 4);
+    for (int E = 0; E < 3; ++E) {
+      SCOPED_TRACE(Files[E].Name);
+      EXPECT_EQ(Check.Entry(E).Name, QByteArray(Files[E].Name));
+      EXPECT_EQ(Check.Outcome(E).Verdict, cvOK);
+      EXPECT_EQ(Check.Outcome(E).Matched, htED2K);
+      EXPECT_EQ(Check.Outcome(E).Alternate, Files[E].WholeChunks);
+    }
+    EXPECT_EQ(Check.Outcome(3).Verdict, cvFailed);
+    WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
+  }
+}
+
 }  // namespace
