@@ -244,4 +244,82 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
   }
 }
 
+// Digestor's sum files of the XXH family, checked by xxhsum itself: it reads a bare line
+// of 16 digits as XXH64, so XXH3 lines carry their tag; with or without the header line,
+// in Auto as with the type chosen, xxhsum and the reader give the same verdicts.
+struct TXXHashListCase {
+  THashType Type;
+  THashTypes Computed;  // Auto writes the first of them
+  bool Auto;
+};
+
+class OwnXXHashLists : public ::testing::TestWithParam<TXXHashListCase> {};
+
+TEST_P(OwnXXHashLists, XxhsumChecksThem) {
+  const TXXHashListCase& C = GetParam();
+  if (QStandardPaths::findExecutable(QStringLiteral("xxhsum")).isEmpty()) GTEST_SKIP() << "xxhsum is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QByteArray Raw = QFile::encodeName(Dir.path());
+  const char* const Names[] = {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"};
+  const qsizetype Sizes[] = {3, 0, 300001, 1000, 4};
+  THashFileList Log;
+  for (int I = 0; I < 5; ++I) {
+    WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
+    auto Record = std::make_unique<THashFile>(Dir.filePath(QLatin1String(Names[I])));
+    bool Missing = false;
+    QString Reason;
+    ASSERT_TRUE(HashPath(Raw + '/' + Names[I], C.Computed, Record->HashList, Missing, Reason));
+    Log.Add(std::move(Record));
+  }
+  for (const bool Header : {false, true}) {
+    SCOPED_TRACE(Header ? "with header" : "without header");
+    TVerificationWriter Writer;
+    Writer.VerifyFormat = vfSUM;
+    Writer.HashType = C.Auto ? htNone : C.Type;
+    Writer.LineBreak = "\n";
+    Writer.WriteHeader = Header;
+    int Next = 0;
+    Writer.OnNextFile = [&](const THashFile*& Record) {
+      if (Next >= Log.Count()) return false;
+      Record = Log.Items(Next++);
+      return true;
+    };
+    Writer.SaveToFile(Dir.filePath(QStringLiteral("list")));
+    WriteRaw(Raw + "/bad.bin", Pattern(1000, 9));
+    ::unlink((Raw + "/gone.bin").constData());
+
+    const TToolRun Theirs =
+        RunTool(Dir.path(), QStringLiteral("xxhsum"), {QStringLiteral("-c"), QStringLiteral("list")});
+    const std::map<QByteArray, TCheckVerdict> Expected{
+        {"a.txt", cvOK}, {"b c.txt", cvOK}, {"big.bin", cvOK}, {"bad.bin", cvFailed}, {"gone.bin", cvMissing}};
+    EXPECT_EQ(ParseNamedVerdicts(Theirs.Out, Theirs.Err), Expected) << Theirs.Out.constData() << Theirs.Err.constData();
+    EXPECT_EQ(Theirs.Status, 1);
+
+    TChecksumFileReader Reader;
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
+    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    RunCheck(Check);
+    ASSERT_EQ(Check.EntryCount(), 5);
+    for (int E = 0; E < 5; ++E) {
+      EXPECT_EQ(Check.Outcome(E).Verdict, Expected.at(Check.Entry(E).Name)) << Check.Entry(E).Name.constData();
+      if (Check.Outcome(E).Verdict == cvOK) {
+        EXPECT_EQ(Check.Outcome(E).Matched, C.Type);
+      }
+    }
+    WriteRaw(Raw + "/bad.bin", Pattern(1000, 3));
+    WriteRaw(Raw + "/gone.bin", Pattern(4, 4));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, OwnXXHashLists,
+    ::testing::Values(TXXHashListCase{htXXH3, {htXXH3}, false}, TXXHashListCase{htXXH3, {htXXH3, htXXH128}, true},
+                      TXXHashListCase{htXXH64, {htXXH64}, false}, TXXHashListCase{htXXH32, {htXXH32}, false},
+                      TXXHashListCase{htXXH128, {htXXH128}, false}, TXXHashListCase{htXXH32, {htXXH64, htXXH32}, true}),
+    [](const auto& Info) {
+      return HashTypeToString(Info.param.Type).toStdString() + (Info.param.Auto ? "_Auto" : "");
+    });
+
 }  // namespace
