@@ -1,5 +1,5 @@
 // Throughput of the engine's digestors next to established implementations of the same
-// algorithms (OpenSSL's libcrypto, zlib, Crypto++), measured in one run so that both
+// algorithms (OpenSSL's libcrypto, zlib, Crypto++, libxxhash and libb2), measured in one run so that both
 // sides see the same machine, the same buffer and the same noise.
 //
 // Every benchmark feeds 256 KiB buffers, the worker's block size, into one open message:
@@ -27,6 +27,7 @@
 #ifdef DIGESTOR_XXH_DISPATCH
 #include <xxh_x86dispatch.h>  // the library's run-time SIMD choice, as the digestor calls it
 #endif
+#include <blake2.h>
 #include <zlib.h>
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md2.h>
@@ -183,6 +184,53 @@ class TXXHashReference final : public TReference {
   XXH3_state_t* FState;
 };
 
+// XXH32 or XXH64 of libxxhash called directly, seed 0, canonical big-endian.
+template <bool Wide>
+class TClassicXXHashReference final : public TReference {
+ public:
+  TClassicXXHashReference() : F32(XXH32_createState()), F64(XXH64_createState()) {
+    if (F32 == nullptr || F64 == nullptr) throw std::runtime_error("XXH32/XXH64_createState failed");
+  }
+  ~TClassicXXHashReference() override {
+    XXH32_freeState(F32);
+    XXH64_freeState(F64);
+  }
+  void Init() override { Wide ? static_cast<void>(XXH64_reset(F64, 0)) : static_cast<void>(XXH32_reset(F32, 0)); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override {
+    Wide ? static_cast<void>(XXH64_update(F64, Data, Count)) : static_cast<void>(XXH32_update(F32, Data, Count));
+  }
+  std::string Final() override {
+    if constexpr (Wide) {
+      XXH64_canonical_t C;
+      XXH64_canonicalFromHash(&C, XXH64_digest(F64));
+      return LowerHex(C.digest, sizeof C.digest);
+    } else {
+      XXH32_canonical_t C;
+      XXH32_canonicalFromHash(&C, XXH32_digest(F32));
+      return LowerHex(C.digest, sizeof C.digest);
+    }
+  }
+
+ private:
+  XXH32_state_t* F32;
+  XXH64_state_t* F64;
+};
+
+// BLAKE2b with a 32-byte output, libb2 called directly.
+class TLibB2Reference final : public TReference {
+ public:
+  void Init() override { blake2b_init(&FState, 32); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override { blake2b_update(&FState, Data, Count); }
+  std::string Final() override {
+    unsigned char Digest[32];
+    blake2b_final(&FState, Digest, sizeof Digest);
+    return LowerHex(Digest, sizeof Digest);
+  }
+
+ private:
+  blake2b_state FState{};
+};
+
 // ED2K is MD4 over chunks, so its yardstick is the engine's own MD4.
 class TOwnReference final : public TReference {
  public:
@@ -259,6 +307,9 @@ std::vector<TRow> MakeRows() {
       {"BLAKE2s", htBLAKE2s, "OpenSSL", 0.97, OpenSSLFactory("BLAKE2S-256")},
       {"XXH3", htXXH3, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<false>>(); }},
       {"XXH128", htXXH128, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<true>>(); }},
+      {"XXH32", htXXH32, "libxxhash", 0.97, [] { return std::make_unique<TClassicXXHashReference<false>>(); }},
+      {"XXH64", htXXH64, "libxxhash", 0.97, [] { return std::make_unique<TClassicXXHashReference<true>>(); }},
+      {"BLAKE2b-256", htBLAKE2b256, "libb2", 0.97, [] { return std::make_unique<TLibB2Reference>(); }},
       // No BLAKE3 library is packaged; bench/blake3-vs-b3sum.sh times it against b3sum.
       {"BLAKE3", htBLAKE3, "b3sum (script)", 0, {}},
   };

@@ -65,12 +65,24 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
   Result.Shown = CompareDigest;
   if (!CompareDigest.isEmpty() && CompareType != htNone) Result.TypeText = HashTypeToString(CompareType);
   Result.Match = SameDigest(User, CompareDigest);
+  // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
+  const auto MatchesAlternate = [&](THashType T) {
+    const QString Other = Available.AlternateDigest(T);
+    if (Other.isEmpty() || !SameDigest(User, Other)) return false;
+    Result = {true, Other, HashTypeToString(T)};
+    return true;
+  };
+  if (!Result.Match && !CompareDigest.isEmpty() && MatchesAlternate(CompareType)) return Result;
   if (!Result.Match && CompareToAny) {
     const THashType Found = Available.FindDigest(User);
     Result.Match = Found != htNone;
     if (Result.Match) {
       Result.Shown = Available.GetDigest(Found);
       Result.TypeText = HashTypeToString(Found);
+    } else {
+      ForEachHashType([&](THashType T) {
+        if (!Result.Match) MatchesAlternate(T);
+      });
     }
   }
   return Result;

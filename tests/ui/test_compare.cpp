@@ -69,6 +69,36 @@ TEST(CompareUserDigest, CleansCasesAndFallsBackToAnyType) {
   EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "CRC32");
 }
 
+// A file of whole ED2K chunks: rhash's ED2K, pasted on the ED2K row or found by
+// compare-to-any, matches and is shown; on another row without compare-to-any it does not.
+TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
+  const QString Ours = QStringLiteral("d7def262a127cd79096a108e7a9fc138");
+  const QString Theirs = QStringLiteral("fc21d9af828f92a8df64beac3357425d");
+  THashList Available;
+  Available.SetDigest(htMD4, Ours);
+  Available.SetDigest(htED2K, Ours);
+  Available.SetAlternateDigest(htED2K, Theirs);
+  const struct {
+    THashType Row;
+    bool CompareToAny;
+    bool Match;
+    QString Shown;
+    const char* TypeText;
+  } Cases[] = {
+      {htED2K, false, true, Theirs, "ED2K"},
+      {htMD4, false, false, Ours, "MD4"},
+      {htMD4, true, true, Theirs, "ED2K"},
+  };
+  for (const auto& C : Cases) {
+    const TDigestComparison R =
+        CompareUserDigest(Theirs.toUpper(), C.Row, Available.GetDigest(C.Row), C.CompareToAny, Available);
+    EXPECT_EQ(R.Match, C.Match) << C.Row;
+    EXPECT_EQ(R.Shown, C.Shown) << C.Row;
+    EXPECT_EQ(R.TypeText, QLatin1String(C.TypeText)) << C.Row;
+  }
+  EXPECT_TRUE(CompareUserDigest(Ours, htED2K, Ours, false, Available).Match);
+}
+
 TEST(TrimControlChars, RemovesCodesUpToSpaceAtBothEndsOnly) {
   EXPECT_EQ(TrimControlChars(QStringLiteral(" \t\r\n ab c\x01\x1f ")), "ab c");
   EXPECT_EQ(TrimControlChars(QStringLiteral("   \r\n")), QString());
