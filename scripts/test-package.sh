@@ -130,7 +130,8 @@ mime_types() {
                  'text/x-sha224sum:*.sha224' 'text/x-sha384sum:*.sha384' 'text/x-sha384sum:SHA384SUMS' \
                  'text/x-sha3-256sum:*.sha3-256' 'text/x-sha3-512sum:*.sha3-512' \
                  'text/x-b2sum:B2SUMS' 'text/x-b2sum:*.b2' 'text/x-b3sum:B3SUMS' 'text/x-b3sum:*.b3' \
-                 'text/x-xxh3sum:*.xxh3' 'text/x-xxh128sum:*.xxh128'; do
+                 'text/x-xxh3sum:*.xxh3' 'text/x-xxh128sum:*.xxh128' \
+                 'text/x-xxh32sum:*.xxh32' 'text/x-xxh64sum:*.xxh64'; do
     type=${pattern%%:*}
     name=${pattern#*:}
     # Globs without case-sensitive="true" are stored in lower case.
