@@ -5,21 +5,18 @@
 
 #include "uDigestor.h"
 
-#include <array>
-#include <memory>
+#include <blake2.h>
 
-struct __blake2b_state;
+#include <array>
 
 class TDigestorBLAKE2b256 : public TDigestor {
  public:
-  TDigestorBLAKE2b256();
-  ~TDigestorBLAKE2b256() override;
   QString GetDigest() const override;
   void Init() override;
   void Update(const void* Buffer, std::uint32_t Count) override;
   void Final() override;
 
  private:
-  std::unique_ptr<__blake2b_state> FState;
+  blake2b_state FState{};
   std::array<unsigned char, 32> FDigest{};
 };
