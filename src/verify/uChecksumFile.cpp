@@ -222,30 +222,34 @@ std::optional<QByteArray> Base32ToHex(const QByteArray& Text) {
 }
 
 // The one digest a line of several digests of one file gives: the strongest one Digestor
-// computes. Digests lists the digests with the algorithms each may be.
+// computes. Digests lists the digests with the algorithms each may be. A digest that may
+// only be algorithms Digestor computes comes first; one that may also be another algorithm
+// (rhash --simple's 64 digits may be GOST94) only when no digest is sure.
 struct TDigestChoice {
   QByteArray Hex;
   QList<const TChecksumAlgorithm*> Algorithms;
 };
 bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line) {
-  THashType Best = htNone;
-  for (const TDigestChoice& D : Digests) {
-    THashTypes Types;
-    bool AllComputed = !D.Algorithms.isEmpty();
-    for (const TChecksumAlgorithm* A : D.Algorithms)
-      if (A->Type == htNone)
-        AllComputed = false;
-      else
-        Types.Include(A->Type);
-    if (!AllComputed) continue;
-    const THashType Strongest = StrongestType(Types);
-    if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
-      Best = Strongest;
-      Line.Hex = D.Hex.toLower();
-      Line.Types = Types;
+  for (const bool Sure : {true, false}) {
+    THashType Best = htNone;
+    for (const TDigestChoice& D : Digests) {
+      THashTypes Types;
+      bool AllComputed = !D.Algorithms.isEmpty();
+      for (const TChecksumAlgorithm* A : D.Algorithms)
+        if (A->Type == htNone)
+          AllComputed = false;
+        else
+          Types.Include(A->Type);
+      if (Types.IsEmpty() || (Sure && !AllComputed)) continue;
+      const THashType Strongest = StrongestType(Types);
+      if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
+        Best = Strongest;
+        Line.Hex = D.Hex.toLower();
+        Line.Types = Types;
+      }
     }
+    if (Best != htNone) return true;
   }
-  if (Best != htNone) return true;
   for (const TDigestChoice& D : Digests)
     if (!D.Algorithms.isEmpty()) {
       Line.Unsupported = D.Algorithms.front();
