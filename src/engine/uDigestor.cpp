@@ -1,5 +1,6 @@
 #include "uDigestor.h"
 
+#include "uDigestorBLAKE2.h"
 #include "uDigestorBLAKE3.h"
 #include "uDigestorBlockHash.h"
 #include "uDigestorCRC32.h"
@@ -63,6 +64,8 @@ void TDigestorList::Final() {
 
 void TDigestorList::GetDigests(THashList& Target) const {
   ForEachHashType([&](THashType T) {
-    if (FHashTypes.Contains(T)) Target.SetDigest(T, Digestors[T]->GetDigest());
+    if (!FHashTypes.Contains(T)) return;
+    Target.SetDigest(T, Digestors[T]->GetDigest());
+    if (const QString Other = Digestors[T]->GetAlternateDigest(); !Other.isEmpty()) Target.SetAlternateDigest(T, Other);
   });
 }

@@ -33,6 +33,9 @@ class TDigestor {
 
   // Hexadecimal text of the digest produced by the last Final.
   virtual QString GetDigest() const = 0;
+  // The other variant of that digest in use elsewhere, where the algorithm has two for
+  // the message (THashList::SetAlternateDigest); empty for all others.
+  virtual QString GetAlternateDigest() const { return {}; }
   virtual void Init() {}
   virtual void Update(const void* Buffer, std::uint32_t Count) = 0;
   virtual void Final() {}

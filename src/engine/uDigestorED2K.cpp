@@ -4,10 +4,13 @@
 
 QString TDigestorED2K::GetDigest() const { return MDDigestToHex(Digest); }
 
+QString TDigestorED2K::GetAlternateDigest() const { return HasAlternate ? MDDigestToHex(AlternateDigest) : QString(); }
+
 void TDigestorED2K::Init() {
   MDHashInit(Context, mdv4);
   ChunkDigests.clear();
   ChunkFill = 0;
+  HasAlternate = false;
 }
 
 void TDigestorED2K::Update(const void* Buffer, std::uint32_t Count) {
@@ -33,6 +36,17 @@ void TDigestorED2K::Update(const void* Buffer, std::uint32_t Count) {
 void TDigestorED2K::Final() {
   // A message of exact chunk multiples gets no digest of an empty trailing chunk; the
   // empty message gets one, the MD4 of nothing.
+  HasAlternate = ChunkFill == 0 && !ChunkDigests.empty();
+  if (HasAlternate) {
+    // The other variant: the list with the empty chunk's digest (Context holds nothing).
+    MDHashFinal(Context, ChunkDigest);
+    ChunkDigests.push_back(ChunkDigest);
+    MDHashInit(Context, mdv4);
+    MDHashUpdate(Context, ChunkDigests.data(), ChunkDigests.size() * sizeof(TMDDigest));
+    MDHashFinal(Context, AlternateDigest);
+    ChunkDigests.pop_back();
+    MDHashInit(Context, mdv4);
+  }
   if (ChunkFill > 0 || ChunkDigests.empty()) {
     MDHashFinal(Context, ChunkDigest);
     ChunkDigests.push_back(ChunkDigest);

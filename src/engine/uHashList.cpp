@@ -4,6 +4,7 @@
 
 void THashList::Clear() {
   FHashTypes = {};
+  FAlternateType = htNone;
   FDigests.clear();
 }
 
@@ -13,12 +14,28 @@ QString THashList::GetDigest(THashType HashType) const {
 
 void THashList::SetDigest(THashType HashType, const QString& Text) {
   if (HashType < htNone || HashType > LastHashType) return;
+  if (HashType == FAlternateType) SetAlternateDigest(HashType, QString());
   if (HasDigest(HashType)) {
     FDigests[Rank(HashType)] = Text;
     return;
   }
   FDigests.insert(Rank(HashType), Text);
   FHashTypes.Include(HashType);
+}
+
+void THashList::SetAlternateDigest(THashType HashType, const QString& Text) {
+  if (HashType <= htNone || HashType > LastHashType) return;
+  if (FAlternateType != htNone) {
+    FDigests.removeLast();
+    FAlternateType = htNone;
+  }
+  if (Text.isEmpty()) return;
+  FDigests.append(Text);
+  FAlternateType = HashType;
+}
+
+QString THashList::AlternateDigest(THashType HashType) const {
+  return HashType != htNone && HashType == FAlternateType ? FDigests.last() : QString();
 }
 
 QString THashList::GetFirstDigest() const {

@@ -26,12 +26,19 @@ class THashList {
   // none differed.
   bool Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const;
   THashTypes HashTypes() const { return FHashTypes; }
+  // The other digest in use for the same message where a type has two variants: ED2K of
+  // a file of whole 9,728,000-byte chunks, which rhash and the old eMule end with the digest
+  // of an empty chunk. Empty when none; one type at a time (ED2K is the only such type).
+  // SetDigest of the type drops it, an empty Text removes it.
+  void SetAlternateDigest(THashType HashType, const QString& Text);
+  QString AlternateDigest(THashType HashType) const;
 
  private:
   // The place of HashType's digest among those present.
   qsizetype Rank(THashType HashType) const { return std::popcount(FHashTypes.Mask() & ((1u << HashType) - 1u)); }
 
   THashTypes FHashTypes;
+  THashType FAlternateType = htNone;  // the type of the alternate digest, the last item of FDigests
   // The digests present, in ordinal order: a list travels in every notification of the
   // worker and is copied into the log, so it holds only what it has, and copies share it.
   QStringList FDigests;

@@ -32,13 +32,16 @@ const TChecksumAlgorithm Algorithms[] = {
     {"BLAKE2b", "BLAKE2b-512 BLAKE2b512 BLAKE2", "b2 blake2b b2sum B2SUMS", htBLAKE2b, "BLAKE2b", 0},
     {"BLAKE2s", "BLAKE2s-256 BLAKE2s256", "blake2s", htBLAKE2s, "BLAKE2s", 0},
     {"BLAKE3", "", "b3 blake3 b3sum B3SUMS", htBLAKE3, "", 0},
+    // b2sum -l 256.
+    {"BLAKE2b-256", "BLAKE2b256", "blake2b-256 b2-256", htBLAKE2b256, "BLAKE2b", 0},
+    // xxhsum's default is XXH64; XXH3 has its length.
+    {"XXH64", "XXH", "xxh64", htXXH64, "XXH", 0},
     {"XXH3", "XXH3_64 XXH3-64", "xxh3", htXXH3, "XXH", 0},
     {"XXH128", "XXH3_128", "xxh128", htXXH128, "XXH", 0},
+    {"XXH32", "", "xxh32", htXXH32, "XXH", 0},
     // Not computed here.
     {"SHA3-224", "SHA3_224", "sha3-224", htNone, "SHA3", 56},
     {"SHA3-384", "SHA3_384", "sha3-384", htNone, "SHA3", 96},
-    {"XXH32", "", "xxh32", htNone, "XXH", 8},
-    {"XXH64", "XXH", "xxh64", htNone, "XXH", 16},
     {"SM3", "", "sm3", htNone, "", 64},
     {"CRC32C", "", "crc32c", htNone, "CRC", 8},
     {"TIGER", "TIGER2", "tiger", htNone, "", 48},

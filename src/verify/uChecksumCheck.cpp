@@ -28,13 +28,20 @@ TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, const QByteA
 }
 
 TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests) {
-  THashTypes Matched;
+  THashTypes Matched, MatchedAlternate;
   ForEachHashType([&](THashType T) {
-    if (Entry.Candidates.Contains(T) && Digests.HasDigest(T) && SameDigest(Digests.GetDigest(T), Entry.Digest))
+    if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
+    if (SameDigest(Digests.GetDigest(T), Entry.Digest)) {
       Matched.Include(T);
+    } else if (const QString Other = Digests.AlternateDigest(T); !Other.isEmpty() && SameDigest(Other, Entry.Digest)) {
+      // ED2K of whole chunks as rhash writes it.
+      Matched.Include(T);
+      MatchedAlternate.Include(T);
+    }
   });
   if (Matched.IsEmpty()) return {cvFailed, htNone, {}};
-  return {cvOK, PreferredMatch(Matched), {}};
+  const THashType Type = PreferredMatch(Matched);
+  return {cvOK, Type, {}, MatchedAlternate.Contains(Type)};
 }
 
 void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests) {

@@ -29,6 +29,7 @@ struct TCheckOutcome {
   TCheckVerdict Verdict = cvPending;
   THashType Matched = htNone;  // cvOK: the type whose digest matched
   QString Reason;              // cvMissing, cvUnreadable: the system's reason
+  bool Alternate = false;      // cvOK: Matched's other variant matched (THashList::AlternateDigest)
 };
 
 struct TCheckSummary {

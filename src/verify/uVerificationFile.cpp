@@ -22,6 +22,16 @@ const char* const StoredNames[] = {"", "SFV", "SUM"};
       FormatText(ResStr(snotsupportedverificationformat), {QString::number(static_cast<int>(Format))}));
 }
 
+// The type whose digest a record's line holds: the chosen one, or for Auto its first.
+THashType WrittenHashType(THashType Chosen, const THashList& Digests) {
+  if (Chosen != htNone) return Chosen;
+  THashType First = htNone;
+  ForEachHashType([&](THashType T) {
+    if (First == htNone && Digests.HasDigest(T)) First = T;
+  });
+  return First;
+}
+
 bool NeedsEscape(const QString& Name) {
   return Name.contains(QLatin1Char('\\')) || Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'));
 }
@@ -155,7 +165,13 @@ QString TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
            QStringLiteral(": no digest (") + NoDigestReason(HashFile) + QLatin1Char(')');
   }
   if (VerifyFormat == vfSFV) return Name + QLatin1Char(' ') + Digest;
-  if (NeedsEscape(Name)) return QLatin1Char('\\') + Digest + QStringLiteral("  ") + EscapedName(Name);
+  const QString Escape = NeedsEscape(Name) ? QStringLiteral("\\") : QString();
+  // A bare XXH3 line has the length of XXH64, xxhsum's default, and every xxhsum reads it
+  // so (and fails it); 0.8.1 reads none of the forms 0.8.2 writes ("XXH3_<hex>  name")
+  // but the tagged one, which all read.
+  if (WrittenHashType(HashType, HashFile.HashList) == htXXH3)
+    return Escape + QStringLiteral("XXH3 (") + EscapedName(Name) + QStringLiteral(") = ") + Digest;
+  if (!Escape.isEmpty()) return Escape + Digest + QStringLiteral("  ") + EscapedName(Name);
   return Digest + QStringLiteral("  ") + Name;
 }
 

@@ -76,6 +76,9 @@ double TDigestorPipeline::TypeCost(THashType Type) {
     case htBLAKE3: return 1.0 / 1000;
     case htXXH3: return 1.0 / 20000;
     case htXXH128: return 1.0 / 20000;
+    case htXXH32: return 1.0 / 6500;
+    case htXXH64: return 1.0 / 13000;
+    case htBLAKE2b256: return 1.0 / 800;
     default: return 0;
   }
 }
@@ -124,9 +127,10 @@ std::vector<THashTypes> TDigestorPipeline::LastGroups() const { return FLastGrou
 void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   if (FState == psOpen) Abort();
   FHashTypes = THashTypes::FromMask(Types.Mask() & EveryHashType().Mask());
-  // ED2K of a message of at most one chunk (the empty message and one of exactly
-  // 9,728,000 bytes included) is the MD4 of the message.
-  FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size <= ED2KChunkSize;
+  // ED2K of a message shorter than one chunk (the empty message included) is the MD4 of
+  // the message. One of exactly 9,728,000 bytes is too, but it also has the other ED2K
+  // (with an empty chunk after it), which only the ED2K digestor gives.
+  FED2KFromMD4 = FHashTypes.Contains(htMD4) && FHashTypes.Contains(htED2K) && Size >= 0 && Size < ED2KChunkSize;
   FWork = FHashTypes;
   if (FED2KFromMD4) FWork.Exclude(htED2K);
   // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
@@ -296,7 +300,10 @@ void TDigestorPipeline::Abort() {
 void TDigestorPipeline::GetDigests(THashList& Target) const {
   if (FState != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
   ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T)) Target.SetDigest(T, FDigestors[T]->GetDigest());
+    if (!FWork.Contains(T)) return;
+    Target.SetDigest(T, FDigestors[T]->GetDigest());
+    if (const QString Other = FDigestors[T]->GetAlternateDigest(); !Other.isEmpty())
+      Target.SetAlternateDigest(T, Other);
   });
   if (FED2KFromMD4) Target.SetDigest(htED2K, FDigestors[htMD4]->GetDigest());
 }

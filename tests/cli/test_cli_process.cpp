@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -60,6 +61,30 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
     EXPECT_TRUE(Out.contains(Line + '\n')) << Line.toHex().toStdString() << "\n" << Out.toHex().toStdString();
   }
   EXPECT_NE(Md5Hex("latin-1 name"), Md5Hex("replacement character name"));
+}
+
+// The lists of the types the peers' tools check, written by digestor-cli and checked by the
+// tool: xxhsum for the XXH family (XXH3 in its tagged form, as a bare line of 16 digits is
+// XXH64 to it), b2sum -c for BLAKE2b-256 (it takes the length from the digest).
+TEST_F(CliProcess, ListsOfTheNewerTypesPassTheirTools) {
+  Write("a.txt", "abc");
+  Write("b c.bin", QByteArray(70000, 'x'));
+  Write("empty", "");
+  const struct {
+    const char* Type;
+    const char* Tool;
+  } Cases[] = {{"xxh3", "xxhsum"},   {"XXH64", "xxhsum"}, {"xxh32", "xxhsum"},
+               {"xxh128", "xxhsum"}, {"b2-256", "b2sum"}, {"BLAKE2b-256", "b2sum"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Type);
+    if (QStandardPaths::findExecutable(QLatin1String(C.Tool)).isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
+    const TNativeResult R = Run({"--type", C.Type, "a.txt", "b c.bin", "empty"});
+    ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+    Write("list", R.Out);
+    const TNativeResult Theirs = RunNative({C.Tool, "-c", "list"}, Root());
+    EXPECT_EQ(Theirs.Exit, 0) << R.Out.toStdString() << Theirs.Out.toStdString() << Theirs.Err.toStdString();
+    EXPECT_EQ(Theirs.Out, QByteArray("a.txt: OK\nb c.bin: OK\nempty: OK\n")) << R.Out.toStdString();
+  }
 }
 
 TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
@@ -146,7 +171,8 @@ TEST(CliLibraries, LibcryptoIsMappedOnlyForTheTypesThatUseIt) {
   const struct {
     const char* Type;
     bool Mapped;
-  } Cases[] = {{"MD5", false}, {"SHA256", false}, {"SHA3-256", true}, {"BLAKE2b", true}};
+  } Cases[] = {{"MD5", false},    {"SHA256", false},      {"SHA3-256", true},
+               {"BLAKE2b", true}, {"BLAKE2b-256", false}, {"XXH64", false}};
   for (const auto& C : Cases) {
     QProcess P;
     P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QString::fromLatin1(C.Type), QStringLiteral("-")});

@@ -1,7 +1,9 @@
 // ED2K around its chunk size: the expected digests are built here from OpenSSL's MD4,
 // so the chunking, the list of chunk digests and the single-chunk rule are checked
-// against an independent implementation.
+// against an independent implementation; so is the other variant of whole chunks (an
+// empty chunk's digest after the last), pinned also to the values rhash prints.
 #include "uDigestorED2K.h"
+#include "uHashList.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -41,6 +43,17 @@ std::string ExpectedED2K(const TBytes& M, std::size_t Length) {
   if (Length <= ED2KChunkSize) return Hex(OpenSSLMD4(M.data(), Length).data(), 16);
   TBytes List;
   for (std::size_t Pos = 0; Pos < Length; Pos += ED2KChunkSize) {
+    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(ED2KChunkSize, Length - Pos));
+    List.insert(List.end(), D.begin(), D.end());
+  }
+  return Hex(OpenSSLMD4(List.data(), List.size()).data(), 16);
+}
+
+// The variant with an empty chunk after whole chunks; empty for any other length.
+std::string ExpectedAlternateED2K(const TBytes& M, std::size_t Length) {
+  if (Length == 0 || Length % ED2KChunkSize != 0) return {};
+  TBytes List;
+  for (std::size_t Pos = 0; Pos <= Length; Pos += ED2KChunkSize) {
     const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(ED2KChunkSize, Length - Pos));
     List.insert(List.end(), D.begin(), D.end());
   }
@@ -95,6 +108,7 @@ const TCase Cases[] = {
     {ED2KChunkSize - 1, "OneByteShortOfAChunk"},
     {ED2KChunkSize, "ExactlyOneChunk"},         // one chunk digest, no empty second chunk
     {ED2KChunkSize + 1, "OneChunkAndOneByte"},  // MD4 of two digests, the second of one byte
+    {2 * ED2KChunkSize - 1, "OneByteShortOfTwoChunks"},
     {2 * ED2KChunkSize, "ExactlyTwoChunks"},
 };
 
@@ -104,6 +118,8 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
   const TBytes& M = Message();
   const std::size_t Length = GetParam().Length;
   const QString Expected = QString::fromStdString(ExpectedED2K(M, Length));
+  const QString Alternate = QString::fromStdString(ExpectedAlternateED2K(M, Length));
+  EXPECT_EQ(Alternate.isEmpty(), Length % ED2KChunkSize != 0);
   TDigestorED2K D;
   for (TFeed How : {TFeed::OneCall, TFeed::WorkerBuffers, TFeed::OddPieces, TFeed::BytesAtBoundary}) {
     SCOPED_TRACE(static_cast<int>(How));
@@ -111,7 +127,43 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
     Feed(D, M, Length, How);
     D.Final();
     EXPECT_EQ(D.GetDigest(), Expected);
+    EXPECT_EQ(D.GetAlternateDigest(), Alternate);
   }
+}
+
+// Zero bytes of one and two whole chunks: ours is plain MD4 for one chunk; the other
+// variant is what rhash --ed2k prints for these files. A digest list of the engine carries
+// both.
+TEST(ED2K, WholeChunksHaveBothKnownVariants) {
+  const TBytes Zeros(2 * ED2KChunkSize, 0);
+  const struct {
+    std::size_t Length;
+    const char* Ours;
+    const char* RHash;
+  } Variants[] = {
+      {ED2KChunkSize, "d7def262a127cd79096a108e7a9fc138", "fc21d9af828f92a8df64beac3357425d"},
+      {2 * ED2KChunkSize, "194ee9e4fa79b2ee9f8829284c466051", "114b21c63a74b6ca922291a11177dd5c"},
+  };
+  TDigestorList List;
+  for (const auto& C : Variants) {
+    SCOPED_TRACE(C.Length);
+    List.Init({htMD4, htED2K});
+    List.Update(Zeros.data(), static_cast<std::uint32_t>(C.Length));
+    List.Final();
+    THashList Digests;
+    List.GetDigests(Digests);
+    EXPECT_EQ(Digests.GetDigest(htED2K).toStdString(), C.Ours);
+    EXPECT_EQ(Digests.AlternateDigest(htED2K).toStdString(), C.RHash);
+    EXPECT_EQ(Digests.AlternateDigest(htMD4), QString());
+  }
+  EXPECT_EQ(Hex(OpenSSLMD4(Zeros.data(), ED2KChunkSize).data(), 16), Variants[0].Ours);
+  // After a message of another length the list has no other variant.
+  List.Init({htED2K});
+  List.Update(Zeros.data(), 100);
+  List.Final();
+  THashList Digests;
+  List.GetDigests(Digests);
+  EXPECT_EQ(Digests.AlternateDigest(htED2K), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundChunkSize, ED2KChunks, ::testing::ValuesIn(Cases),
@@ -157,9 +209,13 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
 TEST(ED2K, EmptyMessageIsMD4OfNothing) {
   TDigestorED2K D;
   D.Init();
+  D.Update(Message().data(), 2 * ED2KChunkSize);
+  D.Final();
+  D.Init();
   D.Update(Message().data(), 0);
   D.Final();
   EXPECT_EQ(D.GetDigest().toStdString(), Hex(OpenSSLMD4(nullptr, 0).data(), 16));
+  EXPECT_EQ(D.GetAlternateDigest(), QString()) << "nor the variant of the message before";
 }
 
 }  // namespace

@@ -77,6 +77,44 @@ TEST(HashList, Compare) {
   EXPECT_EQ(X, THashTypes{htCRC32});
 }
 
+// The other variant of a digest sits beside the list's digests without disturbing them,
+// goes with a new digest of its type, and a copy keeps its own.
+TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
+  THashList L;
+  L.SetDigest(htED2K, QStringLiteral("ours"));
+  L.SetDigest(htSHA1, QStringLiteral("sha1"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
+  L.SetAlternateDigest(htED2K, QStringLiteral("theirs"));
+  L.SetDigest(htCRC32, QStringLiteral("crc"));  // set after: ranks below and above
+  L.SetDigest(htXXH64, QStringLiteral("xxh64"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), QStringLiteral("theirs"));
+  EXPECT_EQ(L.AlternateDigest(htMD4), QString());
+  EXPECT_EQ(L.AlternateDigest(htNone), QString());
+  EXPECT_EQ(L.HashTypes(), (THashTypes{htCRC32, htSHA1, htED2K, htXXH64}));
+  for (auto [T, Text] : {std::pair{htCRC32, "crc"}, {htSHA1, "sha1"}, {htED2K, "ours"}, {htXXH64, "xxh64"}})
+    EXPECT_EQ(L.GetDigest(T), QLatin1String(Text)) << T;
+  EXPECT_EQ(L.FindDigest(QStringLiteral("theirs")), htNone) << "only the list's own digests are found";
+
+  const THashList Copy = L;
+  L.SetDigest(htED2K, QStringLiteral("next"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
+  EXPECT_EQ(L.GetDigest(htXXH64), QStringLiteral("xxh64"));
+  EXPECT_EQ(Copy.AlternateDigest(htED2K), QStringLiteral("theirs"));
+  EXPECT_EQ(Copy.GetDigest(htED2K), QStringLiteral("ours"));
+
+  L.SetAlternateDigest(htED2K, QStringLiteral("a"));
+  L.SetAlternateDigest(htED2K, QStringLiteral("b"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), QStringLiteral("b"));
+  L.SetAlternateDigest(htED2K, QString());
+  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
+  EXPECT_EQ(L.GetDigest(htXXH64), QStringLiteral("xxh64"));
+  L.SetAlternateDigest(htED2K, QStringLiteral("c"));
+  L.Clear();
+  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
+  L.SetDigest(htMD5, QStringLiteral("md5"));
+  EXPECT_EQ(L.GetDigest(htMD5), QStringLiteral("md5"));
+}
+
 TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
   THashFileList Log;
   THashFile* Records[3];

@@ -165,6 +165,37 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
   }
 }
 
+// A file of whole ED2K chunks has two ED2K digests in use; either passes, and the outcome
+// tells which. The other variant counts for ED2K only.
+TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
+  const char* const Ours = "d7def262a127cd79096a108e7a9fc138";
+  const char* const Theirs = "fc21d9af828f92a8df64beac3357425d";
+  THashList Digests;
+  Digests.SetDigest(htMD4, QString::fromLatin1(Ours));
+  Digests.SetDigest(htED2K, QString::fromLatin1(Ours));
+  Digests.SetAlternateDigest(htED2K, QString::fromLatin1(Theirs));
+  const struct {
+    TChecksumEntry Entry;
+    TCheckVerdict Verdict;
+    THashType Matched;
+    bool Alternate;
+  } Cases[] = {
+      {Entry("a", Ours, {htED2K}, 1), cvOK, htED2K, false},
+      {Entry("a", Theirs, {htED2K}, 1), cvOK, htED2K, true},
+      {Entry("a", "FC21D9AF828F92A8DF64BEAC3357425D", {htED2K}, 1), cvOK, htED2K, true},
+      {Entry("a", Theirs, Hex32, 1), cvOK, htED2K, true},
+      {Entry("a", Ours, Hex32, 1), cvOK, htED2K, false},  // MD4 matched too; ED2K is preferred
+      {Entry("a", Theirs, {htMD4}, 1), cvFailed, htNone, false},
+      {Entry("a", "00000000000000000000000000000000", {htED2K}, 1), cvFailed, htNone, false},
+  };
+  for (const auto& C : Cases) {
+    const TCheckOutcome O = JudgeEntry(C.Entry, Digests);
+    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest.toStdString();
+    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest.toStdString();
+    EXPECT_EQ(O.Alternate, C.Alternate) << C.Entry.Digest.toStdString();
+  }
+}
+
 TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
   TChecksumCheck Check(
       {Entry("a", Md5Abc, {htMD5}, 1), Entry("gone", Md5Abc, {htMD5}, 2), Entry("a", "352441c2", {htCRC32}, 3),

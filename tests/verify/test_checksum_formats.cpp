@@ -192,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ReaderNameAndLength,
     ::testing::Values(
         // The most likely type of each length when nothing else tells.
-        TNameCase{"", 8, {htCRC32}, htCRC32}, TNameCase{"", 16, {htXXH3}, htXXH3},
+        TNameCase{"", 8, {htCRC32, htXXH32}, htCRC32}, TNameCase{"", 16, {htXXH64, htXXH3}, htXXH64},
         TNameCase{"", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5},
         TNameCase{"", 40, {htSHA1, htRIPEMD160}, htSHA1},
-        TNameCase{"", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3}, htSHA256},
+        TNameCase{"", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
         TNameCase{"", 128, {htSHA512, htSHA3_512, htBLAKE2b}, htSHA512},
         // The name tells the type wherever it holds a type's word, the longest word first.
         TNameCase{"big.SHA256SUMS", 64, {htSHA256}, htSHA256}, TNameCase{"x.iso.sha256", 64, {htSHA256}, htSHA256},
@@ -206,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The length decides within the name's family, and outside it when none fits.
         TNameCase{"x.sha3", 128, {htSHA3_512}, htSHA3_512}, TNameCase{"x.sha3", 64, {htSHA3_256}, htSHA3_256},
         TNameCase{"SHA256SUMS", 128, {htSHA512}, htSHA512}, TNameCase{"x.xxh", 32, {htXXH128}, htXXH128},
-        TNameCase{"SHA256SUMS", 40, {htSHA1, htRIPEMD160}, htSHA1},
-        TNameCase{"tiger-photos.txt", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3}, htSHA256},
+        TNameCase{"x.xxh", 16, {htXXH64, htXXH3}, htXXH64}, TNameCase{"x.xxh", 8, {htXXH32}, htXXH32},
+        TNameCase{"x.xxh3", 16, {htXXH3}, htXXH3}, TNameCase{"B2SUMS", 64, {htBLAKE2b256}, htBLAKE2b256},
+        TNameCase{"x.sfv", 8, {htCRC32}, htCRC32}, TNameCase{"SHA256SUMS", 40, {htSHA1, htRIPEMD160}, htSHA1},
+        TNameCase{"tiger-photos.txt", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
         TNameCase{"notes.txt", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5}));
 
 TEST(ChecksumReader, ForcedTypeNamesTheTypeOfImproperLines) {
@@ -293,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
             "sfv blanks around the crc", "my file.bin \t  352441C2 \t", "x.sfv", "my file.bin", "352441c2", {htCRC32}},
         TLayoutCase{"openssl's tag of an algorithm no list names", "SHA2-512/256(a.iso)= " + Sha256Abc, "", "", "", {}},
         TLayoutCase{"unknown tag with blanks", "WHATEVER (a.iso) = " + Sha256Abc, "", "", "", {}},
-        TLayoutCase{
-            "name with parentheses in an sfv", "photo (1).jpg 352441c2", "", "photo (1).jpg", "352441c2", {htCRC32}}),
+        TLayoutCase{"name with parentheses in an sfv", "photo (1).jpg 352441c2", "", "photo (1).jpg", "352441c2",
+                    (THashTypes{htCRC32, htXXH32})}),
     [](const ::testing::TestParamInfo<TLayoutCase>& Info) {
       std::string Name = Info.param.Label;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
@@ -430,10 +432,18 @@ TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
   const TChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(R128.Entries().size(), 1u) << qPrintable(R128.ErrorMessage());
   EXPECT_EQ(R128.Entries()[0].Candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
-  const TChecksumFileReader Tags = Read(Make(QStringLiteral("xxhsum --tag -H3 a; xxhsum --tag -H2 a")));
-  ASSERT_EQ(Tags.Entries().size(), 2u);
-  EXPECT_EQ(Tags.Entries()[0].Candidates, THashTypes{htXXH3});
-  EXPECT_EQ(Tags.Entries()[1].Candidates, THashTypes{htXXH128});
+  const TChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
+  ASSERT_EQ(Each.Entries().size(), 2u) << qPrintable(Each.ErrorMessage());
+  EXPECT_EQ(Each.Entries()[0].Candidates, THashTypes{htXXH32});
+  EXPECT_EQ(Each.Entries()[1].Candidates, (THashTypes{htXXH64, htXXH3}));
+  EXPECT_EQ(Each.Entries()[1].Likely, htXXH64) << "xxhsum's default first";
+  const TChecksumFileReader Tags =
+      Read(Make(QStringLiteral("xxhsum --tag -H0 a; xxhsum --tag -H1 a; xxhsum --tag -H2 a; xxhsum --tag -H3 a")));
+  ASSERT_EQ(Tags.Entries().size(), 4u);
+  EXPECT_EQ(Tags.Entries()[0].Candidates, THashTypes{htXXH32});
+  EXPECT_EQ(Tags.Entries()[1].Candidates, THashTypes{htXXH64});
+  EXPECT_EQ(Tags.Entries()[2].Candidates, THashTypes{htXXH128});
+  EXPECT_EQ(Tags.Entries()[3].Candidates, THashTypes{htXXH3});
 }
 
 // --- the CRC-32 in a file's name ---

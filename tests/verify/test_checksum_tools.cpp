@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Digestor, OwnFiles,
                                            TToolCase{"sfv", "cksfv", "", "log.sfv", ckCksfv}),
                          ToolCaseName);
 
-// b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 only and refuses the
-// whole list by the algorithm's true name, tagged or not, instead of as lines of a wrong
-// length.
+// b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 and BLAKE2b-256 only
+// (the latter is among the tool cases) and refuses a list of any other length by the
+// algorithm's true name, tagged or not, instead of as lines of a wrong length.
 class ShortenedBlake2List : public ToolCheck {};
 
 TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
@@ -197,11 +197,129 @@ TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
-                         ::testing::Values(TToolCase{"l256", "b2sum", "-l 256", "B2SUMS", ckCoreutils, true},
-                                           TToolCase{"l256_tag", "b2sum", "-l 256 --tag", "list", ckCoreutils},
+                         ::testing::Values(TToolCase{"l384", "b2sum", "-l 384", "B2SUMS", ckCoreutils, true},
+                                           TToolCase{"l224_tag", "b2sum", "-l 224 --tag", "list", ckCoreutils},
                                            TToolCase{"l128", "b2sum", "-l 128", "x.b2", ckCoreutils},
                                            TToolCase{"l504_tag", "b2sum", "-l 504 --tag", "x.b2", ckCoreutils},
                                            TToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
                          ToolCaseName);
+
+// rhash ends the ED2K of a file of whole 9,728,000-byte chunks with an empty chunk's
+// digest, Digestor does not: rhash's links and sum lines of such files pass, in rhash's
+// variant, and a damaged file of whole chunks fails in both.
+TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
+  if (QStandardPaths::findExecutable(QStringLiteral("rhash")).isEmpty()) GTEST_SKIP() << "rhash is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QByteArray Raw = QFile::encodeName(Dir.path());
+  const struct {
+    const char* Name;
+    qsizetype Size;
+    bool WholeChunks;
+  } Files[] = {{"one.bin", 9728000, true}, {"two.bin", 19456000, true}, {"more.bin", 9728001, false}};
+  for (const auto& F : Files) WriteRaw(Raw + '/' + F.Name, Pattern(F.Size, static_cast<int>(F.Size % 97)));
+  WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
+  for (const char* Options : {"--ed2k-link", "--simple --ed2k"}) {
+    SCOPED_TRACE(Options);
+    const TToolRun R = RunTool(
+        Dir.path(), QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("rhash %1 one.bin two.bin more.bin bad.bin > list").arg(Options)});
+    ASSERT_EQ(R.Status, 0) << R.Err.constData();
+    WriteRaw(Raw + "/bad.bin", Pattern(9728000, 6));
+    TChecksumFileReader Reader;
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
+    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    RunCheck(Check);
+    ASSERT_EQ(Check.EntryCount(), 4);
+    for (int E = 0; E < 3; ++E) {
+      SCOPED_TRACE(Files[E].Name);
+      EXPECT_EQ(Check.Entry(E).Name, QByteArray(Files[E].Name));
+      EXPECT_EQ(Check.Outcome(E).Verdict, cvOK);
+      EXPECT_EQ(Check.Outcome(E).Matched, htED2K);
+      EXPECT_EQ(Check.Outcome(E).Alternate, Files[E].WholeChunks);
+    }
+    EXPECT_EQ(Check.Outcome(3).Verdict, cvFailed);
+    WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
+  }
+}
+
+// Digestor's sum files of the XXH family, checked by xxhsum itself: it reads a bare line
+// of 16 digits as XXH64, so XXH3 lines carry their tag; with or without the header line,
+// in Auto as with the type chosen, xxhsum and the reader give the same verdicts.
+struct TXXHashListCase {
+  THashType Type;
+  THashTypes Computed;  // Auto writes the first of them
+  bool Auto;
+};
+
+class OwnXXHashLists : public ::testing::TestWithParam<TXXHashListCase> {};
+
+TEST_P(OwnXXHashLists, XxhsumChecksThem) {
+  const TXXHashListCase& C = GetParam();
+  if (QStandardPaths::findExecutable(QStringLiteral("xxhsum")).isEmpty()) GTEST_SKIP() << "xxhsum is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QByteArray Raw = QFile::encodeName(Dir.path());
+  const char* const Names[] = {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"};
+  const qsizetype Sizes[] = {3, 0, 300001, 1000, 4};
+  THashFileList Log;
+  for (int I = 0; I < 5; ++I) {
+    WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
+    auto Record = std::make_unique<THashFile>(Dir.filePath(QLatin1String(Names[I])));
+    bool Missing = false;
+    QString Reason;
+    ASSERT_TRUE(HashPath(Raw + '/' + Names[I], C.Computed, Record->HashList, Missing, Reason));
+    Log.Add(std::move(Record));
+  }
+  for (const bool Header : {false, true}) {
+    SCOPED_TRACE(Header ? "with header" : "without header");
+    TVerificationWriter Writer;
+    Writer.VerifyFormat = vfSUM;
+    Writer.HashType = C.Auto ? htNone : C.Type;
+    Writer.LineBreak = "\n";
+    Writer.WriteHeader = Header;
+    int Next = 0;
+    Writer.OnNextFile = [&](const THashFile*& Record) {
+      if (Next >= Log.Count()) return false;
+      Record = Log.Items(Next++);
+      return true;
+    };
+    Writer.SaveToFile(Dir.filePath(QStringLiteral("list")));
+    WriteRaw(Raw + "/bad.bin", Pattern(1000, 9));
+    ::unlink((Raw + "/gone.bin").constData());
+
+    const TToolRun Theirs =
+        RunTool(Dir.path(), QStringLiteral("xxhsum"), {QStringLiteral("-c"), QStringLiteral("list")});
+    const std::map<QByteArray, TCheckVerdict> Expected{
+        {"a.txt", cvOK}, {"b c.txt", cvOK}, {"big.bin", cvOK}, {"bad.bin", cvFailed}, {"gone.bin", cvMissing}};
+    EXPECT_EQ(ParseNamedVerdicts(Theirs.Out, Theirs.Err), Expected) << Theirs.Out.constData() << Theirs.Err.constData();
+    EXPECT_EQ(Theirs.Status, 1);
+
+    TChecksumFileReader Reader;
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
+    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    RunCheck(Check);
+    ASSERT_EQ(Check.EntryCount(), 5);
+    for (int E = 0; E < 5; ++E) {
+      EXPECT_EQ(Check.Outcome(E).Verdict, Expected.at(Check.Entry(E).Name)) << Check.Entry(E).Name.constData();
+      if (Check.Outcome(E).Verdict == cvOK) {
+        EXPECT_EQ(Check.Outcome(E).Matched, C.Type);
+      }
+    }
+    WriteRaw(Raw + "/bad.bin", Pattern(1000, 3));
+    WriteRaw(Raw + "/gone.bin", Pattern(4, 4));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, OwnXXHashLists,
+    ::testing::Values(TXXHashListCase{htXXH3, {htXXH3}, false}, TXXHashListCase{htXXH3, {htXXH3, htXXH128}, true},
+                      TXXHashListCase{htXXH64, {htXXH64}, false}, TXXHashListCase{htXXH32, {htXXH32}, false},
+                      TXXHashListCase{htXXH128, {htXXH128}, false}, TXXHashListCase{htXXH32, {htXXH64, htXXH32}, true}),
+    [](const auto& Info) {
+      return HashTypeToString(Info.param.Type).toStdString() + (Info.param.Auto ? "_Auto" : "");
+    });
 
 }  // namespace

@@ -108,6 +108,24 @@ TEST_F(VerificationWriter, AutoTakesTheLowestOrdinalOfEachRecord) {
   EXPECT_EQ(Body(Writer(vfSUM)), QByteArray("c0  all\r\nm5  two\r\n"));
 }
 
+// A bare XXH3 line would be read as XXH64 by xxhsum: XXH3 lines carry their tag, for the
+// chosen type as for Auto's first digest, escaped as coreutils escapes; the other types
+// of the family stay bare, as xxhsum writes them.
+TEST_F(VerificationWriter, Xxh3LinesCarryTheirTag) {
+  Add(QStringLiteral("/d/a"), {{htXXH3, "78af5f94892f3950"}, {htXXH64, "44bc2cf5ad770999"}});
+  Add(QStringLiteral("/d/n\nl"), {{htXXH3, "78af5f94892f3950"}});
+  Add(QStringLiteral("/d/c (1) = x"), {{htXXH3, "78af5f94892f3950"}});
+  EXPECT_EQ(Body(Writer(vfSUM, htXXH3)), QByteArray("XXH3 (a) = 78af5f94892f3950\r\n"
+                                                    "\\XXH3 (n\\nl) = 78af5f94892f3950\r\n"
+                                                    "XXH3 (c (1) = x) = 78af5f94892f3950\r\n"));
+  EXPECT_EQ(Body(Writer(vfSUM)), Body(Writer(vfSUM, htXXH3)));
+  auto Upper = Writer(vfSUM, htXXH3);
+  Upper.UpperCaseHash = true;
+  EXPECT_TRUE(Body(Upper).startsWith("XXH3 (a) = 78AF5F94892F3950\r\n"));
+  EXPECT_TRUE(Body(Writer(vfSUM, htXXH64)).startsWith("44bc2cf5ad770999  a\r\n"));
+  EXPECT_TRUE(Body(Writer(vfSFV, htXXH3)).startsWith("a 78af5f94892f3950\r\n")) << "SFV has no tags";
+}
+
 TEST_F(VerificationWriter, RecordStillBeingHashedCountsAsHavingNoDigest) {
   THashFile& R = Add(QStringLiteral("/busy"), {{htMD5, "aa"}});
   R.SetHashListBusy(true);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <QDir>
 #include <ctime>
-#include <sched.h>
 #include <thread>
 
 #include <algorithm>
@@ -65,6 +65,8 @@ void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::s
     if (Want.HasDigest(T)) {
       EXPECT_EQ(Got.GetDigest(T).toStdString(), Want.GetDigest(T).toStdString()) << Where << ' ' << HashTypeNames[T];
     }
+    EXPECT_EQ(Got.AlternateDigest(T).toStdString(), Want.AlternateDigest(T).toStdString())
+        << Where << ' ' << HashTypeNames[T];
   });
 }
 
@@ -142,6 +144,7 @@ const TChunkCase ChunkCases[] = {
     {Chunk, {htCRC32, htMD4, htSHA1, htED2K}, false, "ChunkFourTypesSizeUnknown"},
     {Chunk + 1, {htED2K}, true, "ChunkAndOneED2KAlone"},
     {Chunk, {htCRC32, htED2K}, true, "ChunkED2KWithoutMD4"},
+    {2 * Chunk, {htMD4, htED2K}, true, "TwoChunksMD4AndED2K"},
 };
 
 void PrintTo(const TChunkCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -179,8 +182,7 @@ TEST(DigestorPipeline, MD4ServesED2KOnlyWithinOneChunk) {
 int ThreadsOfThisProcess() {
   static const bool RuntimeThreads = (std::thread([] {}).join(), true);
   (void)RuntimeThreads;
-  return static_cast<int>(
-      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 double ProcessorSeconds() {
