@@ -673,23 +673,13 @@ void TChecksumFileReader::ReadData(const QByteArray& Data, const QString& FileNa
 // --- a CRC-32 in a file's name ---
 
 std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName) {
-  const QByteArray Name = FileName.mid(FileName.lastIndexOf('/') + 1);
+  const QByteArray& Name = FileName;
   auto IsCrcAt = [&](qsizetype At) { return At >= 0 && At + 8 <= Name.size() && HexRun(Name.mid(At, 8)) == 8; };
   std::optional<QByteArray> Found;
-  qsizetype FoundAt = -1;
   for (qsizetype I = 0; I + 9 < Name.size(); ++I) {
     const char Open = Name[I];
     const char Close = Open == '[' ? ']' : Open == '(' ? ')' : '\0';
-    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close && I > FoundAt) {
-      Found = Name.mid(I + 1, 8).toLower();
-      FoundAt = I;
-    }
+    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = Name.mid(I + 1, 8).toLower();
   }
-  if (Found) return Found;
-  // "name_ABCD1234.mkv": after an underscore, before the extension or the end.
-  for (qsizetype I = Name.size() - 9; I >= 0; --I)
-    if (Name[I] == '_' && IsCrcAt(I + 1) && (I + 9 == Name.size() || Name[I + 9] == '.' || Name[I + 9] == '_') &&
-        (I + 9 == Name.size() || !IsHex(Name[I + 9])))
-      return Name.mid(I + 1, 8).toLower();
-  return std::nullopt;
+  return Found;
 }

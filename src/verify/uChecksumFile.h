@@ -147,8 +147,9 @@ class TChecksumFileReader {
 };
 
 // The CRC-32 a file's name carries, as release groups name files and rhash --check-embedded
-// reads them: "name [ABCD1234].mkv", "name (ABCD1234).mkv", "name_ABCD1234.mkv"; the last
-// one in the name wins. Lower-case hex; nullopt when the name holds none.
+// reads them: "name [ABCD1234].mkv" or "name (ABCD1234).mkv", the last one in the path as
+// given wins (a folder's too, as there). Not "name_ABCD1234.mkv": rhash does not take it, and a date such as
+// "IMG_20240101.jpg" would read as one. Lower-case hex; nullopt when the name holds none.
 std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName);
 
 void RegisterChecksumFileStrings();

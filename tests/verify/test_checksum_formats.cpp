@@ -448,33 +448,49 @@ TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
 
 // --- the CRC-32 in a file's name ---
 
+// rhash --check-embedded as the oracle: every file holds "abc" (CRC-32 352441c2), so rhash
+// says OK where the name's CRC is that one, ERR where it is another, and that the name holds
+// none otherwise.
 TEST(EmbeddedCrc32, IsReadAsRhashReadsIt) {
-  const struct {
-    const char* Name;
-    const char* Crc;  // nullptr: none
-  } Cases[] = {
-      {"Show - 01 [ABCD1234].mkv", "abcd1234"},
-      {"Show - 01 (abcd1234).mkv", "abcd1234"},
-      {"Show_-_01_ABCD1234.mkv", "abcd1234"},
-      {"Show_ABCD1234", "abcd1234"},
-      {"dir [11111111]/Show [22222222] [1080p].mkv", "22222222"},
-      {"[Group] Show [1080p][ABCD1234].mkv", "abcd1234"},
-      {"[Group] Show [1080p].mkv", nullptr},
-      {"Show [ABCD123].mkv", nullptr},
-      {"Show [ABCD12345].mkv", nullptr},
-      {"Show_ABCD12345.mkv", nullptr},
-      {"Show [ABCG1234].mkv", nullptr},
-      {"plain.mkv", nullptr},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    const std::optional<QByteArray> Crc = EmbeddedCrc32(C.Name);
-    if (!C.Crc) {
-      EXPECT_FALSE(Crc.has_value()) << Crc->constData();
-    } else {
-      ASSERT_TRUE(Crc.has_value());
-      EXPECT_EQ(*Crc, QByteArray(C.Crc));
-    }
+  const char* const Names[] = {"S - 01 [352441C2].mkv",
+                               "S - 01 (352441c2).mkv",
+                               "S[352441C2].mkv",
+                               "S [352441C2]x.mkv",
+                               "S [11111111] [352441C2].mkv",
+                               "S [352441C2] [11111111].mkv",
+                               "[Group] S [1080p][352441C2].mkv",
+                               "d [352441C2]/x.mkv",
+                               "d [11111111]/x [352441C2].mkv",
+                               "S_352441C2.mkv",
+                               "IMG_20240101.jpg",
+                               "S 352441C2.mkv",
+                               "S [352441C2.mkv",
+                               "S [ABCDEFGH].mkv",
+                               "S [352441C2)].mkv",
+                               "S [352441C].mkv",
+                               "S [352441C22].mkv",
+                               "plain.mkv"};
+  QTemporaryDir Dir;
+  const QByteArray Root = QFile::encodeName(Dir.path());
+  QStringList Arguments{QStringLiteral("--check-embedded")};
+  for (const char* Name : Names) {
+    const QByteArray Path = Root + '/' + Name;
+    if (const qsizetype Slash = Path.lastIndexOf('/'); Slash > Root.size()) ::mkdir(Path.left(Slash).constData(), 0755);
+    WriteRaw(Path, "abc");
+    Arguments.push_back(QString::fromUtf8(Name));
+  }
+  if (!HaveTool("rhash")) GTEST_SKIP() << "rhash is not installed";
+  const TToolRun R = RunTool(Dir.path(), QStringLiteral("rhash"), Arguments);
+  for (const char* Name : Names) {
+    SCOPED_TRACE(Name);
+    const bool NoCrc = R.Err.contains(QByteArray("doesn't contain a CRC32: ") + Name + '\n');
+    const std::optional<QByteArray> Crc = EmbeddedCrc32(Name);
+    EXPECT_EQ(Crc.has_value(), !NoCrc) << (Crc ? Crc->constData() : "none");
+    if (!Crc || NoCrc) continue;
+    const qsizetype At = R.Out.indexOf(QByteArray(Name) + ' ');
+    ASSERT_GE(At, 0) << R.Out.constData();
+    const QByteArray Verdict = R.Out.mid(At + qstrlen(Name), R.Out.indexOf('\n', At) - At - qstrlen(Name)).trimmed();
+    EXPECT_EQ(*Crc == "352441c2", Verdict == "OK") << Verdict.constData() << " " << Crc->constData();
   }
 }
 
