@@ -1,5 +1,6 @@
 #include "uChecksumAlgorithms.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <cstring>
@@ -159,15 +160,22 @@ const std::vector<TNameWord>& NameWords() {
 }  // namespace
 
 const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag) {
-  if (Tag.isEmpty()) return nullptr;
-  for (const TChecksumAlgorithm& A : Algorithms) {
-    if (AsciiEqualNoCase(Tag, A.Name)) return &A;
-    for (const QByteArray& W : Words(A.Tags))
-      if (AsciiEqualNoCase(Tag, W)) return &A;
-  }
-  for (const TShortenedAlgorithm& S : ShortenedAlgorithms())
-    if (AsciiEqualNoCase(Tag, S.Row.Name)) return &S.Row;
-  return nullptr;
+  // Looked up once a line: every spelling in lower case, the rows' own names before the
+  // shortened lengths.
+  static const QHash<QByteArray, const TChecksumAlgorithm*> Tags = [] {
+    QHash<QByteArray, const TChecksumAlgorithm*> Result;
+    auto Add = [&](const QByteArray& Word, const TChecksumAlgorithm* A) {
+      if (!Result.contains(Word.toLower())) Result.insert(Word.toLower(), A);
+    };
+    for (const TChecksumAlgorithm& A : Algorithms) {
+      Add(A.Name, &A);
+      for (const QByteArray& W : Words(A.Tags)) Add(W, &A);
+    }
+    for (const TShortenedAlgorithm& S : ShortenedAlgorithms()) Add(S.Row.Name, &S.Row);
+    return Result;
+  }();
+  if (Tag.isEmpty() || Tag.size() > 32) return nullptr;
+  return Tags.value(Tag.toLower(), nullptr);
 }
 
 TChecksumNameMatch MatchChecksumFileName(const QString& FileName) {

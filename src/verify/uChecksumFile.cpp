@@ -15,8 +15,6 @@ void RegisterChecksumFileStrings() {
                            &schecksumtypeconflict});
 }
 
-namespace {
-
 // A line as one layout reads it, before its digest is checked against the types.
 struct TParsedLine {
   QByteArray Name;
@@ -27,6 +25,8 @@ struct TParsedLine {
   THashTypes Types;  // set: the layout chose the types itself (several digests of one file)
   const TChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
+
+namespace {
 
 // Shorter hexadecimal words are parts of names ("cafe babe.txt 1234abcd"), not digests.
 constexpr qsizetype ShortestDigest = 8;
@@ -504,42 +504,54 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
       Readings.push_back({Xxh, Escaped});
       return Finish(Readings, Number, Item);
     }
+  // The other layouts, each read only when the ones before it did not fit.
+  std::optional<TChecksumProblem> First;
   if (!Escaped) {
-    if (std::optional<TParsedLine> Sized = ParseSizedSum(Plain)) Readings.push_back({Sized, false});
-    if (std::optional<TParsedLine> Simple = ParseRhashSimple(Trimmed)) Readings.push_back({Simple, false});
+    if (IsDigit(Plain[0]) || Plain[0] == ' ')
+      if (Try(ParseSizedSum(Plain), false, Number, Item, First)) return true;
+    if (Trimmed.count("  ") >= 2 && Try(ParseRhashSimple(Trimmed), false, Number, Item, First)) return true;
   }
   if (FPreferSFV) {
-    Readings.push_back({ParseSFV(Plain), false});
-    Readings.push_back({ParseSum(Body, FSumForm), Escaped});
+    if (Try(ParseSFV(Plain), false, Number, Item, First) || Try(ParseSum(Body, FSumForm), Escaped, Number, Item, First))
+      return true;
   } else {
-    Readings.push_back({ParseSum(Body, FSumForm), Escaped});
-    Readings.push_back({ParseSFV(Plain), false});
+    if (Try(ParseSum(Body, FSumForm), Escaped, Number, Item, First) || Try(ParseSFV(Plain), false, Number, Item, First))
+      return true;
   }
   // A download page's "x.iso.sha256" may hold the digest alone: of "x.iso" beside it, when
   // the digest is of the type the extension names.
   if (!Escaped && !FLineHadNul && FName->Extension && AllHex(Trimmed) && Trimmed.size() >= ShortestDigest &&
       !PickByFileName(*FName, static_cast<int>(Trimmed.size())).Types.IsEmpty()) {
     const QByteArray Listed = FListFileName.left(FListFileName.lastIndexOf('.'));
-    if (!Listed.isEmpty()) Readings.push_back({TParsedLine{Listed, Trimmed}, false});
+    if (!Listed.isEmpty() && Try(TParsedLine{Listed, Trimmed}, false, Number, Item, First)) return true;
   }
-  return Finish(Readings, Number, Item);
+  Item = TChecksumItem{true, {}, First ? *First : Improper(Number)};
+  return true;
 }
 
 bool TChecksumLineParser::Finish(std::vector<TReading>& Readings, int Number, TChecksumItem& Item) {
   std::optional<TChecksumProblem> First;
-  for (auto& [Reading, NameEscaped] : Readings) {
-    if (!Reading) continue;
+  for (auto& [Reading, NameEscaped] : Readings)
+    if (Try(std::move(Reading), NameEscaped, Number, Item, First)) return true;
+  Item = TChecksumItem{true, {}, First ? *First : Improper(Number)};
+  return true;
+}
+
+bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscaped, int Number, TChecksumItem& Item,
+                              std::optional<TChecksumProblem>& First) {
+  {
+    if (!Reading) return false;
     TChecksumEntry Entry;
     Entry.Line = Number;
     Entry.Size = Reading->Size;
     if (NameEscaped) {
       std::optional<QByteArray> Name = Unescape(Reading->Name);
-      if (!Name) continue;
+      if (!Name) return false;
       Entry.Name = *Name;
     } else {
       Entry.Name = Reading->Name;
     }
-    if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) continue;  // no file name holds one (a decoded "%00")
+    if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) return false;  // no file name holds one (a decoded "%00")
     TChecksumProblem Problem;
     bool Fits = false;
     if (Reading->Unsupported) {
@@ -565,8 +577,7 @@ bool TChecksumLineParser::Finish(std::vector<TReading>& Readings, int Number, TC
     }
     if (!First) First = Problem;
   }
-  Item = TChecksumItem{true, {}, First ? *First : Improper(Number)};
-  return true;
+  return false;
 }
 
 bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number,

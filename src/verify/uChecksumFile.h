@@ -72,6 +72,7 @@ inline constexpr qsizetype MaxChecksumLineLength = 64 * 1024;
 
 struct TChecksumAlgorithm;
 struct TChecksumNameMatch;
+struct TParsedLine;
 
 // The reading of one checksum list's lines, in order: what earlier lines decided (the
 // blanks between digest and name, a hashdeep header) holds for the later ones.
@@ -95,6 +96,10 @@ class TChecksumLineParser {
   struct TReading;
   bool ReadBody(const QByteArray& Line, int Number, TChecksumItem& Item);
   bool Finish(std::vector<TReading>& Readings, int Number, TChecksumItem& Item);
+  // One layout's reading: true when it fits (Item is its entry), else its fault goes to
+  // First unless an earlier one is there.
+  bool Try(std::optional<TParsedLine> Reading, bool NameEscaped, int Number, TChecksumItem& Item,
+           std::optional<TChecksumProblem>& First);
   bool Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number, TChecksumEntry& Entry,
                TChecksumProblem& Problem) const;
   TChecksumProblem Improper(int Number) const;
