@@ -322,8 +322,8 @@ bool RhashFits(const QByteArray& Word, int Algorithm) {
 std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line) {
   QList<QByteArray> Words;
   qsizetype End = Line.size();
-  for (;;) {
-    const qsizetype Sep = Line.lastIndexOf("  ", End - 1);
+  while (End >= 2) {
+    const qsizetype Sep = Line.lastIndexOf("  ", End - 2);
     if (Sep < 0) break;
     const QByteArray Word = Line.mid(Sep + 2, End - Sep - 2);
     if (Word.size() < ShortestDigest || !AllAlnum(Word)) break;

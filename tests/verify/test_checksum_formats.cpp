@@ -265,6 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"digest alone in a list without extension", Sha256Abc, "SHA256SUMS", "", "", {}},
         TLayoutCase{
             "digest and name in NAME.sha256", Sha256Abc + " *x.iso", "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
+        // A 32-digit word after an 8-digit one may be SNEFRU-128 after CRC32C: the types we have of it.
+        TLayoutCase{"rhash --simple, blanks in the name",
+                    "my   file  352441c2  " + Md5Abc,
+                    "",
+                    "my   file",
+                    Md5Abc,
+                    {htMD4, htMD5, htED2K}},
         TLayoutCase{"xxhsum 0.8.2 XXH3", "XXH3_78af5f94892f3950  a", "", "a", "78af5f94892f3950", {htXXH3}},
         TLayoutCase{"xxhsum XXH3 tag", "XXH3 (a) = 78af5f94892f3950", "x.xxh", "a", "78af5f94892f3950", {htXXH3}},
         TLayoutCase{"md5deep -z",
