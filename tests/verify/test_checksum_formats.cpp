@@ -562,6 +562,20 @@ TEST(ChecksumStream, ErrorsAreSetWhenTheEndComes) {
   EXPECT_EQ(Junk.Error(), cfNoProperLines);
 }
 
+// AddressSanitizer keeps freed memory in quarantine and maps shadow memory: there the peak
+// says nothing about the reader, and only the reading itself is checked.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool PeakTellsTheReader = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool PeakTellsTheReader = false;
+#else
+constexpr bool PeakTellsTheReader = true;
+#endif
+#else
+constexpr bool PeakTellsTheReader = true;
+#endif
+
 std::int64_t PeakResidentKiB() {
   std::ifstream Status("/proc/self/status");
   std::string Line;
@@ -620,7 +634,8 @@ TEST(ChecksumStream, MemoryStaysBoundedWhateverTheInput) {
   ASSERT_TRUE(WIFEXITED(Status));
   EXPECT_EQ(WEXITSTATUS(Status), 0);
   EXPECT_EQ(Values[2], 2 * 50 * 1024 + 1);  // every line was read
-  EXPECT_LT(Values[1] - Values[0], 64 * 1024) << "peak KiB before " << Values[0] << ", after " << Values[1];
+  if (PeakTellsTheReader)
+    EXPECT_LT(Values[1] - Values[0], 64 * 1024) << "peak KiB before " << Values[0] << ", after " << Values[1];
 }
 
 }  // namespace
