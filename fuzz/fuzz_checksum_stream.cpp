@@ -21,8 +21,8 @@ void Require(bool Condition) {
 }
 
 // The file names that change how a line is read.
-const char* const FileNames[] = {"",       "x.sfv",        "MD5SUMS",   "x.iso.sha256", "sums.xxh", "B2SUMS",
-                                 "a.sha3", "SHA256SUMS.asc", "CHECKSUM", "list.md5",     "x.ed2k",  "b.sha512"};
+const char* const FileNames[] = {"",       "x.sfv",          "MD5SUMS",  "x.iso.sha256", "sums.xxh", "B2SUMS",
+                                 "a.sha3", "SHA256SUMS.asc", "CHECKSUM", "list.md5",     "x.ed2k",   "b.sha512"};
 
 // Hands the bytes over in reads of at most Piece bytes, as a pipe may.
 class TPieceDevice : public QIODevice {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QFileDevice>
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -94,6 +95,8 @@ bool TChecksumStream::OpenData(const QByteArray& Data, const QString& FileName) 
 }
 
 bool TChecksumStream::Start(TSource Source, const QString& FileName) {
+  if (FOwnedHandle >= 0) ::close(FOwnedHandle);  // a stream opened a second time
+  FOwnedHandle = -1;
   FSource = std::move(Source);
   FParser = std::make_unique<TChecksumLineParser>(FForcedType, FileName);
   FBuffer.clear();

@@ -297,6 +297,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "a448017aaf21d8525fc10ae87aa6729d",
                     {htED2K},
                     3},
+        TLayoutCase{"magnet name as rhash encodes it",
+                    "magnet:?xl=1&dn=a%20b%2bc%25.txt&xt=urn:md5:9dd4e461268c8034f5c8564e155c67a6",
+                    "",
+                    "a b+c%.txt",
+                    "9dd4e461268c8034f5c8564e155c67a6",
+                    {htMD5},
+                    1},
         TLayoutCase{"magnet without a name", "magnet:?xl=3&xt=urn:md5:" + Md5Abc, "", "", "", {}},
         TLayoutCase{
             "sfv blanks around the crc", "my file.bin \t  352441C2 \t", "x.sfv", "my file.bin", "352441c2", {htCRC32}},
