@@ -229,7 +229,18 @@ struct TDigestChoice {
   QByteArray Hex;
   QList<const TChecksumAlgorithm*> Algorithms;
 };
-bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line) {
+bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line, THashType Forced) {
+  // --type names the digest to take.
+  if (Forced != htNone) {
+    for (const TDigestChoice& D : Digests)
+      for (const TChecksumAlgorithm* A : D.Algorithms)
+        if (A->Type == Forced) {
+          Line.Hex = D.Hex.toLower();
+          Line.Types = THashTypes{Forced};
+          return true;
+        }
+    return false;
+  }
   for (const bool Sure : {true, false}) {
     THashType Best = htNone;
     for (const TDigestChoice& D : Digests) {
@@ -259,7 +270,7 @@ bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line) {
 }
 
 // "magnet:?xl=SIZE&dn=NAME&xt=urn:ALGORITHM:DIGEST&..." as rhash --magnet writes it.
-std::optional<TParsedLine> ParseMagnet(const QByteArray& Body) {
+std::optional<TParsedLine> ParseMagnet(const QByteArray& Body, THashType Forced) {
   static const QByteArray Prefix("magnet:?");
   if (Body.size() < Prefix.size() || Body.left(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0)
     return std::nullopt;
@@ -292,7 +303,7 @@ std::optional<TParsedLine> ParseMagnet(const QByteArray& Body) {
       Digests.push_back({Digest, {A}});
     }
   }
-  if (Result.Name.isEmpty() || !Choose(Digests, Result)) return std::nullopt;
+  if (Result.Name.isEmpty() || !Choose(Digests, Result, Forced)) return std::nullopt;
   return Result;
 }
 
@@ -319,7 +330,7 @@ bool RhashFits(const QByteArray& Word, int Algorithm) {
   return Base32 ? Base32ToHex(Word).has_value() : AllHex(Word);
 }
 
-std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line) {
+std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line, THashType Forced) {
   QList<QByteArray> Words;
   qsizetype End = Line.size();
   while (End >= 2) {
@@ -357,7 +368,7 @@ std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line) {
   }
   TParsedLine Result;
   Result.Name = Line.left(End);
-  if (!Choose(Digests, Result)) return std::nullopt;
+  if (!Choose(Digests, Result, Forced)) return std::nullopt;
   return Result;
 }
 
@@ -477,7 +488,7 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
       qsizetype NameStart = 0;
       for (int I = 0; I < FColumns.size(); ++I) NameStart = Plain.indexOf(',', NameStart) + 1;
       Row.Name = Plain.mid(NameStart);
-      if (!Row.Name.isEmpty() && Choose(Digests, Row)) Readings.push_back({Row, false});
+      if (!Row.Name.isEmpty() && Choose(Digests, Row, FForcedType)) Readings.push_back({Row, false});
     }
     return Finish(Readings, Number, Item);
   }
@@ -486,7 +497,7 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
     return Finish(Readings, Number, Item);
   }
   if (!Escaped && Trimmed.size() >= 8 && Trimmed.left(8).compare("magnet:?", Qt::CaseInsensitive) == 0) {
-    Readings.push_back({ParseMagnet(Trimmed), false});
+    Readings.push_back({ParseMagnet(Trimmed, FForcedType), false});
     return Finish(Readings, Number, Item);
   }
   if (const std::optional<TTaggedShape> Shape = SplitTagged(Trimmed)) {
@@ -509,7 +520,8 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
   if (!Escaped) {
     if (IsDigit(Plain[0]) || Plain[0] == ' ')
       if (Try(ParseSizedSum(Plain), false, Number, Item, First)) return true;
-    if (Trimmed.count("  ") >= 2 && Try(ParseRhashSimple(Trimmed), false, Number, Item, First)) return true;
+    if (Trimmed.count("  ") >= 2 && Try(ParseRhashSimple(Trimmed, FForcedType), false, Number, Item, First))
+      return true;
   }
   if (FPreferSFV) {
     if (Try(ParseSFV(Plain), false, Number, Item, First) || Try(ParseSum(Body, FSumForm), Escaped, Number, Item, First))

@@ -406,6 +406,20 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
   EXPECT_EQ(Lacking.Problems()[0].Algorithm, QStringLiteral("TTH"));
 }
 
+// --type picks the digest of its type from a line that has several.
+TEST_F(ReaderOfTools, ForcedTypeTakesItsOwnDigestOfSeveral) {
+  if (!HaveTool("rhash") || !HaveTool("hashdeep")) GTEST_SKIP() << "rhash or hashdeep is not installed";
+  for (const char* Command : {"rhash --magnet -a a", "rhash --simple -a a", "hashdeep -c md5,sha1,sha256 -l a"}) {
+    SCOPED_TRACE(Command);
+    const TChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
+    ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+    EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD5});
+    EXPECT_EQ(R.Entries()[0].Digest.toLatin1(), Digest("abc", QCryptographicHash::Md5));
+  }
+  const TChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
+  EXPECT_EQ(None.Error(), cfNoProperLines);
+}
+
 // rhash --bsd -a, cksum -a sm3, cksum -a blake2b -l 384 and b2sum -l 128 in a B2SUMS
 // list: the algorithms Digestor lacks are named once a line, and never counted as
 // improperly formatted.
