@@ -414,10 +414,8 @@ bool TChecksumLineParser::ReadHashdeepHeader(const QByteArray& Line) {
   const QList<QByteArray> Names = TrimmedRight(Line.mid(5)).split(',');
   if (Names.size() < 3 || Names.back() != "filename") return false;
   QList<const TChecksumAlgorithm*> Columns;
-  int SizeColumn = -1;
   for (int I = 0; I + 1 < Names.size(); ++I) {
     if (Names[I] == "size") {
-      SizeColumn = I;
       Columns.push_back(nullptr);
       continue;
     }
@@ -426,7 +424,6 @@ bool TChecksumLineParser::ReadHashdeepHeader(const QByteArray& Line) {
     Columns.push_back(A);
   }
   FColumns = Columns;
-  FSizeColumn = SizeColumn;
   FHashdeep = 2;
   return true;
 }
@@ -551,44 +548,42 @@ bool TChecksumLineParser::Finish(std::vector<TReading>& Readings, int Number, TC
 
 bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscaped, int Number, TChecksumItem& Item,
                               std::optional<TChecksumProblem>& First) {
-  {
-    if (!Reading) return false;
-    TChecksumEntry Entry;
-    Entry.Line = Number;
-    Entry.Size = Reading->Size;
-    if (NameEscaped) {
-      std::optional<QByteArray> Name = Unescape(Reading->Name);
-      if (!Name) return false;
-      Entry.Name = *Name;
-    } else {
-      Entry.Name = Reading->Name;
-    }
-    if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) return false;  // no file name holds one (a decoded "%00")
-    TChecksumProblem Problem;
-    bool Fits = false;
-    if (Reading->Unsupported) {
-      const QString Name = QString::fromLatin1(Reading->Unsupported->Name);
-      Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
-    } else if (!Reading->Types.IsEmpty()) {
-      if (FForcedType != htNone && !Reading->Types.Contains(FForcedType)) {
-        Problem = Improper(Number);
-      } else {
-        Entry.Candidates = FForcedType != htNone ? THashTypes{FForcedType} : Reading->Types;
-        Entry.Likely = PreferredMatch(Entry.Candidates);
-        Entry.Digest = QString::fromLatin1(Reading->Hex.toLower());
-        Fits = Entry.Digest.size() == DigestHexLength(Entry.Likely);
-        if (!Fits) Problem = Improper(Number);
-      }
-    } else {
-      Fits = Resolve(Reading->Hex, Reading->Tag, Number, Entry, Problem);
-    }
-    if (Fits) {
-      if (Reading->SumForm != 0) FSumForm = Reading->SumForm;
-      Item = TChecksumItem{false, std::move(Entry), {}};
-      return true;
-    }
-    if (!First) First = Problem;
+  if (!Reading) return false;
+  TChecksumEntry Entry;
+  Entry.Line = Number;
+  Entry.Size = Reading->Size;
+  if (NameEscaped) {
+    std::optional<QByteArray> Name = Unescape(Reading->Name);
+    if (!Name) return false;
+    Entry.Name = *Name;
+  } else {
+    Entry.Name = Reading->Name;
   }
+  if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) return false;  // no file name holds one (a decoded "%00")
+  TChecksumProblem Problem;
+  bool Fits = false;
+  if (Reading->Unsupported) {
+    const QString Name = QString::fromLatin1(Reading->Unsupported->Name);
+    Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
+  } else if (!Reading->Types.IsEmpty()) {
+    if (FForcedType != htNone && !Reading->Types.Contains(FForcedType)) {
+      Problem = Improper(Number);
+    } else {
+      Entry.Candidates = FForcedType != htNone ? THashTypes{FForcedType} : Reading->Types;
+      Entry.Likely = PreferredMatch(Entry.Candidates);
+      Entry.Digest = QString::fromLatin1(Reading->Hex.toLower());
+      Fits = Entry.Digest.size() == DigestHexLength(Entry.Likely);
+      if (!Fits) Problem = Improper(Number);
+    }
+  } else {
+    Fits = Resolve(Reading->Hex, Reading->Tag, Number, Entry, Problem);
+  }
+  if (Fits) {
+    if (Reading->SumForm != 0) FSumForm = Reading->SumForm;
+    Item = TChecksumItem{false, std::move(Entry), {}};
+    return true;
+  }
+  if (!First) First = Problem;
   return false;
 }
 

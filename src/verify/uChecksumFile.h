@@ -113,9 +113,8 @@ class TChecksumLineParser {
   bool FPreferSFV = false;
   int FSumForm = 0;                           // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
   int FHashdeep = 0;                          // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
-  QList<const TChecksumAlgorithm*> FColumns;  // hashdeep's, nullptr for size and filename
-  int FSizeColumn = -1;
-  bool FLineHadNul = false;  // the line read ended at a NUL byte
+  QList<const TChecksumAlgorithm*> FColumns;  // hashdeep's before the name, nullptr for the size
+  bool FLineHadNul = false;                   // the line read ended at a NUL byte
 };
 
 class TChecksumFileReader {
