@@ -554,6 +554,8 @@ bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscap
   Entry.Size = Reading->Size;
   if (NameEscaped) {
     std::optional<QByteArray> Name = Unescape(Reading->Name);
+    // As in coreutils, the blanks of a sum line decide for the list before its name is read.
+    if (!Name && Reading->SumForm != 0 && FSumForm == 0) FSumForm = Reading->SumForm;
     if (!Name) return false;
     Entry.Name = *Name;
   } else {

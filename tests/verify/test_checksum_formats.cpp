@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCoreutilsCase{"a tag no algorithm has", "SHA2-512/256(a)= " + H + "\nFOO (a) = " + H + "\n" + H + "  b\n"},
         TCoreutilsCase{"Fedora's CHECKSUM",
                        "# a: 3 bytes\nSHA256 (a) = " + H + "\n# b: 3 bytes\nSHA256 (b) = " + H + "\n"},
-        TCoreutilsCase{"an escaped name", "\\" + H + "  a\\\\b\n\\" + H + "  a\\qb\n" + H + "  b\n"}),
+        TCoreutilsCase{"an escaped name", "\\" + H + "  a\\\\b\n\\" + H + "  a\\qb\n" + H + "  b\n"},
+        TCoreutilsCase{"a bad escape still decides the blanks", "\\" + H + " a\\qb\n" + H + "  a\n"}),
     [](const ::testing::TestParamInfo<TCoreutilsCase>& Info) {
       std::string Name = Info.param.Label;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
