@@ -23,13 +23,19 @@ std::unique_ptr<TSettings>& Instance() {
 
 }  // namespace
 
+THashTypes DefaultHashTypes() {
+  THashTypes Types = AllHashTypes();
+  Types.Exclude(htMD2);
+  return Types;
+}
+
 TSettings::TSettings() = default;
 
 TSettings::~TSettings() = default;
 
 void TSettings::SetDefaults() {
   UpperCaseHash = false;
-  HashTypes = AllHashTypes();
+  HashTypes = DefaultHashTypes();
   MoreHashTypes = THashTypes();
   SaveLogHashType = htNone;
   SaveLogVerifyFormat = vfSFV;

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cctype>
 
-void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboard}); }
+void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboard, &smatchesthetype}); }
 
 namespace {
 const bool Registered = (RegisterCompareStrings(), true);
@@ -65,14 +65,17 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
   Result.Shown = CompareDigest;
   if (!CompareDigest.isEmpty() && CompareType != htNone) Result.TypeText = HashTypeToString(CompareType);
   Result.Match = SameDigest(User, CompareDigest);
-  if (!Result.Match && CompareToAny) {
-    const THashType Found = Available.FindDigest(User);
-    Result.Match = Found != htNone;
-    if (Result.Match) {
-      Result.Shown = Available.GetDigest(Found);
-      Result.TypeText = HashTypeToString(Found);
-    }
+  THashType Matched = Result.Match ? CompareType : htNone;
+  if (!Result.Match && !User.isEmpty()) {
+    // Different lengths never hold the same digest: every type is searched either way,
+    // and CompareToAny only says that the user meant it.
+    Q_UNUSED(CompareToAny);
+    Matched = Available.FindDigest(User);
+    Result.Match = Matched != htNone;
+    if (Result.Match) Result.Shown = Available.GetDigest(Matched);
   }
+  if (Result.Match && Matched != htNone && !Result.Shown.isEmpty())
+    Result.TypeText = FormatText(ResStr(smatchesthetype), {HashTypeToString(Matched)});
   return Result;
 }
 

@@ -663,6 +663,9 @@ void TFormMain::ApplySettings(bool Initial) {
   SetRowTypes(ShownHashTypes(S.MoreHashTypes));
   UpdateMinimumWidth();
   if (!Initial) {
+    // The settings' MD2 box checks or unchecks its row.
+    if (FHashRows[htMD2].CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
+      FHashRows[htMD2].CheckBox->setChecked(S.HashTypes.Contains(htMD2));
     ApplyDigestCase(S.UpperCaseHash);
     if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
   }

@@ -153,6 +153,10 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void AddMessageLine(const QString& Text);
   void ShowMessagesPanel(bool Show, bool Force);
   void ClearMessages();
+  // New files, folders, text or a checksum file while nothing is being worked on: the
+  // messages and results of the work before (a compare's "Hashes of files do not match",
+  // a check's verdicts and its result window) no longer apply and are cleared.
+  void BeginNewWork();
   void ResetSpeedMeter();
   void TimerSpeedTimer();
   const TMessageList& Messages() const;

@@ -106,6 +106,7 @@ QString TFormMain::BuildExportText() const {
 void TFormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void TFormMain::HashText(const QByteArray& Data) {
+  BeginNewWork();
   ClearFileInfo();
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
@@ -192,7 +193,9 @@ void TFormMain::ActionSaveLogExecute() {
 void TFormMain::ActionTextHashExecute() { ShowWindow(AppWindows().Text); }
 
 void TFormMain::ActionSettingsExecute() {
-  // On Save the dialog stores the settings and calls ApplySettings(false) itself.
+  // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
+  // box starts from the rows as they are checked now.
+  Settings().HashTypes = GetSelectedHashTypes();
   if (TFormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
 }
 

@@ -3,6 +3,7 @@
 #include "fMain.h"
 
 #include "fLogViewer.h"
+#include "fVerifyResult.h"
 #include "uAppWindows.h"
 #include "uDesktop.h"
 #include "uFunctions.h"
@@ -176,6 +177,12 @@ void TFormMain::ClearMessages() {
   FMessages->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
+}
+
+void TFormMain::BeginNewWork() {
+  if (FController->Active() || FController->WaitingCount() > 0 || AddingPaths() || !FVerifyRuns.empty()) return;
+  if (FMessages->rowCount() > 0) ClearMessages();
+  if (FVerifyResult && FVerifyResult->isVisible()) FVerifyResult->hide();
 }
 
 bool TFormMain::MessagesPanelVisible() const { return FPanelMessages->height() > 10; }

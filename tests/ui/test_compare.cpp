@@ -39,17 +39,18 @@ struct TCompareCase {
   QString TypeText;
 };
 
-TEST(CompareUserDigest, CleansCasesAndFallsBackToAnyType) {
+TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   const THashList Available = FileDigests();
   const std::vector<TCompareCase> Cases{
-      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5, "MD5"},
-      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5, "MD5"},
-      {"letter case", Md5.toUpper(), Md5, false, true, Md5, "MD5"},
+      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5, "matches the MD5"},
+      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5, "matches the MD5"},
+      {"letter case", Md5.toUpper(), Md5, false, true, Md5, "matches the MD5"},
       {"separators are not removed", "90:01:50:98:3c:d2:4f:b0:d6:96:3f:7d:28:e1:7f:72", Md5, false, false, Md5, "MD5"},
       {"a prefix fails", "md5:" + Md5, Md5, false, false, Md5, "MD5"},
       {"a shorter digest fails", Md5.left(30), Md5, false, false, Md5, "MD5"},
-      {"SHA1 pasted, compare-to-any off", Sha1, Md5, false, false, Md5, "MD5"},
-      {"SHA1 pasted, compare-to-any on", " " + Sha1.toUpper(), Md5, true, true, Sha1, "SHA1"},
+      {"SHA1 pasted, compare-to-any off", Sha1, Md5, false, true, Sha1, "matches the SHA1"},
+      {"SHA1 pasted, compare-to-any on", " " + Sha1.toUpper(), Md5, true, true, Sha1, "matches the SHA1"},
+      {"a mistyped SHA1 names the row", Sha1.left(39) + "0", Md5, false, false, Md5, "MD5"},
       {"no digest of the file at all", "deadbeef", Md5, true, false, Md5, "MD5"},
       {"empty against empty", "", "", false, true, "", ""},
       {"empty against a digest", "  ", Md5, false, false, Md5, "MD5"},
@@ -62,11 +63,12 @@ TEST(CompareUserDigest, CleansCasesAndFallsBackToAnyType) {
   }
   // Before the first opening there is no type to name.
   EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).TypeText, QString());
-  // Compare-to-any takes the first type in ordinal order holding the digest.
+  // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first type in ordinal order holding the digest.
   THashList Same;
   Same.SetDigest(htSHA256, Crc);
   Same.SetDigest(htCRC32, Crc);
-  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "matches the CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).TypeText, "matches the CRC32");
 }
 
 TEST(TrimControlChars, RemovesCodesUpToSpaceAtBothEndsOnly) {
