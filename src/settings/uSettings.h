@@ -29,7 +29,10 @@ class TSettings {
   THashType SaveLogHashType = htNone;  // htNone: automatic
   TVerifyFormat SaveLogVerifyFormat = vfSFV;
   QString SaveLogFileName;
+  // The names a saved list gives its files: full paths, the names alone, or (neither,
+  // the default) the paths relative to the list's folder, which a checker finds from there.
   bool SaveLogUseFullPath = false;
+  bool SaveLogNamesOnly = false;
   bool IncludeHeaderInExport = true;
   bool ToolbarCaptions = false;
   bool CompareToAnyHash = false;

@@ -28,12 +28,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QUrl>
+#include <memory>
 
 // --- the row buttons ----------------------------------------------------------------
 
@@ -160,6 +163,10 @@ void TFormMain::ActionSaveLogExecute() {
   if (!Dialog) return;
   Dialog->OfferHashTypes(
       SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
+  QStringList Paths;
+  for (int I = 0; I < FController->FileLog().Count(); ++I) Paths << FController->FileLog().Items(I)->FilePath;
+  Dialog->SetLogPaths(Paths);
+  const auto Done = qScopeGuard([Dialog] { Dialog->SetLogPaths({}); });
   if (ShowModal(*Dialog) != QDialog::Accepted) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString Failure;
@@ -170,8 +177,25 @@ void TFormMain::ActionSaveLogExecute() {
     Writer.UpperCaseHash = Settings().UpperCaseHash;
     Writer.HashType = Dialog->SelectedHashType();
     Writer.VerifyFormat = Dialog->SelectedFormat();
-    Writer.UseFullPath = Dialog->UseFilePaths();
-    Writer.OnNextFile = [this](const THashFile*& Record) { return NextLogRecord(Record); };
+    // A sum file begins with its first digest line, as md5sum writes one; SFV tools take
+    // the ";" comment line of the header.
+    Writer.WriteHeader = Writer.VerifyFormat == vfSFV;
+    const TSaveLogNames Names = Dialog->NameMode();
+    Writer.UseFullPath = Names != lnNamesOnly;
+    // Relative to the list's folder: each record is written under the path a checker
+    // started there finds it by ("sub/a.txt", "../b.txt").
+    const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
+    std::unique_ptr<THashFile> Relative;
+    Writer.OnNextFile = [this, Names, &ListFolder, &Relative](const THashFile*& Record) {
+      if (!NextLogRecord(Record)) return false;
+      if (Names == lnRelative) {
+        Relative = std::make_unique<THashFile>(ListFolder.relativeFilePath(Record->FilePath));
+        if (!Record->HashListBusy()) Relative->HashList = Record->HashList;
+        Relative->Properties = Record->Properties;
+        Record = Relative.get();
+      }
+      return true;
+    };
     const TVerificationReport Report = Writer.SaveToFile(Dialog->TargetPath());
     SetStatusText(ResStr(slogfilesaved));
     // Records without a digest and names an SFV file cannot hold: the file is not the

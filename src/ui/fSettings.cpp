@@ -118,8 +118,8 @@ void TFormSettings::TranslateWindow() {
   });
   CB_SlowMD2->setText(HashRowCaption(htMD2) + QLatin1Char(' ') +
                       WindowText("TFormSettings.CB_SlowMD2.Caption", "(slow)"));
-  CB_SlowMD2->setToolTip(WindowText("TFormSettings.CB_SlowMD2.Hint",
-                                    "MD2 runs at about 14 MB/s, a small part of the other types' speed"));
+  CB_SlowMD2->setToolTip(
+      WindowText("TFormSettings.CB_SlowMD2.Hint", "MD2 runs at about 14 MB/s, a small part of the other types' speed"));
   BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
   BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
   // Both buttons as wide as the wider caption needs, at least the usual button width.

@@ -1,6 +1,6 @@
 // The settings dialog: six on/off settings and the choice of more algorithms (the newer
-// hash types that get rows in the main window, and whether the slow MD2 is computed), loaded from the settings object each time
-// it opens and stored back only on Save, which then lets the main window apply them at once.
+// hash types that get rows in the main window, and whether the slow MD2 is computed), loaded from the settings object
+// each time it opens and stored back only on Save, which then lets the main window apply them at once.
 #pragma once
 
 #include "uHashTypes.h"

@@ -42,8 +42,10 @@ struct TCompareCase {
 TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   const THashList Available = FileDigests();
   const std::vector<TCompareCase> Cases{
-      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5, "matches the MD5"},
-      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5, "matches the MD5"},
+      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5,
+       "matches the MD5"},
+      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5,
+       "matches the MD5"},
       {"letter case", Md5.toUpper(), Md5, false, true, Md5, "matches the MD5"},
       {"separators are not removed", "90:01:50:98:3c:d2:4f:b0:d6:96:3f:7d:28:e1:7f:72", Md5, false, false, Md5, "MD5"},
       {"a prefix fails", "md5:" + Md5, Md5, false, false, Md5, "MD5"},
@@ -63,7 +65,8 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   }
   // Before the first opening there is no type to name.
   EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).TypeText, QString());
-  // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first type in ordinal order holding the digest.
+  // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first
+  // type in ordinal order holding the digest.
   THashList Same;
   Same.SetDigest(htSHA256, Crc);
   Same.SetDigest(htCRC32, Crc);
@@ -145,7 +148,7 @@ TEST_F(CompareDialog, OpeningPastesTheClipboardAndCompares) {
   EXPECT_EQ(User->text(), Md5.toUpper());
   EXPECT_EQ(Pasted->text(), "Auto pasted from clipboard");
   EXPECT_EQ(Compared->text(), Md5);
-  EXPECT_EQ(TypeLabel->text(), "MD5");
+  EXPECT_EQ(TypeLabel->text(), "matches the MD5");
   EXPECT_TRUE(ShowsMatch());
   EXPECT_EQ(QApplication::focusWidget(), User);
   EXPECT_EQ(Dialog->CompareType(), htMD5);
@@ -188,6 +191,10 @@ TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
   Dialog->AvailableDigests() = FileDigests();
   Dialog->ShowCompare(htSHA1, Sha1);
   EXPECT_EQ(User->text(), Md5);
+  // The MD5 left in the field matches the file's MD5, whatever row it was opened from.
+  EXPECT_EQ(Compared->text(), Md5);
+  EXPECT_EQ(TypeLabel->text(), "matches the MD5");
+  QTest::keyClick(User, Qt::Key_Backspace);
   EXPECT_EQ(Compared->text(), Sha1);
   EXPECT_EQ(TypeLabel->text(), "SHA1");
   EXPECT_FALSE(ShowsMatch());
@@ -199,23 +206,25 @@ TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
   EXPECT_TRUE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, CompareToAnyFindsTheOtherDigestOfTheFile) {
+TEST_F(CompareDialog, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToAny) {
   QGuiApplication::clipboard()->setText(Sha1);
   OpenFor(htMD5, Md5);
-  EXPECT_FALSE(ShowsMatch());
-  EXPECT_EQ(Compared->text(), Md5);
-  EXPECT_EQ(TypeLabel->text(), "MD5");
+  EXPECT_TRUE(ShowsMatch());
+  EXPECT_EQ(Compared->text(), Sha1);
+  EXPECT_EQ(TypeLabel->text(), "matches the SHA1");
 
   AnyHash->click();  // re-evaluates at once and changes the setting
   EXPECT_TRUE(Settings().CompareToAnyHash);
   EXPECT_TRUE(ShowsMatch());
-  EXPECT_EQ(Compared->text(), Sha1);
-  EXPECT_EQ(TypeLabel->text(), "SHA1");
+  EXPECT_EQ(TypeLabel->text(), "matches the SHA1");
 
   AnyHash->click();
   EXPECT_FALSE(Settings().CompareToAnyHash);
+  // One digit off: no type holds it, and the row's own digest is shown.
+  User->setText(Sha1.left(39) + "0");
   EXPECT_FALSE(ShowsMatch());
   EXPECT_EQ(Compared->text(), Md5);
+  EXPECT_EQ(TypeLabel->text(), "MD5");
 }
 
 TEST_F(CompareDialog, CheckBoxStartsFromTheSettingWithoutWritingIt) {
