@@ -57,8 +57,13 @@ TEST_F(TFirstHourTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheTool
   EXPECT_TRUE(Boxes.empty());
   const TToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"});
   EXPECT_EQ(Cksfv.Status, 0) << Cksfv.Out.constData() << Cksfv.Err.constData();
-  EXPECT_FALSE(Cksfv.Out.contains("No such file")) << Cksfv.Out.constData();
-  EXPECT_EQ(Cksfv.Out.count("OK"), 4) << Cksfv.Out.constData();
+  // cksfv reports on standard error: a line "NAME   OK" for each file, then "Everything OK".
+  EXPECT_FALSE(Cksfv.Err.contains("No such file")) << Cksfv.Err.constData();
+  int Passed = 0;
+  for (const QByteArray& Line : Cksfv.Err.split('\n'))
+    if (Line.endsWith(" OK") && !Line.startsWith("Everything")) ++Passed;
+  EXPECT_EQ(Passed, 4) << Cksfv.Err.constData();
+  EXPECT_TRUE(Cksfv.Err.contains("2024/raw/b c.dat")) << Cksfv.Err.constData();
 
   // Damage one file: both tools now find it, by its path below the list.
   MakeFile(QStringLiteral("photos/2024/file_205.dat"), Pattern(5000, 9));
@@ -120,7 +125,7 @@ TEST_F(TFirstHourTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
 
   // While work goes on, nothing is cleared: the messages belong to it.
   Main->AddMessage(mkWarning, QStringLiteral("kept"));
-  const QString Big = MakeSparseFile(QStringLiteral("big.bin"), qint64(1) << 30);
+  const QString Big = MakeSparseFile(QStringLiteral("big.bin"), qint64(1) << 28);
   Drop({Big});
   ASSERT_TRUE(WaitFor([&] { return Main->Worker()->Active(); }));
   Main->HashText("more");
