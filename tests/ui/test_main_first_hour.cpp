@@ -2,9 +2,13 @@
 // tools, messages of earlier work cleared by new work, a pasted digest matched by its
 // length, "--verify" without a file, and "digestor --help" and "--version".
 #include "ChecksumTools.h"
+#include "fAbout.h"
 #include "fCompare.h"
+#include "fLogViewer.h"
+#include "fText.h"
 #include "fVerifyResult.h"
 #include "test_main_fixture.h"
+#include "uCenterWindow.h"
 #include "uSettings.h"
 
 #include <QLabel>
@@ -214,6 +218,63 @@ TEST(DigestorProgram, HelpAndVersionPrintAndEndWithoutAWindow) {
   Full.start(QStringLiteral(DIGESTOR_PROGRAM), {QStringLiteral("--help")});
   ASSERT_TRUE(Full.waitForFinished(20000));
   EXPECT_EQ(Full.exitCode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeptInside, AWindowIsMovedOntoTheAreaAndShrunkToItAtMost) {
+  const TRect Area{0, 0, 1280, 800};
+  struct TCase {
+    const char* Name;
+    int Left, Top, Width, Height;
+    TRect Expected;
+  };
+  const std::vector<TCase> Cases{
+      {"inside stays", 100, 50, 400, 300, {100, 50, 500, 350}},
+      {"off the right edge", 1100, 50, 400, 300, {880, 50, 1280, 350}},
+      {"off the bottom and left", -30, 700, 400, 300, {0, 500, 400, 800}},
+      {"wider and taller than the area", 500, 500, 1600, 1000, {0, 0, 1280, 800}},
+  };
+  for (const TCase& C : Cases) {
+    const TRect R = KeptInside(C.Left, C.Top, C.Width, C.Height, Area);
+    EXPECT_EQ(R.ToQRect(), C.Expected.ToQRect()) << C.Name;
+  }
+}
+
+TEST_F(TFirstHourTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {
+  StartSession();
+  const QRect Area = Main->screen()->availableGeometry();
+  // The main window against the right edge of its screen, as a user may leave it.
+  Main->move(Area.right() - Main->frameGeometry().width() + 1, Area.top() + 10);
+  QCoreApplication::processEvents();
+  Main->HashText("abc");
+  const auto Opened = [&](QWidget* Window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window));
+    EXPECT_TRUE(Area.contains(Window->frameGeometry())) << qPrintable(Window->objectName());
+    Window->activateWindow();
+    QApplication::setActiveWindow(Window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Window)) << qPrintable(Window->objectName());
+    QWidget* Focus = QApplication::focusWidget();
+    QTest::keyClick(Focus && Window->isAncestorOf(Focus) ? Focus : Window, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !Window->isVisible(); }, 2000)) << qPrintable(Window->objectName());
+  };
+  Main->ActionTextHash()->trigger();
+  Opened(AppWindows().Text);
+  Main->ActionViewLog()->trigger();
+  Opened(AppWindows().LogViewer);
+  QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
+  Opened(AppWindows().Compare);
+  // The result of a check.
+  MakeFile(QStringLiteral("abc.txt"), "abc");
+  Main->ProcessCommandLine(
+      {QStringLiteral("--verify"), MakeFile(QStringLiteral("l.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n")});
+  ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->VerifyResult()->isVisible(); }));
+  Opened(Main->VerifyResult());
+  Main->ActionAbout()->trigger();
+  Opened(AppWindows().About);
 }
 
 }  // namespace
