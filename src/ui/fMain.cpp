@@ -53,7 +53,7 @@
 void RegisterMainStrings() {
   RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled, &sstatusmessagescleared,
                            &sstatuslogcleared, &stexthashed, &slogfilesaved, &shashcoppied, &serroroccurred,
-                           &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch, &sfailedtosavelog});
+                           &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch, &sfailedtosavelog, &stimeleft});
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "uResourceStrings.h"
 #include "uThreads.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -64,8 +65,16 @@ DIGESTOR_RESOURCESTRING(sfilecancelled, "fMain", "File cancelled");
 DIGESTOR_RESOURCESTRING(sfilenotfound, "fMain", "File not found");
 DIGESTOR_RESOURCESTRING(shashesoffilesdontmatch, "fMain", "Hashes of files do not match");
 DIGESTOR_RESOURCESTRING(sfailedtosavelog, "fMain", "Failed to save the log:");
+DIGESTOR_RESOURCESTRING(stimeleft, "fMain", "%s left");
 
 void RegisterMainStrings();
+
+// The time left, rounded up to whole seconds: "6 s", "2 min 05 s", "1 h 07 min".
+QString FormatTimeLeft(double Seconds);
+// The seconds left for a file of Size bytes that is Percent done after Elapsed seconds, at
+// the speed measured over those seconds; negative when there is nothing to tell yet
+// (under a second, nothing done, or the size unknown).
+double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
 
 // The five controls of one hash row, in order.
 struct THashRow {
@@ -159,6 +168,9 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void BeginNewWork();
   void ResetSpeedMeter();
   void TimerSpeedTimer();
+  // Once a second while a file has been hashed for a second or more: the status text says
+  // how long the file still takes ("Working...  6 s left"); a shorter file shows nothing.
+  void ShowTimeLeft();
   const TMessageList& Messages() const;
   // The client height without the messages panel.
   int CompactHeight() const;
@@ -384,4 +396,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   TMessageListModel* FMessages = nullptr;
   TStatusPanels* FStatusBar = nullptr;
   QTimer* FTimerSpeed = nullptr;
+  QElapsedTimer FFileTimer;  // since the current file started; invalid between files
+  int FFilePercent = 0;
+  bool FTimeLeftShown = false;  // the status text holds the time left
 };

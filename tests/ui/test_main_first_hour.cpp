@@ -16,6 +16,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace {
 
@@ -275,6 +276,44 @@ TEST_F(TFirstHourTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWin
   Opened(Main->VerifyResult());
   Main->ActionAbout()->trigger();
   Opened(AppWindows().About);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeLeft, FromTheMeasuredSpeedInWholeSecondsMinutesAndHours) {
+  EXPECT_EQ(FormatTimeLeft(0), QStringLiteral("0 s"));
+  EXPECT_EQ(FormatTimeLeft(5.2), QStringLiteral("6 s"));  // rounded up: never "0 s" while work is left
+  EXPECT_EQ(FormatTimeLeft(59.5), QStringLiteral("1 min 00 s"));
+  EXPECT_EQ(FormatTimeLeft(125), QStringLiteral("2 min 05 s"));
+  EXPECT_EQ(FormatTimeLeft(3600 + 7 * 60 + 30), QStringLiteral("1 h 07 min"));
+  // 2 GiB, a quarter done after 2 s: 6 s left; nothing to tell under a second or without a size.
+  const std::int64_t Size = std::int64_t(2) << 30;
+  EXPECT_DOUBLE_EQ(EstimateTimeLeft(Size, 25, 2.0), 6.0);
+  EXPECT_DOUBLE_EQ(EstimateTimeLeft(Size, 100, 3.0), 0.0);
+  EXPECT_LT(EstimateTimeLeft(Size, 25, 0.9), 0);
+  EXPECT_LT(EstimateTimeLeft(Size, 0, 5.0), 0);
+  EXPECT_LT(EstimateTimeLeft(0, 50, 5.0), 0);
+}
+
+TEST_F(TFirstHourTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
+  StartSession();
+  Drop({MakeFile(QStringLiteral("short.txt"), "abc")});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  for (const QString& Text : History(spStatus))
+    EXPECT_FALSE(Text.contains(QStringLiteral("left"))) << Text.toStdString();
+
+  Main->ActionSelectAll()->trigger();  // MD2 too: slow enough to take seconds
+  Drop({MakeSparseFile(QStringLiteral("long.bin"), qint64(1) << 30)});
+  ASSERT_TRUE(WaitFor([&] { return Main->StatusText().contains(QStringLiteral("left")); }, 30000))
+      << Main->StatusText().toStdString();
+  const QRegularExpression Form(
+      QStringLiteral("^Working\\.\\.\\.  (\\d+ s|\\d+ min \\d\\d s|\\d+ h \\d\\d min) left$"));
+  EXPECT_TRUE(Form.match(Main->StatusText()).hasMatch()) << Main->StatusText().toStdString();
+  Main->ActionCancel()->trigger();
+  EXPECT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->StatusText() == QStringLiteral("Cancelled"); }))
+      << Main->StatusText().toStdString();
 }
 
 }  // namespace
