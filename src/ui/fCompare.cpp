@@ -2,6 +2,7 @@
 
 #include "uCenterWindow.h"
 #include "uChecksumFile.h"
+#include "uFieldTips.h"
 #include "uIcons.h"
 #include "uSettings.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 #include <cctype>
@@ -156,6 +158,14 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
   FCompareToAnyHash->setChecked(Settings().CompareToAnyHash);
   ShowResult(CompareUserDigest({}, FCompareType, FCompareDigest, false, FAvailableDigests).Match);
 
+  // The fields show a SHA-512 digest whole where the screen has room for it.
+  if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+    const int Others = sizeHint().width() - FEditHashUser->sizeHint().width() + 2 * 12;
+    const int Field = std::min(LineEditWidthForDigits(*FEditHashUser, 2 * HashTypeDigestSizes[htSHA512]),
+                               Screen->availableGeometry().width() - Others);
+    FEditHashUser->setMinimumWidth(Field);
+    FEditHashCompare->setMinimumWidth(Field);
+  }
   // A fixed dialog frame around the designed client area (or the area the texts need).
   const QSize Needed = sizeHint();
   setFixedSize(std::max(481, Needed.width()), std::max(153, Needed.height()));

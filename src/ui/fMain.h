@@ -39,6 +39,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -279,6 +280,13 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   // The window is never narrower than its designed width, its controls, or the toolbar
   // with every button (captions on or off): no command hides behind an overflow button.
   void UpdateMinimumWidth();
+  // The width that shows SHA-512's whole digest, within the screen.
+  int DefaultWidth() const;
+  // WindowHeight, or the height of the screen's available area (the frame included) when
+  // that is less.
+  int FitToScreenHeight(int WindowHeight) const;
+  // Moves the window (shrinks it if need be) so that it lies wholly on its screen.
+  void KeepOnScreen();
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
@@ -382,6 +390,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   QToolButton* FRehash = nullptr;
   QGroupBox* FGroupBoxFileInfo = nullptr;
   QWidget* FHashRowsPanel = nullptr;
+  QScrollArea* FBodyScroll = nullptr;
   QLabel* FLabelFileSize = nullptr;
   QLabel* FLabelAttributes = nullptr;
   QLabel* FLabelFileTimeCreated = nullptr;
