@@ -160,7 +160,10 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
 
   // The fields show a SHA-512 digest whole where the screen has room for it.
   if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-    const int Others = sizeHint().width() - FEditHashUser->sizeHint().width() + 2 * 12;
+    // Beside the fields: the margins, the picture and the gap to it, and the frame.
+    const QMargins Margins = Grid->contentsMargins();
+    const int Others =
+        Margins.left() + Margins.right() + Grid->horizontalSpacing() + FImageGood->sizeHint().width() + 16;
     const int Field = std::min(LineEditWidthForDigits(*FEditHashUser, 2 * HashTypeDigestSizes[htSHA512]),
                                Screen->availableGeometry().width() - Others);
     FEditHashUser->setMinimumWidth(Field);
