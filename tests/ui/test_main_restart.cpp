@@ -33,7 +33,7 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   // Placed where the window, as wide as its toolbar with captions, fits on the screen.
   Main->move(20, 90);
-  Main->resize(Main->width() + 20, Main->height());
+  Main->resize(Main->minimumWidth() + 20, Main->height());  // a width of the user's own
   ASSERT_LE(Main->frameGeometry().right(), Main->screen()->availableGeometry().right());
   QTest::qWait(50);
   const QPoint Place = Main->pos();
