@@ -123,6 +123,9 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
   FCompareToAnyHash = new QCheckBox(
       WindowText("TFormCompare.CB_CompareToAnyHash.Caption", "Compare to any of the available hash types"), this);
   FCompareToAnyHash->setObjectName(QStringLiteral("CB_CompareToAnyHash"));
+  // Every computed type of the pasted digest's length is compared anyway, which is all the
+  // box could add: it stays (with its setting) for the files that store it, out of sight.
+  FCompareToAnyHash->setVisible(false);
 
   auto* UserCaption = new QHBoxLayout;
   UserCaption->addWidget(FLabel1);
