@@ -174,7 +174,7 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
   }
   // A fixed dialog frame around the designed client area (or the area the texts need).
   const QSize Needed = sizeHint();
-  setFixedSize(std::max(481, Needed.width()), std::max(153, Needed.height()));
+  setFixedSize(std::max(481, Needed.width()), Needed.height());
   FInitializing = false;
 }
 

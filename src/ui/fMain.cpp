@@ -620,9 +620,13 @@ void TFormMain::FormCreate() {
 }
 
 int TFormMain::DefaultWidth() const {
+  // The rows decide: their other columns, the field at the digest's width, the body's
+  // margins; the rest of the window is no wider than its minimum.
   const QLineEdit& Widest = *FHashRows[htSHA512].Edit;
-  const int Needed = FClient->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
-                     LineEditWidthForDigits(Widest, 2 * HashTypeDigestSizes[htSHA512]);
+  const QMargins Body = FHashRowsPanel->parentWidget()->layout()->contentsMargins();
+  const int Rows = FHashRowsPanel->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
+                   LineEditWidthForDigits(Widest, 2 * HashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
+  const int Needed = std::max(FClient->minimumSizeHint().width(), Rows);
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Screen) return Needed;
   return std::min(Needed, Screen->availableGeometry().width() - (frameGeometry().width() - width()));

@@ -137,7 +137,7 @@ TEST_F(CompareDialog, WindowAsDesigned) {
   // A fixed frame around at least the designed client area.
   EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize());
   EXPECT_GE(Dialog->width(), 481);
-  EXPECT_GE(Dialog->height(), 153);
+  EXPECT_EQ(Dialog->height(), Dialog->sizeHint().height());  // no room left for a hidden box
   EXPECT_EQ(Dialog->CompareType(), htNone);
   EXPECT_EQ(Dialog->CompareDigest(), QString());
 }

@@ -7,13 +7,17 @@
 #include "test_main_fixture.h"
 #include "uFieldTips.h"
 #include "uHashRows.h"
+#include "uMessageList.h"
 #include "uSettings.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLayout>
+#include <QListView>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +84,75 @@ TEST_F(TWindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
   }
   EXPECT_TRUE(Area().contains(Compare->frameGeometry()));
   Compare->hide();
+}
+
+}  // namespace
+
+namespace {
+
+// Not a test: the window as a user first sees it, held on screen for DIGESTOR_SHOW_SECONDS
+// so that a screenshot can be taken (run under Xvfb with QT_QPA_PLATFORM=xcb and
+// --gtest_also_run_disabled_tests); DIGESTOR_DARK=1 gives it a dark palette.
+TEST_F(TWindowFitTest, DISABLED_ShowForAScreenshot) {
+  if (qEnvironmentVariableIntValue("DIGESTOR_DARK") == 1) {
+    QPalette Dark;
+    Dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    Dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    Dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    Dark.setColor(QPalette::Button, QColor(55, 55, 58));
+    Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    Dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    Dark.setColor(QPalette::HighlightedText, Qt::white);
+    Dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    Dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    QApplication::setPalette(Dark);
+  }
+  StartSession();
+  Drop({MakeFile(QStringLiteral("holiday/IMG_0001.jpg"), QByteArray(300000, 'x'))});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Main->AddMessage(mkWarning, QStringLiteral("A message, to show the panel"));
+  if (qEnvironmentVariableIntValue("DIGESTOR_SHOW_COMPARE") == 1) {
+    QGuiApplication::clipboard()->setText(Edit("EditMD5")->text());
+    QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA256")), Qt::LeftButton);
+  }
+  QTest::qWait(1000 * std::max(1, qEnvironmentVariableIntValue("DIGESTOR_SHOW_SECONDS")));
+}
+
+}  // namespace
+
+namespace {
+
+// Under a dark palette a warning's text is dark on its yellow, an information line light on
+// the dark base: each readable.
+TEST(MessageLines, TextStaysReadableOnEveryBackgroundUnderADarkPalette) {
+  QPalette Dark;
+  Dark.setColor(QPalette::Base, QColor(30, 30, 32));
+  Dark.setColor(QPalette::Text, QColor(235, 235, 235));
+  Dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+  TMessageListModel Model;
+  Model.AddMessage(mkWarning, QStringLiteral("WWWWWWWWWWWWWWWW"), QTime(12, 0));
+  Model.AddMessage(mkInfo, QStringLiteral("IIIIIIIIIIIIIIII"), QTime(12, 0));
+  QListView View;
+  View.setPalette(Dark);
+  View.setModel(&Model);
+  View.setItemDelegate(new TMessageItemDelegate(&View));
+  View.resize(400, 120);
+  View.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  const QImage Shot = View.viewport()->grab().toImage();
+  // The darkest and lightest pixels of each line against its background.
+  const auto Contrast = [&](int Row) {
+    const QRect R = View.visualRect(Model.index(Row));
+    const int Back = qGray(Shot.pixel(R.right() - 2, R.center().y()));
+    int Far = 0;
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+      for (int X = R.left(); X < R.left() + 200; ++X) Far = std::max(Far, std::abs(qGray(Shot.pixel(X, Y)) - Back));
+    return Far;
+  };
+  EXPECT_GT(Contrast(0), 120) << "warning";
+  EXPECT_GT(Contrast(1), 120) << "information";
 }
 
 }  // namespace
