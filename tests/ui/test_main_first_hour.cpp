@@ -11,6 +11,7 @@
 #include "uCenterWindow.h"
 #include "uSettings.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
 
@@ -314,6 +315,43 @@ TEST_F(TFirstHourTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
   Main->ActionCancel()->trigger();
   EXPECT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->StatusText() == QStringLiteral("Cancelled"); }))
       << Main->StatusText().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFirstHourTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
+  StartSession();
+  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  QCheckBox* Slow = nullptr;
+  ModalAnswer = [&](QDialog& Dialog) {
+    Slow = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"));
+    EXPECT_NE(Slow, nullptr);
+    if (!Slow) return int(QDialog::Rejected);
+    EXPECT_EQ(Slow->text(), QStringLiteral("MD2 (slow)"));
+    EXPECT_FALSE(Slow->isChecked());
+    Slow->click();
+    QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
+    return Dialog.result();
+  };
+  Main->ActionSettings()->trigger();
+  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_TRUE(Main->Worker()->HashTypes().Contains(htMD2));
+  // The row's own box, and the settings box shows what the rows show.
+  Main->HashRow(htMD2).CheckBox->click();
+  EXPECT_FALSE(Main->Worker()->HashTypes().Contains(htMD2));
+  ModalAnswer = [&](QDialog& Dialog) {
+    EXPECT_FALSE(Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"))->isChecked());
+    return int(QDialog::Rejected);
+  };
+  Main->ActionSettings()->trigger();
+  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  // Chosen once, kept across a restart.
+  Main->HashRow(htMD2).CheckBox->click();
+  EndSession();
+  StartSession();
+  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
 }
 
 }  // namespace
