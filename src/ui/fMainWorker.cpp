@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QTime>
@@ -230,7 +231,12 @@ bool TFormMain::MessagesPanelVisible() const { return FPanelMessages->height() >
 void TFormMain::ShowMessagesPanel(bool Show, bool Force) {
   const bool Visible = MessagesPanelVisible();
   if (!Force && (Visible == Show || isMinimized() || isMaximized() || isFullScreen())) return;
-  SetClientHeight(CompactHeight() + (Show && !Visible ? 80 : 0));
+  const int Wanted = CompactHeight() + (Show && !Visible ? 80 : 0);
+  // On a screen too low for the rows and the messages both, the rows scroll to make room.
+  const int Above = isVisible() && FClient->height() > 0 ? height() - FClient->height() : 0;
+  FPanelMessages->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
+  SetClientHeight(Wanted);
+  FClient->layout()->activate();
 }
 
 void TFormMain::ActionToggleMessagesExecute() { ShowMessagesPanel(!MessagesPanelVisible(), false); }

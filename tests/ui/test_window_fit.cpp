@@ -56,6 +56,11 @@ TEST_F(TWindowFitTest, TheWindowFitsTheScreenWithTenRowsAndWithAll) {
   ExpectFits("every row and the toolbar's captions");
   Main->ShowMessagesPanel(true, false);
   ExpectFits("with the messages");
+  // Shown even where the screen is too low for the rows and the messages both.
+  EXPECT_TRUE(Main->MessagesPanelVisible());
+  Main->ShowMessagesPanel(false, false);
+  EXPECT_FALSE(Main->MessagesPanelVisible());
+  ExpectFits("the messages hidden again");
 }
 
 TEST_F(TWindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
