@@ -139,6 +139,7 @@ TEST_F(TFirstHourTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   Main->AddMessage(mkWarning, QStringLiteral("during"));
   Main->HashText("again");
   EXPECT_EQ(Main->Messages().Count(), 1);
+  Main->UpdateActions();  // as the idle event loop does: Cancel is enabled while busy
   Main->ActionCancel()->trigger();
   ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active(); }));
 }
