@@ -51,6 +51,7 @@ package_test_pkgs=(
   openbox
   wmctrl                 # closes that window so that it saves its settings
   strace                 # shows which Languages folder the installed program opens
+  imagemagick            # import: screenshots of the window on the virtual display
 )
 bench_pkgs=(
   libbenchmark-dev       # Google Benchmark

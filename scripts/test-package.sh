@@ -113,7 +113,7 @@ desktop_files() {
   # for checksum files.
   ! grep -q '^MimeType=' "$apps/io.github.quarnel.Digestor.desktop" &&
     grep -qx 'Name=Verify with Digestor' "$apps/io.github.quarnel.Digestor.desktop" &&
-    grep -qx 'Exec=digestor --verify %f' "$apps/io.github.quarnel.Digestor.desktop" &&
+    grep -qx 'Exec=digestor --verify %F' "$apps/io.github.quarnel.Digestor.desktop" &&
     grep -q '^MimeType=text/x-sfv;.*text/x-sha256sum;' "$apps/io.github.quarnel.Digestor.Verify.desktop" &&
     ! grep -Eq '^MimeType=.*(text/plain|inode/directory|application/octet-stream)' "$apps"/*.desktop
 }

@@ -22,6 +22,8 @@
 #include "uTranslationTemplate.h"
 #include "uVerificationFile.h"
 
+#include "uVersionInfo.h"
+
 #include <QApplication>
 
 namespace {
@@ -116,6 +118,36 @@ void TDigestorSession::Finish(bool SaveSettings) {
   delete Windows.Main;
   FQueue.reset();
   ReleaseTranslation();
+}
+
+QString DigestorUsageText() {
+  return QStringLiteral(
+      "Usage: digestor [--LANG=CODE] [PATH]...\n"
+      "  or:  digestor --verify [CHECKSUM FILE]...\n"
+      "\n"
+      "Opens Digestor's window and hashes the files and folders given (folders are\n"
+      "searched recursively) as if they were dropped on it. Hold SHIFT while it starts to\n"
+      "compare the next file with the current one, CTRL to compare the next two files.\n"
+      "\n"
+      "  --verify [FILE]...  check every file each checksum file lists (SFV, GNU and BSD\n"
+      "                      sum files, ED2K links); without a file, choose one\n"
+      "  --LANG=CODE         use the translation for CODE (for example de)\n"
+      "  --write-pot FILE    write the translation template to FILE and end\n"
+      "  -h, --help          show this text and end\n"
+      "  --version           show the version and end\n"
+      "\n"
+      "Qt's own options (-platform, -display, -style and others) are also understood.\n"
+      "For scripts, digestor-cli hashes and checks from the command line without a window.\n");
+}
+
+QString CommandLineInfoText(const QStringList& Arguments) {
+  for (const QString& Argument : Arguments) {
+    if (Argument == QLatin1String("--")) break;
+    if (Argument == QLatin1String("--help") || Argument == QLatin1String("-h")) return DigestorUsageText();
+    if (Argument == QLatin1String("--version"))
+      return QStringLiteral("digestor (Digestor) ") + VersionText() + QLatin1Char('\n');
+  }
+  return {};
 }
 
 QStringList ProgramArguments() { return NativeArguments(); }

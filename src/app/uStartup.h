@@ -46,5 +46,12 @@ class TDigestorSession {
 // The arguments of the process after the program's own name, decoded as names (see
 // uPathCodec.h).
 QStringList ProgramArguments();
+// "--help" (or "-h") and "--version" before any "--": the text the program prints on
+// standard output before it ends without a window; empty for every other command line.
+// Arguments are those after the program's own name.
+QString CommandLineInfoText(const QStringList& Arguments);
+// The text of "digestor --help".
+QString DigestorUsageText();
+
 // Runs the whole program on App: start, event loop, end. Returns the loop's exit code.
 int RunDigestor(QApplication& App);

@@ -23,18 +23,25 @@ std::unique_ptr<TSettings>& Instance() {
 
 }  // namespace
 
+THashTypes DefaultHashTypes() {
+  THashTypes Types = AllHashTypes();
+  Types.Exclude(htMD2);
+  return Types;
+}
+
 TSettings::TSettings() = default;
 
 TSettings::~TSettings() = default;
 
 void TSettings::SetDefaults() {
   UpperCaseHash = false;
-  HashTypes = AllHashTypes();
+  HashTypes = DefaultHashTypes();
   MoreHashTypes = THashTypes();
   SaveLogHashType = htNone;
   SaveLogVerifyFormat = vfSFV;
   SaveLogFileName.clear();
   SaveLogUseFullPath = false;
+  SaveLogNamesOnly = false;
   IncludeHeaderInExport = true;
   ToolbarCaptions = false;
   CompareToAnyHash = false;
@@ -66,6 +73,11 @@ void TSettings::LoadFromStream(TStream& Stream) {
       Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
   SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   SaveLogUseFullPath = Ini.ReadBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
+  // A file from before relative paths chose between full paths and names alone.
+  if (Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")))
+    SaveLogNamesOnly = Ini.ReadBool(SaveLog, QStringLiteral("NamesOnly"), SaveLogNamesOnly);
+  else if (Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
+    SaveLogNamesOnly = !SaveLogUseFullPath;
 
   IncludeHeaderInExport = Ini.ReadBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
 
@@ -88,6 +100,7 @@ void TSettings::SaveToStream(TStream& Stream) {
   Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat));
   Ini.WriteString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   Ini.WriteBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
+  Ini.WriteBool(SaveLog, QStringLiteral("NamesOnly"), SaveLogNamesOnly);
 
   Ini.WriteBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
 

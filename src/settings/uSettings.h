@@ -11,6 +11,10 @@
 
 class TStream;
 
+// The selection of a fresh start: the ten classic types without MD2, which runs at a
+// small fraction of the others' speed (about 14 MB/s); its box stays one click away.
+THashTypes DefaultHashTypes();
+
 class TSettings {
  public:
   TSettings();
@@ -19,13 +23,16 @@ class TSettings {
   TSettings& operator=(const TSettings&) = delete;
 
   bool UpperCaseHash = false;
-  THashTypes HashTypes = AllHashTypes();
+  THashTypes HashTypes = DefaultHashTypes();
   // The types beyond the ten that have rows in the main window ("More algorithms").
   THashTypes MoreHashTypes;
   THashType SaveLogHashType = htNone;  // htNone: automatic
   TVerifyFormat SaveLogVerifyFormat = vfSFV;
   QString SaveLogFileName;
+  // The names a saved list gives its files: full paths, the names alone, or (neither,
+  // the default) the paths relative to the list's folder, which a checker finds from there.
   bool SaveLogUseFullPath = false;
+  bool SaveLogNamesOnly = false;
   bool IncludeHeaderInExport = true;
   bool ToolbarCaptions = false;
   bool CompareToAnyHash = false;

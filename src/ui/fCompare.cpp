@@ -2,6 +2,7 @@
 
 #include "uCenterWindow.h"
 #include "uChecksumFile.h"
+#include "uFieldTips.h"
 #include "uIcons.h"
 #include "uSettings.h"
 
@@ -14,11 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 #include <cctype>
 
-void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboard}); }
+void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboard, &smatchesthetype}); }
 
 namespace {
 const bool Registered = (RegisterCompareStrings(), true);
@@ -65,26 +67,32 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
   Result.Shown = CompareDigest;
   if (!CompareDigest.isEmpty() && CompareType != htNone) Result.TypeText = HashTypeToString(CompareType);
   Result.Match = SameDigest(User, CompareDigest);
+  THashType Matched = Result.Match ? CompareType : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
   const auto MatchesAlternate = [&](THashType T) {
     const QString Other = Available.AlternateDigest(T);
     if (Other.isEmpty() || !SameDigest(User, Other)) return false;
-    Result = {true, Other, HashTypeToString(T)};
+    Result.Match = true;
+    Result.Shown = Other;
+    Matched = T;
     return true;
   };
-  if (!Result.Match && !CompareDigest.isEmpty() && MatchesAlternate(CompareType)) return Result;
-  if (!Result.Match && CompareToAny) {
-    const THashType Found = Available.FindDigest(User);
-    Result.Match = Found != htNone;
+  if (!Result.Match && !User.isEmpty()) {
+    // Different lengths never hold the same digest: every type is searched either way,
+    // and CompareToAny only says that the user meant it.
+    Q_UNUSED(CompareToAny);
+    Matched = Available.FindDigest(User);
+    Result.Match = Matched != htNone;
     if (Result.Match) {
-      Result.Shown = Available.GetDigest(Found);
-      Result.TypeText = HashTypeToString(Found);
-    } else {
+      Result.Shown = Available.GetDigest(Matched);
+    } else if (CompareType == htNone || !MatchesAlternate(CompareType)) {
       ForEachHashType([&](THashType T) {
         if (!Result.Match) MatchesAlternate(T);
       });
     }
   }
+  if (Result.Match && Matched != htNone && !Result.Shown.isEmpty())
+    Result.TypeText = FormatText(ResStr(smatchesthetype), {HashTypeToString(Matched)});
   return Result;
 }
 
@@ -130,6 +138,9 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
   FCompareToAnyHash = new QCheckBox(
       WindowText("TFormCompare.CB_CompareToAnyHash.Caption", "Compare to any of the available hash types"), this);
   FCompareToAnyHash->setObjectName(QStringLiteral("CB_CompareToAnyHash"));
+  // Every computed type of the pasted digest's length is compared anyway, which is all the
+  // box could add: it stays (with its setting) for the files that store it, out of sight.
+  FCompareToAnyHash->setVisible(false);
 
   auto* UserCaption = new QHBoxLayout;
   UserCaption->addWidget(FLabel1);
@@ -165,9 +176,20 @@ TFormCompare::TFormCompare(QWidget* Parent) : QDialog(Parent) {
   FCompareToAnyHash->setChecked(Settings().CompareToAnyHash);
   ShowResult(CompareUserDigest({}, FCompareType, FCompareDigest, false, FAvailableDigests).Match);
 
+  // The fields show a SHA-512 digest whole where the screen has room for it.
+  if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+    // Beside the fields: the margins, the picture and the gap to it, and the frame.
+    const QMargins Margins = Grid->contentsMargins();
+    const int Others =
+        Margins.left() + Margins.right() + Grid->horizontalSpacing() + FImageGood->sizeHint().width() + 16;
+    const int Field = std::min(LineEditWidthForDigits(*FEditHashUser, 2 * HashTypeDigestSizes[htSHA512]),
+                               Screen->availableGeometry().width() - Others);
+    FEditHashUser->setMinimumWidth(Field);
+    FEditHashCompare->setMinimumWidth(Field);
+  }
   // A fixed dialog frame around the designed client area (or the area the texts need).
   const QSize Needed = sizeHint();
-  setFixedSize(std::max(481, Needed.width()), std::max(153, Needed.height()));
+  setFixedSize(std::max(481, Needed.width()), Needed.height());
   FInitializing = false;
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 
 DIGESTOR_RESOURCESTRING(sautopastedfromclipboard, "fCompare", "Auto pasted from clipboard");
+DIGESTOR_RESOURCESTRING(smatchesthetype, "fCompare", "matches the %s");
 
 void RegisterCompareStrings();
 
@@ -32,9 +33,10 @@ struct TDigestComparison {
 // "name HEX8"), read by the checksum file reader.
 QString DigestOfUserText(const QString& UserText);
 
-// The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that fails
-// and CompareToAny is on, the first type of Available (ordinal order) holding the same digest counts as a match and is
-// shown instead.
+// The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that
+// fails, the first type of Available (ordinal order) holding the same digest counts as a match and is shown instead: a
+// digest is compared with every computed type of its length (an MD5 pasted on the SHA256 row matches the MD5), and with
+// CompareToAny with every type at all. A match names its type ("matches the MD5"), a mismatch the row's type.
 TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
                                     bool CompareToAny, const THashList& Available);
 

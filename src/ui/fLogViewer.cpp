@@ -58,6 +58,7 @@ constexpr int ResortDelayMs = 300;
 TFormLogViewer::TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setObjectName(QStringLiteral("FormLogViewer"));
   setWindowTitle(WindowText("TFormLogViewer.Caption", "Log Viewer"));
+  CloseOnEscape(*this);
 
   FToolBar = new QToolBar(this);
   FToolBar->setObjectName(QStringLiteral("ToolBar"));

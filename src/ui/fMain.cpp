@@ -6,6 +6,7 @@
 #include "fVerifyResult.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
+#include "uCenterWindow.h"
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uFieldTips.h"
@@ -41,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -53,7 +55,7 @@
 void RegisterMainStrings() {
   RegisterResourceStrings({&sstatusworking, &sstatusfinished, &sstatuserror, &sstatuscancelled, &sstatusmessagescleared,
                            &sstatuslogcleared, &stexthashed, &slogfilesaved, &shashcoppied, &serroroccurred,
-                           &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch, &sfailedtosavelog});
+                           &sfilecancelled, &sfilenotfound, &shashesoffilesdontmatch, &sfailedtosavelog, &stimeleft});
 }
 
 namespace {
@@ -79,6 +81,27 @@ QString Ident(const char* Control, const char* Property) {
 QString Text(const QString& Identifier, const char* English) {
   return WindowText(Identifier.toLatin1().constData(), English);
 }
+
+// The file band, the file information, the rows and the progress bar: as tall as they need
+// where the screen has room, scrolling where it has not (a large scale on a small screen),
+// so that the window never has to be taller than the screen.
+class TBodyScrollArea final : public QScrollArea {
+ public:
+  TBodyScrollArea() {
+    setObjectName(QStringLiteral("ScrollBox_Body"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+  // As narrow as the body allows, and as low as three lines of text.
+  QSize minimumSizeHint() const override {
+    const int Width = widget() ? widget()->minimumSizeHint().width() : 0;
+    return {Width, fontMetrics().height() * 3};
+  }
+};
 
 // A light text colour on a dark palette would be lost in navy: the banners then take the
 // palette's link colour.
@@ -437,7 +460,9 @@ void TFormMain::CreateClientArea() {
   FProgressBar = new TProgressBar;
   FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   BodyLayout->addWidget(FProgressBar);
-  Client->addWidget(Body);
+  FBodyScroll = new TBodyScrollArea;
+  FBodyScroll->setWidget(Body);
+  Client->addWidget(FBodyScroll);
 
   // The messages panel takes whatever height the window has beyond the compact height:
   // none while hidden, the 80 pixels it is opened with, more when the user enlarges it.
@@ -536,10 +561,11 @@ void TFormMain::FormCreate() {
   FHintRouter = std::make_unique<THintRouter>();
   FHintRouter->OnHint = [this](const QString& Hint) { SetStatusText(Hint); };
 
-  // The designed width, or wider when the controls need more at this text size.
+  // The designed width, or wider when the controls need more at this text size; and as
+  // wide as SHA-512's 128 digits need where the screen has room for them.
   FClient->layout()->activate();
   UpdateMinimumWidth();
-  resize(minimumWidth(), menuBar()->sizeHint().height() + CompactHeight());
+  resize(std::max(minimumWidth(), DefaultWidth()), menuBar()->sizeHint().height() + CompactHeight());
 
   if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(App, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Window) {
@@ -593,9 +619,38 @@ void TFormMain::FormCreate() {
   SetSaveLogButtonHint();
 }
 
+int TFormMain::DefaultWidth() const {
+  // The rows decide: their other columns, the field at the digest's width, the body's
+  // margins; the rest of the window is no wider than its minimum.
+  const QLineEdit& Widest = *FHashRows[htSHA512].Edit;
+  const QMargins Body = FHashRowsPanel->parentWidget()->layout()->contentsMargins();
+  const int Rows = FHashRowsPanel->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
+                   LineEditWidthForDigits(Widest, 2 * HashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
+  const int Needed = std::max(FClient->minimumSizeHint().width(), Rows);
+  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!Screen) return Needed;
+  return std::min(Needed, Screen->availableGeometry().width() - (frameGeometry().width() - width()));
+}
+
+int TFormMain::FitToScreenHeight(int WindowHeight) const {
+  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!Screen) return WindowHeight;
+  return std::min(WindowHeight, Screen->availableGeometry().height() - (frameGeometry().height() - height()));
+}
+
 void TFormMain::UpdateMinimumWidth() {
+  // Captions the screen has no room for are dropped (the setting stays as chosen): every
+  // command keeps its button.
+  const Qt::ToolButtonStyle Style = Settings().ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+  if (FToolBar->toolButtonStyle() != Style) FToolBar->setToolButtonStyle(Style);
   // The toolbar keeps the size of its old button style until its layout is redone.
   if (FToolBar->layout()) FToolBar->layout()->invalidate();
+  if (const QScreen* Screen = screen();
+      Screen && Style == Qt::ToolButtonTextBesideIcon &&
+      FToolBar->sizeHint().width() > Screen->availableGeometry().width() - (frameGeometry().width() - width())) {
+    FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (FToolBar->layout()) FToolBar->layout()->invalidate();
+  }
   int Width = std::max({DesignedClientWidth, FClient->minimumSizeHint().width(), FToolBar->sizeHint().width(),
                         menuBar()->sizeHint().width()});
   // Never wider than the screen (long captions at a large scale): there the toolbar keeps
@@ -647,6 +702,17 @@ void TFormMain::BuildLanguageMenu() {
                     });
 }
 
+void TFormMain::KeepOnScreen() {
+  const QScreen* Screen = screen();
+  if (!Screen || isMaximized() || isFullScreen()) return;
+  const QRect Frame = frameGeometry();
+  const TRect R =
+      KeptInside(Frame.x(), Frame.y(), Frame.width(), Frame.height(), TRect::FromQRect(Screen->availableGeometry()));
+  if (R.Width() < Frame.width() || R.Height() < Frame.height())
+    resize(width() - (Frame.width() - R.Width()), height() - (Frame.height() - R.Height()));
+  if (R.Left != Frame.x() || R.Top != Frame.y()) move(R.Left, R.Top);
+}
+
 void TFormMain::CenterOnScreen() {
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Screen) return;
@@ -659,10 +725,12 @@ void TFormMain::CenterOnScreen() {
 void TFormMain::ApplySettings(bool Initial) {
   const TSettings& S = Settings();
   SetStaysOnTop(this, S.StayOnTop);
-  FToolBar->setToolButtonStyle(S.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
   SetRowTypes(ShownHashTypes(S.MoreHashTypes));
   UpdateMinimumWidth();
   if (!Initial) {
+    // The settings' MD2 box checks or unchecks its row.
+    if (FHashRows[htMD2].CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
+      FHashRows[htMD2].CheckBox->setChecked(S.HashTypes.Contains(htMD2));
     ApplyDigestCase(S.UpperCaseHash);
     if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
   }
@@ -722,7 +790,7 @@ void TFormMain::SetRowTypes(THashTypes Types) {
   // Before the first showing, FormShow sets the height and its minimum.
   if (!FShownOnce) return;
   const int Compact = CompactHeight();
-  setMinimumHeight(Compact + (height() - FClient->height()));
+  setMinimumHeight(FitToScreenHeight(Compact + (height() - FClient->height())));
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact + MessagesHeight);
 }
 
@@ -816,7 +884,10 @@ void TFormMain::SetClientHeight(int Height) {
   // Everything above the client area (the menu bar) keeps its height.
   const int Above =
       isVisible() && FClient->height() > 0 ? height() - FClient->height() : menuBar()->sizeHint().height();
-  resize(width(), Height + Above);
+  // Never taller than the screen: the rows scroll instead; grown near the screen's bottom,
+  // the window moves up.
+  resize(width(), FitToScreenHeight(Height + Above));
+  if (isVisible()) KeepOnScreen();
 }
 
 void TFormMain::showEvent(QShowEvent* Event) {
@@ -829,9 +900,10 @@ void TFormMain::showEvent(QShowEvent* Event) {
 void TFormMain::FormShow() {
   const int Compact = CompactHeight();
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
-  setMinimumHeight(Compact + (height() - FClient->height()));
+  setMinimumHeight(FitToScreenHeight(Compact + (height() - FClient->height())));
   if (!isMaximized() && !isFullScreen()) ShowMessagesPanel(false, true);
   UpdateMinimumWidth();  // now with the window's frame known
+  KeepOnScreen();
   OffsetFromOtherInstances();
   QCoreApplication::postEvent(this, new QEvent(AfterShowEventType()));
 }

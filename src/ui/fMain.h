@@ -23,6 +23,7 @@
 #include "uResourceStrings.h"
 #include "uThreads.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -64,8 +66,16 @@ DIGESTOR_RESOURCESTRING(sfilecancelled, "fMain", "File cancelled");
 DIGESTOR_RESOURCESTRING(sfilenotfound, "fMain", "File not found");
 DIGESTOR_RESOURCESTRING(shashesoffilesdontmatch, "fMain", "Hashes of files do not match");
 DIGESTOR_RESOURCESTRING(sfailedtosavelog, "fMain", "Failed to save the log:");
+DIGESTOR_RESOURCESTRING(stimeleft, "fMain", "%s left");
 
 void RegisterMainStrings();
+
+// The time left, rounded up to whole seconds: "6 s", "2 min 05 s", "1 h 07 min".
+QString FormatTimeLeft(double Seconds);
+// The seconds left for a file of Size bytes that is Percent done after Elapsed seconds, at
+// the speed measured over those seconds; negative when there is nothing to tell yet
+// (under a second, nothing done, or the size unknown).
+double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
 
 // The five controls of one hash row, in order.
 struct THashRow {
@@ -153,8 +163,15 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void AddMessageLine(const QString& Text);
   void ShowMessagesPanel(bool Show, bool Force);
   void ClearMessages();
+  // New files, folders, text or a checksum file while nothing is being worked on: the
+  // messages and results of the work before (a compare's "Hashes of files do not match",
+  // a check's verdicts and its result window) no longer apply and are cleared.
+  void BeginNewWork();
   void ResetSpeedMeter();
   void TimerSpeedTimer();
+  // Once a second while a file has been hashed for a second or more: the status text says
+  // how long the file still takes ("Working...  6 s left"); a shorter file shows nothing.
+  void ShowTimeLeft();
   const TMessageList& Messages() const;
   // The client height without the messages panel.
   int CompactHeight() const;
@@ -263,6 +280,13 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   // The window is never narrower than its designed width, its controls, or the toolbar
   // with every button (captions on or off): no command hides behind an overflow button.
   void UpdateMinimumWidth();
+  // The width that shows SHA-512's whole digest, within the screen.
+  int DefaultWidth() const;
+  // WindowHeight, or the height of the screen's available area (the frame included) when
+  // that is less.
+  int FitToScreenHeight(int WindowHeight) const;
+  // Moves the window (shrinks it if need be) so that it lies wholly on its screen.
+  void KeepOnScreen();
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
@@ -366,6 +390,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   QToolButton* FRehash = nullptr;
   QGroupBox* FGroupBoxFileInfo = nullptr;
   QWidget* FHashRowsPanel = nullptr;
+  QScrollArea* FBodyScroll = nullptr;
   QLabel* FLabelFileSize = nullptr;
   QLabel* FLabelAttributes = nullptr;
   QLabel* FLabelFileTimeCreated = nullptr;
@@ -380,4 +405,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   TMessageListModel* FMessages = nullptr;
   TStatusPanels* FStatusBar = nullptr;
   QTimer* FTimerSpeed = nullptr;
+  QElapsedTimer FFileTimer;  // since the current file started; invalid between files
+  int FFilePercent = 0;
+  bool FTimeLeftShown = false;  // the status text holds the time left
 };

@@ -28,12 +28,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QUrl>
+#include <memory>
 
 // --- the row buttons ----------------------------------------------------------------
 
@@ -106,6 +109,7 @@ QString TFormMain::BuildExportText() const {
 void TFormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void TFormMain::HashText(const QByteArray& Data) {
+  BeginNewWork();
   ClearFileInfo();
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
@@ -159,6 +163,10 @@ void TFormMain::ActionSaveLogExecute() {
   if (!Dialog) return;
   Dialog->OfferHashTypes(
       SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
+  QStringList Paths;
+  for (int I = 0; I < FController->FileLog().Count(); ++I) Paths << FController->FileLog().Items(I)->FilePath;
+  Dialog->SetLogPaths(Paths);
+  const auto Done = qScopeGuard([Dialog] { Dialog->SetLogPaths({}); });
   if (ShowModal(*Dialog) != QDialog::Accepted) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString Failure;
@@ -169,8 +177,25 @@ void TFormMain::ActionSaveLogExecute() {
     Writer.UpperCaseHash = Settings().UpperCaseHash;
     Writer.HashType = Dialog->SelectedHashType();
     Writer.VerifyFormat = Dialog->SelectedFormat();
-    Writer.UseFullPath = Dialog->UseFilePaths();
-    Writer.OnNextFile = [this](const THashFile*& Record) { return NextLogRecord(Record); };
+    // A sum file begins with its first digest line, as md5sum writes one; SFV tools take
+    // the ";" comment line of the header.
+    Writer.WriteHeader = Writer.VerifyFormat == vfSFV;
+    const TSaveLogNames Names = Dialog->NameMode();
+    Writer.UseFullPath = Names != lnNamesOnly;
+    // Relative to the list's folder: each record is written under the path a checker
+    // started there finds it by ("sub/a.txt", "../b.txt").
+    const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
+    std::unique_ptr<THashFile> Relative;
+    Writer.OnNextFile = [this, Names, &ListFolder, &Relative](const THashFile*& Record) {
+      if (!NextLogRecord(Record)) return false;
+      if (Names == lnRelative) {
+        Relative = std::make_unique<THashFile>(ListFolder.relativeFilePath(Record->FilePath));
+        if (!Record->HashListBusy()) Relative->HashList = Record->HashList;
+        Relative->Properties = Record->Properties;
+        Record = Relative.get();
+      }
+      return true;
+    };
     const TVerificationReport Report = Writer.SaveToFile(Dialog->TargetPath());
     SetStatusText(ResStr(slogfilesaved));
     // Records without a digest and names an SFV file cannot hold: the file is not the
@@ -192,7 +217,9 @@ void TFormMain::ActionSaveLogExecute() {
 void TFormMain::ActionTextHashExecute() { ShowWindow(AppWindows().Text); }
 
 void TFormMain::ActionSettingsExecute() {
-  // On Save the dialog stores the settings and calls ApplySettings(false) itself.
+  // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
+  // box starts from the rows as they are checked now.
+  Settings().HashTypes = GetSelectedHashTypes();
   if (TFormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
 }
 

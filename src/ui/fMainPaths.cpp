@@ -68,24 +68,36 @@ void TFormMain::HideBanners() {
 }
 
 void TFormMain::ProcessCommandLine(const QStringList& Arguments) {
+  if (!Arguments.isEmpty()) BeginNewWork();
   CheckCompareKeys();
-  // The desktop's "Verify with Digestor" runs "digestor --verify FILE".
+  // The desktop's "Verify with Digestor" runs "digestor --verify FILE...": every argument
+  // after "--verify" is a checksum file; without one the chooser asks for it.
   const QString Verify = QStringLiteral("--verify");
-  for (qsizetype I = 0; I < Arguments.size(); ++I) {
-    const QString& Argument = Arguments[I];
-    if (Argument == Verify && I + 1 < Arguments.size())
-      VerifyChecksumFile(Arguments[++I]);
-    else if (Argument.startsWith(Verify + QLatin1Char('=')))
-      VerifyChecksumFile(Argument.mid(Verify.size() + 1));
-    else
+  bool Verifying = false, VerifyAsked = false, VerifyGiven = false;
+  for (const QString& Argument : Arguments) {
+    if (Argument == Verify) {
+      Verifying = VerifyAsked = true;
+    } else if (Argument.startsWith(Verify + QLatin1Char('='))) {
+      VerifyAsked = true;
+      if (Argument.size() > Verify.size() + 1) {
+        VerifyChecksumFile(Argument.mid(Verify.size() + 1));
+        VerifyGiven = true;
+      }
+    } else if (Verifying) {
+      VerifyChecksumFile(Argument);
+      VerifyGiven = true;
+    } else {
       AddPath(Argument);
+    }
   }
+  if (VerifyAsked && !VerifyGiven) ActionVerifyChecksumFileExecute();
   UpdateCounts();
 }
 
 void TFormMain::FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
   CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
                    CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
+  if (!FileNames.isEmpty()) BeginNewWork();
   for (const QString& Name : FileNames) AddPath(Name);
   UpdateCounts();
 }
@@ -108,6 +120,7 @@ void TFormMain::ActionAddFilesExecute() {
   Request.Filter = AddFilesFilter();
   const QStringList Files = ChooseFiles(this, Request);
   if (Files.isEmpty()) return;
+  BeginNewWork();
   CheckCompareKeys();
   for (const QString& File : Files) AddPath(File);
   UpdateCounts();
@@ -119,6 +132,7 @@ void TFormMain::ActionAddFolderExecute() {
   Request.Title = ResStr(schooseraddfolders);
   const QStringList Folders = ChooseFiles(this, Request);
   if (Folders.isEmpty()) return;
+  BeginNewWork();
   for (const QString& Folder : Folders) AddPath(Folder);
   UpdateCounts();
 }
@@ -140,6 +154,7 @@ void TFormMain::ActionRehashFileExecute() {
     ActionAddFilesExecute();
     return;
   }
+  BeginNewWork();
   CheckCompareKeys();
   if (GetPathKind(Path) == TPathKind::pkMissing) ForgetShownFile();
   AddPath(Path);

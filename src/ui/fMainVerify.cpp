@@ -21,6 +21,7 @@ void TFormMain::ActionVerifyChecksumFileExecute() {
   Request.Title = ResStr(schooserverify);
   Request.Filter = VerifyFilter();
   const QStringList Files = ChooseFiles(this, Request);
+  if (!Files.isEmpty()) BeginNewWork();
   for (const QString& File : Files) VerifyChecksumFile(File);
 }
 

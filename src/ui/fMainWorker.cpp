@@ -3,6 +3,7 @@
 #include "fMain.h"
 
 #include "fLogViewer.h"
+#include "fVerifyResult.h"
 #include "uAppWindows.h"
 #include "uDesktop.h"
 #include "uFunctions.h"
@@ -15,9 +16,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QTime>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 void TFormMain::NotificationsHandled() {
@@ -34,6 +38,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
   switch (Notice.Kind) {
     case wnThreadStarted: break;
     case wnError:
+      FFileTimer.invalidate();
       SetStatusText(ResStr(sstatuserror));
       if (Record) FWorkerError = Notice.Text;
       // A listed file of a checksum file gets its verdict line, which gives the reason.
@@ -48,8 +53,13 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       ClearFileInfo();
       ShowFileName(Notice.Text);
       SetStatusText(ResStr(sstatusworking));
+      FFileTimer.start();
+      FFilePercent = 0;
+      FTimeLeftShown = false;
       break;
     case wnFileHashed:
+      if (std::exchange(FTimeLeftShown, false)) SetStatusText(ResStr(sstatusworking));  // no time left to tell
+      FFileTimer.invalidate();
       // A file whose record went with Clear Log is still the one on show.
       UpdateCounts();
       ShowDigests(Notice.HashList);
@@ -61,8 +71,12 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       FCurrentProperties = Notice.Properties;
       ShowProperties(FCurrentProperties);
       break;
-    case wnProgress: ShowProgress(static_cast<int>(Notice.Value)); break;
+    case wnProgress:
+      FFilePercent = static_cast<int>(Notice.Value);
+      ShowProgress(FFilePercent);
+      break;
     case wnFileCancelled:
+      FFileTimer.invalidate();
       UpdateCounts();
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
@@ -75,6 +89,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       SetStatusText(ResStr(sstatusworking));
       break;
     case wnIdle:
+      FFileTimer.invalidate();
       UpdateStatusIcons();
       UpdateActions();
       SetStatusText(ResStr(sstatusfinished));
@@ -118,7 +133,34 @@ void TFormMain::UpdateCounts() {
 
 void TFormMain::ResetSpeedMeter() { FController->ResetSpeedMeter(); }
 
-void TFormMain::TimerSpeedTimer() { ShowSpeed(FController->SampleSpeed()); }
+void TFormMain::TimerSpeedTimer() {
+  ShowSpeed(FController->SampleSpeed());
+  ShowTimeLeft();
+}
+
+QString FormatTimeLeft(double Seconds) {
+  const auto Whole = static_cast<std::int64_t>(std::ceil(std::max(0.0, Seconds)));
+  const auto Two = [](std::int64_t N) { return QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0')); };
+  if (Whole < 60) return QString::number(Whole) + QStringLiteral(" s");
+  if (Whole < 3600)
+    return QString::number(Whole / 60) + QStringLiteral(" min ") + Two(Whole % 60) + QStringLiteral(" s");
+  return QString::number(Whole / 3600) + QStringLiteral(" h ") + Two(Whole / 60 % 60) + QStringLiteral(" min");
+}
+
+double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed) {
+  if (Size <= 0 || Percent <= 0 || Elapsed < 1.0) return -1;
+  const double Done = static_cast<double>(Size) * std::min(Percent, 100) / 100.0;
+  return (static_cast<double>(Size) - Done) / (Done / Elapsed);
+}
+
+void TFormMain::ShowTimeLeft() {
+  if (!FFileTimer.isValid()) return;
+  const double Left =
+      EstimateTimeLeft(FCurrentProperties.Size, FFilePercent, static_cast<double>(FFileTimer.elapsed()) / 1000.0);
+  if (Left < 0) return;
+  SetStatusText(ResStr(sstatusworking) + QStringLiteral("  ") + FormatText(ResStr(stimeleft), {FormatTimeLeft(Left)}));
+  FTimeLeftShown = true;
+}
 
 void TFormMain::UpdateStatusIcons() {
   FStatusBar->SetPanelIcon(spActivity, FController->Active() ? 1 : 0);
@@ -178,12 +220,23 @@ void TFormMain::ClearMessages() {
   ShowMessagesPanel(false, false);
 }
 
+void TFormMain::BeginNewWork() {
+  if (FController->Active() || FController->WaitingCount() > 0 || AddingPaths() || !FVerifyRuns.empty()) return;
+  if (FMessages->rowCount() > 0) ClearMessages();
+  if (FVerifyResult && FVerifyResult->isVisible()) FVerifyResult->hide();
+}
+
 bool TFormMain::MessagesPanelVisible() const { return FPanelMessages->height() > 10; }
 
 void TFormMain::ShowMessagesPanel(bool Show, bool Force) {
   const bool Visible = MessagesPanelVisible();
   if (!Force && (Visible == Show || isMinimized() || isMaximized() || isFullScreen())) return;
-  SetClientHeight(CompactHeight() + (Show && !Visible ? 80 : 0));
+  const int Wanted = CompactHeight() + (Show && !Visible ? 80 : 0);
+  // On a screen too low for the rows and the messages both, the rows scroll to make room.
+  const int Above = isVisible() && FClient->height() > 0 ? height() - FClient->height() : 0;
+  FPanelMessages->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
+  SetClientHeight(Wanted);
+  FClient->layout()->activate();
 }
 
 void TFormMain::ActionToggleMessagesExecute() { ShowMessagesPanel(!MessagesPanelVisible(), false); }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +24,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void RegisterSaveLogStrings() { RegisterResourceStrings({&shashtypeauto, &sreplacefilequestion}); }
+void RegisterSaveLogStrings() {
+  RegisterResourceStrings({&shashtypeauto, &sreplacefilequestion, &ssavelognoname, &ssavelogsfvnotcrc,
+                           &ssavelognamesoutside, &ssavelognamescollide, &ssavelogsaveanyway});
+}
 
 namespace {
 const bool Registered = (RegisterSaveLogStrings(), true);
@@ -79,13 +83,17 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   FHashType->setObjectName(QStringLiteral("ComboBox_HashType"));
   FLabelHashType->setBuddy(FHashType);
 
+  FUseRelativePath = new QRadioButton(
+      WindowText("TFormSaveLog.RadioButton_UseRelativePath.Caption", "Use paths relative to the list's folder"), this);
+  FUseRelativePath->setObjectName(QStringLiteral("RadioButton_UseRelativePath"));
+  FUseRelativePath->setChecked(true);
   FUseFileNameOnly =
       new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFileNameOnly.Caption", "Use file names only"), this);
   FUseFileNameOnly->setObjectName(QStringLiteral("RadioButton_UseFileNameOnly"));
-  FUseFileNameOnly->setChecked(true);
   FUseFilePath = new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFilePath.Caption", "Use file paths"), this);
   FUseFilePath->setObjectName(QStringLiteral("RadioButton_UseFilePath"));
   auto* PathMode = new QButtonGroup(this);
+  PathMode->addButton(FUseRelativePath);
   PathMode->addButton(FUseFileNameOnly);
   PathMode->addButton(FUseFilePath);
 
@@ -128,6 +136,7 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   Layout->addWidget(FLabelHashType);
   Layout->addWidget(FHashType);
   Layout->addSpacing(10);
+  Layout->addWidget(FUseRelativePath);
   Layout->addWidget(FUseFileNameOnly);
   Layout->addWidget(FUseFilePath);
   Layout->addSpacing(10);
@@ -137,13 +146,14 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
   Layout->addWidget(Buttons);
 
   setTabOrder(FFileFormat, FHashType);
-  setTabOrder(FHashType, FUseFileNameOnly);
+  setTabOrder(FHashType, FUseRelativePath);
+  setTabOrder(FUseRelativePath, FUseFileNameOnly);
   setTabOrder(FUseFileNameOnly, FUseFilePath);
   setTabOrder(FUseFilePath, FTargetPath);
   setTabOrder(FTargetPath, FSave);
   setTabOrder(FSave, FCancel);
 
-  // The Save button's click decides the result itself (an empty path cancels).
+  // The Save button's click decides the result itself (an empty path is refused).
   QObject::connect(FSave, &QPushButton::clicked, this, [this] { BitBtn_SaveClick(); });
   QObject::connect(FCancel, &QPushButton::clicked, this, [this] { reject(); });
   QObject::connect(FBrowse, &QToolButton::clicked, this, [this] { SpeedButton_BrowseClick(); });
@@ -184,8 +194,10 @@ void TFormSaveLog::LoadFromSettings() {
   FTargetPath->setText(Settings().SaveLogFileName);
   if (Settings().SaveLogUseFullPath)
     FUseFilePath->setChecked(true);
-  else
+  else if (Settings().SaveLogNamesOnly)
     FUseFileNameOnly->setChecked(true);
+  else
+    FUseRelativePath->setChecked(true);
 }
 
 void TFormSaveLog::StoreToSettings() {
@@ -194,6 +206,7 @@ void TFormSaveLog::StoreToSettings() {
   S.SaveLogVerifyFormat = SelectedFormat();
   S.SaveLogHashType = SelectedHashType();
   S.SaveLogUseFullPath = UseFilePaths();
+  S.SaveLogNamesOnly = NameMode() == lnNamesOnly;
 }
 
 TVerifyFormat TFormSaveLog::SelectedFormat() const {
@@ -207,6 +220,28 @@ THashType TFormSaveLog::SelectedHashType() const {
 }
 
 bool TFormSaveLog::UseFilePaths() const { return FUseFilePath->isChecked(); }
+
+TSaveLogNames TFormSaveLog::NameMode() const {
+  if (FUseFilePath->isChecked()) return lnFullPaths;
+  return FUseFileNameOnly->isChecked() ? lnNamesOnly : lnRelative;
+}
+
+QStringList TFormSaveLog::NamesOnlyProblems(const QStringList& Paths, const QString& Target) {
+  const QString ListFolder = QDir::cleanPath(QFileInfo(Target).absolutePath());
+  int Outside = 0, Colliding = 0;
+  QHash<QString, int> Seen;
+  for (const QString& Path : Paths) {
+    const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
+    const QString Folder =
+        Slash < 0 ? QDir::currentPath() : QDir::cleanPath(Slash == 0 ? QStringLiteral("/") : Path.left(Slash));
+    if (Folder != ListFolder) ++Outside;
+    if (++Seen[Path.mid(Slash + 1)] == 2) ++Colliding;
+  }
+  QStringList Lines;
+  if (Outside > 0) Lines << FormatText(ResStr(ssavelognamesoutside), {QString::number(Outside)});
+  if (Colliding > 0) Lines << FormatText(ResStr(ssavelognamescollide), {QString::number(Colliding)});
+  return Lines;
+}
 
 QString TFormSaveLog::TargetPath() const { return FTargetPath->text(); }
 
@@ -228,9 +263,31 @@ bool TFormSaveLog::ConfirmReplace(const QString& Path) {
 void TFormSaveLog::BitBtn_SaveClick() {
   // The choices are remembered also when the empty path turns the save into a cancel.
   StoreToSettings();
-  if (TargetPath().isEmpty()) {
-    done(QDialog::Rejected);
+  if (TargetPath().trimmed().isEmpty()) {
+    MessageDlg(ResStr(ssavelognoname), mtWarning, mbOK, this);
+    FTargetPath->setFocus();
     return;
+  }
+  // A name without an extension gets that of the format and type, as the chooser's
+  // filters and the checkers expect.
+  // "SHA256SUMS" and the like are names such lists are published under and stay as they are.
+  if (const QString Name = QFileInfo(TargetPath()).fileName(); !Name.isEmpty() && !Name.contains(QLatin1Char('.')) &&
+                                                               !Name.endsWith(QLatin1String("SUMS")) &&
+                                                               !Name.endsWith(QLatin1String("SUM"))) {
+    FTargetPath->setText(TargetPath() + SuggestedExtension(SelectedFormat(), SelectedHashType()));
+    StoreToSettings();
+  }
+  const THashType Type = SelectedHashType();
+  if (SelectedFormat() == vfSFV && Type != htNone && Type != htCRC32 &&
+      MessageDlg(FormatText(ResStr(ssavelogsfvnotcrc), {HashTypeToString(Type)}), mtConfirmation, mbYes | mbNo, this) !=
+          mrYes)
+    return;
+  if (NameMode() == lnNamesOnly) {
+    if (const QStringList Problems = NamesOnlyProblems(FLogPaths, TargetPath()); !Problems.isEmpty()) {
+      if (MessageDlg(Problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ResStr(ssavelogsaveanyway),
+                     mtConfirmation, mbYes | mbNo, this) != mrYes)
+        return;
+    }
   }
   // Saving over a file replaces it: unless the user agrees, the dialog stays open so that
   // another name can be given.

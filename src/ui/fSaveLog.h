@@ -1,6 +1,10 @@
-// The save-log dialog: collects the format, the hash type, names or full paths and the
-// target file for writing the log as a verification file, and remembers the choices in
-// the settings. Created once, filled from the settings once, shown modally for every save.
+// The save-log dialog: collects the format, the hash type, the names the list gives its
+// files (paths relative to the list's folder, names alone, or full paths) and the target
+// file for writing the log as a verification file, and remembers the choices in the
+// settings. Created once, filled from the settings once, shown modally for every save.
+// Save refuses an empty name, adds the extension of the format and type to a name without
+// one, and asks first when the list would not check with the usual tools (SFV with other
+// digests than CRC32, names alone that collide or lie outside the list's folder).
 #pragma once
 
 #include "uHashTypes.h"
@@ -19,6 +23,20 @@ class QToolButton;
 DIGESTOR_RESOURCESTRING(shashtypeauto, "fSaveLog", "Auto");
 DIGESTOR_RESOURCESTRING(sreplacefilequestion, "fSaveLog",
                         "A file named \"%s\" already exists. Do you want to replace it?");
+DIGESTOR_RESOURCESTRING(ssavelognoname, "fSaveLog", "Enter the name of the file to save the log to.");
+DIGESTOR_RESOURCESTRING(ssavelogsfvnotcrc, "fSaveLog",
+                        "cksfv and rhash read only CRC32 digests from an SFV file: they cannot check a list of %s "
+                        "digests. Save it anyway?");
+DIGESTOR_RESOURCESTRING(ssavelognamesoutside, "fSaveLog",
+                        "With file names only, %d of the files are not in the list's folder: checking the list "
+                        "will not find them.");
+DIGESTOR_RESOURCESTRING(ssavelognamescollide, "fSaveLog",
+                        "With file names only, %d names stand for more than one file: checking the list cannot "
+                        "tell those files apart.");
+DIGESTOR_RESOURCESTRING(ssavelogsaveanyway, "fSaveLog", "Save it anyway?");
+
+// The names a saved list gives its files.
+enum TSaveLogNames : int { lnRelative = 0, lnNamesOnly, lnFullPaths };
 
 void RegisterSaveLogStrings();
 
@@ -31,6 +49,12 @@ class TFormSaveLog final : public QDialog {
   // htNone when no entry or "Auto" is selected.
   THashType SelectedHashType() const;
   bool UseFilePaths() const;
+  TSaveLogNames NameMode() const;
+  // The paths of the log's files, for the checks of names alone; set before each showing.
+  void SetLogPaths(const QStringList& Paths) { FLogPaths = Paths; }
+  // What names alone would do to the list at Target: the warning lines, empty when
+  // every name is unique and every file is in the list's folder.
+  static QStringList NamesOnlyProblems(const QStringList& Paths, const QString& Target);
   // The hash types the list offers after "Auto", in table order; the entry chosen stays
   // chosen when Types holds it, else "Auto" is.
   void OfferHashTypes(THashTypes Types);
@@ -62,6 +86,7 @@ class TFormSaveLog final : public QDialog {
   QComboBox* FFileFormat = nullptr;
   QLabel* FLabelHashType = nullptr;
   QComboBox* FHashType = nullptr;
+  QRadioButton* FUseRelativePath = nullptr;
   QRadioButton* FUseFileNameOnly = nullptr;
   QRadioButton* FUseFilePath = nullptr;
   QLabel* FLabelTargetPath = nullptr;
@@ -71,4 +96,5 @@ class TFormSaveLog final : public QDialog {
   QPushButton* FCancel = nullptr;
   bool FPlaced = false;
   QString FConfirmedPath;  // the path the user already agreed to replace in the chooser
+  QStringList FLogPaths;
 };

@@ -62,7 +62,10 @@ TFormSettings::TFormSettings(std::function<void(bool)> ApplySettings, QWidget* P
   More->setHorizontalSpacing(12);
   More->setVerticalSpacing(6);
   constexpr int BoxesPerLine = 3;
-  int Place = 0;
+  CB_SlowMD2 = new QCheckBox(GroupBox_MoreAlgorithms);
+  CB_SlowMD2->setObjectName(QStringLiteral("CB_SlowMD2"));
+  More->addWidget(CB_SlowMD2, 0, 0);
+  int Place = 1;
   ForEachHashType([&](THashType T) {
     if (!MoreHashTypesOffered().Contains(T)) return;
     auto* Box = new QCheckBox(GroupBox_MoreAlgorithms);
@@ -113,6 +116,10 @@ void TFormSettings::TranslateWindow() {
   ForEachHashType([this](THashType T) {
     if (QCheckBox* Box = CB_More[T]) Box->setText(HashRowCaption(T));
   });
+  CB_SlowMD2->setText(HashRowCaption(htMD2) + QLatin1Char(' ') +
+                      WindowText("TFormSettings.CB_SlowMD2.Caption", "(slow)"));
+  CB_SlowMD2->setToolTip(
+      WindowText("TFormSettings.CB_SlowMD2.Hint", "MD2 runs at about 14 MB/s, a small part of the other types' speed"));
   BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
   BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
   // Both buttons as wide as the wider caption needs, at least the usual button width.
@@ -139,6 +146,7 @@ void TFormSettings::LoadFromSettings() {
   ForEachHashType([&](THashType T) {
     if (CB_More[T]) CB_More[T]->setChecked(S.MoreHashTypes.Contains(T));
   });
+  CB_SlowMD2->setChecked(S.HashTypes.Contains(htMD2));
 }
 
 void TFormSettings::StoreToSettings() {
@@ -154,6 +162,10 @@ void TFormSettings::StoreToSettings() {
     if (CB_More[T] && CB_More[T]->isChecked()) More.Include(T);
   });
   S.MoreHashTypes = More;
+  if (CB_SlowMD2->isChecked())
+    S.HashTypes.Include(htMD2);
+  else
+    S.HashTypes.Exclude(htMD2);
 }
 
 void TFormSettings::showEvent(QShowEvent* Event) {

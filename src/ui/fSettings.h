@@ -1,6 +1,6 @@
 // The settings dialog: six on/off settings and the choice of more algorithms (the newer
-// hash types that get rows in the main window), loaded from the settings object each time
-// it opens and stored back only on Save, which then lets the main window apply them at once.
+// hash types that get rows in the main window, and whether the slow MD2 is computed), loaded from the settings object
+// each time it opens and stored back only on Save, which then lets the main window apply them at once.
 #pragma once
 
 #include "uHashTypes.h"
@@ -42,6 +42,9 @@ class TFormSettings : public QDialog {
   QCheckBox* CB_IncludeHeaderInLogViewerExport = nullptr;
   QGroupBox* GroupBox_MoreAlgorithms = nullptr;
   std::array<QCheckBox*, HashTypeCount> CB_More{};  // by type; only the newer types have one
+  // MD2 is one of the ten, left out of a fresh start's selection for its speed: its box
+  // here checks or unchecks its row in the main window.
+  QCheckBox* CB_SlowMD2 = nullptr;
   QPushButton* BB_Save = nullptr;
   QPushButton* BB_Cancel = nullptr;
 };

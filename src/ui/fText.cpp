@@ -41,6 +41,7 @@ const QString CarriageReturnLineFeed = QStringLiteral("\r\n");
 TFormText::TFormText(std::function<void(const QByteArray&)> HashText, QWidget* Parent)
     : QWidget(Parent, Qt::Window), FHashText(std::move(HashText)) {
   setObjectName(QStringLiteral("FormText"));
+  CloseOnEscape(*this);
 
   BitBtnHash = new QPushButton(this);
   BitBtnHash->setObjectName(QStringLiteral("BitBtnHash"));

@@ -13,6 +13,7 @@
 TFormTextViewer::TFormTextViewer(const QString& FileName, QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setObjectName(QStringLiteral("FormTextViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
+  CloseOnEscape(*this);
   setWindowTitle(QFileInfo(FileName).fileName() + QStringLiteral(" - ") +
                  WindowText("TFormTextViewer.Caption", "Digestor"));
   FBrowser = new QTextBrowser(this);

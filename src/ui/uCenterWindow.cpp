@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -14,9 +16,34 @@ QWidget* FindMainWindow(const QWidget& Except) {
   return nullptr;
 }
 
-// Before the first showing the window has no frame yet; its client size is close enough.
-QRect OuterRect(const QWidget& Window) {
-  return Window.isVisible() ? Window.frameGeometry() : QRect(Window.pos(), Window.size());
+// Before the first showing the window has no frame yet; it will get one like the main
+// window's (title bar and borders), so that frame is added to its size.
+QRect OuterRect(const QWidget& Window, const QWidget* Main) {
+  if (Window.isVisible()) return Window.frameGeometry();
+  QMargins Frame;
+  if (Main) {
+    const QRect Outer = Main->frameGeometry(), Inner = Main->geometry();
+    Frame = QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                     Outer.bottom() - Inner.bottom());
+  }
+  return QRect(Window.pos(), Window.size()).marginsAdded(Frame);
+}
+
+QScreen* ScreenOf(const QWidget* Main, const QWidget& Window) {
+  if (Main && Main->screen()) return Main->screen();
+  return Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Moves (and if need be shrinks) Window so that its frame Frame lies wholly in the
+// available area of Screen.
+void MoveInside(QWidget& Window, const QRect& Frame, const QScreen* Screen) {
+  if (!Screen) return;
+  const TRect R = KeptInside(Frame.left(), Frame.top(), Frame.width(), Frame.height(),
+                             TRect::FromQRect(Screen->availableGeometry()));
+  const int Frames = Frame.width() - Window.width(), TitleAndBorders = Frame.height() - Window.height();
+  if (R.Width() < Frame.width() || R.Height() < Frame.height())
+    Window.resize(std::max(1, R.Width() - Frames), std::max(1, R.Height() - TitleAndBorders));
+  Window.move(R.Left, R.Top);
 }
 
 // The gap between the two windows' frames.
@@ -27,18 +54,30 @@ int Clamp(int Value, int Low, int High) { return High < Low ? Low : std::clamp(V
 }  // namespace
 
 void CenterOnMainWindow(QWidget& Window) {
-  QRect Bounds;
-  if (QWidget* Main = FindMainWindow(Window)) {
-    Bounds = Main->frameGeometry();
-  } else {
-    QScreen* Screen = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
-    if (!Screen) return;
-    Bounds = Screen->availableGeometry();
-  }
-  const QRect Frame = OuterRect(Window);
+  QWidget* Main = FindMainWindow(Window);
+  QScreen* Screen = ScreenOf(Main, Window);
+  if (!Main && !Screen) return;
+  const QRect Bounds = Main ? Main->frameGeometry() : Screen->availableGeometry();
+  const QRect Frame = OuterRect(Window, Main);
   TRect R = SizeRect(Frame.width(), Frame.height());
   CenterRect(R, TRect::FromQRect(Bounds));
-  Window.move(R.Left, R.Top);
+  // Over a main window near the screen's edge, the dialog still opens wholly on screen.
+  MoveInside(Window, QRect(R.Left, R.Top, Frame.width(), Frame.height()), Screen);
+}
+
+TRect KeptInside(int Left, int Top, int Width, int Height, const TRect& Area) {
+  Width = std::min(Width, Area.Width());
+  Height = std::min(Height, Area.Height());
+  Left = Clamp(Left, Area.Left, Area.Right - Width);
+  Top = Clamp(Top, Area.Top, Area.Bottom - Height);
+  return TRect{Left, Top, Left + Width, Top + Height};
+}
+
+void CloseOnEscape(QWidget& Window) {
+  auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), &Window);
+  Escape->setObjectName(QStringLiteral("EscapeCloses"));
+  Escape->setContext(Qt::WindowShortcut);
+  QObject::connect(Escape, &QShortcut::activated, &Window, [&Window] { Window.close(); });
 }
 
 TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth) {
@@ -72,7 +111,7 @@ void PlaceBesideMainWindow(QWidget& Window) {
     CenterOnMainWindow(Window);
     return;
   }
-  const QRect Frame = OuterRect(Window);
+  const QRect Frame = OuterRect(Window, Main);
   // A resizable window may become narrower, down to what its controls need and to two
   // thirds of its own width: narrower still, it would be of little use.
   const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
@@ -84,5 +123,5 @@ void PlaceBesideMainWindow(QWidget& Window) {
   const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
                              TRect::FromQRect(Screen->availableGeometry()), MinWidth);
   if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());
-  Window.move(R.Left, R.Top);
+  MoveInside(Window, QRect(R.Left, R.Top, R.Width(), Frame.height()), Screen);
 }

@@ -1,6 +1,7 @@
 // Places a secondary window when it opens: modal dialogs over the main window, as the
 // program's dialogs do; tool windows whose results appear in the main window beside it,
-// so that they never cover the rows they fill.
+// so that they never cover the rows they fill. Either way the window lies wholly on the
+// screen that holds the main window, made smaller when it is larger than that screen.
 #pragma once
 
 #include "uFunctions.h"
@@ -20,3 +21,10 @@ TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, in
 // Moves Window beside the visible main window (BesideRect within the main window's
 // screen), or centres it on its screen when there is none.
 void PlaceBesideMainWindow(QWidget& Window);
+
+// Where a window of Width x Height at Left, Top goes so that it lies wholly in Area: moved
+// in, and as large as Area at most.
+TRect KeptInside(int Left, int Top, int Width, int Height, const TRect& Area);
+
+// Escape closes Window (a tool window that is no dialog: the log viewer, Hash Text).
+void CloseOnEscape(QWidget& Window);

@@ -29,15 +29,28 @@ class TFieldTipFilter final : public QObject {
 
 }  // namespace
 
-bool LineEditShowsAllText(const QLineEdit& Edit) {
-  if (Edit.text().isEmpty()) return true;
+namespace {
+
+// The room for text the field has at its present width.
+int TextRoom(const QLineEdit& Edit) {
   QStyleOptionFrame Option;
   Option.initFrom(&Edit);
   Option.lineWidth = Edit.hasFrame() ? Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, &Edit) : 0;
   const QMargins Margins = Edit.textMargins();
-  const int Room = Edit.style()->subElementRect(QStyle::SE_LineEditContents, &Option, &Edit).width() - Margins.left() -
-                   Margins.right() - 2 * TextMargin;
-  return Edit.fontMetrics().horizontalAdvance(Edit.text()) <= Room;
+  return Edit.style()->subElementRect(QStyle::SE_LineEditContents, &Option, &Edit).width() - Margins.left() -
+         Margins.right() - 2 * TextMargin;
+}
+
+}  // namespace
+
+bool LineEditShowsAllText(const QLineEdit& Edit) {
+  if (Edit.text().isEmpty()) return true;
+  return Edit.fontMetrics().horizontalAdvance(Edit.text()) <= TextRoom(Edit);
+}
+
+int LineEditWidthForDigits(const QLineEdit& Edit, int Characters) {
+  // The frame and margins around the text take the same pixels at any width.
+  return Edit.width() - TextRoom(Edit) + Edit.fontMetrics().horizontalAdvance(QString(Characters, QLatin1Char('0')));
 }
 
 void ShowFullTextAsToolTip(QLineEdit* Edit) {

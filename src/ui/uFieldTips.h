@@ -8,3 +8,5 @@ class QLineEdit;
 void ShowFullTextAsToolTip(QLineEdit* Edit);
 // True when Edit's whole text fits in the room the field gives it.
 bool LineEditShowsAllText(const QLineEdit& Edit);
+// The width at which Edit shows Characters digits of its font whole.
+int LineEditWidthForDigits(const QLineEdit& Edit, int Characters);

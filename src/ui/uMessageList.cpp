@@ -84,9 +84,12 @@ void TMessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
   const auto Kind = static_cast<TMessageKind>(Index.data(MessageKindRole).toInt());
   const QPalette& Pal = Option.palette;
   Painter->save();
-  Painter->fillRect(Option.rect, TMessageList::Background(Kind, Pal.color(QPalette::Base)));
+  const QColor Back = TMessageList::Background(Kind, Pal.color(QPalette::Base));
+  Painter->fillRect(Option.rect, Back);
   Painter->setFont(Option.font);
-  Painter->setPen(Pal.color(QPalette::WindowText));
+  // The palette's text on its own base; on the light yellow and red of warnings and errors
+  // black, which a dark palette's light text would not be readable on.
+  Painter->setPen(Back == Pal.color(QPalette::Base) ? Pal.color(QPalette::Text) : QColor(Qt::black));
   // The line starts at the item's left edge, a few pixels in from the list's edge.
   const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
   Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -68,8 +68,9 @@ class TMessageListModel final : public QAbstractListModel {
   TMessageList FMessages;
 };
 
-// Fills the item rectangle with the background of the line's kind and writes the text in
-// the window-text colour at its top-left corner; a selected line looks like any other.
+// Fills the item rectangle with the background of the line's kind and writes the text at
+// its top-left corner, in the palette's text colour on the plain background and in black
+// on the light warning and error colours; a selected line looks like any other.
 class TMessageItemDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

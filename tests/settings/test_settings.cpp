@@ -17,7 +17,7 @@ namespace {
 const QByteArray AllDefaults =
     "[General]\r\n"
     "UpperCaseHash=0\r\n"
-    "HashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K\r\n"
+    "HashTypes=CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K\r\n"
     "MoreHashTypes=\r\n"
     "ToolbarCaptions=0\r\n"
     "CompareToAnyHash=0\r\n"
@@ -30,6 +30,7 @@ const QByteArray AllDefaults =
     "VerifyFormat=SFV\r\n"
     "FileName=\r\n"
     "UseFullPath=0\r\n"
+    "NamesOnly=0\r\n"
     "\r\n"
     "[LogViewer]\r\n"
     "IncludeHeaderInExport=1\r\n"
@@ -71,6 +72,7 @@ void ChangeEverything(TSettings& S) {
   S.SaveLogVerifyFormat = vfSUM;
   S.SaveLogFileName = QString::fromUtf8("/home/j\xC3\xBCrgen/logs/run 1.sfv");
   S.SaveLogUseFullPath = true;
+  S.SaveLogNamesOnly = true;
   S.IncludeHeaderInExport = false;
   S.ToolbarCaptions = true;
   S.CompareToAnyHash = true;
@@ -95,6 +97,28 @@ TEST(Settings, FreshStartSavesTheAllDefaultsFileByteForByte) {
   const QString Path = Dir.filePath(QStringLiteral("Settings.ini"));
   ASSERT_TRUE(TSettings().SaveToFile(Path));
   EXPECT_EQ(ReadFile(Path), AllDefaults);
+}
+
+// A file written before MD2 left the default selection and before relative paths: the
+// user's choices load as they were, MD2 and names alone included.
+TEST(Settings, AFileOfTheEarlierDefaultsKeepsItsChoices) {
+  const QByteArray Earlier =
+      Replaced(Replaced(AllDefaults, "HashTypes=CRC32,MD4", "HashTypes=CRC32,MD2,MD4"), "NamesOnly=0\r\n", "");
+  TSettings S;
+  Load(S, Earlier);
+  EXPECT_EQ(S.HashTypes, AllHashTypes());
+  EXPECT_TRUE(S.SaveLogNamesOnly);
+  EXPECT_FALSE(S.SaveLogUseFullPath);
+  TSettings Full;
+  Load(Full, Replaced(Earlier, "UseFullPath=0", "UseFullPath=1"));
+  EXPECT_TRUE(Full.SaveLogUseFullPath);
+  EXPECT_FALSE(Full.SaveLogNamesOnly);
+  // A fresh start: the ten without MD2, and paths relative to the list.
+  const TSettings Fresh;
+  EXPECT_EQ(Fresh.HashTypes, DefaultHashTypes());
+  EXPECT_FALSE(Fresh.HashTypes.Contains(htMD2));
+  EXPECT_EQ(CountHashTypes(Fresh.HashTypes), 9);
+  EXPECT_FALSE(Fresh.SaveLogNamesOnly || Fresh.SaveLogUseFullPath);
 }
 
 TEST(Settings, EveryFieldSurvivesARoundTrip) {

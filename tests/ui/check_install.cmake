@@ -60,7 +60,7 @@ if(At LESS 0)
   fail("desktop file has no \"Verify with Digestor\" action")
 endif()
 read_entry(${Applications}/io.github.quarnel.Digestor.Verify.desktop)
-if(NOT Entry_Exec MATCHES "(^|/)digestor\"? --verify %f$" OR NOT Entry_NoDisplay STREQUAL "true")
+if(NOT Entry_Exec MATCHES "(^|/)digestor\"? --verify %F$" OR NOT Entry_NoDisplay STREQUAL "true")
   fail("the verifying entry starts '${Entry_Exec}' (NoDisplay=${Entry_NoDisplay})")
 endif()
 # Checksum files only: never text files in general, folders or every file.

@@ -39,17 +39,20 @@ struct TCompareCase {
   QString TypeText;
 };
 
-TEST(CompareUserDigest, CleansCasesAndFallsBackToAnyType) {
+TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   const THashList Available = FileDigests();
   const std::vector<TCompareCase> Cases{
-      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5, "MD5"},
-      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5, "MD5"},
-      {"letter case", Md5.toUpper(), Md5, false, true, Md5, "MD5"},
+      {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5,
+       "matches the MD5"},
+      {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5,
+       "matches the MD5"},
+      {"letter case", Md5.toUpper(), Md5, false, true, Md5, "matches the MD5"},
       {"separators are not removed", "90:01:50:98:3c:d2:4f:b0:d6:96:3f:7d:28:e1:7f:72", Md5, false, false, Md5, "MD5"},
       {"a prefix fails", "md5:" + Md5, Md5, false, false, Md5, "MD5"},
       {"a shorter digest fails", Md5.left(30), Md5, false, false, Md5, "MD5"},
-      {"SHA1 pasted, compare-to-any off", Sha1, Md5, false, false, Md5, "MD5"},
-      {"SHA1 pasted, compare-to-any on", " " + Sha1.toUpper(), Md5, true, true, Sha1, "SHA1"},
+      {"SHA1 pasted, compare-to-any off", Sha1, Md5, false, true, Sha1, "matches the SHA1"},
+      {"SHA1 pasted, compare-to-any on", " " + Sha1.toUpper(), Md5, true, true, Sha1, "matches the SHA1"},
+      {"a mistyped SHA1 names the row", Sha1.left(39) + "0", Md5, false, false, Md5, "MD5"},
       {"no digest of the file at all", "deadbeef", Md5, true, false, Md5, "MD5"},
       {"empty against empty", "", "", false, true, "", ""},
       {"empty against a digest", "  ", Md5, false, false, Md5, "MD5"},
@@ -62,11 +65,13 @@ TEST(CompareUserDigest, CleansCasesAndFallsBackToAnyType) {
   }
   // Before the first opening there is no type to name.
   EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).TypeText, QString());
-  // Compare-to-any takes the first type in ordinal order holding the digest.
+  // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first
+  // type in ordinal order holding the digest.
   THashList Same;
   Same.SetDigest(htSHA256, Crc);
   Same.SetDigest(htCRC32, Crc);
-  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "matches the CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).TypeText, "matches the CRC32");
 }
 
 // A file of whole ED2K chunks: rhash's ED2K, pasted on the ED2K row or found by
@@ -162,7 +167,7 @@ TEST_F(CompareDialog, WindowAsDesigned) {
   // A fixed frame around at least the designed client area.
   EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize());
   EXPECT_GE(Dialog->width(), 481);
-  EXPECT_GE(Dialog->height(), 153);
+  EXPECT_EQ(Dialog->height(), Dialog->sizeHint().height());  // no room left for a hidden box
   EXPECT_EQ(Dialog->CompareType(), htNone);
   EXPECT_EQ(Dialog->CompareDigest(), QString());
 }
@@ -173,7 +178,7 @@ TEST_F(CompareDialog, OpeningPastesTheClipboardAndCompares) {
   EXPECT_EQ(User->text(), Md5.toUpper());
   EXPECT_EQ(Pasted->text(), "Auto pasted from clipboard");
   EXPECT_EQ(Compared->text(), Md5);
-  EXPECT_EQ(TypeLabel->text(), "MD5");
+  EXPECT_EQ(TypeLabel->text(), "matches the MD5");
   EXPECT_TRUE(ShowsMatch());
   EXPECT_EQ(QApplication::focusWidget(), User);
   EXPECT_EQ(Dialog->CompareType(), htMD5);
@@ -216,6 +221,10 @@ TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
   Dialog->AvailableDigests() = FileDigests();
   Dialog->ShowCompare(htSHA1, Sha1);
   EXPECT_EQ(User->text(), Md5);
+  // The MD5 left in the field matches the file's MD5, whatever row it was opened from.
+  EXPECT_EQ(Compared->text(), Md5);
+  EXPECT_EQ(TypeLabel->text(), "matches the MD5");
+  QTest::keyClick(User, Qt::Key_Backspace);
   EXPECT_EQ(Compared->text(), Sha1);
   EXPECT_EQ(TypeLabel->text(), "SHA1");
   EXPECT_FALSE(ShowsMatch());
@@ -227,23 +236,25 @@ TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
   EXPECT_TRUE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, CompareToAnyFindsTheOtherDigestOfTheFile) {
+TEST_F(CompareDialog, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToAny) {
   QGuiApplication::clipboard()->setText(Sha1);
   OpenFor(htMD5, Md5);
-  EXPECT_FALSE(ShowsMatch());
-  EXPECT_EQ(Compared->text(), Md5);
-  EXPECT_EQ(TypeLabel->text(), "MD5");
+  EXPECT_TRUE(ShowsMatch());
+  EXPECT_EQ(Compared->text(), Sha1);
+  EXPECT_EQ(TypeLabel->text(), "matches the SHA1");
 
   AnyHash->click();  // re-evaluates at once and changes the setting
   EXPECT_TRUE(Settings().CompareToAnyHash);
   EXPECT_TRUE(ShowsMatch());
-  EXPECT_EQ(Compared->text(), Sha1);
-  EXPECT_EQ(TypeLabel->text(), "SHA1");
+  EXPECT_EQ(TypeLabel->text(), "matches the SHA1");
 
   AnyHash->click();
   EXPECT_FALSE(Settings().CompareToAnyHash);
+  // One digit off: no type holds it, and the row's own digest is shown.
+  User->setText(Sha1.left(39) + "0");
   EXPECT_FALSE(ShowsMatch());
   EXPECT_EQ(Compared->text(), Md5);
+  EXPECT_EQ(TypeLabel->text(), "MD5");
 }
 
 TEST_F(CompareDialog, CheckBoxStartsFromTheSettingWithoutWritingIt) {

@@ -48,7 +48,7 @@ TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
   Available.SetDigest(htMD5, Md5);
   const TDigestComparison Any = CompareUserDigest(QStringLiteral("abc.txt 352441C2"), htMD5, Md5, true, Available);
   EXPECT_TRUE(Any.Match);
-  EXPECT_EQ(Any.TypeText, QStringLiteral("CRC32"));
+  EXPECT_EQ(Any.TypeText, QStringLiteral("matches the CRC32"));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
   EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("TB_SaveLog"))->statusTip(), QStringLiteral("Save Log"));
 }
 
-TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsStartCheckedWithoutSettings) {
+TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsButMD2StartCheckedWithoutSettings) {
   StartSession();
   const std::vector<std::pair<const char*, const char*>> Rows{
       {"CRC32", "CRC32"},   {"MD2", "MD2"},       {"MD4", "MD4"},          {"MD5", "MD5"},          {"SHA1", "SHA1"},
@@ -133,7 +133,7 @@ TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsStartCheckedWithoutSetti
     auto* Check = Main->findChild<QCheckBox*>(QStringLiteral("CheckBox") + R);
     ASSERT_NE(Check, nullptr);
     EXPECT_EQ(Check->text(), R);
-    EXPECT_TRUE(Check->isChecked());
+    EXPECT_EQ(Check->isChecked(), R != QStringLiteral("MD2"));
     EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Copy") + R)->statusTip(),
               QStringLiteral("Copy to clipboard (%1)").arg(QLatin1String(Suffix)));
     EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("SB_Compare") + R)->statusTip(),
@@ -144,7 +144,7 @@ TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsStartCheckedWithoutSetti
   }
   EXPECT_TRUE(Main->findChild<QWidget*>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
   EXPECT_TRUE(Main->findChild<QWidget*>(QStringLiteral("Panel_HoldControl"))->isVisible());
-  EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
+  EXPECT_EQ(Main->Worker()->HashTypes(), DefaultHashTypes());
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_EQ(Main->windowTitle(), QStringLiteral("Digestor"));
 }
@@ -239,7 +239,7 @@ TEST_F(TMainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
   EXPECT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htMD5);
   EXPECT_EQ(Compare->CompareDigest(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
-  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), AllHashTypes());
+  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), DefaultHashTypes());
 
   // An empty row copies nothing but still reports the copy.
   Main->ClearFileInfo();

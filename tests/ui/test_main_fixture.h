@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fMain.h"
+#include "fSaveLog.h"
 #include "uAppWindows.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
@@ -44,7 +45,7 @@ class TMainWindowTest : public ::testing::Test {
     SetAppFolder(AppFolder.path() + QLatin1Char('/'));
     SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
       Boxes.push_back(Request);
-      return mrOK;
+      return BoxAnswer;
     });
     SetShellOpenHandler([this](const QUrl& Url) {
       Opened.push_back(Url);
@@ -142,6 +143,7 @@ class TMainWindowTest : public ::testing::Test {
   std::unique_ptr<TDigestorSession> Session;
   TFormMain* Main = nullptr;
   std::vector<TMessageBoxRequest> Boxes;
+  TModalResult BoxAnswer = mrOK;  // every message box's answer
   std::vector<QUrl> Opened;
   std::vector<TFileChooserRequest> Choosers;
   QStringList ChooserAnswer;
@@ -153,7 +155,7 @@ class TMainWindowTest : public ::testing::Test {
 class TSaveLogTest : public TMainWindowTest {
  protected:
   // Fills the save-log dialog as a person would and presses Save.
-  void AnswerSaveLog(const QString& Format, const QString& HashType, bool FullPaths, const QString& Target) {
+  void AnswerSaveLog(const QString& Format, const QString& HashType, TSaveLogNames Names, const QString& Target) {
     ModalAnswer = [=](QDialog& Dialog) {
       EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSaveLog"));
       auto* Formats = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
@@ -161,8 +163,9 @@ class TSaveLogTest : public TMainWindowTest {
       Formats->setCurrentIndex(Formats->findText(Format));
       Types->setCurrentIndex(Types->findText(HashType));
       Dialog
-          .findChild<QRadioButton*>(FullPaths ? QStringLiteral("RadioButton_UseFilePath")
-                                              : QStringLiteral("RadioButton_UseFileNameOnly"))
+          .findChild<QRadioButton*>(Names == lnFullPaths   ? QStringLiteral("RadioButton_UseFilePath")
+                                    : Names == lnNamesOnly ? QStringLiteral("RadioButton_UseFileNameOnly")
+                                                           : QStringLiteral("RadioButton_UseRelativePath"))
           ->setChecked(true);
       auto* Path = Dialog.findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
       Path->setText(Target);

@@ -89,13 +89,13 @@ class TMoreTypesTest : public TMainWindowTest {
   static THashTypes MoreTypes() { return MoreHashTypesOffered(); }
 };
 
-TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedAndNoRoomForTheOthers) {
+TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTheOthers) {
   StartSession();
   EXPECT_EQ(VisibleRows(),
             QStringList({"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"}));
   EXPECT_EQ(Main->RowTypes(), AllHashTypes());
-  EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
-  EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
+  EXPECT_EQ(Main->GetSelectedHashTypes(), DefaultHashTypes());
+  EXPECT_EQ(Main->Worker()->HashTypes(), DefaultHashTypes());
   EXPECT_EQ(CountHashTypes(MoreTypes()), 12);
   ForEachHashType([&](THashType T) {
     if (!MoreTypes().Contains(T)) return;
@@ -120,6 +120,7 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
   const int CompactTen = Main->CompactHeight();
   const int MinimumTen = Main->minimumHeight();
   const int HeightTen = Main->height();
+  Main->ActionSelectAll()->trigger();  // MD2 too
 
   ChooseInSettings(MoreTypes());
   EXPECT_EQ(Settings().MoreHashTypes, MoreTypes());
@@ -278,19 +279,23 @@ TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
   ASSERT_TRUE(WaitUntilFinished(1));
   const QString Target = DataFolder.filePath(QStringLiteral("B2SUMS"));
-  AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("BLAKE2b"), false, Target);
+  AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("BLAKE2b"), lnNamesOnly, Target);
   Main->ActionSaveLog()->trigger();
   QFile File(Target);
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   const QByteArray Content = File.readAll();
-  EXPECT_TRUE(Content.contains("\r\n" + EngineDigest(htBLAKE2b, "abc").toLatin1() + "  abc.txt\r\n"))
-      << Content.toStdString();
+  EXPECT_EQ(Content, EngineDigest(htBLAKE2b, "abc").toLatin1() + "  abc.txt\r\n") << Content.toStdString();
   EXPECT_EQ(Main->Messages().Count(), 0);
 
-  // An SFV file holds it too, and the writer's warning reaches the messages.
-  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), false,
+  // An SFV file holds it too, once the user agreed, and the writer's warning reaches the messages.
+  BoxAnswer = mrYes;
+  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), lnNamesOnly,
                 DataFolder.filePath(QStringLiteral("list.sfv")));
   Main->ActionSaveLog()->trigger();
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Type, mtConfirmation);
+  EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("cksfv and rhash read only CRC32")))
+      << Boxes[0].Text.toStdString();
   ASSERT_EQ(Main->Messages().Count(), 1);
   EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
   EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral(
@@ -338,7 +343,8 @@ TEST_F(TMoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   EXPECT_EQ(Compare->CompareType(), htSHA3_512);
   EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));
   EXPECT_EQ(Compare->AvailableDigests().HashTypes(), THashTypes({htSHA3_512}));
-  EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("SHA3-512"));
+  EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(),
+            QStringLiteral("matches the SHA3-512"));
   Compare->close();
 
   // SHIFT while dropping: the next file's SHA3-512 differs, and the window says so.

@@ -122,7 +122,7 @@ TEST_F(TNamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
   ASSERT_TRUE(WaitUntilFinished(3));
   Main->ClearMessages();
   const QString Target = DataFolder.filePath(QStringLiteral("out.sfv"));
-  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), false, Target);
+  AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), lnNamesOnly, Target);
   Main->ActionSaveLog()->trigger();
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
   ASSERT_EQ(Main->Messages().Count(), 2) << qPrintable(Main->Messages().CopyText());

@@ -201,10 +201,11 @@ TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecor
   EXPECT_EQ(DialogPath("Edit_FileA"), A);
   EXPECT_EQ(DialogPath("Edit_FileB"), Fifo);
   const TMessageList& M = Main->Messages();
-  ASSERT_EQ(M.Count(), 5);  // the error with its text, then the mismatch with both paths
-  EXPECT_TRUE(M.Line(2).Text.endsWith(QStringLiteral("Hashes of files do not match")));
-  EXPECT_EQ(M.Line(3).Text, A);
-  EXPECT_EQ(M.Line(4).Text, Fifo);
+  // The error of the FIFO went with the new drop; the mismatch with both paths is new.
+  ASSERT_EQ(M.Count(), 3);
+  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("Hashes of files do not match")));
+  EXPECT_EQ(M.Line(1).Text, A);
+  EXPECT_EQ(M.Line(2).Text, Fifo);
 }
 
 TEST_F(TCompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {

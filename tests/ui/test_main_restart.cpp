@@ -33,7 +33,7 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   // Placed where the window, as wide as its toolbar with captions, fits on the screen.
   Main->move(20, 90);
-  Main->resize(Main->width() + 20, Main->height());
+  Main->resize(Main->minimumWidth() + 20, Main->height());  // a width of the user's own
   ASSERT_LE(Main->frameGeometry().right(), Main->screen()->availableGeometry().right());
   QTest::qWait(50);
   const QPoint Place = Main->pos();
@@ -54,9 +54,13 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   EXPECT_EQ(Main->ClientHeight(), Main->CompactHeight());  // the messages panel starts hidden
 }
 
-TEST_F(TMainWindowTest, WithoutASettingsFileEveryTypeIsCheckedInLowerCaseWithIconsOnly) {
+TEST_F(TMainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWithIconsOnly) {
   StartSession();
-  EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
+  // MD2 runs at a small fraction of the others' speed: a fresh start leaves it out.
+  EXPECT_EQ(Main->GetSelectedHashTypes(),
+            THashTypes({htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128, htRIPEMD160, htED2K}));
+  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isVisible());
   EXPECT_FALSE(Settings().UpperCaseHash);
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -72,8 +72,9 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Edit("EditSHA256")->text(), Hex(QCryptographicHash::Sha256, Data));
   EXPECT_EQ(Edit("EditSHA512")->text(), Hex(QCryptographicHash::Sha512, Data));
   EXPECT_EQ(Edit("EditSHA512")->cursorPosition(), 0);  // a digest too long for its field shows its start
-  for (const char* Name : {"EditCRC32", "EditMD2", "EditRMD128", "EditRMD160", "EditED2K"})
+  for (const char* Name : {"EditCRC32", "EditRMD128", "EditRMD160", "EditED2K"})
     EXPECT_FALSE(Edit(Name)->text().isEmpty()) << Name;
+  EXPECT_TRUE(Edit("EditMD2")->text().isEmpty());  // not computed at a fresh start
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spActivity), 0);
   EXPECT_TRUE(Main->Messages().Count() == 0);

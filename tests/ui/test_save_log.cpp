@@ -2,6 +2,7 @@
 // path that cancels, the chooser, and the modal results.
 #include "fSaveLog.h"
 #include "uDialogHooks.h"
+#include "uMessageBox.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,9 @@ TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatToCancel) {
     if (W->focusPolicy() & Qt::TabFocus) Order << W->objectName();
     W = W->nextInFocusChain();
   } while (W != Format);
-  EXPECT_EQ(Order, (QStringList{"ComboBox_FileFormat", "ComboBox_HashType", "RadioButton_UseFileNameOnly",
-                                "RadioButton_UseFilePath", "Edit_TargetPath", "BitBtn_Save", "BitBtn_Cancel"}));
+  EXPECT_EQ(Order, (QStringList{"ComboBox_FileFormat", "ComboBox_HashType", "RadioButton_UseRelativePath",
+                                "RadioButton_UseFileNameOnly", "RadioButton_UseFilePath", "Edit_TargetPath",
+                                "BitBtn_Save", "BitBtn_Cancel"}));
 }
 
 TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
@@ -138,7 +140,8 @@ TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
     EXPECT_EQ(Format->currentText(), C.FormatShown);
     EXPECT_EQ(HashType->currentText(), C.TypeShown);
     EXPECT_EQ(FullPaths->isChecked(), C.FullPath);
-    EXPECT_EQ(NamesOnly->isChecked(), !C.FullPath);
+    EXPECT_FALSE(NamesOnly->isChecked());
+    EXPECT_EQ(Dialog->NameMode(), C.FullPath ? lnFullPaths : lnRelative);
     EXPECT_EQ(Path->text(), "/tmp/log.sfv");
   }
 }
@@ -174,15 +177,29 @@ TEST_F(SaveLogDialog, EnterSavesThroughTheDefaultButton) {
   EXPECT_EQ(Settings().SaveLogFileName, "/tmp/a.sfv");
 }
 
-TEST_F(SaveLogDialog, SaveWithAnEmptyPathCancelsButStillStoresTheChoices) {
+TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheChoices) {
   Settings().SaveLogFileName = QStringLiteral("/tmp/old.sfv");
   Create();
+  std::vector<TMessageBoxRequest> Boxes;
+  SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+    Boxes.push_back(Request);
+    return mrOK;
+  });
   const int Result = Run([&] {
     HashType->setCurrentIndex(HashType->findText(QStringLiteral("MD5")));
     FullPaths->click();
-    Path->clear();
+    Path->setText(QStringLiteral("  "));
     QTest::mouseClick(Save, Qt::LeftButton);
+    EXPECT_TRUE(Dialog->isVisible());  // still open for a name
+    Path->clear();
+    QTest::keyClick(Path, Qt::Key_Return);
+    EXPECT_TRUE(Dialog->isVisible());
+    QTest::mouseClick(Cancel, Qt::LeftButton);
   });
+  SetMessageBoxHook(nullptr);
+  ASSERT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes[0].Type, mtWarning);
+  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Enter the name of the file to save the log to."));
   EXPECT_EQ(Result, QDialog::Rejected);
   EXPECT_EQ(Settings().SaveLogFileName, QString());
   EXPECT_EQ(Settings().SaveLogHashType, htMD5);
@@ -243,6 +260,128 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
   Answer.clear();  // the chooser was cancelled
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Path->text(), "/home/user/sums.sha1sum");
+}
+
+}  // namespace
+
+namespace {
+
+// What Save does with the name and the choices before the file is written.
+class SaveLogRules : public SaveLogDialog {
+ protected:
+  void SetUp() override {
+    SaveLogDialog::SetUp();
+    SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+      Asked.push_back(Request);
+      return Answer;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    SaveLogDialog::TearDown();
+  }
+  // Presses Save with the choices given; the dialog's result (Rejected while it stays open).
+  int SaveAs(const QString& FormatText, const QString& TypeText, const QString& Name) {
+    return Run([&] {
+      Format->setCurrentIndex(Format->findText(FormatText));
+      HashType->setCurrentIndex(HashType->findText(TypeText));
+      Path->setText(Name);
+      QTest::mouseClick(Save, Qt::LeftButton);
+      if (Dialog->isVisible()) Dialog->reject();
+    });
+  }
+  std::vector<TMessageBoxRequest> Asked;
+  TModalResult Answer = mrYes;
+  const QString Sfv = QStringLiteral("Simple file verification (SFV)");
+  const QString Sum = QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)");
+};
+
+TEST_F(SaveLogRules, ANameWithoutExtensionGetsThatOfTheFormatAndType) {
+  struct TCase {
+    QString Format, Type, Typed, Saved;
+  };
+  const std::vector<TCase> Cases{
+      {Sfv, "CRC32", "/no-such-folder/photos", "/no-such-folder/photos.sfv"},
+      {Sfv, "Auto", "/no-such-folder/photos", "/no-such-folder/photos.sfv"},
+      {Sum, "SHA256", "/no-such-folder/photos", "/no-such-folder/photos.sha256"},
+      {Sum, "Auto", "/no-such-folder/photos", "/no-such-folder/photos.md5"},
+      {Sum, "SHA256", "/no-such-folder/photos.list", "/no-such-folder/photos.list"},  // has one
+      {Sum, "SHA256", "/no-such-folder/SHA256SUMS", "/no-such-folder/SHA256SUMS"},    // the published names stay
+      {Sum, "MD5", "/no-such-folder/MD5SUM", "/no-such-folder/MD5SUM"},
+      {Sum, "MD5", "/no-such-folder/checksums", "/no-such-folder/checksums.md5"},
+  };
+  Create();
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Typed.toStdString() + " " + C.Type.toStdString());
+    EXPECT_EQ(SaveAs(C.Format, C.Type, C.Typed), QDialog::Accepted);
+    EXPECT_EQ(Dialog->TargetPath(), C.Saved);
+    EXPECT_EQ(Settings().SaveLogFileName, C.Saved);
+  }
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(SaveLogRules, AnSfvFileOfAnotherTypeThanCrc32IsWrittenOnlyWhenTheUserAgrees) {
+  Create();
+  Answer = mrNo;
+  EXPECT_EQ(SaveAs(Sfv, "SHA256", "/no-such-folder/list.sfv"), QDialog::Rejected);
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Type, mtConfirmation);
+  EXPECT_EQ(Asked[0].Text, QStringLiteral("cksfv and rhash read only CRC32 digests from an SFV file: they cannot "
+                                          "check a list of SHA256 digests. Save it anyway?"));
+  Answer = mrYes;
+  EXPECT_EQ(SaveAs(Sfv, "SHA256", "/no-such-folder/list.sfv"), QDialog::Accepted);
+  EXPECT_EQ(Asked.size(), 2u);
+  // CRC32, Auto (the first type computed, CRC32 by default) and sum files ask nothing.
+  EXPECT_EQ(SaveAs(Sfv, "CRC32", "/no-such-folder/list.sfv"), QDialog::Accepted);
+  EXPECT_EQ(SaveAs(Sfv, "Auto", "/no-such-folder/list.sfv"), QDialog::Accepted);
+  EXPECT_EQ(SaveAs(Sum, "SHA256", "/no-such-folder/list.sha256"), QDialog::Accepted);
+  EXPECT_EQ(Asked.size(), 2u);
+}
+
+TEST_F(SaveLogRules, NamesAloneSayWhenTheyCollideOrLeaveTheListsFolder) {
+  struct TCase {
+    const char* Name;
+    QStringList Paths;
+    QStringList Problems;
+  };
+  const QString Outside = QStringLiteral(
+      "With file names only, %1 of the files are not in the list's folder: checking the list will not find them.");
+  const QString Collide = QStringLiteral(
+      "With file names only, %1 names stand for more than one file: checking the list cannot tell those files apart.");
+  const std::vector<TCase> Cases{
+      {"all beside the list", {"/d/a.txt", "/d/b.txt"}, {}},
+      {"none at all", {}, {}},
+      {"one in a sub-folder", {"/d/a.txt", "/d/sub/b.txt"}, {Outside.arg(1)}},
+      {"two folders, one name", {"/d/x/file.dat", "/d/y/file.dat", "/d/z/file.dat"}, {Outside.arg(3), Collide.arg(1)}},
+      {"the same name beside the list and below it", {"/d/a", "/d/s/a"}, {Outside.arg(1), Collide.arg(1)}},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(TFormSaveLog::NamesOnlyProblems(C.Paths, QStringLiteral("/d/list.sfv")), C.Problems) << C.Name;
+
+  Create();
+  Dialog->SetLogPaths({QStringLiteral("/d/x/file.dat"), QStringLiteral("/d/y/file.dat")});
+  const auto NamesAlone = [&] {
+    NamesOnly->click();
+    Path->setText(QStringLiteral("/d/list.sfv"));
+    QTest::mouseClick(Save, Qt::LeftButton);
+    if (Dialog->isVisible()) Dialog->reject();
+  };
+  Answer = mrNo;
+  EXPECT_EQ(Run(NamesAlone), QDialog::Rejected);
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Text, Outside.arg(2) + "\r\n" + Collide.arg(1) + "\r\n\r\nSave it anyway?");
+  Answer = mrYes;
+  EXPECT_EQ(Run(NamesAlone), QDialog::Accepted);
+  EXPECT_TRUE(Settings().SaveLogNamesOnly);
+  // The default, paths relative to the list, asks nothing.
+  Asked.clear();
+  EXPECT_EQ(Run([&] {
+              Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseRelativePath"))->click();
+              QTest::mouseClick(Save, Qt::LeftButton);
+            }),
+            QDialog::Accepted);
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_FALSE(Settings().SaveLogNamesOnly || Settings().SaveLogUseFullPath);
 }
 
 }  // namespace

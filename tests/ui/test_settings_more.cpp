@@ -76,7 +76,7 @@ TEST_F(SettingsMoreAlgorithms, SaveStoresTheChoiceBeforeApplyingAndCancelKeepsTh
   EXPECT_EQ(AtApply, THashTypes({htSHA384, htBLAKE3}));
   EXPECT_EQ(Applied, 1);
   // The other settings did not move.
-  EXPECT_EQ(Settings().HashTypes, AllHashTypes());
+  EXPECT_EQ(Settings().HashTypes, DefaultHashTypes());
   EXPECT_FALSE(Settings().StayOnTop);
   EXPECT_TRUE(Settings().IncludeHeaderInExport);
 
