@@ -47,7 +47,7 @@ expect() {  # expect "WANTED WORDS" WORD...
 expect "SHA1 SHA256 SHA512 SHA224 SHA384 SHA3-256 SHA3-512" digestor-cli --type sha
 expect "SHA1 SHA256 SHA512 SHA224 SHA384 SHA3-256 SHA3-512" digestor-cli --type SHA
 expect "RipeMD128 RipeMD160" digestor-cli --type rip
-expect "BLAKE2b BLAKE2s BLAKE3" digestor-cli --type = b
-expect "md5,XXH3 md5,XXH128" digestor-cli --compute md5,xx
+expect "BLAKE2b BLAKE2s BLAKE3 BLAKE2b-256" digestor-cli --type = b
+expect "md5,XXH3 md5,XXH128 md5,XXH32 md5,XXH64" digestor-cli --compute md5,xx
 expect "sum sfv" digestor-cli --format s
 exit $status

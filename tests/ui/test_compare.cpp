@@ -74,8 +74,8 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).TypeText, "matches the CRC32");
 }
 
-// A file of whole ED2K chunks: rhash's ED2K, pasted on the ED2K row or found by
-// compare-to-any, matches and is shown; on another row without compare-to-any it does not.
+// A file of whole ED2K chunks: rhash's ED2K, pasted on the ED2K row or on another row of
+// its length, matches and is shown as the ED2K.
 TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
   const QString Ours = QStringLiteral("d7def262a127cd79096a108e7a9fc138");
   const QString Theirs = QStringLiteral("fc21d9af828f92a8df64beac3357425d");
@@ -90,9 +90,9 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
     QString Shown;
     const char* TypeText;
   } Cases[] = {
-      {htED2K, false, true, Theirs, "ED2K"},
-      {htMD4, false, false, Ours, "MD4"},
-      {htMD4, true, true, Theirs, "ED2K"},
+      {htED2K, false, true, Theirs, "matches the ED2K"},
+      {htMD4, false, true, Theirs, "matches the ED2K"},
+      {htMD4, true, true, Theirs, "matches the ED2K"},
   };
   for (const auto& C : Cases) {
     const TDigestComparison R =
