@@ -23,6 +23,7 @@
 void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
   FlushFieldTexts();
+  FlushVerifyMessages();
   // The worker says it is idle before it reports the file it was told to skip: a check
   // still open is closed once the slice holding both has been shown.
   if (std::exchange(FIdleSeen, false) && !FVerifyRuns.empty() && !FController->Active() &&
@@ -129,7 +130,8 @@ void TFormMain::UpdateStatusIcons() {
 void TFormMain::UpdateActions() {
   const bool Active = FController->Active();
   FActions.Skip->setEnabled(Active);
-  FActions.Cancel->setEnabled(Active);
+  // A checksum file still being read can be given up too.
+  FActions.Cancel->setEnabled(Active || VerifyPreparing());
   FActions.ClearLog->setEnabled(!Active);
 }
 
@@ -203,4 +205,5 @@ void TFormMain::ActionCancelExecute() {
   // Folders still being searched would go on filling the queue.
   FPathAdder->Cancel();
   FController->Cancel();
+  CancelVerifyRuns();
 }

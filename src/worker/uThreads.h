@@ -25,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -74,9 +75,14 @@ class TFileQueue {
   void Push(const QString& Path);
   // Queues Paths in their order under one lock and wakes the waiting workers once.
   void Push(const QStringList& Paths);
+  // Each path is hashed with its own Types instead of the worker's (a listed file of a
+  // checksum file gets the types its lines need); an empty set means the worker's.
+  void Push(const QStringList& Paths, THashTypes Types);
   bool Pop(QString& Path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
   bool Pop(QString& Path, std::uint64_t& Ordinal);
+  // Types: the path's own types, empty for the worker's.
+  bool Pop(QString& Path, std::uint64_t& Ordinal, THashTypes& Types);
   void Clear();
   int Count() const;
   // The paths queued plus those taken after the first Announced ones, read at one moment:
@@ -94,6 +100,7 @@ class TFileQueue {
   mutable std::mutex Lock;
   std::condition_variable Arrived;
   TStringQueue Queue;
+  std::deque<std::uint32_t> FTypes;  // of each queued path, in the same order (0: the worker's)
   std::uint64_t FTaken = 0;
 };
 
@@ -135,9 +142,10 @@ class TDigestorThread final : public QThread {
  private:
   bool Terminated() const { return isInterruptionRequested(); }
   void SetActive(bool Value, const QString& FileName);
-  void HashFile(const QString& Path);
+  // Types: the path's own (see TFileQueue::Push), empty for the worker's.
+  void HashFile(const QString& Path, THashTypes Types);
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
-  void HashStream(TFileStream& Stream, bool ToTheEnd);
+  void HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types);
   void ReportError(const QString& Text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.
