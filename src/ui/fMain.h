@@ -324,8 +324,9 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void VerifySlice();
   // Cancel: a list still being read is abandoned, and no check queues more files.
   void CancelVerifyRuns();
-  // The verdict lines gathered in a slice go into the messages at once.
+  // The verdict lines gathered go into the messages at once; at most every 100 ms unless Now.
   void FlushVerifyMessages();
+  void FlushVerifyMessages(bool Now);
 
   // fMainCommands.cpp
   void HandleHashCopyClick(QObject* Sender);

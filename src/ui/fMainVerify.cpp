@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QTime>
 #include <QTimer>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -30,6 +31,16 @@ constexpr qint64 ReadingNoticeMs = 500;
 // How long one slice may queue files before the event loop gets its turn.
 constexpr qint64 QueueSliceMs = 8;
 constexpr int QueueBatch = 2000;
+// Verdict lines go into the messages at most this often: the list view lays out all its
+// lines after each insertion, and a check may give a million of them.
+constexpr qint64 MessageFlushMs = 100;
+
+// A check of a million lines takes a few hundred milliseconds to free: not on the
+// window's thread.
+void FreeElsewhere(std::unique_ptr<TVerifyRun> Run) {
+  if (Run->Check().EntryCount() < 10000) return;
+  std::thread([Gone = std::move(Run)]() mutable { Gone.reset(); }).detach();
+}
 
 }  // namespace
 
@@ -98,9 +109,18 @@ bool TFormMain::VerifyPreparing() const {
   return false;
 }
 
+namespace {
+// When the verdict lines last went into the messages.
+QElapsedTimer& LastMessageFlush() {
+  static QElapsedTimer Clock;
+  return Clock;
+}
+}  // namespace
+
 void TFormMain::VerifySlice() {
   QElapsedTimer Clock;
   Clock.start();
+  FlushVerifyMessages();
   bool Queued = false;
   for (auto It = FVerifyRuns.begin(); It != FVerifyRuns.end();) {
     TVerifyRun& Run = **It;
@@ -138,7 +158,7 @@ void TFormMain::VerifySlice() {
     ++It;
   }
   if (Queued) UpdateCounts();
-  if (VerifyPreparing()) {
+  if (VerifyPreparing() || !FVerifyMessages.empty()) {
     if (!FVerifyTimer->isActive()) FVerifyTimer->start();
   } else if (FVerifyTimer->isActive()) {
     FVerifyTimer->stop();
@@ -149,7 +169,7 @@ void TFormMain::VerifySlice() {
 void TFormMain::CancelVerifyRuns() {
   for (auto It = FVerifyRuns.begin(); It != FVerifyRuns.end();) {
     TVerifyRun& Run = **It;
-    if (!Run.Ready()) {
+    if (!Run.Ready() || !Run.Announced) {
       Run.AbandonReading();
       AddMessage(mkWarning, FormatText(ResStr(sverifyreadingcancelled), {PathForDisplay(Run.Path())}));
       It = FVerifyRuns.erase(It);
@@ -199,8 +219,17 @@ void TFormMain::ShowVerifyFileResult(const THashFile& Record, const TVerifyFileR
   }
 }
 
-void TFormMain::FlushVerifyMessages() {
+void TFormMain::FlushVerifyMessages() { FlushVerifyMessages(false); }
+
+void TFormMain::FlushVerifyMessages(bool Now) {
   if (FVerifyMessages.empty()) return;
+  QElapsedTimer& Last = LastMessageFlush();
+  if (!Now && Last.isValid() && Last.elapsed() < MessageFlushMs) {
+    // The slices of the check's timer take the rest.
+    if (FVerifyTimer && !FVerifyTimer->isActive()) FVerifyTimer->start();
+    return;
+  }
+  Last.start();
   FMessages->AddMessages(FVerifyMessages, QTime::currentTime());
   FVerifyMessages.clear();
   UpdateStatusIcons();
@@ -217,12 +246,13 @@ void TFormMain::EndVerifyRuns(bool Abandon) {
       continue;
     }
     // Its verdict lines come before its closing line.
-    FlushVerifyMessages();
+    FlushVerifyMessages(true);
     const TVerifyTally Tally = Run.Tally();
     if (Tally.NotChecked > 0)
       AddMessage(mkWarning, FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}));
     AddMessage(mkInfo, Run.SummaryText());
     FVerifyResult->ShowResult(Run);
+    FreeElsewhere(std::move(*It));
     It = FVerifyRuns.erase(It);
   }
 }

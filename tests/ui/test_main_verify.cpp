@@ -222,7 +222,8 @@ TEST_F(TVerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
   }
   const QString Sums = MakeFile(QStringLiteral("big.sha256"), Text);
   StartSession({QStringLiteral("--verify"), Sums});
-  ASSERT_TRUE(WaitFor([&] { return Main->ActionCancel()->isEnabled(); }));
+  // Cancel is there while the list is read too: the worker is to be caught busy.
+  ASSERT_TRUE(WaitFor([&] { return !Main->VerifyPreparing() && Main->ActionCancel()->isEnabled(); }));
   Main->ActionCancel()->trigger();
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
   const auto Texts = MessageTexts(Main->Messages());
