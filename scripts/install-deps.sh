@@ -20,8 +20,9 @@ run_pkgs=(
   qt6-svg-dev            # the SVG icons and their icon engine
   qt6-translations-l10n  # Qt's own texts in the user's language (qtbase_*.qm)
   libssl-dev             # libcrypto: SHA3-256, SHA3-512, BLAKE2b, BLAKE2s
-  libxxhash-dev          # libxxhash: XXH3, XXH128
-  pkg-config             # finds libxxhash
+  libxxhash-dev          # libxxhash: XXH3, XXH128, XXH32, XXH64
+  libb2-dev              # libb2: BLAKE2b-256 (OpenSSL 3.0's EVP has only BLAKE2b-512)
+  pkg-config             # finds libxxhash and libb2
 )
 test_pkgs=(
   libgtest-dev           # GoogleTest

@@ -1,5 +1,6 @@
 #include "uDigestor.h"
 
+#include "uDigestorBLAKE2.h"
 #include "uDigestorBLAKE3.h"
 #include "uDigestorBlockHash.h"
 #include "uDigestorCRC32.h"

@@ -33,3 +33,33 @@ void TDigestorXXH128::Final() {
   XXH128_canonicalFromHash(&Canonical, XXH3_128bits_digest(FState));
   std::memcpy(FDigest.data(), Canonical.digest, 16);
 }
+
+TDigestorXXH32::TDigestorXXH32() : FState(XXH32_createState()) {
+  if (!FState) throw std::bad_alloc();
+}
+
+TDigestorXXH32::~TDigestorXXH32() { XXH32_freeState(FState); }
+
+QString TDigestorXXH32::GetDigest() const { return BytesToLowerHex(FDigest.data(), 4); }
+void TDigestorXXH32::Init() { XXH32_reset(FState, 0); }
+void TDigestorXXH32::Update(const void* Buffer, std::uint32_t Count) { XXH32_update(FState, Buffer, Count); }
+void TDigestorXXH32::Final() {
+  XXH32_canonical_t Canonical;
+  XXH32_canonicalFromHash(&Canonical, XXH32_digest(FState));
+  std::memcpy(FDigest.data(), Canonical.digest, 4);
+}
+
+TDigestorXXH64::TDigestorXXH64() : FState(XXH64_createState()) {
+  if (!FState) throw std::bad_alloc();
+}
+
+TDigestorXXH64::~TDigestorXXH64() { XXH64_freeState(FState); }
+
+QString TDigestorXXH64::GetDigest() const { return BytesToLowerHex(FDigest.data(), 8); }
+void TDigestorXXH64::Init() { XXH64_reset(FState, 0); }
+void TDigestorXXH64::Update(const void* Buffer, std::uint32_t Count) { XXH64_update(FState, Buffer, Count); }
+void TDigestorXXH64::Final() {
+  XXH64_canonical_t Canonical;
+  XXH64_canonicalFromHash(&Canonical, XXH64_digest(FState));
+  std::memcpy(FDigest.data(), Canonical.digest, 8);
+}

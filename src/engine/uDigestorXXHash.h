@@ -1,5 +1,6 @@
-// The digestors of XXH3-64 and XXH128 through libxxhash (its own run-time choice of SIMD
-// code). The digest text is the canonical big-endian form that xxhsum prints.
+// The digestors of XXH3-64 and XXH128 (its own run-time choice of SIMD code), XXH32 and
+// XXH64 through libxxhash. The digest text is the canonical big-endian form that xxhsum
+// prints.
 #pragma once
 
 #include "uDigestor.h"
@@ -7,6 +8,8 @@
 #include <array>
 
 struct XXH3_state_s;
+struct XXH32_state_s;
+struct XXH64_state_s;
 
 class TDigestorXXH3Base : public TDigestor {
  public:
@@ -34,4 +37,34 @@ class TDigestorXXH128 : public TDigestorXXH3Base {
   void Init() override;
   void Update(const void* Buffer, std::uint32_t Count) override;
   void Final() override;
+};
+
+// The classic XXH32 (xxhsum -H0), seed 0.
+class TDigestorXXH32 : public TDigestor {
+ public:
+  TDigestorXXH32();
+  ~TDigestorXXH32() override;
+  QString GetDigest() const override;
+  void Init() override;
+  void Update(const void* Buffer, std::uint32_t Count) override;
+  void Final() override;
+
+ private:
+  XXH32_state_s* FState;
+  std::array<unsigned char, 4> FDigest{};
+};
+
+// The classic XXH64 (xxhsum -H1, its default), seed 0.
+class TDigestorXXH64 : public TDigestor {
+ public:
+  TDigestorXXH64();
+  ~TDigestorXXH64() override;
+  QString GetDigest() const override;
+  void Init() override;
+  void Update(const void* Buffer, std::uint32_t Count) override;
+  void Final() override;
+
+ private:
+  XXH64_state_s* FState;
+  std::array<unsigned char, 8> FDigest{};
 };

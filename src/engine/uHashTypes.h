@@ -33,7 +33,10 @@
   ROW(htBLAKE2s, "BLAKE2s", "BLAKE2S", 32, hcLower, TDigestorBLAKE2s)      \
   ROW(htBLAKE3, "BLAKE3", "BLAKE3", 32, hcLower, TDigestorBLAKE3)          \
   ROW(htXXH3, "XXH3", "XXH3", 8, hcLower, TDigestorXXH3)                   \
-  ROW(htXXH128, "XXH128", "XXH128", 16, hcLower, TDigestorXXH128)
+  ROW(htXXH128, "XXH128", "XXH128", 16, hcLower, TDigestorXXH128)          \
+  ROW(htXXH32, "XXH32", "XXH32", 4, hcLower, TDigestorXXH32)               \
+  ROW(htXXH64, "XXH64", "XXH64", 8, hcLower, TDigestorXXH64)               \
+  ROW(htBLAKE2b256, "BLAKE2b-256", "BLAKE2B256", 32, hcLower, TDigestorBLAKE2b256)
 
 #define DIGESTOR_HASH_TYPE_VALUE(Type, Name, RowName, Size, Case, Class) Type,
 enum THashType : int { htNone = 0, DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_VALUE) };

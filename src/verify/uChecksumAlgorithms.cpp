@@ -30,11 +30,11 @@ const TChecksumAlgorithm Algorithms[] = {
     {"BLAKE3", "", ".b3 .blake3 .b3sum B3SUMS", htBLAKE3},
     {"XXH3", "XXH3_64 XXH3-64", ".xxh3", htXXH3},
     {"XXH128", "XXH3_128", ".xxh128", htXXH128},
+    {"XXH64", "XXH", ".xxh64 .xxh", htXXH64},
+    {"XXH32", "", ".xxh32", htXXH32},
     // Not computed here.
     {"SHA3-224", "SHA3_224", ".sha3-224", htNone},
     {"SHA3-384", "SHA3_384", ".sha3-384", htNone},
-    {"XXH32", "", ".xxh32", htNone},
-    {"XXH64", "XXH", ".xxh64 .xxh", htNone},
     {"SM3", "", ".sm3", htNone},
     {"CRC32C", "", ".crc32c", htNone},
     {"TIGER", "TIGER2", ".tiger", htNone},
@@ -73,7 +73,8 @@ const std::deque<TShortenedAlgorithm>& ShortenedAlgorithms() {
       for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[F.Full]; Bits += 8) {
         TShortenedAlgorithm& S = Result.emplace_back(
             TShortenedAlgorithm{F.Full, Bits / 4, QByteArray(F.Name) + '-' + QByteArray::number(Bits), {}});
-        S.Row = {S.Name.constData(), "", "", htNone};
+        // BLAKE2b-256 is computed, as a type of its own.
+        S.Row = {S.Name.constData(), "", "", F.Full == htBLAKE2b && Bits == 256 ? htBLAKE2b256 : htNone};
       }
     return Result;
   }();

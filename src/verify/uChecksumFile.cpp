@@ -338,14 +338,15 @@ bool TChecksumFileReader::AddDigest(const QByteArray& Hex, THashType TagType, co
     // own "Auto" lists put other digests in it, so there the length decides instead.
     const bool LooseName = FPreferSFV && Hex.size() != DigestHexLength(FNameType);
     // A list of b2sum -l 256 is named B2SUMS too: its shorter digests are another
-    // algorithm, not a wrong length.
-    if (const TChecksumAlgorithm* Shorter =
-            LooseName ? nullptr : FindShortenedChecksumAlgorithm(FNameType, static_cast<int>(Hex.size()))) {
+    // algorithm (BLAKE2b-256 computed, the others not), not a wrong length.
+    const TChecksumAlgorithm* Shorter =
+        LooseName ? nullptr : FindShortenedChecksumAlgorithm(FNameType, static_cast<int>(Hex.size()));
+    if (Shorter && Shorter->Type == htNone) {
       const QString Name = QString::fromLatin1(Shorter->Name);
       AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name);
       return false;
     }
-    Type = LooseName ? htNone : FNameType;
+    Type = Shorter ? Shorter->Type : LooseName ? htNone : FNameType;
   }
 
   const int Digits = static_cast<int>(Hex.size());

@@ -76,6 +76,9 @@ double TDigestorPipeline::TypeCost(THashType Type) {
     case htBLAKE3: return 1.0 / 1000;
     case htXXH3: return 1.0 / 20000;
     case htXXH128: return 1.0 / 20000;
+    case htXXH32: return 1.0 / 6500;
+    case htXXH64: return 1.0 / 13000;
+    case htBLAKE2b256: return 1.0 / 800;
     default: return 0;
   }
 }

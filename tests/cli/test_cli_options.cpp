@@ -35,7 +35,7 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   EXPECT_EQ(CountHashTypes(O.ComputedTypes), 10);
   ASSERT_TRUE(Parse({"--compute", "every", "--type", "BLAKE3", "x"}, O, E));
   EXPECT_EQ(O.ComputedTypes, EveryHashType());
-  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 19);
+  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 22);
   ASSERT_TRUE(Parse({"--compute", "b2,xxh3,sha3-256", "x"}, O, E));
   EXPECT_EQ(O.ComputedTypes, (THashTypes{htBLAKE2b, htXXH3, htSHA3_256}));
 }
@@ -83,9 +83,13 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
       {"xxh3", htXXH3},
       {"XXH3_64", htXXH3},
       {"xxh128", htXXH128},
-      {"xxh64", htNone},
-      {"xxh32", htNone},
-      {"blake2b256", htNone},
+      {"xxh64", htXXH64},
+      {"XXH32", htXXH32},
+      {"xxh", htNone},
+      {"blake2b256", htBLAKE2b256},
+      {"BLAKE2b-256", htBLAKE2b256},
+      {"b2-256", htBLAKE2b256},
+      {"blake2b-384", htNone},
       {"sha3", htNone},
   };
   for (const auto& C : Cases) {

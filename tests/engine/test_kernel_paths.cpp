@@ -161,9 +161,10 @@ TEST(KernelTables, PortableEntryLastAndAlwaysAvailable) {
 
 // A new algorithm with code paths of its own must list its table, or the path test above
 // would never run them; ED2K runs MD4's table, SHA-224 and SHA-384 those of SHA-256 and
-// SHA-512. The types libcrypto and libxxhash compute choose their code paths themselves.
+// SHA-512. The types libcrypto, libxxhash and libb2 compute choose their code paths themselves.
 TEST(KernelTables, EveryHashTypeIsServedByOneTable) {
-  const THashTypes LibraryTypes{htSHA3_256, htSHA3_512, htBLAKE2b, htBLAKE2s, htXXH3, htXXH128};
+  const THashTypes LibraryTypes{htSHA3_256, htSHA3_512, htBLAKE2b, htBLAKE2s,   htXXH3,
+                                htXXH128,   htXXH32,    htXXH64,   htBLAKE2b256};
   ForEachHashType([&](THashType T) {
     int Tables = 0;
     for (const TKernelSwitch* Table : KernelTables()) Tables += Table->HashTypes().Contains(T) ? 1 : 0;

@@ -1,6 +1,7 @@
-// BLAKE3, XXH3 and XXH128 against the command-line tools b3sum and xxhsum: lengths around
-// BLAKE3's 64-byte blocks and 1024-byte chunks, where the tree of chunks grows (up to
-// and past the 16 chunks the widest kernel takes at once), and a few MB; BLAKE3 on every
+// BLAKE3, the XXH family and BLAKE2b-256 against the command-line tools b3sum, xxhsum and
+// b2sum: lengths around XXH32's 16- and XXH64's 32-byte stripes, BLAKE2b's 128-byte and
+// BLAKE3's 64-byte blocks and 1024-byte chunks, where the tree of chunks grows (up to and
+// past the 16 chunks the widest kernel takes at once), and a few MB; BLAKE3 on every
 // kernel this CPU runs, fed whole, in 256 KiB pieces and in random splits.
 #include "HashVectors.h"
 #include "ToolReference.h"
@@ -17,9 +18,23 @@ namespace {
 const std::vector<qsizetype>& Lengths() {
   static const std::vector<qsizetype> L = {0,
                                            1,
+                                           3,
+                                           4,
+                                           15,
+                                           16,
+                                           17,
+                                           31,
+                                           32,
+                                           33,
                                            63,
                                            64,
                                            65,
+                                           127,
+                                           128,
+                                           129,
+                                           255,
+                                           256,
+                                           257,
                                            1023,
                                            1024,
                                            1025,
@@ -88,9 +103,13 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
   for (TKernelSwitch* T : Tables) T->Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, ToolCrossCheck,
-                         ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"},
-                                           TToolType{htXXH3, "xxhsum", "-H3"}, TToolType{htXXH128, "xxhsum", "-H2"}),
-                         [](const auto& Info) { return HashTypeToString(Info.param.Type).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolCrossCheck,
+    ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"}, TToolType{htXXH3, "xxhsum", "-H3"},
+                      TToolType{htXXH128, "xxhsum", "-H2"}, TToolType{htXXH32, "xxhsum", "-H0"},
+                      TToolType{htXXH64, "xxhsum", "-H1"}, TToolType{htBLAKE2b256, "b2sum", "-l 256"}),
+    [](const auto& Info) {
+      return HashTypeToString(Info.param.Type).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 }  // namespace

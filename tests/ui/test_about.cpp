@@ -58,7 +58,7 @@ TEST_F(AboutTest, FixedSizeWithAWhiteHeaderBandAndItsRule) {
   EXPECT_EQ(Bevel->width(), 353);
 }
 
-// Nineteen algorithm names and the other texts fit whole: no label is cut to less than the
+// The algorithm names of the table and the other texts fit whole: no label is cut to less than the
 // height its wrapped text needs.
 TEST_F(AboutTest, EveryTextFitsItsLabel) {
   for (const QLabel* Label : About.findChildren<QLabel*>()) {

@@ -41,15 +41,15 @@ class LogModel : public ::testing::Test {
 };
 
 TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
-  ASSERT_EQ(Model.columnCount(), 23);
+  ASSERT_EQ(Model.columnCount(), 26);
   EXPECT_EQ(Model.ColumnCaption(0), "#");
   EXPECT_EQ(Model.ColumnCaption(1), "File");
   EXPECT_EQ(Model.ColumnCaption(2), "Size");
   EXPECT_EQ(Model.ColumnCaption(3), "Verdict");
   EXPECT_FALSE(Model.IsColumnVisible(3));  // until a checksum file is verified
-  const QStringList Names{"CRC32",     "MD2",       "MD4",    "MD5",    "SHA1",   "SHA256",   "SHA512",
-                          "RipeMD128", "RipeMD160", "ED2K",   "SHA224", "SHA384", "SHA3-256", "SHA3-512",
-                          "BLAKE2b",   "BLAKE2s",   "BLAKE3", "XXH3",   "XXH128"};
+  const QStringList Names{"CRC32",     "MD2",  "MD4",    "MD5",    "SHA1",     "SHA256",     "SHA512",  "RipeMD128",
+                          "RipeMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
+                          "BLAKE3",    "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"};
   for (int I = 0; I < Names.size(); ++I) {
     EXPECT_EQ(Model.ColumnCaption(4 + I), Names[I]);
     EXPECT_EQ(Model.headerData(4 + I, Qt::Horizontal).toString(), Names[I]);
@@ -57,7 +57,7 @@ TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
   }
   EXPECT_EQ(TLogModel::ColumnWidth(0), 30);
   EXPECT_EQ(TLogModel::ColumnWidth(1), 200);
-  for (int C = 2; C < 23; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
+  for (int C = 2; C < 26; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
   EXPECT_EQ(Model.data(Model.index(0, 0), Qt::DisplayRole), QVariant());  // no rows yet
 }
 

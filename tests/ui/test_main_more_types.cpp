@@ -86,7 +86,7 @@ class TMoreTypesTest : public TMainWindowTest {
     return Offered;
   }
 
-  static THashTypes Nine() { return MoreHashTypesOffered(); }
+  static THashTypes MoreTypes() { return MoreHashTypesOffered(); }
 };
 
 TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedAndNoRoomForTheOthers) {
@@ -96,9 +96,9 @@ TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedAndNoRoomForTheOthe
   EXPECT_EQ(Main->RowTypes(), AllHashTypes());
   EXPECT_EQ(Main->GetSelectedHashTypes(), AllHashTypes());
   EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
-  EXPECT_EQ(CountHashTypes(Nine()), 9);
+  EXPECT_EQ(CountHashTypes(MoreTypes()), 12);
   ForEachHashType([&](THashType T) {
-    if (!Nine().Contains(T)) return;
+    if (!MoreTypes().Contains(T)) return;
     const QString Row = QLatin1String(HashTypeRowName(T));
     // Built from the table, named after it, waiting hidden and unchecked.
     auto* Check = Main->findChild<QCheckBox*>(QStringLiteral("CheckBox") + Row);
@@ -121,20 +121,20 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
   const int MinimumTen = Main->minimumHeight();
   const int HeightTen = Main->height();
 
-  ChooseInSettings(Nine());
-  EXPECT_EQ(Settings().MoreHashTypes, Nine());
-  EXPECT_EQ(VisibleRows().size(), 19);
+  ChooseInSettings(MoreTypes());
+  EXPECT_EQ(Settings().MoreHashTypes, MoreTypes());
+  EXPECT_EQ(VisibleRows().size(), 22);
   EXPECT_EQ(VisibleRows().mid(10), QStringList({"SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE2s",
-                                                "BLAKE3", "XXH3", "XXH128"}));
+                                                "BLAKE3", "XXH3", "XXH128", "XXH32", "XXH64", "BLAKE2b-256"}));
   EXPECT_EQ(Main->GetSelectedHashTypes(), EveryHashType());
   EXPECT_EQ(Main->Worker()->HashTypes(), EveryHashType());
-  // Nine rows more, each as tall as a row of the ten; the minimum follows, the messages
+  // Twelve rows more, each as tall as a row of the ten; the minimum follows, the messages
   // panel stays closed.
   const int RowStep = Edit("EditMD2")->geometry().top() - Edit("EditCRC32")->geometry().top();
-  EXPECT_EQ(Main->CompactHeight(), CompactTen + 9 * RowStep);
-  EXPECT_EQ(Main->minimumHeight(), MinimumTen + 9 * RowStep);
+  EXPECT_EQ(Main->CompactHeight(), CompactTen + 12 * RowStep);
+  EXPECT_EQ(Main->minimumHeight(), MinimumTen + 12 * RowStep);
   EXPECT_EQ(Main->ClientHeight(), Main->CompactHeight());
-  ExpectRowsPanelFitsItsRows("EditXXH128");
+  ExpectRowsPanelFitsItsRows("EditBLAKE2B256");
 
   const QByteArray Data("The quick brown fox jumps over the lazy dog");
   Drop({MakeFile(QStringLiteral("fox.txt"), Data)});
@@ -144,17 +144,23 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
     EXPECT_EQ(Edit((QStringLiteral("Edit") + QLatin1String(HashTypeRowName(T))).toLatin1().constData())->text(),
               EngineDigest(T, Data));
   });
-  // Known answers beside the engine's (FIPS 180-4 for SHA-224, the published BLAKE3 value).
+  // Known answers beside the engine's (FIPS 180-4 for SHA-224, the published BLAKE3,
+  // XXH64 and BLAKE2b-256 values).
   EXPECT_EQ(Edit("EditSHA224")->text(), QStringLiteral("730e109bd7a8a32b1cb9d9a09aa2325d2430587ddbc0c38bad911525"));
   EXPECT_EQ(Edit("EditBLAKE3")->text(),
             QStringLiteral("2f1514181aadccd913abd94cfa592701a5686ab23f8df1dff1b74710febc6d4a"));
+  EXPECT_EQ(Edit("EditXXH64")->text(), QStringLiteral("0b242d361fda71bc"));
+  EXPECT_EQ(Edit("EditBLAKE2B256")->text(),
+            QStringLiteral("01718cec35cd3d796dd00020e0bfecb473ad23457d063b75eff29c0ffa2e58a9"));
 
   // The export lists every checked row, the newer ones under their stored names.
   Main->ActionExportToClipboard()->trigger();
   const QString Export = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(
       Export.contains(QStringLiteral("\r\nSHA3-256: ") + EngineDigest(htSHA3_256, Data) + QStringLiteral("\r\n")));
-  EXPECT_TRUE(Export.endsWith(QStringLiteral("XXH128: ") + EngineDigest(htXXH128, Data) + QStringLiteral("\r\n")));
+  EXPECT_TRUE(Export.contains(QStringLiteral("\r\nXXH128: ") + EngineDigest(htXXH128, Data) + QStringLiteral("\r\n")));
+  EXPECT_TRUE(
+      Export.endsWith(QStringLiteral("BLAKE2b-256: ") + EngineDigest(htBLAKE2b256, Data) + QStringLiteral("\r\n")));
 
   // The row's buttons: copy, and select only this type.
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CopyBLAKE2B")), Qt::LeftButton);
@@ -243,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                          AllHashTypes()},
         TOldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
         TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
+        TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH64\r\nMoreHashTypes=BLAKE2b-256,XXH32\r\n",
+                         {"XXH32", "XXH64", "BLAKE2b-256"},
+                         THashTypes{htMD5, htXXH64}},
         TOldSettingsCase{
             "[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"}, THashTypes{htMD5}}));
 

@@ -50,7 +50,7 @@ TEST_F(SettingsMoreAlgorithms, NineBoxesInTableOrderCaptionedAsTheirRows) {
     Captions << Box->text();
   });
   EXPECT_EQ(Captions, QStringList({"SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE2s", "BLAKE3", "XXH3",
-                                   "XXH128"}));
+                                   "XXH128", "XXH32", "XXH64", "BLAKE2b-256"}));
   // Still a fixed dialog, grown to hold the section.
   EXPECT_EQ(Dialog.minimumSize(), Dialog.maximumSize());
   EXPECT_GE(Dialog.height(), Dialog.layout()->minimumSize().height());

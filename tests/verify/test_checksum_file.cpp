@@ -56,7 +56,9 @@ const QString Sha1 = QString::fromLatin1(Sha1Abc);
 const QString Sha256 = QString::fromLatin1(Sha256Abc);
 const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128};
 const THashTypes Hex40{htSHA1, htRIPEMD160};
-const THashTypes Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3};
+const THashTypes Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256};
+const THashTypes Hex8{htCRC32, htXXH32};
+const THashTypes Hex16{htXXH3, htXXH64};
 const THashTypes Hex128{htSHA512, htSHA3_512, htBLAKE2b};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,19 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", QStringLiteral("352441c2"), {htCRC32}},
         TLineCase{"tagged name with parentheses", "MD5 (f (1) = x) = " + QByteArray(Md5Abc), "f (1) = x", Md5, {htMD5}},
         TLineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + QByteArray(Sha1Abc), "n\nl", Sha1, {htSHA1}},
-        TLineCase{"sfv", "a.txt 352441C2", "a.txt", QStringLiteral("352441c2"), {htCRC32}},
-        TLineCase{"sfv name with blanks",
-                  "my file (1).bin 352441c2",
-                  "my file (1).bin",
-                  QStringLiteral("352441c2"),
-                  {htCRC32}},
-        TLineCase{"sfv short hex words in the name",
-                  "cafe babe.txt 352441c2",
-                  "cafe babe.txt",
-                  QStringLiteral("352441c2"),
-                  {htCRC32}},
-        TLineCase{
-            "sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", QStringLiteral("352441c2"), {htCRC32}},
+        TLineCase{"sfv", "a.txt 352441C2", "a.txt", QStringLiteral("352441c2"), Hex8},
+        TLineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin", QStringLiteral("352441c2"),
+                  Hex8},
+        TLineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt",
+                  QStringLiteral("352441c2"), Hex8},
+        TLineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", QStringLiteral("352441c2"), Hex8},
         TLineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + QByteArray(Md5Abc).toUpper(), "a.txt", Md5, Hex32},
         TLineCase{"ed2k link",
                   "ed2k://|file|a.txt|3|A448017AAF21D8525FC10AE87AA6729D|/",
@@ -189,7 +184,7 @@ const QByteArray Hex(int Digits) { return QByteArray(Digits, 'a'); }
 INSTANTIATE_TEST_SUITE_P(
     Types, ReaderType,
     ::testing::Values(
-        TTypeCase{"", Hex(8) + "  f", {htCRC32}}, TTypeCase{"", Hex(32) + "  f", Hex32},
+        TTypeCase{"", Hex(8) + "  f", Hex8}, TTypeCase{"", Hex(32) + "  f", Hex32},
         TTypeCase{"", Hex(40) + "  f", Hex40}, TTypeCase{"", Hex(64) + "  f", Hex64},
         TTypeCase{"", Hex(128) + "  f", Hex128}, TTypeCase{"", Hex(48) + "  f", {}},
         TTypeCase{"x.md5", Hex(32) + "  f", {htMD5}}, TTypeCase{"X.MD4", Hex(32) + "  f", {htMD4}},
@@ -204,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"a.sfv", "f " + Hex(30), {}},
         TTypeCase{"a.txt", Hex(32) + "  f", Hex32},  // a name that tells nothing
         TTypeCase{"md5", Hex(32) + "  f", Hex32},    // a word, not an extension
-        // The nine further types: each length computes every type it may be.
-        TTypeCase{"", Hex(16) + "  f", {htXXH3}}, TTypeCase{"", Hex(56) + "  f", {htSHA224}},
+        // The twelve further types: each length computes every type it may be.
+        TTypeCase{"", Hex(16) + "  f", Hex16}, TTypeCase{"", Hex(56) + "  f", {htSHA224}},
         TTypeCase{"", Hex(96) + "  f", {htSHA384}}, TTypeCase{"", "SHA224 (f) = " + Hex(56), {htSHA224}},
         TTypeCase{"", "SHA384 (f) = " + Hex(96), {htSHA384}}, TTypeCase{"", "SHA3-256 (f) = " + Hex(64), {htSHA3_256}},
         TTypeCase{"", "SHA3-512 (f) = " + Hex(128), {htSHA3_512}},
@@ -217,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"a.b2", Hex(128) + "  f", {htBLAKE2b}}, TTypeCase{"a.b3", Hex(64) + "  f", {htBLAKE3}},
         TTypeCase{"SHA384SUMS", Hex(96) + "  f", {htSHA384}}, TTypeCase{"a.sha224", Hex(56) + "  f", {htSHA224}},
         TTypeCase{"a.sha3-256", Hex(64) + "  f", {htSHA3_256}}, TTypeCase{"a.xxh3", Hex(16) + "  f", {htXXH3}},
-        TTypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}},
+        TTypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}}, TTypeCase{"", "XXH64 (f) = " + Hex(16), {htXXH64}},
+        TTypeCase{"", "XXH32 (f) = " + Hex(8), {htXXH32}}, TTypeCase{"a.xxh64", Hex(16) + "  f", {htXXH64}},
+        TTypeCase{"a.xxh32", Hex(8) + "  f", {htXXH32}}, TTypeCase{"", "BLAKE2b-256 (f) = " + Hex(64), {htBLAKE2b256}},
+        TTypeCase{"B2SUMS", Hex(64) + "  f", {htBLAKE2b256}}, TTypeCase{"a.b2", Hex(64) + " *f", {htBLAKE2b256}},
         TTypeCase{"a.b3", Hex(128) + "  f", {}}));  // wrong length for the name
 
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
@@ -262,18 +260,14 @@ TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
 INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
                          ::testing::Values(TUnsupportedCase{"", "SHA3-384 (a) = " + Hex(96), "SHA3-384"},
                                            TUnsupportedCase{"", "SHA3-224 (a) = " + Hex(56), "SHA3-224"},
-                                           TUnsupportedCase{"", "BLAKE2b-256 (a) = " + Hex(64), "BLAKE2b-256"},
                                            TUnsupportedCase{"", "BLAKE2s-128 (a) = " + Hex(32), "BLAKE2s-128"},
-                                           TUnsupportedCase{"", "XXH64 (a) = " + Hex(16), "XXH64"},
-                                           TUnsupportedCase{"", "XXH32 (a) = " + Hex(8), "XXH32"},
                                            TUnsupportedCase{"a.sha3-384", Hex(96) + "  a", "SHA3-384"},
-                                           TUnsupportedCase{"a.xxh64", Hex(16) + "  a", "XXH64"},
                                            // b2sum -l N, tagged and in lists named for BLAKE2b
                                            TUnsupportedCase{"", "BLAKE2b-128 (a) = " + Hex(32), "BLAKE2b-128"},
                                            TUnsupportedCase{"", "blake2b-8 (a) = " + Hex(2), "BLAKE2b-8"},
                                            TUnsupportedCase{"", "BLAKE2b-504 (a) = " + Hex(126), "BLAKE2b-504"},
-                                           TUnsupportedCase{"B2SUMS", Hex(64) + "  a", "BLAKE2b-256"},
-                                           TUnsupportedCase{"B2SUMS", Hex(64) + " *a", "BLAKE2b-256"},
+                                           TUnsupportedCase{"B2SUMS", Hex(96) + "  a", "BLAKE2b-384"},
+                                           TUnsupportedCase{"B2SUMS", Hex(56) + " *a", "BLAKE2b-224"},
                                            TUnsupportedCase{"x.b2", Hex(96) + "  a", "BLAKE2b-384"},
                                            TUnsupportedCase{"x.B2", Hex(8) + "  a", "BLAKE2b-32"},
                                            TUnsupportedCase{"a.blake2s", Hex(32) + "  a", "BLAKE2s-128"}));
@@ -411,9 +405,9 @@ TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
 TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
   ForEachHashType([](THashType T) {
     const TChecksumAlgorithm* A = nullptr;
-    for (const char* Tag :
-         {"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K", "SHA224", "SHA384",
-          "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE2s", "BLAKE3", "XXH3", "XXH128"})
+    for (const char* Tag : {"CRC32",  "MD2",  "MD4",    "MD5",    "SHA1",     "SHA256",     "SHA512",  "RMD128",
+                            "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
+                            "BLAKE3", "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"})
       if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
     EXPECT_NE(A, nullptr) << HashTypeToString(T).toStdString();
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));

@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Digestor, OwnFiles,
                                            TToolCase{"sfv", "cksfv", "", "log.sfv", ckCksfv}),
                          ToolCaseName);
 
-// b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 only and refuses the
-// whole list by the algorithm's true name, tagged or not, instead of as lines of a wrong
-// length.
+// b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 and BLAKE2b-256 only
+// (the latter is among the tool cases) and refuses a list of any other length by the
+// algorithm's true name, tagged or not, instead of as lines of a wrong length.
 class ShortenedBlake2List : public ToolCheck {};
 
 TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
@@ -197,8 +197,8 @@ TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
-                         ::testing::Values(TToolCase{"l256", "b2sum", "-l 256", "B2SUMS", ckCoreutils, true},
-                                           TToolCase{"l256_tag", "b2sum", "-l 256 --tag", "list", ckCoreutils},
+                         ::testing::Values(TToolCase{"l384", "b2sum", "-l 384", "B2SUMS", ckCoreutils, true},
+                                           TToolCase{"l224_tag", "b2sum", "-l 224 --tag", "list", ckCoreutils},
                                            TToolCase{"l128", "b2sum", "-l 128", "x.b2", ckCoreutils},
                                            TToolCase{"l504_tag", "b2sum", "-l 504 --tag", "x.b2", ckCoreutils},
                                            TToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
