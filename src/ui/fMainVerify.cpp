@@ -245,12 +245,14 @@ void TFormMain::EndVerifyRuns(bool Abandon) {
       ++It;
       continue;
     }
-    // Its verdict lines come before its closing line.
-    FlushVerifyMessages(true);
+    // Its verdict lines, then its closing line, in one insertion: the list view lays out
+    // its lines once.
     const TVerifyTally Tally = Run.Tally();
     if (Tally.NotChecked > 0)
-      AddMessage(mkWarning, FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}));
-    AddMessage(mkInfo, Run.SummaryText());
+      FVerifyMessages.push_back(
+          {FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}), mkWarning});
+    FVerifyMessages.push_back({Run.SummaryText(), mkInfo});
+    FlushVerifyMessages(true);
     FVerifyResult->ShowResult(Run);
     FreeElsewhere(std::move(*It));
     It = FVerifyRuns.erase(It);
