@@ -75,7 +75,7 @@ void TFormMain::CheckCrcInFileNames(const QStringList& Files) {
   for (const QString& File : Files) {
     const QByteArray Native = PathToNative(QFileInfo(File).absoluteFilePath());
     const QByteArray Name = Native.mid(Native.lastIndexOf('/') + 1);
-    const std::optional<QByteArray> Crc = NameCrc32(Name);
+    const std::optional<QByteArray> Crc = EmbeddedCrc32(Name);
     if (!Crc) {
       Without << File;
       continue;

@@ -2,6 +2,7 @@
 
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
+#include "uChecksumStream.h"
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
 
@@ -47,19 +48,8 @@ TListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerT
   return {false, QString(WorkerText).remove(ClassName)};
 }
 
-std::optional<QByteArray> NameCrc32(const QByteArray& FileName) {
-  // Eight hex digits in brackets or parentheses, or after an underscore, before the
-  // extension; the last such group counts.
-  static const QRegularExpression Pattern(
-      QStringLiteral("(?:[\\[(]([0-9A-Fa-f]{8})[\\])]|_([0-9A-Fa-f]{8}))(?=[^\\[(_]*$)"));
-  const QString Name = QString::fromLatin1(FileName);
-  const QRegularExpressionMatch Match = Pattern.match(Name);
-  if (!Match.hasMatch()) return std::nullopt;
-  const QString Hex = Match.captured(1).isEmpty() ? Match.captured(2) : Match.captured(1);
-  return Hex.toLower().toLatin1();
-}
-
 THashType LikelyChecksumType(const TChecksumEntry& Entry) {
+  if (Entry.Likely != htNone && Entry.Candidates.Contains(Entry.Likely)) return Entry.Likely;
   // The most common type of the candidates (CRC-32, MD5, SHA-1, SHA-256, SHA-512 first).
   return PreferredMatch(Entry.Candidates);
 }
@@ -109,15 +99,22 @@ void Resolve(TVerifyRun::TReading& R, std::vector<TChecksumEntry> Entries, const
   }
 }
 
+// Line by line, with the memory of one line of the list besides its entries; an abandoned
+// reading stops at the next line.
 void ReadList(TVerifyRun::TReading& R) {
   try {
-    TChecksumFileReader Reader;
-    if (!R.Abandoned.load()) Reader.ReadFile(R.Path);
-    R.Error = Reader.Error();
-    R.ErrorMessage = Reader.ErrorMessage();
-    R.Improper = Reader.ImproperLineCount();
+    TChecksumStream Stream;
+    std::vector<TChecksumEntry> Entries;
+    if (!R.Abandoned.load() && Stream.Open(R.Path)) {
+      TChecksumItem Item;
+      while (!R.Abandoned.load() && Stream.Next(Item))
+        if (!Item.IsProblem) Entries.push_back(std::move(Item.Entry));
+    }
+    R.Error = Stream.Error();
+    R.ErrorMessage = Stream.ErrorMessage();
+    R.Improper = Stream.ImproperLineCount();
     if (R.Error == cfNone && !R.Abandoned.load())
-      Resolve(R, Reader.Entries(), ChecksumFileFolder(QFileInfo(R.Path).absoluteFilePath()));
+      Resolve(R, std::move(Entries), ChecksumFileFolder(QFileInfo(R.Path).absoluteFilePath()));
   } catch (const std::exception& E) {
     R.Error = cfReadError;
     R.ErrorMessage = QString::fromLocal8Bit(E.what());

@@ -80,12 +80,9 @@ struct TVerifyBatch {
   THashTypes Types;
 };
 
-// The type a line is tried with first: its only candidate, else the most common type of
-// its digest's length (MD5 for 32 digits, SHA-256 for 64, ...).
+// The type a line is tried with first: the reader's likely type (the tag's or the list
+// name's, else the most common of its length: MD5 for 32 digits, SHA-256 for 64, ...).
 THashType LikelyChecksumType(const TChecksumEntry& Entry);
-
-// The CRC-32 a file name carries ("name [ABCD1234].mkv"), in lower-case hex.
-std::optional<QByteArray> NameCrc32(const QByteArray& FileName);
 
 // Reading threads of checksum lists still running, in the whole process.
 int VerifyReadingsRunning();

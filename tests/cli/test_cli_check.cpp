@@ -198,7 +198,7 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
       {"Windows folders", D + "  sub\\d.txt\n", "sub\\d.txt: OK\n"},
       {"upper case", A.toUpper() + "  a.txt\nSHA256 (sub/d.txt) = " + D.toUpper() + "\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"comments and blank lines", "; made by hand\n\n" + A + "  a.txt\n  \n; end\n", "a.txt: OK\n"},
-      {"trailing blanks", A + "  a.txt \t\n", "a.txt: OK\n"},
+      {"trailing blanks after a tagged line's digest", "SHA256 (a.txt) = " + A + " \t\n", "a.txt: OK\n"},
       {"a name that is not UTF-8", Odd + "  \xff\xfe.bin\n", "\xff\xfe.bin: OK\n"},
       {"no line end at the end", A + "  a.txt", "a.txt: OK\n"},
   };

@@ -1,8 +1,8 @@
 // The check of one checksum file as the window runs it: a record decides a listed file
 // only when it holds every digest the file needs, a cancelled record decides nothing, the
 // likely type first and the other candidates only for a file that fails it, the batches
-// the files are queued in, the reading off the caller's thread, the tally by file, why a
-// file that could not be read failed, and the CRC-32 in file names.
+// the files are queued in, the reading off the caller's thread, the tally by file and why a
+// file that could not be read failed.
 #include "uVerifyRun.h"
 
 #include "uChecksumAlgorithms.h"
@@ -206,31 +206,6 @@ TEST_F(VerifyRun, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNev
     EXPECT_FALSE(Waiting.Ready());
   }
   EXPECT_TRUE(QTest::qWaitFor([] { return VerifyReadingsRunning() == 0; }, 5000));
-}
-
-TEST(NameCrc32, TheDigitsOfTheNameAreFoundWhereTheToolsPutThem) {
-  const struct {
-    const char* Name;
-    const char* Crc;  // nullptr: none
-  } Cases[] = {
-      {"Show - 01 [ABCD1234].mkv", "abcd1234"},
-      {"Show - 01 (abcd1234).mkv", "abcd1234"},
-      {"Show_-_01_ABCD1234.mkv", "abcd1234"},
-      {"[Group] Show - 01 [1080p][0F1E2D3C].mkv", "0f1e2d3c"},
-      {"Show - 01.mkv", nullptr},
-      {"Show [ABCD123].mkv", nullptr},    // seven digits
-      {"Show [ABCD12345].mkv", nullptr},  // nine
-      {"Show [ABCDEFGX].mkv", nullptr},   // not hex
-  };
-  for (const auto& C : Cases) {
-    const std::optional<QByteArray> Crc = NameCrc32(QByteArray(C.Name));
-    if (C.Crc) {
-      ASSERT_TRUE(Crc.has_value()) << C.Name;
-      EXPECT_EQ(*Crc, QByteArray(C.Crc)) << C.Name;
-    } else {
-      EXPECT_FALSE(Crc.has_value()) << C.Name;
-    }
-  }
 }
 
 }  // namespace

@@ -1,0 +1,597 @@
+// The lists people publish, read as their own checker reads them: coreutils' line rules
+// (comments, blanks around names, one blank or two, NUL bytes, overlong lines, an OpenPGP
+// clear-signed list) against sha256sum itself; the lists of rhash, xxhsum, hashdeep,
+// md5deep, cksum -a and b2sum -l made by those tools at run time; a list's name and the
+// digest's length; the streaming reader and its bounded memory.
+#include "ChecksumTools.h"
+#include "uChecksumAlgorithms.h"
+#include "uChecksumFile.h"
+#include "uChecksumStream.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+
+void PrintTo(const QByteArray& Bytes, std::ostream* Out);
+void PrintTo(const QString& Text, std::ostream* Out);
+
+namespace {
+
+const QByteArray Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+QByteArray Hex(int Digits, char C = 'a') { return QByteArray(Digits, C); }
+
+bool HaveTool(const char* Name) { return !QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty(); }
+
+TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
+  TChecksumFileReader R;
+  R.ForcedType = Forced;
+  R.ReadData(Data, FileName);
+  return R;
+}
+
+std::vector<int> ImproperLines(const TChecksumFileReader& R) {
+  std::vector<int> Lines;
+  for (const TChecksumProblem& P : R.Problems())
+    if (P.Kind != cpUnsupported) Lines.push_back(P.Line);
+  return Lines;
+}
+
+std::vector<QByteArray> Names(const TChecksumFileReader& R) {
+  std::vector<QByteArray> Result;
+  for (const TChecksumEntry& E : R.Entries()) Result.push_back(E.Name);
+  return Result;
+}
+
+// --- coreutils' own reading, sha256sum --warn -c as the oracle ---
+
+// The names sha256sum -c checks (from "NAME: OK" and "NAME: FAILED open or read") and the
+// lines it calls improperly formatted.
+struct TCoreutilsReading {
+  std::vector<QByteArray> Names;
+  std::vector<int> Improper;
+};
+
+TCoreutilsReading CoreutilsReads(const QString& Folder, const QString& ListName) {
+  const TToolRun R =
+      RunTool(Folder, QStringLiteral("sha256sum"), {QStringLiteral("--warn"), QStringLiteral("-c"), ListName});
+  TCoreutilsReading Result;
+  static const QRegularExpression Verdict(QStringLiteral("^(.*): (OK|FAILED|FAILED open or read)$"));
+  for (const QByteArray& Line : R.Out.split('\n')) {
+    const QRegularExpressionMatch M = Verdict.match(QString::fromUtf8(Line));
+    if (M.hasMatch()) Result.Names.push_back(M.captured(1).toUtf8());
+  }
+  static const QRegularExpression Improper(QStringLiteral(": (\\d+): improperly formatted"));
+  for (const QByteArray& Line : R.Err.split('\n')) {
+    const QRegularExpressionMatch M = Improper.match(QString::fromUtf8(Line));
+    if (M.hasMatch()) Result.Improper.push_back(M.captured(1).toInt());
+  }
+  return Result;
+}
+
+struct TCoreutilsCase {
+  const char* Label;
+  QByteArray List;
+};
+
+void PrintTo(const TCoreutilsCase& C, std::ostream* Out) { *Out << C.Label; }
+
+class ReaderAsCoreutils : public ::testing::TestWithParam<TCoreutilsCase> {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+    ASSERT_TRUE(Dir.isValid());
+    for (const char* Name : {"a", " a", "*a", " ", "a ", "a\t", "b"})
+      WriteRaw(QFile::encodeName(Dir.filePath(QString::fromUtf8(Name))), "abc");
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_P(ReaderAsCoreutils, ReadsTheSameNamesAndImproperLines) {
+  const TCoreutilsCase& C = GetParam();
+  WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("list"))), C.List);
+  const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("list"));
+  TChecksumFileReader R;
+  R.ReadFile(Dir.filePath(QStringLiteral("list")));
+  EXPECT_EQ(Names(R), Expected.Names);
+  EXPECT_EQ(ImproperLines(R), Expected.Improper);
+  EXPECT_EQ(R.ImproperLineCount(), static_cast<int>(Expected.Improper.size()));
+}
+
+const QByteArray H = Sha256Abc;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReaderAsCoreutils,
+    ::testing::Values(
+        TCoreutilsCase{"comments", "# made by hand\n" + H + "  a\n#" + H + "  b\n"},
+        TCoreutilsCase{"an indented hash is no comment", "  # x\n" + H + "  a\n"},
+        TCoreutilsCase{"two blanks decide the list", H + "  a\n" + H + " b\n" + H + " *a\n"},
+        TCoreutilsCase{"one blank decides the list", H + " a\n" + H + "  a\n" + H + " *a\n" + H + "\tb\n"},
+        TCoreutilsCase{"a name that is one blank", H + "  \n"},
+        TCoreutilsCase{"trailing blanks belong to the name", H + "  a \n" + H + "  a\t\n" + H + "  a\r\n"},
+        TCoreutilsCase{"a tab separates", H + "\ta\n" + H + "\t a\n"},
+        TCoreutilsCase{"the line ends at a NUL byte", H + "  a" + QByteArray("\0b\n", 3) + QByteArray("\0\n", 2) +
+                                                          QByteArray("\0", 1) + H + "  b\n" + H.left(10) +
+                                                          QByteArray("\0", 1) + H.mid(10) + "  b\n"},
+        TCoreutilsCase{"an overlong line is one improper line", Hex(70000, 'x') + "\n" + H + "  a\n" + H + "  b\n"},
+        TCoreutilsCase{"a tag no algorithm has", "SHA2-512/256(a)= " + H + "\nFOO (a) = " + H + "\n" + H + "  b\n"},
+        TCoreutilsCase{"Fedora's CHECKSUM",
+                       "# a: 3 bytes\nSHA256 (a) = " + H + "\n# b: 3 bytes\nSHA256 (b) = " + H + "\n"},
+        TCoreutilsCase{"an escaped name", "\\" + H + "  a\\\\b\n\\" + H + "  a\\qb\n" + H + "  b\n"}),
+    [](const ::testing::TestParamInfo<TCoreutilsCase>& Info) {
+      std::string Name = Info.param.Label;
+      for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+      return Name;
+    });
+
+// A clear-signed list as download pages publish it (SHA256SUMS.asc): the armour's lines
+// are improperly formatted lines exactly where sha256sum finds them.
+TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
+  if (!HaveTool("gpg")) GTEST_SKIP() << "gpg is not installed";
+  const QString Home = Dir.filePath(QStringLiteral("gnupg"));
+  ASSERT_TRUE(QDir().mkpath(Home));
+  ::chmod(QFile::encodeName(Home).constData(), 0700);
+  const QStringList Gpg{QStringLiteral("--homedir"),    Home,      QStringLiteral("--batch"),
+                        QStringLiteral("--passphrase"), QString(), QStringLiteral("--pinentry-mode"),
+                        QStringLiteral("loopback")};
+  ASSERT_EQ(RunTool(Dir.path(), QStringLiteral("gpg"),
+                    Gpg + QStringList{QStringLiteral("--quick-gen-key"), QStringLiteral("Test <test@example.org>"),
+                                      QStringLiteral("ed25519"), QStringLiteral("sign"), QStringLiteral("never")})
+                .Status,
+            0);
+  // A line that begins with "-" is dash-escaped inside the signed text.
+  WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("SHA256SUMS"))),
+           H + "  a\n" + H + "  b\n-not a line\n" + H + "   a\n");
+  const TToolRun Sign = RunTool(Dir.path(), QStringLiteral("gpg"),
+                                Gpg + QStringList{QStringLiteral("--clearsign"), QStringLiteral("--output"),
+                                                  QStringLiteral("SHA256SUMS.asc"), QStringLiteral("SHA256SUMS")});
+  ASSERT_EQ(Sign.Status, 0) << Sign.Err.constData();
+  const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("SHA256SUMS.asc"));
+  ASSERT_GE(Expected.Improper.size(), 6u);
+  TChecksumFileReader R;
+  R.ReadFile(Dir.filePath(QStringLiteral("SHA256SUMS.asc")));
+  EXPECT_EQ(Names(R), Expected.Names);
+  EXPECT_EQ(ImproperLines(R), Expected.Improper);
+  EXPECT_EQ(R.NameType(), htSHA256) << "the name of a signed list still tells its type";
+  ASSERT_FALSE(R.Problems().empty());
+  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("SHA256"));
+}
+
+// --- a list's name and the digest's length ---
+
+struct TNameCase {
+  const char* FileName;
+  int Digits;
+  THashTypes Candidates;
+  THashType Likely;
+};
+
+void PrintTo(const TNameCase& C, std::ostream* Out) { *Out << C.FileName << " " << C.Digits; }
+
+class ReaderNameAndLength : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(ReaderNameAndLength, GiveCandidatesAndTheOneToTryFirst) {
+  const TNameCase& C = GetParam();
+  const TChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
+  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+  EXPECT_EQ(R.Entries()[0].Likely, C.Likely);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReaderNameAndLength,
+    ::testing::Values(
+        // The most likely type of each length when nothing else tells.
+        TNameCase{"", 8, {htCRC32, htXXH32}, htCRC32}, TNameCase{"", 16, {htXXH3, htXXH64}, htXXH64},
+        TNameCase{"", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5},
+        TNameCase{"", 40, {htSHA1, htRIPEMD160}, htSHA1},
+        TNameCase{"", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
+        TNameCase{"", 128, {htSHA512, htSHA3_512, htBLAKE2b}, htSHA512},
+        // The name tells the type wherever it holds a type's word, the longest word first.
+        TNameCase{"big.SHA256SUMS", 64, {htSHA256}, htSHA256}, TNameCase{"x.iso.sha256", 64, {htSHA256}, htSHA256},
+        TNameCase{"sums-sha512.txt", 128, {htSHA512}, htSHA512}, TNameCase{"SHA256SUMS.asc", 64, {htSHA256}, htSHA256},
+        TNameCase{"a.sha384", 96, {htSHA384}, htSHA384}, TNameCase{"a.SHA3-256", 64, {htSHA3_256}, htSHA3_256},
+        TNameCase{"sha1sums.txt", 40, {htSHA1}, htSHA1}, TNameCase{"md5sums-sha256.txt", 64, {htSHA256}, htSHA256},
+        TNameCase{"list.b3sum", 64, {htBLAKE3}, htBLAKE3},
+        // The length decides within the name's family, and outside it when none fits.
+        TNameCase{"x.sha3", 128, {htSHA3_512}, htSHA3_512}, TNameCase{"x.sha3", 64, {htSHA3_256}, htSHA3_256},
+        TNameCase{"SHA256SUMS", 128, {htSHA512}, htSHA512}, TNameCase{"x.xxh", 32, {htXXH128}, htXXH128},
+        TNameCase{"SHA256SUMS", 40, {htSHA1, htRIPEMD160}, htSHA1},
+        TNameCase{"tiger-photos.txt", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
+        TNameCase{"notes.txt", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5}));
+
+TEST(ChecksumReader, ForcedTypeNamesTheTypeOfImproperLines) {
+  const TChecksumFileReader R = Read("junk\n" + Sha256Abc + "  a\n", QStringLiteral("x.sfv"), htSHA256);
+  ASSERT_EQ(R.Problems().size(), 1u);
+  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("SHA256"));
+  const TChecksumFileReader Unnamed = Read("junk\n" + Sha256Abc + "  a\n");
+  ASSERT_EQ(Unnamed.Problems().size(), 1u);
+  EXPECT_EQ(Unnamed.Problems()[0].Algorithm, QString());
+}
+
+// --- layouts of other tools ---
+
+struct TLayoutCase {
+  const char* Label;
+  QByteArray Line;
+  const char* ListName;
+  QByteArray Name;  // empty: the line is not an entry
+  QByteArray Digest;
+  THashTypes Candidates;
+  qint64 Size = -1;
+};
+
+void PrintTo(const TLayoutCase& C, std::ostream* Out) { *Out << C.Label; }
+
+class ReaderLayout : public ::testing::TestWithParam<TLayoutCase> {};
+
+TEST_P(ReaderLayout, GivesTheEntry) {
+  const TLayoutCase& C = GetParam();
+  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.ListName));
+  if (C.Name.isEmpty()) {
+    EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].Name.constData();
+    EXPECT_EQ(R.ImproperLineCount(), 1);
+    return;
+  }
+  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  const TChecksumEntry& E = R.Entries()[0];
+  EXPECT_EQ(E.Name, C.Name);
+  EXPECT_EQ(E.Digest, QString::fromLatin1(C.Digest));
+  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates).toStdString();
+  EXPECT_EQ(E.Size, C.Size);
+}
+
+const QByteArray Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const QByteArray Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ReaderLayout,
+    ::testing::Values(
+        TLayoutCase{"digest alone", Sha256Abc, "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
+        TLayoutCase{"digest alone with CR", Sha256Abc + " \r", "x.iso.SHA256", "x.iso", Sha256Abc, {htSHA256}},
+        TLayoutCase{"digest alone of another length", Sha1Abc, "x.iso.sha256", "", "", {}},
+        TLayoutCase{"digest alone in a list without extension", Sha256Abc, "SHA256SUMS", "", "", {}},
+        TLayoutCase{
+            "digest and name in NAME.sha256", Sha256Abc + " *x.iso", "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
+        TLayoutCase{"xxhsum 0.8.2 XXH3", "XXH3_78af5f94892f3950  a", "", "a", "78af5f94892f3950", {htXXH3}},
+        TLayoutCase{"xxhsum XXH3 tag", "XXH3 (a) = 78af5f94892f3950", "x.xxh", "a", "78af5f94892f3950", {htXXH3}},
+        TLayoutCase{"md5deep -z",
+                    "         3  " + Md5Abc + "  /tmp/a b",
+                    "",
+                    "/tmp/a b",
+                    Md5Abc,
+                    {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128},
+                    3},
+        TLayoutCase{"magnet with base32 SHA1",
+                    "magnet:?xl=3&dn=a%20b&xt=urn:crc32:352441c2&xt=urn:sha1:vgmt4nsha2awvor6evyxqugcnsonbwe5&xt=urn:"
+                    "tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia",
+                    "",
+                    "a b",
+                    Sha1Abc,
+                    {htSHA1},
+                    3},
+        TLayoutCase{"magnet with ED2K only of ours",
+                    "magnet:?xl=3&dn=a&xt=urn:tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia&xt=urn:ed2k:"
+                    "a448017aaf21d8525fc10ae87aa6729d&xt=urn:aich:vgmt4nsha2awvor6evyxqugcnsonbwe5",
+                    "",
+                    "a",
+                    "a448017aaf21d8525fc10ae87aa6729d",
+                    {htED2K},
+                    3},
+        TLayoutCase{"magnet without a name", "magnet:?xl=3&xt=urn:md5:" + Md5Abc, "", "", "", {}},
+        TLayoutCase{
+            "sfv blanks around the crc", "my file.bin \t  352441C2 \t", "x.sfv", "my file.bin", "352441c2", {htCRC32}},
+        TLayoutCase{"openssl's tag of an algorithm no list names", "SHA2-512/256(a.iso)= " + Sha256Abc, "", "", "", {}},
+        TLayoutCase{"unknown tag with blanks", "WHATEVER (a.iso) = " + Sha256Abc, "", "", "", {}},
+        TLayoutCase{"name with parentheses in an sfv",
+                    "photo (1).jpg 352441c2",
+                    "",
+                    "photo (1).jpg",
+                    "352441c2",
+                    {htCRC32, htXXH32}}),
+    [](const ::testing::TestParamInfo<TLayoutCase>& Info) {
+      std::string Name = Info.param.Label;
+      for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+      return Name;
+    });
+
+// The lists the tools write, made at run time.
+class ReaderOfTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("a"))), "abc");
+    WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("b, c.txt"))), "hello");
+  }
+  // Runs the shell command in the folder; its standard output is the list.
+  QByteArray Make(const QString& Command) {
+    const TToolRun R = RunTool(Dir.path(), QStringLiteral("sh"), {QStringLiteral("-c"), Command});
+    EXPECT_EQ(R.Status, 0) << R.Err.constData();
+    return R.Out;
+  }
+  static QByteArray Digest(const QByteArray& Data, QCryptographicHash::Algorithm A) {
+    return QCryptographicHash::hash(Data, A).toHex();
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
+  if (!HaveTool("hashdeep")) GTEST_SKIP() << "hashdeep is not installed";
+  const TChecksumFileReader R = Read(Make(QStringLiteral("hashdeep -l a 'b, c.txt'")), QStringLiteral("list.txt"));
+  ASSERT_EQ(R.Error(), cfNone) << qPrintable(R.ErrorMessage());
+  EXPECT_EQ(R.Problems().size(), 0u);
+  ASSERT_EQ(R.Entries().size(), 2u);
+  for (const TChecksumEntry& E : R.Entries()) {
+    const QByteArray Data = E.Name == "a" ? "abc" : "hello";
+    EXPECT_TRUE(E.Name == "a" || E.Name == "b, c.txt") << E.Name.constData();
+    EXPECT_EQ(E.Candidates, THashTypes{htSHA256});
+    EXPECT_EQ(E.Digest.toLatin1(), Digest(Data, QCryptographicHash::Sha256));
+    EXPECT_EQ(E.Size, Data.size());
+  }
+  // Without SHA256 the strongest column Digestor computes is SHA1; tiger and whirlpool it lacks.
+  const TChecksumFileReader Other =
+      Read(Make(QStringLiteral("hashdeep -c md5,sha1,tiger,whirlpool -l a")), QStringLiteral("list.txt"));
+  ASSERT_EQ(Other.Entries().size(), 1u);
+  EXPECT_EQ(Other.Entries()[0].Candidates, THashTypes{htSHA1});
+  EXPECT_EQ(Other.Entries()[0].Digest.toLatin1(), Digest("abc", QCryptographicHash::Sha1));
+  const TChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
+  EXPECT_EQ(Lacking.Error(), cfNoProperLines);
+  EXPECT_EQ(Lacking.ErrorMessage(), QStringLiteral("TIGER checksums are not supported"));
+}
+
+TEST_F(ReaderOfTools, Md5deepSizedLinesGiveTheSize) {
+  if (!HaveTool("md5deep")) GTEST_SKIP() << "md5deep is not installed";
+  const TChecksumFileReader R = Read(Make(QStringLiteral("md5deep -z a; sha256deep -z a; md5deep a")));
+  ASSERT_EQ(R.Entries().size(), 3u) << qPrintable(R.ErrorMessage());
+  EXPECT_EQ(R.Entries()[0].Size, 3);
+  EXPECT_EQ(R.Entries()[0].Likely, htMD5);
+  EXPECT_EQ(R.Entries()[1].Likely, htSHA256);
+  EXPECT_EQ(R.Entries()[1].Name, QFile::encodeName(Dir.filePath(QStringLiteral("a"))));
+  EXPECT_EQ(R.Entries()[2].Size, -1);
+}
+
+TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
+  if (!HaveTool("rhash")) GTEST_SKIP() << "rhash is not installed";
+  struct {
+    const char* Options;
+    THashTypes Candidates;
+    QCryptographicHash::Algorithm Algorithm;
+  } Cases[] = {
+      {"--magnet -a", {htSHA512}, QCryptographicHash::Sha512},
+      {"--magnet --sha1 --md5", {htSHA1}, QCryptographicHash::Sha1},
+      {"--simple -a", {htSHA512}, QCryptographicHash::Sha512},
+      // A 40-digit word after an MD5 may be BTIH or HAS-160 too; the 32-digit one is MD4, MD5 or ED2K.
+      {"--simple --md5 --sha1", {htMD4, htMD5, htED2K}, QCryptographicHash::Md5},
+      // Neither word is sure of its algorithm (GOST94, HAS-160, ...): the stronger one's types we have.
+      {"--simple --sha256 --sha1", {htSHA256, htSHA3_256, htBLAKE2s}, QCryptographicHash::Sha256},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Options);
+    const TChecksumFileReader R = Read(Make(QStringLiteral("rhash %1 a 'b, c.txt'").arg(QLatin1String(C.Options))));
+    ASSERT_EQ(R.Entries().size(), 2u) << qPrintable(R.ErrorMessage());
+    EXPECT_EQ(R.Problems().size(), 0u);
+    EXPECT_EQ(R.Entries()[0].Name, "a");
+    EXPECT_EQ(R.Entries()[1].Name, "b, c.txt");
+    EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+    EXPECT_EQ(R.Entries()[0].Digest.toLatin1(), Digest("abc", C.Algorithm));
+    EXPECT_EQ(R.Entries()[1].Digest.toLatin1(), Digest("hello", C.Algorithm));
+    if (QByteArray(C.Options).startsWith("--magnet")) EXPECT_EQ(R.Entries()[1].Size, 5);
+  }
+  const TChecksumFileReader Lacking = Read(Make(QStringLiteral("rhash --magnet --tth a")));
+  EXPECT_EQ(Lacking.Error(), cfNoProperLines);
+  ASSERT_EQ(Lacking.Problems().size(), 1u);
+  EXPECT_EQ(Lacking.Problems()[0].Kind, cpUnsupported);
+  EXPECT_EQ(Lacking.Problems()[0].Algorithm, QStringLiteral("TTH"));
+}
+
+// rhash --bsd -a, cksum -a sm3, cksum -a blake2b -l 384 and b2sum -l 128 in a B2SUMS
+// list: the algorithms Digestor lacks are named once a line, and never counted as
+// improperly formatted.
+TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
+  struct {
+    const char* Tool;
+    const char* Command;
+    const char* ListName;
+    std::vector<const char*> Unsupported;
+    size_t Entries;
+  } Cases[] = {
+      {"rhash",
+       "rhash --bsd -a a",
+       "",
+       {"TIGER", "TTH", "BTIH", "AICH", "WHIRLPOOL", "GOST94", "GOST94", "HAS-160", "GOST12-256", "GOST12-512",
+        "EDON-R256", "EDON-R512", "SHA3-224", "SHA3-384", "CRC32C", "SNEFRU-128", "SNEFRU-256"},
+       14},
+      {"cksum", "cksum -a sm3 a; cksum -a blake2b -l 384 a; cksum -a sha256 a", "", {"SM3", "BLAKE2b-384"}, 1},
+      {"b2sum", "b2sum a; b2sum -l 128 a", "B2SUMS", {"BLAKE2b-128"}, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Command);
+    if (!HaveTool(C.Tool)) continue;
+    const TChecksumFileReader R = Read(Make(QLatin1String(C.Command)), QLatin1String(C.ListName));
+    EXPECT_EQ(R.Entries().size(), C.Entries);
+    EXPECT_EQ(R.ImproperLineCount(), 0);
+    std::vector<QString> Unsupported;
+    for (const TChecksumProblem& P : R.Problems())
+      if (P.Kind == cpUnsupported) Unsupported.push_back(P.Algorithm);
+    std::vector<QString> Expected;
+    for (const char* A : C.Unsupported) Expected.push_back(QLatin1String(A));
+    EXPECT_EQ(Unsupported, Expected);
+  }
+}
+
+TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
+  if (!HaveTool("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
+  const TChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
+  ASSERT_EQ(R128.Entries().size(), 1u) << qPrintable(R128.ErrorMessage());
+  EXPECT_EQ(R128.Entries()[0].Candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
+  const TChecksumFileReader Tags = Read(Make(QStringLiteral("xxhsum --tag -H3 a; xxhsum --tag -H2 a")));
+  ASSERT_EQ(Tags.Entries().size(), 2u);
+  EXPECT_EQ(Tags.Entries()[0].Candidates, THashTypes{htXXH3});
+  EXPECT_EQ(Tags.Entries()[1].Candidates, THashTypes{htXXH128});
+}
+
+// --- the CRC-32 in a file's name ---
+
+TEST(EmbeddedCrc32, IsReadAsRhashReadsIt) {
+  const struct {
+    const char* Name;
+    const char* Crc;  // nullptr: none
+  } Cases[] = {
+      {"Show - 01 [ABCD1234].mkv", "abcd1234"},
+      {"Show - 01 (abcd1234).mkv", "abcd1234"},
+      {"Show_-_01_ABCD1234.mkv", "abcd1234"},
+      {"Show_ABCD1234", "abcd1234"},
+      {"dir [11111111]/Show [22222222] [1080p].mkv", "22222222"},
+      {"[Group] Show [1080p][ABCD1234].mkv", "abcd1234"},
+      {"[Group] Show [1080p].mkv", nullptr},
+      {"Show [ABCD123].mkv", nullptr},
+      {"Show [ABCD12345].mkv", nullptr},
+      {"Show_ABCD12345.mkv", nullptr},
+      {"Show [ABCG1234].mkv", nullptr},
+      {"plain.mkv", nullptr},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::optional<QByteArray> Crc = EmbeddedCrc32(C.Name);
+    if (!C.Crc) {
+      EXPECT_FALSE(Crc.has_value()) << Crc->constData();
+    } else {
+      ASSERT_TRUE(Crc.has_value());
+      EXPECT_EQ(*Crc, QByteArray(C.Crc));
+    }
+  }
+}
+
+// --- the streaming reader ---
+
+TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  const QByteArray List = "\xEF\xBB\xBF" + Sha256Abc + "  a\njunk\nTIGER (t) = " + Hex(48) + "\n\n" + Sha256Abc + "  b";
+  std::thread Writer([&] {
+    // In pieces, so that lines cross the reads.
+    for (qsizetype I = 0; I < List.size(); I += 7)
+      (void)!::write(Pipe[1], List.constData() + I, std::min<qsizetype>(7, List.size() - I));
+    ::close(Pipe[1]);
+  });
+  TChecksumStream S;
+  ASSERT_TRUE(S.OpenHandle(Pipe[0], QStringLiteral("x.sha256")));
+  std::vector<std::pair<int, bool>> Items;
+  TChecksumItem Item;
+  while (S.Next(Item)) Items.emplace_back(Item.IsProblem ? Item.Problem.Line : Item.Entry.Line, Item.IsProblem);
+  Writer.join();
+  ::close(Pipe[0]);
+  const std::vector<std::pair<int, bool>> Expected{{1, false}, {2, true}, {3, true}, {5, false}};
+  EXPECT_EQ(Items, Expected);
+  EXPECT_EQ(S.Error(), cfNone);
+  EXPECT_EQ(S.ImproperLineCount(), 1);
+  EXPECT_EQ(S.NameType(), htSHA256);
+  EXPECT_FALSE(S.Next(Item));
+}
+
+TEST(ChecksumStream, ErrorsAreSetWhenTheEndComes) {
+  QTemporaryDir Dir;
+  TChecksumStream Missing;
+  EXPECT_FALSE(Missing.Open(Dir.filePath(QStringLiteral("none"))));
+  EXPECT_EQ(Missing.Error(), cfCannotOpen);
+  TChecksumItem Item;
+  EXPECT_FALSE(Missing.Next(Item));
+
+  TChecksumStream Folder;
+  EXPECT_FALSE(Folder.Open(Dir.path()));
+  EXPECT_EQ(Folder.Error(), cfReadError);
+  EXPECT_EQ(Folder.ErrorMessage(), QStringLiteral("Is a directory"));
+
+  const int Handle = ::open(QFile::encodeName(Dir.path()).constData(), O_RDONLY);
+  TChecksumStream ByHandle;
+  ASSERT_TRUE(ByHandle.OpenHandle(Handle, QString()));
+  EXPECT_FALSE(ByHandle.Next(Item));
+  EXPECT_EQ(ByHandle.Error(), cfReadError);
+  EXPECT_EQ(ByHandle.ErrorMessage(), QStringLiteral("Is a directory"));
+  ::close(Handle);
+
+  TChecksumStream Empty;
+  ASSERT_TRUE(Empty.OpenData("\xEF\xBB\xBF", QString()));
+  EXPECT_FALSE(Empty.Next(Item));
+  EXPECT_EQ(Empty.Error(), cfEmpty);
+
+  TChecksumStream Junk;
+  ASSERT_TRUE(Junk.OpenData("junk\n", QString()));
+  ASSERT_TRUE(Junk.Next(Item));
+  EXPECT_EQ(Junk.Error(), cfNone) << "the list is judged at its end";
+  EXPECT_FALSE(Junk.Next(Item));
+  EXPECT_EQ(Junk.Error(), cfNoProperLines);
+}
+
+std::int64_t PeakResidentKiB() {
+  std::ifstream Status("/proc/self/status");
+  std::string Line;
+  while (std::getline(Status, Line))
+    if (Line.rfind("VmHWM:", 0) == 0) return std::stoll(Line.substr(6));
+  return -1;
+}
+
+// 200 MB of improper lines, one of them 100 MB long, through a pipe: the reader holds
+// one line at a time. Measured in a child process, whose peak is its own.
+TEST(ChecksumStream, MemoryStaysBoundedWhateverTheInput) {
+  int Result[2];
+  ASSERT_EQ(::pipe(Result), 0);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    ::close(Result[0]);
+    int Pipe[2];
+    if (::pipe(Pipe) != 0) ::_exit(2);
+    std::thread Writer([&] {
+      auto Put = [&](const QByteArray& Part) {
+        for (qsizetype Off = 0; Off < Part.size();) {
+          const ssize_t N = ::write(Pipe[1], Part.constData() + Off, static_cast<size_t>(Part.size() - Off));
+          if (N <= 0) ::_exit(3);
+          Off += N;
+        }
+      };
+      QByteArray Lines;
+      for (int I = 0; I < 1024; ++I) Lines += QByteArray(999, 'y') + '\n';
+      const QByteArray Piece(1 << 20, 'z');
+      // 50 MB of lines, one line of 100 MB, 50 MB of lines.
+      for (int I = 0; I < 50; ++I) Put(Lines);
+      for (int I = 0; I < 100; ++I) Put(Piece);
+      Put("\n");
+      for (int I = 0; I < 50; ++I) Put(Lines);
+      ::close(Pipe[1]);
+    });
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak so far is the parent's
+    const std::int64_t Before = PeakResidentKiB();
+    TChecksumStream S;
+    S.OpenHandle(Pipe[0], QString());
+    TChecksumItem Item;
+    std::int64_t Problems = 0;
+    while (S.Next(Item)) ++Problems;
+    Writer.join();
+    const std::int64_t Values[3] = {Before, PeakResidentKiB(), Problems};
+    (void)!::write(Result[1], Values, sizeof Values);
+    ::_exit(S.Error() == cfNoProperLines ? 0 : 4);
+  }
+  ::close(Result[1]);
+  std::int64_t Values[3] = {};
+  ASSERT_EQ(::read(Result[0], Values, sizeof Values), static_cast<ssize_t>(sizeof Values));
+  ::close(Result[0]);
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+  EXPECT_EQ(Values[2], 2 * 50 * 1024 + 1);  // every line was read
+  EXPECT_LT(Values[1] - Values[0], 64 * 1024) << "peak KiB before " << Values[0] << ", after " << Values[1];
+}
+
+}  // namespace
