@@ -260,7 +260,9 @@ void TChecksumFileReader::ReadLine(QByteArray Line, int Number) {
   while (!Line.isEmpty() && (IsBlank(Line.back()) || Line.back() == '\r')) Line.chop(1);
   qsizetype Start = 0;
   while (Start < Line.size() && IsBlank(Line[Start])) ++Start;
-  if (Start == Line.size() || Line[Start] == ';') return;  // blank line or comment
+  // Blank line or comment: ";" as in SFV files, "#" at the start of a sum file's line as
+  // coreutils reads it (an SFV name may begin with "#").
+  if (Start == Line.size() || Line[Start] == ';' || (Line.startsWith('#') && !FPreferSFV)) return;
   const QByteArray Plain = Line.mid(Start);
   const bool Escaped = Plain.startsWith('\\');
   const QByteArray Body = Escaped ? Plain.mid(1) : Plain;

@@ -195,7 +195,6 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
       {"byte-order mark", "\xEF\xBB\xBF" + A + "  a.txt\n", "a.txt: OK\n"},
       {"CR LF line ends", A + "  a.txt\r\n" + D + " *sub/d.txt\r\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"./ in front", A + "  ./a.txt\n" + D + "  ./sub/d.txt\n", "./a.txt: OK\n./sub/d.txt: OK\n"},
-      {"Windows folders", D + "  sub\\d.txt\n", "sub\\d.txt: OK\n"},
       {"upper case", A.toUpper() + "  a.txt\nSHA256 (sub/d.txt) = " + D.toUpper() + "\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"comments and blank lines", "; made by hand\n\n" + A + "  a.txt\n  \n; end\n", "a.txt: OK\n"},
       {"trailing blanks", A + "  a.txt \t\n", "a.txt: OK\n"},
@@ -209,6 +208,17 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
     EXPECT_EQ(R.Err, QByteArray()) << C.Label;
     EXPECT_EQ(R.Status, 0) << C.Label;
   }
+}
+
+// A name is the file of exactly that name, as for sha256sum: "sub\\d.txt" from a list
+// written on Windows is not sub/d.txt here.
+TEST_F(CliCheckQuirks, BackslashIsPartOfTheName) {
+  const TToolRun R = Check(Hex("deeper", QCryptographicHash::Sha256) + "  sub\\d.txt\n");
+  EXPECT_EQ(R.Out, "sub\\d.txt: FAILED open or read\n");
+  EXPECT_EQ(R.Err,
+            "digestor-cli: 'sub\\d.txt': No such file or directory\n"
+            "digestor-cli: WARNING: 1 listed file could not be read\n");
+  EXPECT_EQ(R.Status, 1);
 }
 
 TEST_F(CliCheckQuirks, ListWhosePathIsNotUtf8) {

@@ -147,7 +147,8 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
        cbNormal,
        {"digestor-cli: 'my sums': 1: SHA3-384 checksums are not supported",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
-      {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': This is a binary file, not a checksum file"}},
+      // A binary list, in coreutils' words.
+      {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
   };
   for (const auto& C : Cases) {
     TChecksumFileReader Reader;
