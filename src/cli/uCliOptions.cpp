@@ -18,6 +18,7 @@ DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
 DIGESTOR_RESOURCESTRING(sclinamesclash, "uCliOptions", "--bare-names and --full-path exclude each other");
 DIGESTOR_RESOURCESTRING(sclionlywithcheck, "uCliOptions", "option \"%s\" only works with --check");
 DIGESTOR_RESOURCESTRING(sclinotwithcheck, "uCliOptions", "option \"%s\" does not work with --check");
+DIGESTOR_RESOURCESTRING(sclinotwithembedded, "uCliOptions", "option \"%s\" does not work with --check-embedded");
 DIGESTOR_RESOURCESTRING(sclibadjobs, "uCliOptions", "bad number of jobs \"%s\"");
 DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
@@ -25,7 +26,8 @@ namespace {
 const bool Registered =
     (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue, &scliunknowntype,
                               &sclibadtypelist, &scliunknownformat, &sclinotcomputed, &sclinopath, &sclinamesclash,
-                              &sclionlywithcheck, &sclinotwithcheck, &sclibadjobs, &scliusageerror}),
+                              &sclionlywithcheck, &sclinotwithcheck, &sclinotwithembedded, &sclibadjobs,
+                              &scliusageerror}),
      true);
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
@@ -113,9 +115,13 @@ QString CliUsageText() {
       "                  else one per core); the lines keep the order of the paths\n"
       "  -c, --check     read the checksum files (SFV, GNU and BSD sum files, ED2K links;\n"
       "                  \"-\" or none: standard input) and check the files they list,\n"
-      "                  as sha256sum -c does\n"
+      "                  as sha256sum -c does; names are found from the current folder\n"
+      "  --check-embedded  check the CRC-32 in each file's name (\"name [ABCD1234].mkv\")\n"
+      "                  for the files and folders given, as rhash --check-embedded does\n"
       "With --check:\n"
       "  --type NAME     take every listed digest to be of this type\n"
+      "  --relative-to-list  find the listed names from each list's own folder\n"
+      "  -j, --jobs N    check up to N files at once (default as for hashing)\n"
       "  --quiet         no line for files that pass\n"
       "  --status        no output at all; the exit status tells\n"
       "  --ignore-missing  say nothing of listed files that are not there\n"
@@ -187,6 +193,12 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       TypeName = V;
     } else if (Name == QLatin1String("-c") || Name == QLatin1String("--check")) {
       Ok = Flag(Options.Check);
+    } else if (Name == QLatin1String("--check-embedded")) {
+      Ok = Flag(Options.CheckEmbedded);
+      Options.Check = Options.Check || Ok;
+    } else if (Name == QLatin1String("--relative-to-list")) {
+      Ok = Flag(Options.RelativeToList);
+      CheckOnly.append(Name);
     } else if (Name == QLatin1String("--quiet") || Name == QLatin1String("--status") ||
                Name == QLatin1String("--warn")) {
       // The last one given wins, as in coreutils.
@@ -236,12 +248,21 @@ bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString
       return Fail(scliunknownoption, A);
     }
     if (!Ok) return false;
-    const bool Shared =
-        Name == QLatin1String("--type") || Name == QLatin1String("-c") || Name == QLatin1String("--check");
+    const bool Shared = Name == QLatin1String("--type") || Name == QLatin1String("-c") ||
+                        Name == QLatin1String("--check") || Name == QLatin1String("--check-embedded") ||
+                        Name == QLatin1String("-j") || Name == QLatin1String("--jobs");
     if (!Shared && !CheckOnly.contains(Name)) HashOnly.append(Name);
   }
   if (Options.Check) {
     if (!HashOnly.isEmpty()) return Fail(sclinotwithcheck, HashOnly.first());
+    if (Options.CheckEmbedded) {
+      // The digest is in the name: CRC-32 always, and there is no list to be relative to.
+      if (!TypeName.isNull()) return Fail(sclinotwithembedded, QStringLiteral("--type"));
+      if (Options.RelativeToList) return Fail(sclinotwithembedded, QStringLiteral("--relative-to-list"));
+      if (Options.Paths.isEmpty()) return Fail(sclinopath, QString());
+      Options.CheckType = htCRC32;
+      return true;
+    }
     return ParseCheckType(TypeName, Options.CheckType, Error);
   }
   if (!CheckOnly.isEmpty()) return Fail(sclionlywithcheck, CheckOnly.first());

@@ -28,6 +28,12 @@ struct TCliOptions {
   // --check: Paths are checksum files (none: standard input), whose listed files are
   // checked as sha256sum -c does.
   bool Check = false;
+  // --check-embedded: Paths are files and folders (searched as for hashing), each checked
+  // against the CRC-32 in its name ("name [ABCD1234].mkv"), as rhash --check-embedded does.
+  bool CheckEmbedded = false;
+  // --relative-to-list: listed names are found under the list's folder (the window's way)
+  // instead of the current folder.
+  bool RelativeToList = false;
   THashType CheckType = htNone;     // --type with --check: every listed digest is of it
   TCheckReportOptions CheckReport;  // --quiet, --status, --warn, --ignore-missing, --strict
   QStringList Paths;

@@ -258,7 +258,7 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd) {
   const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
   Notify(wnProgress, 0, !OneRead);
   // The types are read once: a change applies from the next file on.
-  Pipeline.Init(HashTypes(), Total);
+  Pipeline.Init(FTypesOfFile ? FTypesOfFile(FFileNumber) : HashTypes(), Total);
   const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
   try {
     if (ToTheEnd) {

@@ -225,7 +225,7 @@ TEST_F(CliCheckQuirks, ListWhosePathIsNotUtf8) {
   ASSERT_EQ(::mkdir((Raw + "/d\xe9").constData(), 0755), 0);
   WriteRaw(Raw + "/d\xe9/a\xff", "abc");
   WriteRaw(Raw + "/d\xe9/l\xe9st", Hex("abc", QCryptographicHash::Md5) + "  a\xff\n");
-  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/l\xe9st"}, Raw);
+  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "--relative-to-list", "d\xe9/l\xe9st"}, Raw);
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, QByteArray("a\xff: OK\n"));
   const TNativeResult Missing = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/n\xe9"}, Raw);
@@ -323,23 +323,13 @@ TEST_F(CliCheckRuns, SeveralListsEachReportedInTurn) {
   ExpectSameReport({QStringLiteral("-c"), QStringLiteral("good"), QStringLiteral("good")});
 }
 
-// Counts the opens of a file while a command runs, through inotify: each listed file is
-// read once, whatever number of lines name it.
-TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
-  const QByteArray Data = "abc";
-  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) +
-                            "\nSHA1 (a.txt) = " + Hex(Data, QCryptographicHash::Sha1) +
-                            "\nSHA256 (./a.txt) = " + Hex(Data, QCryptographicHash::Sha256) +
-                            "\nSHA512 (a.txt) = " + Hex(Data, QCryptographicHash::Sha512) + "\n" +
-                            Hex(Data, QCryptographicHash::Md4) + "  a.txt\n";
-  WriteRaw(Raw + "/tagged", Tagged);
+// Counts the opens of a file while the check of a list runs, through inotify.
+int OpensDuringCheck(const QString& Folder, const QByteArray& File, const QStringList& Arguments, TToolRun& R) {
   const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(Watch, 0);
+  EXPECT_GE(Watch, 0);
   // Closes are watched too: inotify merges an event with an equal one just before it.
-  ASSERT_GE(::inotify_add_watch(Watch, (Raw + "/a.txt").constData(), IN_OPEN | IN_CLOSE), 0);
-  const TToolRun R = RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("tagged")});
-  EXPECT_EQ(R.Status, 0) << R.Err.toStdString();
-  EXPECT_EQ(R.Out, "a.txt: OK\na.txt: OK\n./a.txt: OK\na.txt: OK\na.txt: OK\n");
+  EXPECT_GE(::inotify_add_watch(Watch, File.constData(), IN_OPEN | IN_CLOSE), 0);
+  R = RunTool(Folder, Cli, Arguments);
   int Opens = 0;
   alignas(inotify_event) char Buffer[4096];
   for (ssize_t N; (N = ::read(Watch, Buffer, sizeof Buffer)) > 0;)
@@ -349,7 +339,37 @@ TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
       At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
     }
   ::close(Watch);
-  EXPECT_EQ(Opens, 1);
+  return Opens;
+}
+
+// A file named by several lines at once is read once for all, with every type they need;
+// a digest whose length several types share is tried as its most likely type, and only a
+// line that fails it has its file read again, with the other candidates.
+TEST_F(CliCheckRuns, EachFileIsReadOnceForTheLinesInFlightAndAgainOnlyForOtherCandidates) {
+  const QByteArray Data = "abc";
+  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) +
+                            "\nSHA1 (a.txt) = " + Hex(Data, QCryptographicHash::Sha1) +
+                            "\nSHA256 (./a.txt) = " + Hex(Data, QCryptographicHash::Sha256) +
+                            "\nSHA512 (a.txt) = " + Hex(Data, QCryptographicHash::Sha512) + "\n" +
+                            Hex(Data, QCryptographicHash::Md5) + "  a.txt\n";
+  const struct {
+    const char* Label;
+    QByteArray List;
+    QByteArray Out;
+    int Opens;
+  } Cases[] = {
+      {"tagged and likely", Tagged, "a.txt: OK\na.txt: OK\n./a.txt: OK\na.txt: OK\na.txt: OK\n", 1},
+      {"MD4 without a tag: MD5 first, then the rest", Hex(Data, QCryptographicHash::Md4) + "  a.txt\n", "a.txt: OK\n",
+       2},
+      {"matches none of its candidates", QByteArray(32, '0') + "  a.txt\n", "a.txt: FAILED\n", 2},
+  };
+  for (const auto& C : Cases) {
+    WriteRaw(Raw + "/tagged", C.List);
+    TToolRun R;
+    const int Opens = OpensDuringCheck(Dir.path(), Raw + "/a.txt", {QStringLiteral("-c"), QStringLiteral("tagged")}, R);
+    EXPECT_EQ(R.Out, C.Out) << C.Label << R.Err.toStdString();
+    EXPECT_EQ(Opens, C.Opens) << C.Label;
+  }
 }
 
 TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {
