@@ -563,8 +563,18 @@ void TCliCheckRun::TellDecided() {
     const auto Teller = Tellers.find(E.List);
     switch (E.Kind) {
       case TCheckListEvent::ceBegin: {
-        const QByteArray Name = Options.CheckEmbedded ? QByteArray() : PathToNative(Options.Paths.value(E.List));
-        Tellers[E.List] = std::make_unique<TCheckTeller>(Name, Options.CheckReport);
+        const QString& Path = Options.Paths.value(E.List);
+        const QByteArray Name = Options.CheckEmbedded ? QByteArray() : PathToNative(Path);
+        // The type the option or the list's name gives, as coreutils names its own.
+        QString Algorithm;
+        if (!Options.CheckEmbedded && Options.CheckType != htNone) {
+          Algorithm = HashTypeToString(Options.CheckType);
+        } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == QLatin1String("-")
+                                                     ? nullptr
+                                                     : FindChecksumAlgorithmByFileName(Path)) {
+          Algorithm = QString::fromLatin1(A->Name);
+        }
+        Tellers[E.List] = std::make_unique<TCheckTeller>(Name, Options.CheckReport, Algorithm);
         break;
       }
       case TCheckListEvent::ceProblem:

@@ -149,10 +149,12 @@ QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath) {
   return ChecksumFilePath == "-" ? QByteArray("standard input") : ChecksumFilePath;
 }
 
-TCheckTeller::TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options)
+TCheckTeller::TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options,
+                           const QString& Algorithm)
     : FOptions(Options),
       FChecksumFilePath(ChecksumFilePath),
-      FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))) {}
+      FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))),
+      FAlgorithm(Algorithm) {}
 
 void TCheckTeller::Err(const QByteArray& Text) { FLines.push_back({true, FOptions.Program + ": " + Text}); }
 
@@ -165,7 +167,8 @@ void TCheckTeller::Problem(const TChecksumProblem& P) {
   const QByteArray Where = FFileName + ": " + QByteArray::number(P.Line) + ": ";
   if (P.Kind != cpUnsupported) {
     if (FOptions.Verbosity != cbWarn) return;
-    const QByteArray Type = P.Algorithm.isEmpty() ? QByteArray() : P.Algorithm.toUtf8() + ' ';
+    const QString& Algorithm = P.Algorithm.isEmpty() ? FAlgorithm : P.Algorithm;
+    const QByteArray Type = Algorithm.isEmpty() ? QByteArray() : Algorithm.toUtf8() + ' ';
     Err(Where + "improperly formatted " + Type + "checksum line");
     return;
   }

@@ -46,8 +46,9 @@ QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath);
 // list's own error or the closing warnings. It holds counts only, whatever the length.
 class TCheckTeller {
  public:
-  // Options must outlive the teller.
-  TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options);
+  // Options must outlive the teller. Algorithm: the type every line of the list is of,
+  // when --type or the list's name tells it, named in its improperly formatted lines.
+  TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options, const QString& Algorithm = {});
   void Problem(const TChecksumProblem& Problem);
   void Entry(const TChecksumEntry& Entry, const TCheckOutcome& Outcome);
   // The list could not be read (cfNone: it was read to its end); ImproperLines as the
@@ -67,6 +68,7 @@ class TCheckTeller {
   const TCheckReportOptions& FOptions;
   const QByteArray FChecksumFilePath;
   const QByteArray FFileName;  // as messages name it
+  const QString FAlgorithm;
   std::vector<TReportLine> FLines;
   std::vector<QString> FToldAlgorithms;
   int FEntries = 0, FMismatched = 0, FOpenFailures = 0, FMatched = 0;
