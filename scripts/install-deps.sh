@@ -32,6 +32,7 @@ test_pkgs=(
   rhash
   b3sum                  # BLAKE3 reference digests and checksum files
   xxhash                 # xxhsum: XXH3 and XXH128 reference digests and checksum files
+  hashdeep               # hashdeep and md5deep: the lists of their own layout the reader reads
 )
 package_pkgs=(
   dpkg-dev               # dpkg-shlibdeps computes the package's dependencies

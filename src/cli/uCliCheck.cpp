@@ -2,6 +2,7 @@
 
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
+#include "uChecksumStream.h"
 #include "uCliRun.h"
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
@@ -59,161 +61,54 @@ constexpr size_t ChannelCapacity = 1024;
 
 bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
 
-// The CRC-32 in a file's name as rhash --check-embedded reads it: eight hex digits in
-// brackets or parentheses, or after an underscore, the last such group before the
-// extension; lower case.
-std::optional<QByteArray> NameCrc32(const QByteArray& FileName) {
-  const auto IsHex = [](char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); };
-  const auto HexAt = [&](qsizetype At) {
-    if (At < 0 || At + 8 > FileName.size()) return false;
-    for (qsizetype I = At; I < At + 8; ++I)
-      if (!IsHex(FileName[I])) return false;
-    return true;
-  };
-  for (qsizetype I = FileName.size() - 8; I >= 1; --I) {
-    if (!HexAt(I)) continue;
-    const char Before = FileName[I - 1];
-    const char After = I + 8 < FileName.size() ? FileName[I + 8] : '\0';
-    if ((Before == '[' && After == ']') || (Before == '(' && After == ')') ||
-        (Before == '_' && (After == '.' || After == '\0' || After == '_')))
-      return FileName.mid(I, 8).toLower();
-  }
-  return std::nullopt;
-}
-
-// One line of a list, bounded: reads a list line by line through its own buffer and
-// the line parser, holding at most MaxChecksumLineLength bytes of a line; a longer one is
-// one improperly formatted line, skipped.
-class TListLineReader {
+// A list's descriptor as a device for TChecksumStream that tells before each read, which
+// may wait for a pipe's writer.
+class THookedDevice final : public QIODevice {
  public:
-  // BeforeRead is called before each read of the list, which may wait for a pipe.
-  TListLineReader(THashType ForcedType, std::function<void()> BeforeRead) : FBeforeRead(std::move(BeforeRead)) {
-    FReader.ForcedType = ForcedType;
+  THookedDevice(int Handle, std::function<void()> BeforeRead) : FHandle(Handle), FBeforeRead(std::move(BeforeRead)) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
-  ~TListLineReader() {
-    if (FHandle > 0) ::close(FHandle);
-  }
+  bool isSequential() const override { return true; }
 
-  bool Open(const QString& Path) {
-    if (Path == QLatin1String("-")) {
-      FHandle = 0;
-      return true;
+ protected:
+  qint64 readData(char* Data, qint64 MaxSize) override {
+    if (FBeforeRead) FBeforeRead();
+    for (;;) {
+      const ssize_t Got = ::read(FHandle, Data, static_cast<size_t>(MaxSize));
+      if (Got >= 0) return Got;
+      if (errno == EINTR) continue;
+      setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+      return -1;
     }
-    FName = Path;
-    FHandle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
-    if (FHandle < 0) {
-      FError = cfCannotOpen;
-      FMessage = QString::fromLocal8Bit(std::strerror(errno));
-      return false;
-    }
-    struct stat Info {};
-    if (::fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
-      FError = cfReadError;
-      FMessage = QString::fromLocal8Bit(std::strerror(EISDIR));
-      return false;
-    }
-    return true;
   }
-
-  // The next entry or problem; false at the end or after an error.
-  bool Next(TCheckListEvent& Event) {
-    QByteArray Line;
-    bool TooLong = false;
-    while (NextLine(Line, TooLong)) {
-      ++FLine;
-      if (FLine == 1 && Line.startsWith("\xEF\xBB\xBF")) Line.remove(0, 3);
-      if (TooLong || Line.contains('\0')) {
-        Event.Kind = TCheckListEvent::ceProblem;
-        Event.Problem = {FLine, cpImproper, ResStr(simproperchecksumline), {}};
-        ++FImproper;
-        return true;
-      }
-      FReader.ReadData(Line, FName);
-      if (!FReader.Entries().empty()) {
-        Event.Kind = TCheckListEvent::ceEntry;
-        Event.Entry = FReader.Entries().front();
-        Event.Entry.Line = FLine;
-        return true;
-      }
-      if (!FReader.Problems().empty()) {
-        Event.Kind = TCheckListEvent::ceProblem;
-        Event.Problem = FReader.Problems().front();
-        Event.Problem.Line = FLine;
-        if (Event.Problem.Kind != cpUnsupported) ++FImproper;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  TChecksumFileError Error() const { return FError; }
-  QString ErrorMessage() const { return FMessage; }
-  int ImproperLineCount() const { return FImproper; }
+  qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  bool Fill() {
-    if (FEnded) return false;
-    if (FStart > 0) {
-      FBuffer.remove(0, FStart);
-      FStart = 0;
-    }
-    const qsizetype Old = FBuffer.size();
-    if (FBeforeRead) FBeforeRead();
-    FBuffer.resize(Old + (64 << 10));
-    ssize_t N;
-    do N = ::read(FHandle, FBuffer.data() + Old, 64 << 10);
-    while (N < 0 && errno == EINTR);
-    FBuffer.resize(Old + std::max<ssize_t>(N, 0));
-    if (N < 0) {
-      FError = cfReadError;
-      FMessage = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (N <= 0) FEnded = true;
-    return N > 0;
-  }
-
-  bool NextLine(QByteArray& Line, bool& TooLong) {
-    TooLong = false;
-    for (;;) {
-      const qsizetype End = FBuffer.indexOf('\n', FStart);
-      if (End >= 0) {
-        Line = FBuffer.mid(FStart, End - FStart);
-        FStart = End + 1;
-        if (FSkipping) {
-          FSkipping = false;
-          TooLong = true;
-        }
-        return true;
-      }
-      if (FBuffer.size() - FStart > MaxChecksumLineLength + 1) {
-        // Too long for a line of a list: dropped up to its end, told as one line.
-        FBuffer.clear();
-        FStart = 0;
-        FSkipping = true;
-      }
-      if (!Fill()) {
-        if (FError != cfNone) return false;
-        if (FStart >= FBuffer.size() && !FSkipping) return false;
-        Line = FBuffer.mid(FStart);
-        FBuffer.clear();
-        FStart = 0;
-        TooLong = std::exchange(FSkipping, false);
-        return true;
-      }
-    }
-  }
-
+  int FHandle;
   std::function<void()> FBeforeRead;
-  TChecksumFileReader FReader;
-  QString FName;
-  int FHandle = -1;
-  QByteArray FBuffer;
-  qsizetype FStart = 0;
-  bool FEnded = false, FSkipping = false;
-  int FLine = 0, FImproper = 0;
-  TChecksumFileError FError = cfNone;
-  QString FMessage;
 };
+
+// Opens the list at Path ("-": standard input, left open): its descriptor, or -1 with
+// Error and Message set as TChecksumStream::Open sets them.
+int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
+  if (Path == QLatin1String("-")) return 0;
+  // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
+  const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
+  if (Handle < 0) {
+    Error = cfCannotOpen;
+    Message = QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
+  }
+  // A folder opens without complaint and only reading it fails.
+  struct stat Info {};
+  if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    ::close(Handle);
+    Error = cfReadError;
+    Message = QString::fromLocal8Bit(std::strerror(EISDIR));
+    return -1;
+  }
+  return Handle;
+}
 
 }  // namespace
 
@@ -299,23 +194,29 @@ class TCheckListSource {
         Begin.List = L;
         if (!Push(S, Batch, std::move(Begin))) return;
         bool Going = true;
-        TListLineReader Reader(Forced, [&] { Going = Going && Flush(S, Batch); });
-        if (Reader.Open(Lists[L])) {
-          TCheckListEvent Line;
-          Line.List = L;
-          while (Going && Reader.Next(Line)) {
-            if (!Push(S, Batch, std::move(Line))) return;
-            Line = TCheckListEvent{};
-            Line.List = L;
-          }
-        }
-        if (!Going) return;
         TCheckListEvent End;
         End.Kind = TCheckListEvent::ceEnd;
         End.List = L;
-        End.Error = Reader.Error();
-        End.Message = Reader.ErrorMessage();
-        End.Improper = Reader.ImproperLineCount();
+        const int Handle = OpenList(Lists[L], End.Error, End.Message);
+        if (Handle >= 0) {
+          THookedDevice Device(Handle, [&] { Going = Going && Flush(S, Batch); });
+          TChecksumStream Stream(Forced);
+          Stream.OpenDevice(Device, Lists[L] == QLatin1String("-") ? QString() : Lists[L]);
+          TChecksumItem Item;
+          while (Going && Stream.Next(Item)) {
+            TCheckListEvent Line;
+            Line.List = L;
+            Line.Kind = Item.IsProblem ? TCheckListEvent::ceProblem : TCheckListEvent::ceEntry;
+            Line.Entry = std::move(Item.Entry);
+            Line.Problem = std::move(Item.Problem);
+            Going = Push(S, Batch, std::move(Line));
+          }
+          if (Handle > 0) ::close(Handle);
+          End.Error = Stream.Error();
+          End.Message = Stream.ErrorMessage();
+          End.Improper = Stream.ImproperLineCount();
+        }
+        if (!Going) return;
         if (!Push(S, Batch, std::move(End))) return;
       }
     }
@@ -334,7 +235,7 @@ class TCheckListSource {
     const auto Add = [&](const QString& Path) {
       const QByteArray Native = PathToNative(Path);
       TCheckListEvent E;
-      const std::optional<QByteArray> Crc = NameCrc32(Native.mid(Native.lastIndexOf('/') + 1));
+      const std::optional<QByteArray> Crc = EmbeddedCrc32(Native.mid(Native.lastIndexOf('/') + 1));
       if (!Crc) {
         E.Kind = TCheckListEvent::ceNote;
         E.Message = QStringLiteral("digestor-cli: ") + Path + QStringLiteral(": no CRC-32 in the name");
@@ -471,8 +372,11 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<
     return;
   }
   const QByteArray Folder = Options.RelativeToList ? ChecksumFileFolder(ListPath) : QByteArray();
-  const THashTypes First =
-      std::has_single_bit(E.Candidates.Mask()) ? E.Candidates : THashTypes{PreferredMatch(E.Candidates)};
+  // The likely type first; the others only if it fails.
+  const bool LikelyKnown = E.Likely != htNone && E.Candidates.Contains(E.Likely);
+  const THashTypes First = LikelyKnown                                ? THashTypes{E.Likely}
+                           : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
+                                                                      : THashTypes{PreferredMatch(E.Candidates)};
   AddToRead(Number, ResolveListedName(E.Name, Folder), First, NewReads, NewByPath);
 }
 

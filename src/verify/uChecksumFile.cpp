@@ -1,23 +1,18 @@
 #include "uChecksumFile.h"
 
 #include "uChecksumAlgorithms.h"
+#include "uChecksumStream.h"
 
-#include "uPathCodec.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <QFile>
+#include <QIODevice>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <optional>
 
 void RegisterChecksumFileStrings() {
-  RegisterResourceStrings({&schecksumfileempty, &schecksumfilebinary, &schecksumlinetoolong, &snoproperchecksumlines,
-                           &simproperchecksumline, &sunsupportedchecksumtype, &schecksumwronglength,
-                           &schecksumunknownlength, &schecksumtypeconflict});
+  RegisterResourceStrings({&schecksumfileempty, &snoproperchecksumlines, &simproperchecksumline,
+                           &sunsupportedchecksumtype, &schecksumwronglength, &schecksumunknownlength,
+                           &schecksumtypeconflict});
 }
 
 namespace {
@@ -28,6 +23,9 @@ struct TParsedLine {
   QByteArray Hex;
   const TChecksumAlgorithm* Tag = nullptr;  // the tagged layout's algorithm
   qint64 Size = -1;
+  int SumForm = 0;   // the sum layout: the blanks the line shows (TChecksumLineParser::FSumForm)
+  THashTypes Types;  // set: the layout chose the types itself (several digests of one file)
+  const TChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
 
 // Shorter hexadecimal words are parts of names ("cafe babe.txt 1234abcd"), not digests.
@@ -35,12 +33,22 @@ constexpr qsizetype ShortestDigest = 8;
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
-bool IsTagChar(char C) {
-  return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '-' || C == '_';
-}
+bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsTagChar(char C) { return IsAlnum(C) || C == '-' || C == '_'; }
 bool AllHex(const QByteArray& Text) {
   for (char C : Text)
     if (!IsHex(C)) return false;
+  return !Text.isEmpty();
+}
+bool AllAlnum(const QByteArray& Text) {
+  for (char C : Text)
+    if (!IsAlnum(C)) return false;
+  return !Text.isEmpty();
+}
+bool AllDigits(const QByteArray& Text) {
+  for (char C : Text)
+    if (!IsDigit(C)) return false;
   return !Text.isEmpty();
 }
 qsizetype HexRun(const QByteArray& Text, qsizetype From = 0) {
@@ -74,39 +82,76 @@ std::optional<QByteArray> Unescape(const QByteArray& Text) {
   return Result;
 }
 
-// "TAG (NAME) = HEX", blanks around the parentheses and "=" optional; the name runs to
-// the last ")" before the "=", so it may itself hold ") = ".
-std::optional<TParsedLine> ParseTagged(const QByteArray& Body) {
+// "TAG (NAME) = DIGEST" as coreutils, rhash and xxhsum write it, blanks around the
+// parentheses and "=" optional. Tag is the word before the "(" (any word, also one no
+// algorithm has, such as openssl's "SHA2-512/256"), Name runs to the last ")" before the
+// "=", so it may itself hold ") = ". nullopt for a line of another shape.
+struct TTaggedShape {
+  QByteArray Tag;
+  QByteArray Name;
+  QByteArray Digest;
+};
+std::optional<TTaggedShape> SplitTagged(const QByteArray& Body) {
   const qsizetype Open = Body.indexOf('(');
   const qsizetype Equals = Body.lastIndexOf('=');
   if (Open <= 0 || Equals < Open) return std::nullopt;
-  const QByteArray Tag = TrimmedRight(Body.left(Open));
-  for (char C : Tag)
-    if (!IsTagChar(C)) return std::nullopt;
-  const TChecksumAlgorithm* Algorithm = FindChecksumAlgorithmByTag(Tag);
-  if (!Algorithm) return std::nullopt;
-  qsizetype HexStart = Equals + 1;
-  while (HexStart < Body.size() && IsBlank(Body[HexStart])) ++HexStart;
-  const QByteArray Hex = Body.mid(HexStart);
+  TTaggedShape Shape;
+  Shape.Tag = TrimmedRight(Body.left(Open));
+  if (Shape.Tag.isEmpty()) return std::nullopt;
+  for (char C : Shape.Tag)
+    if (IsBlank(C)) return std::nullopt;
+  qsizetype DigestStart = Equals + 1;
+  while (DigestStart < Body.size() && IsBlank(Body[DigestStart])) ++DigestStart;
+  Shape.Digest = Body.mid(DigestStart);
   const QByteArray BeforeEquals = TrimmedRight(Body.left(Equals));
-  if (!AllHex(Hex) || !BeforeEquals.endsWith(')')) return std::nullopt;
-  const QByteArray Name = BeforeEquals.mid(Open + 1, BeforeEquals.size() - Open - 2);
-  if (Name.isEmpty()) return std::nullopt;
-  return TParsedLine{Name, Hex, Algorithm};
+  if (!AllAlnum(Shape.Digest) || !BeforeEquals.endsWith(')') || BeforeEquals.size() < Open + 2) return std::nullopt;
+  Shape.Name = BeforeEquals.mid(Open + 1, BeforeEquals.size() - Open - 2);
+  return Shape;
 }
 
-// "HEX  NAME", "HEX *NAME" (binary marker) or, as coreutils also takes it, one blank.
-std::optional<TParsedLine> ParseSum(const QByteArray& Body) {
+// The shape's algorithm; Known false for a tag no algorithm has (an improper line).
+std::optional<TParsedLine> ParseTagged(const TTaggedShape& Shape, bool& Known) {
+  Known = false;
+  for (char C : Shape.Tag)
+    if (!IsTagChar(C)) return std::nullopt;
+  const TChecksumAlgorithm* Algorithm = FindChecksumAlgorithmByTag(Shape.Tag);
+  if (!Algorithm) return std::nullopt;
+  Known = true;
+  // Digests of algorithms Digestor lacks may be base32 (rhash's TTH and AICH).
+  if ((Algorithm->Type != htNone && !AllHex(Shape.Digest)) || Shape.Name.isEmpty()) return std::nullopt;
+  return TParsedLine{Shape.Name, Shape.Digest, Algorithm};
+}
+
+// "HEX  NAME", "HEX *NAME" (binary marker) or "HEX NAME", as coreutils reads them: the
+// first line of a list that has one of these forms decides it for the whole list. A list
+// of "HEX NAME" lines keeps a name's leading blank or "*"; a list of the other two takes
+// no line with one blank. Every character after the separator belongs to the name, its
+// trailing blanks too.
+std::optional<TParsedLine> ParseSum(const QByteArray& Body, int SumForm) {
   const qsizetype Digits = HexRun(Body);
   if (Digits < ShortestDigest || Digits >= Body.size() || !IsBlank(Body[Digits])) return std::nullopt;
-  qsizetype NameStart = Digits + 1;
-  if (NameStart < Body.size() && (Body[NameStart] == ' ' || Body[NameStart] == '*')) ++NameStart;
-  if (NameStart >= Body.size()) return std::nullopt;
-  return TParsedLine{Body.mid(NameStart), Body.left(Digits)};
+  const QByteArray Rest = Body.mid(Digits + 1);
+  if (Rest.isEmpty()) return std::nullopt;
+  TParsedLine Line;
+  Line.Hex = Body.left(Digits);
+  if (Rest.size() == 1 || (Rest[0] != ' ' && Rest[0] != '*')) {
+    if (SumForm == 1) return std::nullopt;
+    Line.SumForm = 2;
+    Line.Name = Rest;
+  } else if (SumForm == 2) {
+    Line.SumForm = 2;
+    Line.Name = Rest;
+  } else {
+    Line.SumForm = 1;
+    Line.Name = Rest.mid(1);
+  }
+  return Line;
 }
 
-// "NAME HEX": the digest is the last word; the name may hold blanks.
-std::optional<TParsedLine> ParseSFV(const QByteArray& Body) {
+// "NAME HEX": the digest is the last word; the name may hold blanks. The blanks around the
+// digest separate it.
+std::optional<TParsedLine> ParseSFV(const QByteArray& Line) {
+  const QByteArray Body = TrimmedRight(Line);
   qsizetype Blank = Body.size() - 1;
   while (Blank >= 0 && !IsBlank(Body[Blank])) --Blank;
   if (Blank <= 0) return std::nullopt;
@@ -114,6 +159,22 @@ std::optional<TParsedLine> ParseSFV(const QByteArray& Body) {
   const QByteArray Name = TrimmedRight(Body.left(Blank));
   if (Hex.size() < ShortestDigest || !AllHex(Hex) || Name.isEmpty()) return std::nullopt;
   return TParsedLine{Name, Hex};
+}
+
+// md5deep -z and its family: "SIZE  HEX  NAME", the size right-aligned in ten columns.
+std::optional<TParsedLine> ParseSizedSum(const QByteArray& Line) {
+  qsizetype I = 0;
+  while (I < Line.size() && Line[I] == ' ') ++I;
+  const qsizetype SizeStart = I;
+  while (I < Line.size() && IsDigit(Line[I])) ++I;
+  if (I == SizeStart || I - SizeStart > 18 || Line.mid(I, 2) != "  ") return std::nullopt;
+  const qint64 Size = Line.mid(SizeStart, I - SizeStart).toLongLong();
+  I += 2;
+  const qsizetype Digits = HexRun(Line, I);
+  if (Digits < ShortestDigest || Line.mid(I + Digits, 2) != "  " || I + Digits + 2 >= Line.size()) return std::nullopt;
+  TParsedLine Result{Line.mid(I + Digits + 2), Line.mid(I, Digits)};
+  Result.Size = Size;
+  return Result;
 }
 
 // "ed2k://|file|NAME|SIZE|HASH|" then optional parts such as "h=AICH|" and a closing "/".
@@ -126,8 +187,7 @@ std::optional<TParsedLine> ParseED2KLink(const QByteArray& Body) {
   TParsedLine Result;
   Result.Name = QByteArray::fromPercentEncoding(Fields[0]);
   bool SizeOk = false;
-  for (char C : Fields[1])
-    if (C < '0' || C > '9') return std::nullopt;
+  if (!AllDigits(Fields[1])) return std::nullopt;
   Result.Size = Fields[1].toLongLong(&SizeOk);
   if (!SizeOk || Result.Name.isEmpty()) return std::nullopt;
   Result.Hex = Fields[2];
@@ -136,157 +196,333 @@ std::optional<TParsedLine> ParseED2KLink(const QByteArray& Body) {
   return Result;
 }
 
+// RFC 4648 base32 (magnet links give SHA1 so), as lower-case hex; nullopt for other text.
+std::optional<QByteArray> Base32ToHex(const QByteArray& Text) {
+  QByteArray Bytes;
+  quint32 Bits = 0;
+  int Count = 0;
+  for (char C : Text) {
+    int Value;
+    if (C >= 'A' && C <= 'Z')
+      Value = C - 'A';
+    else if (C >= 'a' && C <= 'z')
+      Value = C - 'a';
+    else if (C >= '2' && C <= '7')
+      Value = C - '2' + 26;
+    else
+      return std::nullopt;
+    Bits = (Bits << 5) | static_cast<quint32>(Value);
+    Count += 5;
+    if (Count >= 8) {
+      Count -= 8;
+      Bytes += static_cast<char>((Bits >> Count) & 0xFF);
+    }
+  }
+  return Bytes.toHex();
+}
+
+// The one digest a line of several digests of one file gives: the strongest one Digestor
+// computes. Digests lists the digests with the algorithms each may be.
+struct TDigestChoice {
+  QByteArray Hex;
+  QList<const TChecksumAlgorithm*> Algorithms;
+};
+bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line) {
+  THashType Best = htNone;
+  for (const TDigestChoice& D : Digests) {
+    THashTypes Types;
+    bool AllComputed = !D.Algorithms.isEmpty();
+    for (const TChecksumAlgorithm* A : D.Algorithms)
+      if (A->Type == htNone)
+        AllComputed = false;
+      else
+        Types.Include(A->Type);
+    if (!AllComputed) continue;
+    const THashType Strongest = StrongestType(Types);
+    if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
+      Best = Strongest;
+      Line.Hex = D.Hex.toLower();
+      Line.Types = Types;
+    }
+  }
+  if (Best != htNone) return true;
+  for (const TDigestChoice& D : Digests)
+    if (!D.Algorithms.isEmpty()) {
+      Line.Unsupported = D.Algorithms.front();
+      return true;
+    }
+  return false;
+}
+
+// "magnet:?xl=SIZE&dn=NAME&xt=urn:ALGORITHM:DIGEST&..." as rhash --magnet writes it.
+std::optional<TParsedLine> ParseMagnet(const QByteArray& Body) {
+  static const QByteArray Prefix("magnet:?");
+  if (Body.size() < Prefix.size() || Body.left(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0)
+    return std::nullopt;
+  TParsedLine Result;
+  QList<TDigestChoice> Digests;
+  for (const QByteArray& Part : Body.mid(Prefix.size()).split('&')) {
+    const qsizetype Equals = Part.indexOf('=');
+    if (Equals < 0) continue;
+    const QByteArray Key = Part.left(Equals).toLower();
+    const QByteArray Value = Part.mid(Equals + 1);
+    if (Key == "dn") {
+      Result.Name = QByteArray::fromPercentEncoding(QByteArray(Value).replace('+', ' '));
+    } else if (Key == "xl") {
+      if (!AllDigits(Value) || Value.size() > 18) return std::nullopt;
+      Result.Size = Value.toLongLong();
+    } else if (Key == "xt") {
+      if (!Value.toLower().startsWith("urn:")) return std::nullopt;
+      const qsizetype Colon = Value.lastIndexOf(':');
+      QByteArray Algorithm = Value.mid(4, Colon - 4).toLower();
+      QByteArray Digest = Value.mid(Colon + 1);
+      if (Algorithm == "tree:tiger") Algorithm = "TTH";
+      if (!AllAlnum(Digest)) return std::nullopt;
+      const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Algorithm);
+      if (!A) continue;  // a kind of link Digestor does not know
+      if (A->Type != htNone && !AllHex(Digest)) {
+        const std::optional<QByteArray> Hex = Base32ToHex(Digest);
+        if (!Hex || Hex->size() != DigestHexLength(A->Type)) return std::nullopt;
+        Digest = *Hex;
+      }
+      Digests.push_back({Digest, {A}});
+    }
+  }
+  if (Result.Name.isEmpty() || !Choose(Digests, Result)) return std::nullopt;
+  return Result;
+}
+
+// rhash --simple with several algorithms: "NAME  HEX  HEX ...", the digests in rhash's own
+// order of algorithms, whichever of them were chosen. A digest is taken only where its
+// place in that order leaves no doubt about its algorithm among those Digestor lacks.
+const char* const RhashOrder[] = {
+    "CRC32",    "MD4",       "MD5",    "SHA1",       "TIGER",      "TTH",       "BTIH",       "ED2K",
+    "AICH",     "WHIRLPOOL", "RMD160", "GOST94",     "GOST94",     "HAS-160",   "GOST12-256", "GOST12-512",
+    "SHA224",   "SHA256",    "SHA384", "SHA512",     "EDON-R256",  "EDON-R512", "SHA3-224",   "SHA3-256",
+    "SHA3-384", "SHA3-512",  "CRC32C", "SNEFRU-128", "SNEFRU-256", "BLAKE2s",   "BLAKE2b"};
+constexpr int RhashCount = static_cast<int>(std::size(RhashOrder));
+
+bool RhashFits(const QByteArray& Word, int Algorithm) {
+  static const std::array<const TChecksumAlgorithm*, RhashCount> Rows = [] {
+    std::array<const TChecksumAlgorithm*, RhashCount> R{};
+    for (int I = 0; I < RhashCount; ++I) R[I] = FindChecksumAlgorithmByTag(RhashOrder[I]);
+    return R;
+  }();
+  const TChecksumAlgorithm* A = Rows[Algorithm];
+  const bool Base32 = A->Type == htNone && (qstrcmp(A->Name, "TTH") == 0 || qstrcmp(A->Name, "AICH") == 0);
+  const int Digits = A->Type != htNone ? DigestHexLength(A->Type) : A->HexDigits;
+  if (Word.size() != Digits) return false;
+  return Base32 ? Base32ToHex(Word).has_value() : AllHex(Word);
+}
+
+std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line) {
+  QList<QByteArray> Words;
+  qsizetype End = Line.size();
+  for (;;) {
+    const qsizetype Sep = Line.lastIndexOf("  ", End - 1);
+    if (Sep < 0) break;
+    const QByteArray Word = Line.mid(Sep + 2, End - Sep - 2);
+    if (Word.size() < ShortestDigest || !AllAlnum(Word)) break;
+    Words.prepend(Word);
+    End = Sep;
+  }
+  if (Words.size() < 2 || End == 0) return std::nullopt;
+  const int N = static_cast<int>(Words.size());
+  // Fits[i][j]: words i.. fit rhash's algorithms j.. in order; Before[i][j]: words ..i-1 fit
+  // algorithms ..j-1.
+  std::vector<std::vector<char>> After(N + 1, std::vector<char>(RhashCount + 1, 0));
+  std::vector<std::vector<char>> Before(N + 1, std::vector<char>(RhashCount + 1, 0));
+  for (int J = 0; J <= RhashCount; ++J) After[N][J] = 1;
+  for (int I = N - 1; I >= 0; --I)
+    for (int J = RhashCount - 1; J >= 0; --J)
+      After[I][J] = After[I][J + 1] || (RhashFits(Words[I], J) && After[I + 1][J + 1]);
+  for (int J = 0; J <= RhashCount; ++J) Before[0][J] = 1;
+  for (int I = 1; I <= N; ++I)
+    for (int J = 1; J <= RhashCount; ++J)
+      Before[I][J] = Before[I][J - 1] || (RhashFits(Words[I - 1], J - 1) && Before[I - 1][J - 1]);
+  if (!After[0][0]) return std::nullopt;
+  QList<TDigestChoice> Digests;
+  for (int I = 0; I < N; ++I) {
+    TDigestChoice D{Words[I], {}};
+    for (int J = 0; J < RhashCount; ++J)
+      if (Before[I][J] && RhashFits(Words[I], J) && After[I + 1][J + 1]) {
+        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(RhashOrder[J]);
+        if (!D.Algorithms.contains(A)) D.Algorithms.push_back(A);
+      }
+    Digests.push_back(D);
+  }
+  TParsedLine Result;
+  Result.Name = Line.left(End);
+  if (!Choose(Digests, Result)) return std::nullopt;
+  return Result;
+}
+
+QString CoreutilsName(THashType Type) {
+  const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(HashTypeToString(Type).toLatin1());
+  return A ? QString::fromLatin1(A->Name) : HashTypeToString(Type);
+}
+
 }  // namespace
 
-void TChecksumFileReader::Clear() {
-  FEntries.clear();
-  FProblems.clear();
-  FError = cfNone;
-  FErrorMessage.clear();
-  FNameType = htNone;
-  FNameAlgorithm.clear();
-  FPreferSFV = false;
-}
+// --- one list's lines ---
 
-void TChecksumFileReader::Fail(TChecksumFileError Error, const QString& Message) {
-  FEntries.clear();
-  FError = Error;
-  FErrorMessage = Message;
-}
-
-void TChecksumFileReader::ReadFile(const QString& Path) {
-  QFile File;
-  const bool FromStdin = Path == QLatin1String("-");
-  if (FromStdin) {
-    (void)File.open(stdin, QIODevice::ReadOnly);
-  } else {
-    // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
-    const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat Info {};
-    if (Handle < 0) {
-      const int Error = errno;
-      Clear();
-      Fail(cfCannotOpen, QString::fromLocal8Bit(std::strerror(Error)));
-      return;
-    }
-    // A folder opens without complaint and only reading it fails; the system's own words
-    // say what it is.
-    if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
-      ::close(Handle);
-      Clear();
-      Fail(cfReadError, QString::fromLocal8Bit(std::strerror(EISDIR)));
-      return;
-    }
-    (void)File.open(Handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  }
-  ReadDevice(File, FromStdin ? QString() : Path);
-}
-
-void TChecksumFileReader::ReadDevice(QIODevice& Device, const QString& FileName) {
-  // Read in blocks so that a large file that is no checksum file (a disk image chosen by
-  // mistake) is refused at its first NUL or overlong line, not after loading it whole.
-  QByteArray Data;
-  qsizetype LineStart = 0;
-  int Lines = 1;
-  for (;;) {
-    const QByteArray Block = Device.read(1 << 20);
-    if (Block.isEmpty()) break;
-    const qsizetype Old = Data.size();
-    Data += Block;
-    if (Block.contains('\0')) break;  // ReadData names the fault
-    for (qsizetype I = Old; I < Data.size(); ++I)
-      if (Data[I] == '\n') {
-        LineStart = I + 1;
-        ++Lines;
-      }
-    if (Data.size() - LineStart > MaxChecksumLineLength + 1) {
-      Clear();
-      Fail(cfLineTooLong, FormatText(ResStr(schecksumlinetoolong), {QString::number(Lines)}));
-      return;
+TChecksumLineParser::TChecksumLineParser(THashType ForcedType, const QString& FileName)
+    : FForcedType(ForcedType), FName(std::make_unique<TChecksumNameMatch>()) {
+  FListFileName = FileName.mid(FileName.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+  if (ForcedType != htNone) {
+    FListAlgorithm = CoreutilsName(ForcedType);
+  } else if (!FileName.isEmpty()) {
+    *FName = MatchChecksumFileName(FileName);
+    if (FName->Algorithm) {
+      FNameType = FName->Algorithm->Type;
+      FListAlgorithm = QString::fromLatin1(FName->Algorithm->Name);
+      FPreferSFV = FNameType == htCRC32;
     }
   }
-  if (const auto* File = qobject_cast<QFileDevice*>(&Device); File && File->error() != QFileDevice::NoError) {
-    Clear();
-    Fail(cfReadError, File->errorString());
-    return;
-  }
-  ReadData(Data, FileName);
 }
 
-void TChecksumFileReader::ReadData(const QByteArray& Data, const QString& FileName) {
-  Clear();
-  if (Data.contains('\0')) return Fail(cfBinary, ResStr(schecksumfilebinary));
-  QByteArray Text = Data.startsWith("\xEF\xBB\xBF") ? Data.mid(3) : Data;
-  if (Text.isEmpty()) return Fail(cfEmpty, ResStr(schecksumfileempty));
+TChecksumLineParser::~TChecksumLineParser() = default;
 
-  if (ForcedType == htNone && !FileName.isEmpty())
-    if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByFileName(FileName)) {
-      FNameType = A->Type;
-      FNameAlgorithm = QString::fromLatin1(A->Name);
-      FPreferSFV = A->Type == htCRC32;
+TChecksumProblem TChecksumLineParser::Improper(int Number) const {
+  return {Number, cpImproper, ResStr(simproperchecksumline), FListAlgorithm};
+}
+
+TChecksumProblem TChecksumLineParser::OverlongLine(int Number) const { return Improper(Number); }
+
+bool TChecksumLineParser::ReadHashdeepHeader(const QByteArray& Line) {
+  if (Line.startsWith("%%%% HASHDEEP-")) {
+    FHashdeep = 1;
+    FColumns.clear();
+    return true;
+  }
+  if (FHashdeep != 1 || !Line.startsWith("%%%% ")) return false;
+  const QList<QByteArray> Names = TrimmedRight(Line.mid(5)).split(',');
+  if (Names.size() < 3 || Names.back() != "filename") return false;
+  QList<const TChecksumAlgorithm*> Columns;
+  int SizeColumn = -1;
+  for (int I = 0; I + 1 < Names.size(); ++I) {
+    if (Names[I] == "size") {
+      SizeColumn = I;
+      Columns.push_back(nullptr);
+      continue;
     }
-
-  qsizetype Start = 0;
-  int Number = 0;
-  while (Start < Text.size()) {
-    qsizetype End = Text.indexOf('\n', Start);
-    if (End < 0) End = Text.size();
-    ++Number;
-    QByteArray Line = Text.mid(Start, End - Start);
-    if (Line.endsWith('\r')) Line.chop(1);
-    if (Line.size() > MaxChecksumLineLength)
-      return Fail(cfLineTooLong, FormatText(ResStr(schecksumlinetoolong), {QString::number(Number)}));
-    ReadLine(std::move(Line), Number);
-    Start = End + 1;
+    const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Names[I]);
+    if (!A) return false;
+    Columns.push_back(A);
   }
-
-  if (FEntries.empty()) {
-    // A file that only names algorithms Digestor lacks says so rather than "improper".
-    const bool AllUnsupported =
-        !FProblems.empty() && std::all_of(FProblems.begin(), FProblems.end(), [&](const TChecksumProblem& P) {
-          return P.Kind == cpUnsupported && P.Algorithm == FProblems.front().Algorithm;
-        });
-    Fail(cfNoProperLines, AllUnsupported ? FProblems.front().Message : ResStr(snoproperchecksumlines));
-  }
+  FColumns = Columns;
+  FSizeColumn = SizeColumn;
+  FHashdeep = 2;
+  return true;
 }
 
-void TChecksumFileReader::AddProblem(int Number, TChecksumProblemKind Kind, const QString& Message,
-                                     const QString& Algorithm) {
-  FProblems.push_back({Number, Kind, Message, Algorithm});
-}
+struct TChecksumLineParser::TReading {
+  std::optional<TParsedLine> Line;
+  bool NameEscaped = false;
+};
 
-void TChecksumFileReader::ReadLine(QByteArray Line, int Number) {
-  // Trailing blanks, tabs and carriage returns belong to no layout's name here.
-  while (!Line.isEmpty() && (IsBlank(Line.back()) || Line.back() == '\r')) Line.chop(1);
+bool TChecksumLineParser::ReadLine(QByteArray Line, int Number, TChecksumItem& Item) {
+  // As coreutils reads a line: one carriage return before the line feed goes, and the line
+  // ends at a NUL byte. A "#" in the first column opens a comment; ";" does in an SFV file.
+  if (Line.endsWith('\r')) Line.chop(1);
+  const qsizetype Nul = Line.indexOf('\0');
+  if (Nul == 0) {
+    Item = TChecksumItem{true, {}, Improper(Number)};
+    return true;
+  }
+  if (Nul > 0) Line.truncate(Nul);
+  FLineHadNul = Nul > 0;
+  if (Line.isEmpty() || Line[0] == '#') return false;
   qsizetype Start = 0;
   while (Start < Line.size() && IsBlank(Line[Start])) ++Start;
-  // Blank line or comment: ";" as in SFV files, "#" at the start of a sum file's line as
-  // coreutils reads it (an SFV name may begin with "#").
-  if (Start == Line.size() || Line[Start] == ';' || (Line.startsWith('#') && !FPreferSFV)) return;
-  const QByteArray Plain = Line.mid(Start);
+  if (Start == Line.size() || Line[Start] == ';') return false;  // blank line or SFV comment
+  if (Line.startsWith("%%%%")) {
+    if (ReadHashdeepHeader(Line)) return false;
+    Item = TChecksumItem{true, {}, Improper(Number)};
+    return true;
+  }
+  return ReadBody(Line.mid(Start), Number, Item);
+}
+
+bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksumItem& Item) {
   const bool Escaped = Plain.startsWith('\\');
   const QByteArray Body = Escaped ? Plain.mid(1) : Plain;
+  const QByteArray Trimmed = TrimmedRight(Body);
 
   // The layouts that could have written the line, most likely first; the first one whose
   // digest also fits the line's type wins, otherwise the first one's fault is reported.
-  // An ED2K link or a known tag settles the layout: "SHA384 (a) = HEX" is a SHA384 line,
-  // not an SFV line naming "SHA384 (a) =". Only the tagged and the sum layout know the
-  // escaped form: an SFV reading keeps a leading backslash as part of the name.
-  struct TReading {
-    std::optional<TParsedLine> Line;
-    bool NameEscaped;
-  };
+  // A link, a hashdeep list or a tag settles the layout: "SHA384 (a) = HEX" is a SHA384
+  // line, not an SFV line naming "SHA384 (a) =", and a tag no algorithm has makes an
+  // improper line. Only the tagged and the sum layout know the escaped form: an SFV
+  // reading keeps a leading backslash as part of the name.
   std::vector<TReading> Readings;
-  if (std::optional<TParsedLine> Link = Escaped ? std::nullopt : ParseED2KLink(Body))
+  if (FHashdeep == 2) {
+    const QList<QByteArray> Fields = Plain.split(',');
+    TParsedLine Row;
+    QList<TDigestChoice> Digests;
+    if (Fields.size() >= FColumns.size() + 1) {
+      for (int I = 0; I < FColumns.size(); ++I) {
+        if (!FColumns[I]) {
+          if (!AllDigits(Fields[I]) || Fields[I].size() > 18) return Finish(Readings, Number, Item);
+          Row.Size = Fields[I].toLongLong();
+        } else {
+          if (!AllHex(Fields[I])) return Finish(Readings, Number, Item);
+          Digests.push_back({Fields[I], {FColumns[I]}});
+        }
+      }
+      qsizetype NameStart = 0;
+      for (int I = 0; I < FColumns.size(); ++I) NameStart = Plain.indexOf(',', NameStart) + 1;
+      Row.Name = Plain.mid(NameStart);
+      if (!Row.Name.isEmpty() && Choose(Digests, Row)) Readings.push_back({Row, false});
+    }
+    return Finish(Readings, Number, Item);
+  }
+  if (std::optional<TParsedLine> Link = Escaped ? std::nullopt : ParseED2KLink(Trimmed)) {
     Readings.push_back({Link, false});
-  else if (std::optional<TParsedLine> Tagged = ParseTagged(Body))
-    Readings.push_back({Tagged, Escaped});
-  else if (FPreferSFV)
-    Readings = {{ParseSFV(Plain), false}, {ParseSum(Body), Escaped}};
-  else
-    Readings = {{ParseSum(Body), Escaped}, {ParseSFV(Plain), false}};
+    return Finish(Readings, Number, Item);
+  }
+  if (!Escaped && Trimmed.size() >= 8 && Trimmed.left(8).compare("magnet:?", Qt::CaseInsensitive) == 0) {
+    Readings.push_back({ParseMagnet(Trimmed), false});
+    return Finish(Readings, Number, Item);
+  }
+  if (const std::optional<TTaggedShape> Shape = SplitTagged(Trimmed)) {
+    bool Known = false;
+    std::optional<TParsedLine> Tagged = ParseTagged(*Shape, Known);
+    if (Known || !ParseSFV(Plain) || !Shape->Tag.contains('(')) {
+      Readings.push_back({Tagged, Escaped});
+      return Finish(Readings, Number, Item);
+    }
+  }
+  // xxhsum 0.8.2 and later write "XXH3_HEX  NAME" for XXH3, which has XXH64's length.
+  if (Body.size() > 5 && Body.left(5).compare("XXH3_", Qt::CaseInsensitive) == 0)
+    if (std::optional<TParsedLine> Xxh = ParseSum(Body.mid(5), FSumForm)) {
+      Xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
+      Readings.push_back({Xxh, Escaped});
+      return Finish(Readings, Number, Item);
+    }
+  if (!Escaped) {
+    if (std::optional<TParsedLine> Sized = ParseSizedSum(Plain)) Readings.push_back({Sized, false});
+    if (std::optional<TParsedLine> Simple = ParseRhashSimple(Trimmed)) Readings.push_back({Simple, false});
+  }
+  if (FPreferSFV) {
+    Readings.push_back({ParseSFV(Plain), false});
+    Readings.push_back({ParseSum(Body, FSumForm), Escaped});
+  } else {
+    Readings.push_back({ParseSum(Body, FSumForm), Escaped});
+    Readings.push_back({ParseSFV(Plain), false});
+  }
+  // A download page's "x.iso.sha256" may hold the digest alone: of "x.iso" beside it, when
+  // the digest is of the type the extension names.
+  if (!Escaped && !FLineHadNul && FName->Extension && AllHex(Trimmed) && Trimmed.size() >= ShortestDigest &&
+      !PickByFileName(*FName, static_cast<int>(Trimmed.size())).Types.IsEmpty()) {
+    const QByteArray Listed = FListFileName.left(FListFileName.lastIndexOf('.'));
+    if (!Listed.isEmpty()) Readings.push_back({TParsedLine{Listed, Trimmed}, false});
+  }
+  return Finish(Readings, Number, Item);
+}
 
-  const size_t ProblemsBefore = FProblems.size();
+bool TChecksumLineParser::Finish(std::vector<TReading>& Readings, int Number, TChecksumItem& Item) {
+  std::optional<TChecksumProblem> First;
   for (auto& [Reading, NameEscaped] : Readings) {
     if (!Reading) continue;
     TChecksumEntry Entry;
@@ -299,73 +535,157 @@ void TChecksumFileReader::ReadLine(QByteArray Line, int Number) {
     } else {
       Entry.Name = Reading->Name;
     }
-    if (Entry.Name.contains('\0')) continue;  // no file name holds one (a decoded "%00")
-    const TChecksumAlgorithm* Tag = Reading->Tag;
-    if (AddDigest(Reading->Hex, Tag ? Tag->Type : htNone, Tag ? QString::fromLatin1(Tag->Name) : QString(), Number,
-                  Entry)) {
-      FProblems.resize(ProblemsBefore);  // a later reading fitted; the earlier faults are void
-      FEntries.push_back(std::move(Entry));
-      return;
+    if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) continue;  // no file name holds one (a decoded "%00")
+    TChecksumProblem Problem;
+    bool Fits = false;
+    if (Reading->Unsupported) {
+      const QString Name = QString::fromLatin1(Reading->Unsupported->Name);
+      Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
+    } else if (!Reading->Types.IsEmpty()) {
+      if (FForcedType != htNone && !Reading->Types.Contains(FForcedType)) {
+        Problem = Improper(Number);
+      } else {
+        Entry.Candidates = FForcedType != htNone ? THashTypes{FForcedType} : Reading->Types;
+        Entry.Likely = PreferredMatch(Entry.Candidates);
+        Entry.Digest = QString::fromLatin1(Reading->Hex.toLower());
+        Fits = Entry.Digest.size() == DigestHexLength(Entry.Likely);
+        if (!Fits) Problem = Improper(Number);
+      }
+    } else {
+      Fits = Resolve(Reading->Hex, Reading->Tag, Number, Entry, Problem);
     }
+    if (Fits) {
+      if (Reading->SumForm != 0) FSumForm = Reading->SumForm;
+      Item = TChecksumItem{false, std::move(Entry), {}};
+      return true;
+    }
+    if (!First) First = Problem;
   }
-  if (FProblems.size() > ProblemsBefore) {
-    FProblems.resize(ProblemsBefore + 1);
-    return;
-  }
-  AddProblem(Number, cpImproper, ResStr(simproperchecksumline));
+  Item = TChecksumItem{true, {}, First ? *First : Improper(Number)};
+  return true;
 }
 
-bool TChecksumFileReader::AddDigest(const QByteArray& Hex, THashType TagType, const QString& TagName, int Number,
-                                    TChecksumEntry& Entry) {
-  THashType Type = htNone;
-  if (!TagName.isEmpty()) {
-    if (TagType == htNone) {
-      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {TagName}), TagName);
-      return false;
-    }
-    if (ForcedType != htNone && ForcedType != TagType) {
-      AddProblem(Number, cpImproper,
-                 FormatText(ResStr(schecksumtypeconflict), {TagName, HashTypeToString(ForcedType)}));
-      return false;
-    }
-    Type = TagType;
-  } else if (ForcedType != htNone) {
-    Type = ForcedType;
-  } else if (!FNameAlgorithm.isEmpty()) {
-    if (FNameType == htNone) {
-      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {FNameAlgorithm}), FNameAlgorithm);
-      return false;
-    }
-    // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
-    // own "Auto" lists put other digests in it, so there the length decides instead.
-    const bool LooseName = FPreferSFV && Hex.size() != DigestHexLength(FNameType);
-    // A list of b2sum -l 256 is named B2SUMS too: its shorter digests are another
-    // algorithm, not a wrong length.
-    if (const TChecksumAlgorithm* Shorter =
-            LooseName ? nullptr : FindShortenedChecksumAlgorithm(FNameType, static_cast<int>(Hex.size()))) {
-      const QString Name = QString::fromLatin1(Shorter->Name);
-      AddProblem(Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name);
-      return false;
-    }
-    Type = LooseName ? htNone : FNameType;
-  }
-
+bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number,
+                                  TChecksumEntry& Entry, TChecksumProblem& Problem) const {
   const int Digits = static_cast<int>(Hex.size());
-  if (Type != htNone) {
-    if (Digits != DigestHexLength(Type)) {
-      AddProblem(Number, cpWrongLength,
-                 FormatText(ResStr(schecksumwronglength),
-                            {HashTypeToString(Type), QString::number(Digits), QString::number(DigestHexLength(Type))}));
+  auto Unsupported = [&](const TChecksumAlgorithm* A) {
+    const QString Name = QString::fromLatin1(A->Name);
+    Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
+    return false;
+  };
+  auto WrongLength = [&](THashType Type) {
+    Problem = {Number, cpWrongLength,
+               FormatText(ResStr(schecksumwronglength),
+                          {HashTypeToString(Type), QString::number(Digits), QString::number(DigestHexLength(Type))}),
+               FListAlgorithm};
+    return false;
+  };
+  THashTypes Types;
+  if (Tag) {
+    // b2sum takes any length under the tag "BLAKE2b": the digest's length is the length.
+    if (Tag->Type != htNone && Digits != DigestHexLength(Tag->Type))
+      if (const TChecksumAlgorithm* Shorter = FindShortenedChecksumAlgorithm(Tag->Type, Digits)) Tag = Shorter;
+    if (Tag->Type == htNone) return Unsupported(Tag);
+    if (FForcedType != htNone && FForcedType != Tag->Type) {
+      Problem = {
+          Number, cpImproper,
+          FormatText(ResStr(schecksumtypeconflict), {QString::fromLatin1(Tag->Name), HashTypeToString(FForcedType)}),
+          FListAlgorithm};
       return false;
     }
-    Entry.Candidates = THashTypes{Type};
+    if (Digits != DigestHexLength(Tag->Type)) return WrongLength(Tag->Type);
+    Types.Include(Tag->Type);
+  } else if (FForcedType != htNone) {
+    if (Digits != DigestHexLength(FForcedType)) return WrongLength(FForcedType);
+    Types.Include(FForcedType);
   } else {
-    Entry.Candidates = HashTypesOfDigestLength(Digits);
-    if (Entry.Candidates.IsEmpty()) {
-      AddProblem(Number, cpWrongLength, FormatText(ResStr(schecksumunknownlength), {QString::number(Digits)}));
+    // The list's name picks among the types of the line's length; it never overrides the
+    // length: a ".sha3" list of 128 digits is SHA3-512, "SHA256SUMS" of 40 digits SHA1.
+    if (*FName) {
+      const TChecksumFamilyPick Pick = PickByFileName(*FName, Digits);
+      if (Pick.Types.IsEmpty() && Pick.Unsupported) return Unsupported(Pick.Unsupported);
+      Types = Pick.Types;
+      // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
+      // own "Auto" lists put other digests in it, so there the length decides.
+    }
+    if (Types.IsEmpty()) Types = HashTypesOfDigestLength(Digits);
+    if (Types.IsEmpty()) {
+      Problem = {Number, cpWrongLength, FormatText(ResStr(schecksumunknownlength), {QString::number(Digits)}),
+                 FListAlgorithm};
       return false;
     }
   }
+  Entry.Candidates = Types;
+  Entry.Likely = PreferredMatch(Types);
   Entry.Digest = QString::fromLatin1(Hex.toLower());
   return true;
+}
+
+// --- the whole file ---
+
+void TChecksumFileReader::Read(TChecksumStream& Stream) {
+  FEntries.clear();
+  FProblems.clear();
+  FImproper = 0;
+  TChecksumItem Item;
+  while (Stream.Next(Item))
+    if (Item.IsProblem)
+      FProblems.push_back(std::move(Item.Problem));
+    else
+      FEntries.push_back(std::move(Item.Entry));
+  FImproper = Stream.ImproperLineCount();
+  FError = Stream.Error();
+  FErrorMessage = Stream.ErrorMessage();
+  FNameType = Stream.NameType();
+  if (FError != cfNone) FEntries.clear();
+}
+
+void TChecksumFileReader::ReadFile(const QString& Path) {
+  TChecksumStream Stream(ForcedType);
+  if (!Stream.Open(Path)) {
+    FEntries.clear();
+    FProblems.clear();
+    FImproper = 0;
+    FError = Stream.Error();
+    FErrorMessage = Stream.ErrorMessage();
+    FNameType = htNone;
+    return;
+  }
+  Read(Stream);
+}
+
+void TChecksumFileReader::ReadDevice(QIODevice& Device, const QString& FileName) {
+  TChecksumStream Stream(ForcedType);
+  Stream.OpenDevice(Device, FileName);
+  Read(Stream);
+}
+
+void TChecksumFileReader::ReadData(const QByteArray& Data, const QString& FileName) {
+  TChecksumStream Stream(ForcedType);
+  Stream.OpenData(Data, FileName);
+  Read(Stream);
+}
+
+// --- a CRC-32 in a file's name ---
+
+std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName) {
+  const QByteArray Name = FileName.mid(FileName.lastIndexOf('/') + 1);
+  auto IsCrcAt = [&](qsizetype At) { return At >= 0 && At + 8 <= Name.size() && HexRun(Name.mid(At, 8)) == 8; };
+  std::optional<QByteArray> Found;
+  qsizetype FoundAt = -1;
+  for (qsizetype I = 0; I + 9 < Name.size(); ++I) {
+    const char Open = Name[I];
+    const char Close = Open == '[' ? ']' : Open == '(' ? ')' : '\0';
+    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close && I > FoundAt) {
+      Found = Name.mid(I + 1, 8).toLower();
+      FoundAt = I;
+    }
+  }
+  if (Found) return Found;
+  // "name_ABCD1234.mkv": after an underscore, before the extension or the end.
+  for (qsizetype I = Name.size() - 9; I >= 0; --I)
+    if (Name[I] == '_' && IsCrcAt(I + 1) && (I + 9 == Name.size() || Name[I + 9] == '.' || Name[I + 9] == '_') &&
+        (I + 9 == Name.size() || !IsHex(Name[I + 9])))
+      return Name.mid(I + 1, 8).toLower();
+  return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The checksum file reader: turns the text of a checksum file written by md5sum and its
-// family (plain, tagged, escaped), cksum -a, cksfv, rhash or Digestor itself into the
+// family (plain, tagged, escaped), cksum -a, cksfv, rhash (also --simple and --magnet),
+// xxhsum, hashdeep and md5deep, a download page's lone digest or Digestor itself into the
 // files it lists, each with its expected digest and the hash types that digest may be.
 #pragma once
 
@@ -7,15 +8,15 @@
 #include "uResourceStrings.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
 
 DIGESTOR_RESOURCESTRING(schecksumfileempty, "uChecksumFile", "The checksum file is empty");
-DIGESTOR_RESOURCESTRING(schecksumfilebinary, "uChecksumFile", "This is a binary file, not a checksum file");
-DIGESTOR_RESOURCESTRING(schecksumlinetoolong, "uChecksumFile",
-                        "Line %d is longer than 64 KiB; this is not a checksum file");
 DIGESTOR_RESOURCESTRING(snoproperchecksumlines, "uChecksumFile", "no properly formatted checksum lines found");
 DIGESTOR_RESOURCESTRING(simproperchecksumline, "uChecksumFile", "improperly formatted checksum line");
 DIGESTOR_RESOURCESTRING(sunsupportedchecksumtype, "uChecksumFile", "%s checksums are not supported");
@@ -26,24 +27,34 @@ DIGESTOR_RESOURCESTRING(schecksumtypeconflict, "uChecksumFile", "The line holds 
 
 // One listed file.
 struct TChecksumEntry {
-  QByteArray Name;        // as listed, after unescaping or %-decoding: raw file-name bytes
-  QString Digest;         // the expected digest, lower-case hexadecimal
-  THashTypes Candidates;  // one type, or every type of the digest's length when nothing else tells
-  int Line = 0;           // 1-based line number in the checksum file
-  qint64 Size = -1;       // the size an ED2K link gives; -1 otherwise
+  QByteArray Name;            // as listed, after unescaping or %-decoding: raw file-name bytes
+  QString Digest;             // the expected digest, lower-case hexadecimal
+  THashTypes Candidates;      // one type, or every type of the digest's length when nothing else tells
+  int Line = 0;               // 1-based line number in the checksum file
+  qint64 Size = -1;           // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
+  THashType Likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
 };
 
 // A line that could not be read.
 enum TChecksumProblemKind : int {
   cpImproper = 0,  // no layout fits
   cpWrongLength,   // a digest of a length its type does not have
-  cpUnsupported,   // names an algorithm Digestor does not compute
+  cpUnsupported,   // names an algorithm Digestor does not compute; not an improper line
 };
 struct TChecksumProblem {
   int Line = 0;
   TChecksumProblemKind Kind = cpImproper;
-  QString Message;    // translated, without the line number
-  QString Algorithm;  // cpUnsupported: the algorithm's name
+  QString Message;  // translated, without the line number
+  // cpUnsupported: the algorithm's name. cpImproper: coreutils' name of the type the list
+  // is of when --type or the list's name tells it ("SHA256"), else empty.
+  QString Algorithm;
+};
+
+// One line's outcome, in line order.
+struct TChecksumItem {
+  bool IsProblem = false;
+  TChecksumEntry Entry;
+  TChecksumProblem Problem;
 };
 
 // What keeps a whole file from being read; its entries are empty then.
@@ -52,12 +63,55 @@ enum TChecksumFileError : int {
   cfCannotOpen,  // ErrorMessage is the system's reason
   cfReadError,   // opened, but reading failed (a folder, an I/O error): the same
   cfEmpty,
-  cfBinary,         // holds NUL bytes
-  cfLineTooLong,    // a line over MaxChecksumLineLength bytes
+  cfBinary,         // no longer given: a line holding a NUL byte is read as coreutils reads it
+  cfLineTooLong,    // no longer given: an overlong line is one improperly formatted line
   cfNoProperLines,  // not one line could be read
 };
 
 inline constexpr qsizetype MaxChecksumLineLength = 64 * 1024;
+
+struct TChecksumAlgorithm;
+struct TChecksumNameMatch;
+
+// The reading of one checksum list's lines, in order: what earlier lines decided (the
+// blanks between digest and name, a hashdeep header) holds for the later ones.
+class TChecksumLineParser {
+ public:
+  // FileName: the list's name or path (empty for a pipe); it may tell the hash type.
+  TChecksumLineParser(THashType ForcedType, const QString& FileName);
+  ~TChecksumLineParser();
+  TChecksumLineParser(const TChecksumLineParser&) = delete;
+  TChecksumLineParser& operator=(const TChecksumLineParser&) = delete;
+
+  // Reads one line, without its line feed. False when the line gives nothing (blank,
+  // comment, header); otherwise Item is its entry or problem.
+  bool ReadLine(QByteArray Line, int Number, TChecksumItem& Item);
+  // The problem of a line over MaxChecksumLineLength bytes.
+  TChecksumProblem OverlongLine(int Number) const;
+  // The type the file's name stands for (htNone: none, or one Digestor lacks).
+  THashType NameType() const { return FNameType; }
+
+ private:
+  struct TReading;
+  bool ReadBody(const QByteArray& Line, int Number, TChecksumItem& Item);
+  bool Finish(std::vector<TReading>& Readings, int Number, TChecksumItem& Item);
+  bool Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number, TChecksumEntry& Entry,
+               TChecksumProblem& Problem) const;
+  TChecksumProblem Improper(int Number) const;
+  bool ReadHashdeepHeader(const QByteArray& Line);
+
+  THashType FForcedType;
+  QByteArray FListFileName;  // the list's own name, without its folder
+  std::unique_ptr<TChecksumNameMatch> FName;
+  THashType FNameType = htNone;
+  QString FListAlgorithm;  // coreutils' name of the list's type, for improper lines
+  bool FPreferSFV = false;
+  int FSumForm = 0;                           // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
+  int FHashdeep = 0;                          // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
+  QList<const TChecksumAlgorithm*> FColumns;  // hashdeep's, nullptr for size and filename
+  int FSizeColumn = -1;
+  bool FLineHadNul = false;  // the line read ended at a NUL byte
+};
 
 class TChecksumFileReader {
  public:
@@ -72,28 +126,29 @@ class TChecksumFileReader {
   void ReadData(const QByteArray& Data, const QString& FileName = {});
 
   const std::vector<TChecksumEntry>& Entries() const { return FEntries; }
+  // Every line that is neither blank, a comment nor an entry, in line order.
   const std::vector<TChecksumProblem>& Problems() const { return FProblems; }
-  // Lines that are neither blank, a comment nor an entry.
-  int ImproperLineCount() const { return static_cast<int>(FProblems.size()); }
+  // The improperly formatted lines: the problems but those naming an algorithm Digestor lacks.
+  int ImproperLineCount() const { return FImproper; }
   TChecksumFileError Error() const { return FError; }
   QString ErrorMessage() const { return FErrorMessage; }
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
   THashType NameType() const { return FNameType; }
 
  private:
-  void Clear();
-  void Fail(TChecksumFileError Error, const QString& Message);
-  void ReadLine(QByteArray Line, int Number);
-  bool AddDigest(const QByteArray& Hex, THashType TagType, const QString& TagName, int Number, TChecksumEntry& Entry);
-  void AddProblem(int Number, TChecksumProblemKind Kind, const QString& Message, const QString& Algorithm = {});
+  void Read(class TChecksumStream& Stream);
 
   std::vector<TChecksumEntry> FEntries;
   std::vector<TChecksumProblem> FProblems;
+  int FImproper = 0;
   TChecksumFileError FError = cfNone;
   QString FErrorMessage;
   THashType FNameType = htNone;
-  QString FNameAlgorithm;  // the algorithm the name stands for, also one Digestor lacks
-  bool FPreferSFV = false;
 };
+
+// The CRC-32 a file's name carries, as release groups name files and rhash --check-embedded
+// reads them: "name [ABCD1234].mkv", "name (ABCD1234).mkv", "name_ABCD1234.mkv"; the last
+// one in the name wins. Lower-case hex; nullopt when the name holds none.
+std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName);
 
 void RegisterChecksumFileStrings();

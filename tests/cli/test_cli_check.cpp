@@ -6,6 +6,7 @@
 // list on standard input; several lists in one run; each file read once; signals.
 #include "ChecksumTools.h"
 #include "NativeProcess.h"
+#include "uChecksumAlgorithms.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -24,18 +25,18 @@ namespace {
 const QString Cli = QStringLiteral(DIGESTOR_CLI);
 
 // The tool's standard error in our words: our program's name at the start of each line,
-// and no type in "improperly formatted" (coreutils names the one type it checks; a list
-// may hold several here).
-QByteArray AsOurErrors(const QByteArray& Err, const char* Tool) {
+// and, unless the list's name tells it (TypeKnown), no type in "improperly formatted"
+// (coreutils names the one type it checks; a list may hold several here).
+QByteArray AsOurErrors(const QByteArray& Err, const char* Tool, bool TypeKnown = false) {
   QByteArray Result;
   for (const QByteArray& Line : Err.split('\n')) {
     if (Line.isEmpty()) continue;
     QByteArray Ours = Line.startsWith(QByteArray(Tool) + ": ") ? "digestor-cli" + Line.mid(qstrlen(Tool)) : Line;
-    Result += QString::fromUtf8(Ours)
-                  .replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
-                           QStringLiteral("improperly formatted checksum line"))
-                  .toUtf8() +
-              '\n';
+    QString Text = QString::fromUtf8(Ours);
+    if (!TypeKnown)
+      Text.replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
+                   QStringLiteral("improperly formatted checksum line"));
+    Result += Text.toUtf8() + '\n';
   }
   return Result;
 }
@@ -92,7 +93,8 @@ class CliToolCheck : public ToolFolder {
       const TToolRun Mine = RunCheck(O + QStringList{ListName});
       const std::string Label = O.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
-      EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, Checker).toStdString()) << Label;
+      const bool TypeKnown = FindChecksumAlgorithmByFileName(ListName) != nullptr;
+      EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, Checker, TypeKnown).toStdString()) << Label;
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }
   }
@@ -197,7 +199,7 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
       {"./ in front", A + "  ./a.txt\n" + D + "  ./sub/d.txt\n", "./a.txt: OK\n./sub/d.txt: OK\n"},
       {"upper case", A.toUpper() + "  a.txt\nSHA256 (sub/d.txt) = " + D.toUpper() + "\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"comments and blank lines", "; made by hand\n\n" + A + "  a.txt\n  \n; end\n", "a.txt: OK\n"},
-      {"trailing blanks", A + "  a.txt \t\n", "a.txt: OK\n"},
+      {"trailing blanks after a tagged line's digest", "SHA256 (a.txt) = " + A + " \t\n", "a.txt: OK\n"},
       {"a name that is not UTF-8", Odd + "  \xff\xfe.bin\n", "\xff\xfe.bin: OK\n"},
       {"no line end at the end", A + "  a.txt", "a.txt: OK\n"},
   };

@@ -166,7 +166,7 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
     const char* Message;
   } Cases[] = {
       {"binary.md5", QByteArray("d41d8cd98f00b204\0e9800998ecf8427e  a\n", 37),
-       "This is a binary file, not a checksum file"},
+       "no properly formatted checksum lines found"},
       {"empty.sha256", "", "The checksum file is empty"},
       {"prose.md5", "just some words\nand more\n", "no properly formatted checksum lines found"},
       {"list.sha3-384", QByteArray(96, 'a') + "  a\n", "SHA3-384 checksums are not supported"},

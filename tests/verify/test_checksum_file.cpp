@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
             {htED2K},
             5},
         TLineCase{"non-UTF-8 name", QByteArray(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
-        TLineCase{"trailing blanks and CR", QByteArray(Md5Abc) + "  a.txt \t \r", "a.txt", Md5, Hex32}),
+        // As coreutils reads it: one carriage return goes, the blanks before it are the name's.
+        TLineCase{"trailing blanks and CR", QByteArray(Md5Abc) + "  a.txt \t \r", "a.txt \t ", Md5, Hex32}),
     [](const ::testing::TestParamInfo<TLineCase>& Info) {
       std::string Name;
       for (const char* P = Info.param.Layout; *P; ++P) Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
@@ -197,13 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"sha256sums.txt", Hex(64) + "  f", {htSHA256}}, TTypeCase{"a.sha512", Hex(128) + "  f", {htSHA512}},
         TTypeCase{"a.rmd160", Hex(40) + "  f", {htRIPEMD160}}, TTypeCase{"a.ed2k", Hex(32) + "  f", {htED2K}},
         TTypeCase{"a.sfv", "f " + Hex(8), {htCRC32}}, TTypeCase{"a.crc", "f " + Hex(8), {htCRC32}},
-        TTypeCase{"a.sha1", Hex(32) + "  f", {}},               // wrong length for the name
+        TTypeCase{"a.sha1", Hex(32) + "  f", Hex32},            // the line's length, not the name, decides
         TTypeCase{"a.md5", "SHA1 (f) = " + Hex(40), {htSHA1}},  // the tag wins
         TTypeCase{"a.sfv", Hex(8) + " " + Hex(8), {htCRC32}},   // SFV first in an .sfv
         TTypeCase{"a.sfv", "f " + Hex(40), Hex40},              // other digests in an .sfv
         TTypeCase{"a.sfv", "f " + Hex(30), {}},
-        TTypeCase{"a.txt", Hex(32) + "  f", Hex32},  // a name that tells nothing
-        TTypeCase{"md5", Hex(32) + "  f", Hex32},    // a word, not an extension
+        TTypeCase{"a.txt", Hex(32) + "  f", Hex32},     // a name that tells nothing
+        TTypeCase{"md5", Hex(32) + "  f", {htMD5}},     // the name holds the word
+        TTypeCase{"cmd5.txt", Hex(32) + "  f", Hex32},  // only as a word of its own
         // The nine further types: each length computes every type it may be.
         TTypeCase{"", Hex(16) + "  f", {htXXH3}}, TTypeCase{"", Hex(56) + "  f", {htSHA224}},
         TTypeCase{"", Hex(96) + "  f", {htSHA384}}, TTypeCase{"", "SHA224 (f) = " + Hex(56), {htSHA224}},
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"SHA384SUMS", Hex(96) + "  f", {htSHA384}}, TTypeCase{"a.sha224", Hex(56) + "  f", {htSHA224}},
         TTypeCase{"a.sha3-256", Hex(64) + "  f", {htSHA3_256}}, TTypeCase{"a.xxh3", Hex(16) + "  f", {htXXH3}},
         TTypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}},
-        TTypeCase{"a.b3", Hex(128) + "  f", {}}));  // wrong length for the name
+        TTypeCase{"a.b3", Hex(128) + "  f", Hex128}));  // not the name's length: the length decides
 
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
   const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", QStringLiteral("a.sfv"));
@@ -251,7 +253,8 @@ TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
   const TUnsupportedCase& C = GetParam();
   const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
-  ASSERT_EQ(R.ImproperLineCount(), 1);
+  ASSERT_EQ(R.Problems().size(), 1u);
+  EXPECT_EQ(R.ImproperLineCount(), 0) << "a line of an algorithm Digestor lacks is not improperly formatted";
   EXPECT_EQ(R.Problems()[0].Kind, cpUnsupported);
   EXPECT_EQ(R.Problems()[0].Algorithm, QLatin1String(C.Algorithm));
   const QString Expected = QLatin1String(C.Algorithm) + QStringLiteral(" checksums are not supported");
@@ -263,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
                          ::testing::Values(TUnsupportedCase{"", "SHA3-384 (a) = " + Hex(96), "SHA3-384"},
                                            TUnsupportedCase{"", "SHA3-224 (a) = " + Hex(56), "SHA3-224"},
                                            TUnsupportedCase{"", "BLAKE2b-256 (a) = " + Hex(64), "BLAKE2b-256"},
+                                           // b2sum reads the tag "BLAKE2b" with any length
+                                           TUnsupportedCase{"", "BLAKE2b (a) = " + Hex(64), "BLAKE2b-256"},
                                            TUnsupportedCase{"", "BLAKE2s-128 (a) = " + Hex(32), "BLAKE2s-128"},
                                            TUnsupportedCase{"", "XXH64 (a) = " + Hex(16), "XXH64"},
                                            TUnsupportedCase{"", "XXH32 (a) = " + Hex(8), "XXH32"},
@@ -300,13 +305,13 @@ TEST_P(ReaderWrongLength, SaysTheLength) {
 INSTANTIATE_TEST_SUITE_P(
     Lengths, ReaderWrongLength,
     ::testing::Values(
-        // b2sum tags every shorter length with it; "BLAKE2b" alone is 512 bits.
-        TWrongLengthCase{"", "BLAKE2b (a) = " + Hex(64), "The BLAKE2b digest has 64 hex digits instead of 128"},
-        TWrongLengthCase{"B2SUMS", Hex(63) + "  a", "The BLAKE2b digest has 63 hex digits instead of 128"},
-        TWrongLengthCase{"B2SUMS", Hex(130) + "  a", "The BLAKE2b digest has 130 hex digits instead of 128"},
-        TWrongLengthCase{"a.blake2s", Hex(128) + "  a", "The BLAKE2s digest has 128 hex digits instead of 64"},
-        TWrongLengthCase{"a.b3", Hex(32) + "  a", "The BLAKE3 digest has 32 hex digits instead of 64"},
-        TWrongLengthCase{"SHA256SUMS", Hex(56) + "  a", "The SHA256 digest has 56 hex digits instead of 64"}));
+        // A tag names one length; a list's name only picks among the types of the line's length.
+        TWrongLengthCase{"", "SHA256 (a) = " + Hex(40), "The SHA256 digest has 40 hex digits instead of 64"},
+        TWrongLengthCase{"", "BLAKE3 (a) = " + Hex(32), "The BLAKE3 digest has 32 hex digits instead of 64"},
+        TWrongLengthCase{"", "BLAKE2b (a) = " + Hex(63), "The BLAKE2b digest has 63 hex digits instead of 128"},
+        TWrongLengthCase{"B2SUMS", Hex(63) + "  a", "A digest of 63 hex digits fits none of the supported algorithms"},
+        TWrongLengthCase{"B2SUMS", Hex(130) + "  a",
+                         "A digest of 130 hex digits fits none of the supported algorithms"}));
 
 TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
   const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
@@ -334,28 +339,31 @@ TEST_P(ReaderBadInput, GetsOneClearMessageAndNoEntries) {
   EXPECT_EQ(R.ErrorMessage(), QString::fromUtf8(C.Message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReaderBadInput,
-    ::testing::Values(
-        TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
-        TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
-        TBadCase{"binary",
-                 QByteArray(Md5Abc) + "  a\n" +
-                     QByteArray("\x7F"
-                                "ELF\0\1",
-                                6),
-                 cfBinary, "This is a binary file, not a checksum file"},
-        TBadCase{"long line", QByteArray(Md5Abc) + "  a\n" + QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024, 'n'),
-                 cfLineTooLong, "Line 2 is longer than 64 KiB; this is not a checksum file"},
-        TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines, "no properly formatted checksum lines found"},
-        TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines, "no properly formatted checksum lines found"},
-        TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
-                 "no properly formatted checksum lines found"}),
-    [](const ::testing::TestParamInfo<TBadCase>& Info) {
-      std::string Name = Info.param.What;
-      for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
-      return Name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, ReaderBadInput,
+                         ::testing::Values(TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
+                                           TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
+                                           // As coreutils says it: a binary file is a file without one proper line.
+                                           TBadCase{"binary",
+                                                    QByteArray("\x7F"
+                                                               "ELF\2\1\1\0\0\0\n\0\0\x3E\0",
+                                                               15),
+                                                    cfNoProperLines, "no properly formatted checksum lines found"},
+                                           TBadCase{"long line", QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024, 'n'),
+                                                    cfNoProperLines, "no properly formatted checksum lines found"},
+                                           TBadCase{"only lines of an algorithm Digestor lacks",
+                                                    "TIGER (a) = " + Hex(48) + "\nTIGER (b) = " + Hex(48),
+                                                    cfNoProperLines, "TIGER checksums are not supported"},
+                                           TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines,
+                                                    "no properly formatted checksum lines found"},
+                                           TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines,
+                                                    "no properly formatted checksum lines found"},
+                                           TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
+                                                    "no properly formatted checksum lines found"}),
+                         [](const ::testing::TestParamInfo<TBadCase>& Info) {
+                           std::string Name = Info.param.What;
+                           for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+                           return Name;
+                         });
 
 TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
   const QByteArray Line = QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024 - 34, 'n');
@@ -373,14 +381,19 @@ TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
 
 // --- reading from a device and a path ---
 
-TEST(ChecksumReader, DeviceRefusesAnOverlongLineBeforeTheEnd) {
-  QByteArray Data = QByteArray(Md5Abc) + "  a\n" + QByteArray(8 << 20, 'x');
+TEST(ChecksumReader, OverlongLineIsOneImproperLineAndReadingGoesOn) {
+  QByteArray Data = QByteArray(Md5Abc) + "  a\n" + QByteArray(8 << 20, 'x') + "\n" + Md5Abc + "  b\n";
   QBuffer Buffer(&Data);
   ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
   TChecksumFileReader R;
   R.ReadDevice(Buffer, QStringLiteral("x.md5"));
-  EXPECT_EQ(R.Error(), cfLineTooLong);
-  EXPECT_LT(Buffer.pos(), 4 << 20);
+  EXPECT_EQ(R.Error(), cfNone);
+  ASSERT_EQ(R.Entries().size(), 2u);
+  EXPECT_EQ(R.Entries()[1].Name, "b");
+  EXPECT_EQ(R.Entries()[1].Line, 3);
+  ASSERT_EQ(R.ImproperLineCount(), 1);
+  EXPECT_EQ(R.Problems()[0].Line, 2);
+  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("MD5")) << "the list's name tells coreutils' name of the type";
 }
 
 TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
