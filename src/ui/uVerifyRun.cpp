@@ -230,7 +230,8 @@ bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, 
       FRetrying.remove(Index);
       FFirstDigests.remove(Index);
     }
-    FCheck->SetDigests(Index, Digests);
+    // A line that gives the file's size (hashdeep, ED2K and magnet links) is held to it.
+    FCheck->SetDigests(Index, Digests, Record.Properties.Valid ? Record.Properties.Size : -1);
     // Lines that failed with candidates not computed yet: the file is read again with them.
     THashTypes Others;
     for (int E : File.Entries)

@@ -273,7 +273,8 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
   const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
   Notify(wnProgress, 0, !OneRead);
   // The types are read once: a change applies from the next file on.
-  Pipeline.Init(Types.IsEmpty() ? HashTypes() : Types, Total);
+  // A path queued with types of its own has them; else the chooser's or the worker's.
+  Pipeline.Init(!Types.IsEmpty() ? Types : FTypesOfFile ? FTypesOfFile(FFileNumber) : HashTypes(), Total);
   const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
   try {
     if (ToTheEnd) {

@@ -123,6 +123,9 @@ class TDigestorThread final : public QThread {
 
   // The types computed from the next file on.
   void SetHashTypes(THashTypes Types) { FHashTypes.store(Types.Mask(), std::memory_order_relaxed); }
+  // Chooses the types of each file instead, by its place in the queue order (FileNumber),
+  // called on the worker's thread as the file is taken up. Set before start.
+  void SetTypesOfFile(std::function<THashTypes(std::uint64_t FileNumber)> Choose) { FTypesOfFile = std::move(Choose); }
   THashTypes HashTypes() const { return THashTypes::FromMask(FHashTypes.load(std::memory_order_relaxed)); }
   void RequestSkip() { FSkipRequested.store(true); }
   bool Active() const { return FActive.load(); }
@@ -162,6 +165,7 @@ class TDigestorThread final : public QThread {
 
   TDigestorPipeline Pipeline;
   std::atomic<std::uint32_t> FHashTypes{0};
+  std::function<THashTypes(std::uint64_t)> FTypesOfFile;
   TFileQueue* FQueue = nullptr;
   std::atomic<std::int64_t> FTotalBytes{0};
   std::atomic<bool> FSkipRequested{false};
