@@ -135,6 +135,9 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void CheckCrcInFileNames(const QStringList& Files);
   // A check is reading its list or queueing its files.
   bool VerifyPreparing() const;
+  // A check lists at most this many files that did not pass in the messages (the log
+  // viewer has every one): beyond it the list view's layout of its lines stalls the window.
+  int VerifyMessageLimit = 100000;
   // Checksum files whose files are still being verified.
   int VerifyingCount() const { return static_cast<int>(FVerifyRuns.size()); }
   TFormVerifyResult* VerifyResult() const { return FVerifyResult; }
@@ -310,7 +313,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   // fMainVerify.cpp
   void ActionVerifyChecksumFileExecute();
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
-  void ShowVerifyFileResult(const THashFile& Record, const TVerifyFileResult& Result);
+  void ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const TVerifyFileResult& Result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
   // is left in the queue for them): the closing line and the result picture.
   void EndVerifyRuns(bool Abandon);

@@ -199,14 +199,20 @@ void TFormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
     if (Result.Verdict == cvPending)
       FQueue.Push(QStringList{Record.FilePath}, Result.RetryTypes);
     else
-      ShowVerifyFileResult(Record, Result);
+      ShowVerifyFileResult(*Run, Record, Result);
     break;
   }
   EndVerifyRuns(false);
 }
 
-void TFormMain::ShowVerifyFileResult(const THashFile& Record, const TVerifyFileResult& Result) {
+void TFormMain::ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const TVerifyFileResult& Result) {
   if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->SetVerdict(Record, Result.Verdict);
+  if (Result.Verdict == cvOK || Result.Verdict == cvPending) return;
+  if (Run.ListedLines >= VerifyMessageLimit) {
+    ++Run.UnlistedLines;
+    return;
+  }
+  ++Run.ListedLines;
   switch (Result.Verdict) {
     case cvFailed: FVerifyMessages.push_back({FormatText(ResStr(sverifyentryfailed), {Result.Name}), mkError}); break;
     case cvMissing:
@@ -247,6 +253,8 @@ void TFormMain::EndVerifyRuns(bool Abandon) {
     }
     // Its verdict lines, then its closing line, in one insertion: the list view lays out
     // its lines once.
+    if (Run.UnlistedLines > 0)
+      FVerifyMessages.push_back({FormatText(ResStr(sverifyunlisted), {QString::number(Run.UnlistedLines)}), mkWarning});
     const TVerifyTally Tally = Run.Tally();
     if (Tally.NotChecked > 0)
       FVerifyMessages.push_back(

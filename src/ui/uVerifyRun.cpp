@@ -20,7 +20,7 @@ void RegisterVerifyRunStrings() {
   RegisterResourceStrings({&sverifyingfile, &sverifyentryfailed, &sverifyentrymissing, &sverifyentryunreadable,
                            &sverifysummary, &sverifynotchecked, &sverifyimproperlines, &sverifycannotread,
                            &sverifyreading, &sverifyrelativeto, &sverifyreadingcancelled, &scrcnamescaption,
-                           &scrcnameschecking, &scrcnamesnone, &schoosercrcnames});
+                           &scrcnameschecking, &scrcnamesnone, &schoosercrcnames, &sverifyunlisted});
 }
 
 namespace {

@@ -39,6 +39,8 @@ DIGESTOR_RESOURCESTRING(sverifyreadingcancelled, "uVerifyRun", "Cancelled while 
 DIGESTOR_RESOURCESTRING(scrcnamescaption, "uVerifyRun", "CRC-32 in the file names");
 DIGESTOR_RESOURCESTRING(scrcnameschecking, "uVerifyRun", "Checking the CRC-32 in the names of %d files");
 DIGESTOR_RESOURCESTRING(scrcnamesnone, "uVerifyRun", "No CRC-32 in the name: %s");
+DIGESTOR_RESOURCESTRING(sverifyunlisted, "uVerifyRun",
+                        "%d more files did not pass; the log viewer lists them all (Show Files That Did Not Pass)");
 DIGESTOR_RESOURCESTRING(schoosercrcnames, "uVerifyRun", "Check the CRC-32 in file names");
 
 void RegisterVerifyRunStrings();
@@ -154,7 +156,9 @@ class TVerifyRun {
   // take a while.
   bool Announced = false;
   bool ReadingTold = false;
-  QElapsedTimer Since;  // from the start of the reading
+  int ListedLines = 0;    // verdict lines in the messages
+  int UnlistedLines = 0;  // files that did not pass beyond those
+  QElapsedTimer Since;    // from the start of the reading
 
  private:
   void Take(TReading& Reading);

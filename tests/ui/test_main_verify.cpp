@@ -389,3 +389,25 @@ TEST_F(TVerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
   EXPECT_FALSE(Main->VerifyResult()->Passed());
   EXPECT_EQ(Main->VerifyResult()->SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing"));
 }
+
+TEST_F(TVerifyWindowTest, BeyondItsLimitACheckCountsTheFilesThatDidNotPassInsteadOfListingThem) {
+  QByteArray Text;
+  for (int I = 0; I < 5; ++I) Text += QByteArray(64, 'a') + "  gone" + QByteArray::number(I) + "\n";
+  const QString Sums = MakeFile(QStringLiteral("SHA256SUMS"), Text);
+  StartSession();
+  Main->VerifyMessageLimit = 2;
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
+  ASSERT_TRUE(WaitUntilVerified(5));
+  EXPECT_EQ(
+      MessageTexts(Main->Messages()),
+      (TMessageTexts{
+          {mkInfo, QStringLiteral("Verifying \"%1\": 5 files").arg(Sums)},
+          {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
+          {mkWarning, QStringLiteral("MISSING: gone0")},
+          {mkWarning, QStringLiteral("MISSING: gone1")},
+          {mkWarning,
+           QStringLiteral("3 more files did not pass; the log viewer lists them all (Show Files That Did Not Pass)")},
+          {mkInfo, QStringLiteral("Verified 5 files: 0 OK, 0 failed, 5 missing")},
+      }));
+  for (int I = 0; I < 5; ++I) EXPECT_EQ(Viewer().Model().Verdict(I), cvMissing) << I;
+}
