@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
@@ -101,6 +102,8 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   EXPECT_TRUE(ResultPicture("Image_Bad")->isVisible());
   EXPECT_FALSE(ResultPicture("Image_Good")->isVisible());
   EXPECT_EQ(Result->SummaryText(), QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing"));
+  EXPECT_EQ(Result->findChild<QLabel*>(QStringLiteral("Label_RelativeTo"))->text(),
+            QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path()));
 
   // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
   EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
