@@ -162,6 +162,7 @@ void TFormMain::StatusBarMouseMove(int X, int Y) {
 const TMessageList& TFormMain::Messages() const { return FMessages->Messages(); }
 
 void TFormMain::AddMessage(TMessageKind Kind, const QString& Text) {
+  FlushVerifyMessages(true);  // verdict lines gathered before this message come first
   FMessages->AddMessage(Kind, Text, QTime::currentTime());
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
@@ -169,12 +170,14 @@ void TFormMain::AddMessage(TMessageKind Kind, const QString& Text) {
 }
 
 void TFormMain::AddMessageLine(const QString& Text) {
+  FlushVerifyMessages(true);
   FMessages->AddMessageLine(Text);
   ShowMessagesPanel(true, false);
   FListBoxMessages->scrollToBottom();
 }
 
 void TFormMain::ClearMessages() {
+  FVerifyMessages.clear();  // gathered before the clearing
   FMessages->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
