@@ -1,88 +1,514 @@
 #include "uCliCheck.h"
 
+#include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
+#include "uChecksumStream.h"
+#include "uCliRun.h"
+#include "uFolderSearch.h"
 #include "uPathCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
+#include <QIODevice>
+#include <QMetaObject>
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
-TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
-    : Options(std::move(AOptions)), Output(AOutput), Err(AErr) {
-  // With no checksum file named, standard input is read, as sha256sum -c does.
-  if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
-  Controller.SetListener(this);
+// --- the types of each queued file -----------------------------------------------
+
+// Written on the main thread before the path is queued, read once by the worker that
+// takes the file up.
+class TCheckTypesByFile {
+ public:
+  void Set(std::uint64_t FileNumber, THashTypes Types) {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    ByFile[FileNumber] = Types.Mask();
+  }
+  // Adds Types to a file no worker has taken up yet; false when one has.
+  bool Extend(std::uint64_t FileNumber, THashTypes Types) {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    const auto Found = ByFile.find(FileNumber);
+    if (Found == ByFile.end()) return false;
+    Found->second |= Types.Mask();
+    return true;
+  }
+  THashTypes Take(std::uint64_t FileNumber) {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    const auto Found = ByFile.find(FileNumber);
+    if (Found == ByFile.end()) return {};
+    const std::uint32_t Mask = Found->second;
+    ByFile.erase(Found);
+    return THashTypes::FromMask(Mask);
+  }
+
+ private:
+  std::mutex Lock;
+  std::unordered_map<std::uint64_t, std::uint32_t> ByFile;
+};
+
+namespace {
+
+constexpr size_t ChannelCapacity = 1024;
+
+bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
+
+// A list's descriptor as a device for TChecksumStream that tells before each read, which
+// may wait for a pipe's writer.
+class THookedDevice final : public QIODevice {
+ public:
+  THookedDevice(int Handle, std::function<void()> BeforeRead) : FHandle(Handle), FBeforeRead(std::move(BeforeRead)) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* Data, qint64 MaxSize) override {
+    if (FBeforeRead) FBeforeRead();
+    for (;;) {
+      const ssize_t Got = ::read(FHandle, Data, static_cast<size_t>(MaxSize));
+      if (Got >= 0) return Got;
+      if (errno == EINTR) continue;
+      setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+      return -1;
+    }
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  int FHandle;
+  std::function<void()> FBeforeRead;
+};
+
+// Opens the list at Path ("-": standard input, left open): its descriptor, or -1 with
+// Error and Message set as TChecksumStream::Open sets them.
+int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
+  if (Path == QLatin1String("-")) return 0;
+  // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
+  const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
+  if (Handle < 0) {
+    Error = cfCannotOpen;
+    Message = QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
+  }
+  // A folder opens without complaint and only reading it fails.
+  struct stat Info {};
+  if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    ::close(Handle);
+    Error = cfReadError;
+    Message = QString::fromLocal8Bit(std::strerror(EISDIR));
+    return -1;
+  }
+  return Handle;
 }
 
-TCliCheckRun::~TCliCheckRun() { Controller.SetListener(nullptr); }
+}  // namespace
 
-void TCliCheckRun::Start() { NextChecksumFile(); }
+// --- the list thread ---------------------------------------------------------------
 
-void TCliCheckRun::NextChecksumFile() {
-  while (NextPath < Options.Paths.size() && !Output.Failed()) {
-    Current = std::make_unique<TChecksumFileRun>();
-    Current->Path = Options.Paths[NextPath++];
-    Current->Reader.ForcedType = Options.CheckType;
-    Current->Reader.ReadFile(Current->Path);
-    Current->Reporter.emplace(PathToNative(Current->Path), Current->Reader, Options.CheckReport);
-    if (Current->Reader.Error() != cfNone || Current->Reader.Entries().empty()) {
-      EndChecksumFile();
-      continue;
-    }
-    Current->Check = std::make_unique<TChecksumCheck>(Current->Reader.Entries(), ChecksumFileFolder(Current->Path));
-    // The worker's types apply from its next file on, and it is idle between checksum
-    // files: each gets the types its own lines need.
-    THashTypes Types;
-    for (const TCheckFile& File : Current->Check->Files())
-      Types = THashTypes::FromMask(Types.Mask() | File.Types.Mask());
-    Controller.SetHashTypes(Types);
-    Current->FirstNumber = FileQueue.Taken();
-    for (const TCheckFile& File : Current->Check->Files()) FileQueue.Push(ListedPathToString(File.Path));
-    if (!Started) {
-      Started = true;
-      Controller.Start();
-    }
-    return;
+// Reads the lists (or, for --check-embedded, searches the paths) on a thread of its own,
+// so that a list that is a FIFO or a slow pipe never blocks the event loop, and hands the
+// events over through a bounded channel: the thread waits while it is full. A thread
+// blocked in a read when the run ends is left to the end of the process.
+class TCheckListSource {
+ public:
+  TCheckListSource(const TCliOptions& Options, QObject* Target, std::function<void()> OnWake)
+      : State(std::make_shared<TState>()) {
+    State->Target = Target;
+    State->OnWake = std::move(OnWake);
+    std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded]() {
+      Run(*State, Lists, Forced, Embedded);
+    }).detach();
   }
-  Finish();
+  ~TCheckListSource() {
+    const std::lock_guard<std::mutex> Guard(State->Lock);
+    State->Stopped = true;
+    State->Target = nullptr;
+    State->Room.notify_all();
+  }
+  // Up to Max events, oldest first.
+  void Take(std::vector<TCheckListEvent>& Into, size_t Max) {
+    const std::lock_guard<std::mutex> Guard(State->Lock);
+    while (!State->Events.empty() && Into.size() < Max) {
+      Into.push_back(std::move(State->Events.front()));
+      State->Events.pop_front();
+    }
+    State->WakePosted = !State->Events.empty() && State->WakePosted;
+    State->Room.notify_all();
+  }
+
+ private:
+  struct TState {
+    std::mutex Lock;
+    std::condition_variable Room;
+    std::deque<TCheckListEvent> Events;
+    bool Stopped = false;
+    bool WakePosted = false;
+    QObject* Target = nullptr;
+    std::function<void()> OnWake;
+  };
+
+  // Hands Batch over and empties it; false once the run has ended.
+  static bool Flush(TState& S, std::vector<TCheckListEvent>& Batch) {
+    if (Batch.empty()) return !Stopped(S);
+    std::unique_lock<std::mutex> Guard(S.Lock);
+    S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() < ChannelCapacity; });
+    if (S.Stopped) return false;
+    for (TCheckListEvent& E : Batch) S.Events.push_back(std::move(E));
+    Batch.clear();
+    if (!S.WakePosted && S.Target) {
+      S.WakePosted = true;
+      QMetaObject::invokeMethod(S.Target, S.OnWake, Qt::QueuedConnection);
+    }
+    return true;
+  }
+  static bool Stopped(TState& S) {
+    const std::lock_guard<std::mutex> Guard(S.Lock);
+    return S.Stopped;
+  }
+  // Events go over in batches: the lines of one block of the list at once, so that the
+  // lines naming one file reach the check together; a batch goes before the list thread
+  // may wait for more of a pipe.
+  static bool Push(TState& S, std::vector<TCheckListEvent>& Batch, TCheckListEvent&& Event) {
+    Batch.push_back(std::move(Event));
+    return Batch.size() < BatchSize || Flush(S, Batch);
+  }
+  static constexpr size_t BatchSize = 256;
+
+  static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded) {
+    std::vector<TCheckListEvent> Batch;
+    if (Embedded) {
+      if (!SearchEmbedded(S, Batch, Lists)) return;
+    } else {
+      for (int L = 0; L < Lists.size(); ++L) {
+        TCheckListEvent Begin;
+        Begin.Kind = TCheckListEvent::ceBegin;
+        Begin.List = L;
+        if (!Push(S, Batch, std::move(Begin))) return;
+        bool Going = true;
+        TCheckListEvent End;
+        End.Kind = TCheckListEvent::ceEnd;
+        End.List = L;
+        const int Handle = OpenList(Lists[L], End.Error, End.Message);
+        if (Handle >= 0) {
+          THookedDevice Device(Handle, [&] { Going = Going && Flush(S, Batch); });
+          TChecksumStream Stream(Forced);
+          Stream.OpenDevice(Device, Lists[L] == QLatin1String("-") ? QString() : Lists[L]);
+          TChecksumItem Item;
+          while (Going && Stream.Next(Item)) {
+            TCheckListEvent Line;
+            Line.List = L;
+            Line.Kind = Item.IsProblem ? TCheckListEvent::ceProblem : TCheckListEvent::ceEntry;
+            Line.Entry = std::move(Item.Entry);
+            Line.Problem = std::move(Item.Problem);
+            Going = Push(S, Batch, std::move(Line));
+          }
+          if (Handle > 0) ::close(Handle);
+          End.Error = Stream.Error();
+          End.Message = Stream.ErrorMessage();
+          End.Improper = Stream.ImproperLineCount();
+        }
+        if (!Going) return;
+        if (!Push(S, Batch, std::move(End))) return;
+      }
+    }
+    TCheckListEvent Done;
+    Done.Kind = TCheckListEvent::ceDone;
+    Batch.push_back(std::move(Done));
+    Flush(S, Batch);
+  }
+
+  // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
+  static bool SearchEmbedded(TState& S, std::vector<TCheckListEvent>& Batch, const QStringList& Paths) {
+    TCheckListEvent Begin;
+    Begin.Kind = TCheckListEvent::ceBegin;
+    if (!Push(S, Batch, std::move(Begin))) return false;
+    int Line = 0;
+    const auto Add = [&](const QString& Path) {
+      const QByteArray Native = PathToNative(Path);
+      TCheckListEvent E;
+      const std::optional<QByteArray> Crc = EmbeddedCrc32(Native.mid(Native.lastIndexOf('/') + 1));
+      if (!Crc) {
+        E.Kind = TCheckListEvent::ceNote;
+        E.Message = QStringLiteral("digestor-cli: ") + Path + QStringLiteral(": no CRC-32 in the name");
+        return Push(S, Batch, std::move(E));
+      }
+      E.Kind = TCheckListEvent::ceEntry;
+      E.Entry.Name = Native;
+      E.Entry.Digest = QString::fromLatin1(*Crc);
+      E.Entry.Candidates = THashTypes{htCRC32};
+      E.Entry.Line = ++Line;
+      return Push(S, Batch, std::move(E));
+    };
+    for (const QString& Path : Paths) {
+      if (GetPathKind(Path) != TPathKind::pkFolder) {
+        // A file, or whatever else was named: the check says why it cannot be read.
+        if (!Add(Path)) return false;
+        continue;
+      }
+      bool Going = true;
+      TFolderSearcher Searcher(Path, [&](const QString& Folder, const QString& Reason) {
+        TCheckListEvent E;
+        E.Kind = TCheckListEvent::ceNote;
+        E.Message = QStringLiteral("digestor-cli: ") + FolderErrorText(Folder, Reason);
+        E.Fails = true;
+        Going = Going && Push(S, Batch, std::move(E));
+      });
+      QString Found;
+      while (Going && Searcher.Next(Found)) Going = Add(Found);
+      if (!Going) return false;
+    }
+    TCheckListEvent End;
+    End.Kind = TCheckListEvent::ceEnd;
+    return Push(S, Batch, std::move(End));
+  }
+
+  std::shared_ptr<TState> State;
+};
+
+// --- the run -----------------------------------------------------------------------
+
+TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
+    : Options(std::move(AOptions)),
+      Output(AOutput),
+      Err(AErr),
+      TypesByFile(std::make_shared<TCheckTypesByFile>()),
+      WakeTarget(std::make_unique<QObject>()) {
+  // With no checksum file named, standard input is read, as sha256sum -c does.
+  if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
+  // The jobs as for hashing: the listed files lie where the first list does.
+  TCliOptions JobOptions = Options;
+  if (!Options.CheckEmbedded) {
+    const QByteArray Folder = ChecksumFileFolder(Options.Paths.front());
+    JobOptions.Paths = QStringList{Folder.isEmpty() ? QStringLiteral(".") : ListedPathToString(Folder)};
+  }
+  Jobs = CliJobCount(JobOptions);
+  Window = std::max<size_t>(Window, 256 * static_cast<size_t>(Jobs));
+  const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
+  for (int J = 0; J < Jobs; ++J) {
+    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
+    Controllers.back()->SetListener(this);
+    Controllers.back()->SliceBudgetMs = 1;
+    TDigestorThread* Worker = Controllers.back()->Worker();
+    Worker->SetStandardInputName(QStringLiteral("-"));
+    Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
+  }
+}
+
+TCliCheckRun::~TCliCheckRun() {
+  Source.reset();  // no wake is posted from now on
+  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+}
+
+void TCliCheckRun::Start() {
+  for (auto& Controller : Controllers) Controller->Start();
+  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get(), [this] { Pump(); });
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
+  const auto Found = Reads.find(Notice.FileNumber);
+  if (Found == Reads.end()) return;
   switch (Notice.Kind) {
-    case wnFileStarted:
-      Hashed = false;
-      WorkerError.clear();
-      break;
-    case wnFileHashed: Hashed = true; break;
-    case wnError: WorkerError = Notice.Text; break;
+    case wnFileHashed: Found->second.Hashed = true; break;
+    case wnError: Found->second.Error = Notice.Text; break;
     default: break;
   }
 }
 
-void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
-  if (!Current || !Current->Check) return;
-  TChecksumCheck& Check = *Current->Check;
-  const auto Index = static_cast<int>(FileNumber - Current->FirstNumber - 1);
-  if (Index < 0 || Index >= static_cast<int>(Check.Files().size())) return;
-  if (Hashed) {
-    Check.SetDigests(Index, Record.HashList);
-  } else {
-    // Cancelled files stay pending: only a signal cancels, and it ends the run.
-    if (!WorkerError.isEmpty()) {
-      const QByteArray& Path = Check.Files()[static_cast<size_t>(Index)].Path;
-      const TListedFileFailure F = DescribeListedFileFailure(Path, WorkerError);
-      Check.SetFailure(Index, F.Missing, F.Reason);
-    }
+void TCliCheckRun::Pump() {
+  if (Finished || Pumping || !Source) return;
+  Pumping = true;
+  std::vector<TCheckListEvent> Batch;
+  while (!Finished && Slots.size() < Window) {
+    Batch.clear();
+    Source->Take(Batch, std::min<size_t>(Window - Slots.size(), 1024));
+    if (Batch.empty()) break;
+    TNewReads NewReads;
+    QHash<QByteArray, size_t> NewByPath;
+    for (TCheckListEvent& E : Batch) AddEvent(std::move(E), NewReads, NewByPath);
+    PushReads(NewReads);
+    TellDecided();
+    if (!FlushOutput()) break;
   }
-  ++Current->Done;
-  Write(Current->Reporter->Decided(Check));
-  if (Current->Done == static_cast<int>(Check.Files().size())) {
-    EndChecksumFile();
-    NextChecksumFile();
-  }
+  Pumping = false;
+  TellDecided();
+  if (!FlushOutput() || (SourceDone && Slots.empty())) Finish();
 }
 
-void TCliCheckRun::EndChecksumFile() {
-  Write(Current->Reporter->Rest(Current->Check.get()));
-  AllPassed = AllPassed && ChecksumFilePassed(Current->Reader, Current->Check.get(), Options.CheckReport);
+void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
+  const QString& ListPath = Options.Paths.value(Event.List);
+  const bool ListIsStandardInput = !Options.CheckEmbedded && ListPath == QLatin1String("-");
+  if (Event.Kind == TCheckListEvent::ceEntry && ListIsStandardInput && Event.Entry.Name == "-") {
+    // A list on standard input cannot name it: improperly formatted, as for coreutils.
+    const int Line = Event.Entry.Line;
+    Event.Kind = TCheckListEvent::ceProblem;
+    Event.Problem = {Line, cpImproper, ResStr(simproperchecksumline), {}};
+    ++ExtraImproper[Event.List];
+  }
+  const std::uint64_t Number = FirstSlot + Slots.size();
+  const bool IsEntry = Event.Kind == TCheckListEvent::ceEntry;
+  if (Event.Kind == TCheckListEvent::ceDone) SourceDone = true;
+  Slots.push_back({std::move(Event), {}, {}});
+  if (!IsEntry) return;
+  const TChecksumEntry& E = Slots.back().Event.Entry;
+  if (!ListIsStandardInput && IsStandardInputName(E.Name)) {
+    // Read once, by one reader at a time: a second such line reads what is left of it
+    // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
+    TRead Read{"-", E.Candidates, {Number}, true, false, {}};
+    if (StandardInputBusy) {
+      StandardInputWaiting.push_back(std::move(Read));
+    } else {
+      StandardInputBusy = true;
+      NewReads.push_back(std::move(Read));
+    }
+    return;
+  }
+  const QByteArray Folder = Options.RelativeToList ? ChecksumFileFolder(ListPath) : QByteArray();
+  // The likely type first; the others only if it fails.
+  const bool LikelyKnown = E.Likely != htNone && E.Candidates.Contains(E.Likely);
+  const THashTypes First = LikelyKnown                                ? THashTypes{E.Likely}
+                           : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
+                                                                      : THashTypes{PreferredMatch(E.Candidates)};
+  AddToRead(Number, ResolveListedName(E.Name, Folder), First, NewReads, NewByPath);
+}
+
+void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTypes Types, TNewReads& NewReads,
+                             QHash<QByteArray, size_t>& NewByPath) {
+  if (const auto New = NewByPath.constFind(Path); New != NewByPath.cend()) {
+    TRead& Read = NewReads[*New];
+    Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
+    Read.Slots.push_back(Slot);
+    return;
+  }
+  // A read already queued serves the line when it computes what the line needs, or when
+  // no worker has taken it up yet and can still be told to compute it.
+  if (const auto Open = OpenReads.constFind(Path); Open != OpenReads.cend()) {
+    TRead& Read = Reads[*Open];
+    const bool Computed = (Read.Types.Mask() & Types.Mask()) == Types.Mask();
+    if (Computed || TypesByFile->Extend(*Open, Types)) {
+      Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
+      Read.Slots.push_back(Slot);
+      return;
+    }
+  }
+  NewByPath.insert(Path, NewReads.size());
+  NewReads.push_back({Path, Types, {Slot}, false, false, {}});
+}
+
+void TCliCheckRun::PushReads(TNewReads& NewReads) {
+  QStringList Paths;
+  for (TRead& Read : NewReads) {
+    const std::uint64_t Number = ++Pushed;
+    TypesByFile->Set(Number, Read.Types);
+    Paths.push_back(ListedPathToString(Read.Path));
+    if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
+    Reads.emplace(Number, std::move(Read));
+  }
+  FileQueue.Push(Paths);
+  NewReads.clear();
+}
+
+void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+  if (Finished) return;
+  const auto Found = Reads.find(FileNumber);
+  if (Found == Reads.end()) return;
+  TRead Read = std::move(Found->second);
+  Reads.erase(Found);
+  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == FileNumber)
+    OpenReads.erase(Open);
+  TNewReads Retries;
+  QHash<QByteArray, size_t> RetryByPath;
+  if (Read.StandardInput) {
+    StandardInputBusy = false;
+    if (!StandardInputWaiting.empty()) {
+      StandardInputBusy = true;
+      Retries.push_back(std::move(StandardInputWaiting.front()));
+      StandardInputWaiting.pop_front();
+    }
+  }
+  if (Read.Hashed) {
+    const std::int64_t Size = !Read.StandardInput && Record.Properties.Valid ? Record.Properties.Size : -1;
+    for (std::uint64_t Number : Read.Slots) {
+      TSlot& S = SlotAt(Number);
+      const TChecksumEntry& E = S.Event.Entry;
+      S.Tried = THashTypes::FromMask(S.Tried.Mask() | Read.Types.Mask());
+      const TCheckOutcome O = JudgeEntry(E, Record.HashList, Size);
+      const bool SizeDiffers = E.Size >= 0 && Size >= 0 && E.Size != Size;
+      const std::uint32_t Untried = E.Candidates.Mask() & ~S.Tried.Mask();
+      if (O.Verdict == cvFailed && !SizeDiffers && Untried != 0 && !Read.StandardInput)
+        AddToRead(Number, Read.Path, THashTypes::FromMask(Untried), Retries, RetryByPath);
+      else
+        S.Outcome = O;
+    }
+  } else if (!Read.Error.isEmpty()) {
+    const TListedFileFailure F =
+        Read.StandardInput ? TListedFileFailure{false, Read.Error} : DescribeListedFileFailure(Read.Path, Read.Error);
+    for (std::uint64_t Number : Read.Slots)
+      SlotAt(Number).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
+  }
+  // Cancelled files stay pending: only a signal cancels, and it ends the run.
+  PushReads(Retries);
+  TellDecided();
+  Pump();
+}
+
+void TCliCheckRun::TellDecided() {
+  while (!Slots.empty()) {
+    TSlot& S = Slots.front();
+    TCheckListEvent& E = S.Event;
+    const auto Teller = Tellers.find(E.List);
+    switch (E.Kind) {
+      case TCheckListEvent::ceBegin: {
+        const QString& Path = Options.Paths.value(E.List);
+        const QByteArray Name = Options.CheckEmbedded ? QByteArray() : PathToNative(Path);
+        // The type the option or the list's name gives, as coreutils names its own.
+        QString Algorithm;
+        if (!Options.CheckEmbedded && Options.CheckType != htNone) {
+          Algorithm = HashTypeToString(Options.CheckType);
+        } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == QLatin1String("-")
+                                                     ? nullptr
+                                                     : FindChecksumAlgorithmByFileName(Path)) {
+          Algorithm = QString::fromLatin1(A->Name);
+        }
+        Tellers[E.List] = std::make_unique<TCheckTeller>(Name, Options.CheckReport, Algorithm);
+        break;
+      }
+      case TCheckListEvent::ceProblem:
+        if (Teller != Tellers.end()) Teller->second->Problem(E.Problem);
+        break;
+      case TCheckListEvent::ceEntry:
+        if (S.Outcome.Verdict == cvPending) return;
+        if (Teller != Tellers.end()) Teller->second->Entry(E.Entry, S.Outcome);
+        break;
+      case TCheckListEvent::ceNote:
+        AllPassed = AllPassed && !E.Fails;
+        Write({{true, PathToNative(E.Message)}});
+        break;
+      case TCheckListEvent::ceEnd:
+        if (Teller != Tellers.end()) {
+          Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
+          AllPassed = AllPassed && Teller->second->Passed();
+        }
+        break;
+      case TCheckListEvent::ceDone: break;
+    }
+    if (Teller != Tellers.end()) Write(Teller->second->Take());
+    if (E.Kind == TCheckListEvent::ceBegin) Write(Tellers[E.List]->Take());
+    if (E.Kind == TCheckListEvent::ceEnd && Teller != Tellers.end()) {
+      Tellers.erase(Teller);
+      ExtraImproper.erase(E.List);
+    }
+    Slots.pop_front();
+    ++FirstSlot;
+  }
 }
 
 void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
@@ -109,7 +535,9 @@ void TCliCheckRun::NotificationsHandled() {
 }
 
 void TCliCheckRun::Finish() {
+  if (Finished) return;
+  Finished = true;
   FlushOutput();
-  AllPassed = AllPassed && NextPath >= Options.Paths.size();
-  QCoreApplication::exit(ExitCode());
+  const int Signal = TCliSignals::Received();
+  QCoreApplication::exit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
 }

@@ -1,7 +1,16 @@
-// digestor-cli --check: reads each checksum file in turn, hands the files it lists to the
-// hash controller (each file once, with every type its lines may be, in one pass) and
-// writes the report of sha256sum -c as the verdicts come in: a line goes out once it and
-// every line before it are decided.
+// digestor-cli --check: a thread reads the checksum lists line by line and hands their
+// lines over in bounded batches; the files they name go to the hash controllers (one per
+// job), each read with only the types its lines need; the report of sha256sum -c is
+// written in list order as the verdicts come in: a line goes out once it and every line
+// before it are decided. Memory holds the lines in flight, not the lists.
+//
+// Which types a file is read with: the line's one type (its tag, --type or the list's
+// name), or for a digest whose length several types share, the most likely of them
+// first; a line that fails it is read again with its other candidates, alone.
+// A file named by several lines in flight at once is read once for all of them.
+//
+// --check-embedded: the same over the files found under the paths given, each against
+// the CRC-32 in its name.
 #pragma once
 
 #include "uCheckReport.h"
@@ -11,9 +20,33 @@
 #include "uCliProcess.h"
 #include "uHashController.h"
 
+#include <QHash>
+#include <QObject>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
-#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// One thing a list said, in its order: its start, a line (an entry or a problem), a
+// message for standard error, its end, and after the last list, the end of them all.
+struct TCheckListEvent {
+  enum TKind : int { ceBegin, ceEntry, ceProblem, ceNote, ceEnd, ceDone };
+  TKind Kind = ceBegin;
+  int List = 0;  // the list's place among the paths given
+  TChecksumEntry Entry;
+  TChecksumProblem Problem;
+  // ceEnd: why the list could not be read (cfNone: read to its end), the improperly
+  // formatted lines it held; ceNote: the message, and whether it makes the run fail.
+  TChecksumFileError Error = cfNone;
+  QString Message;
+  int Improper = 0;
+  bool Fails = false;
+};
+
+class TCheckListSource;
+class TCheckTypesByFile;
 
 class TCliCheckRun final : private THashControllerListener {
  public:
@@ -21,47 +54,69 @@ class TCliCheckRun final : private THashControllerListener {
   TCliCheckRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
   ~TCliCheckRun() override;
 
-  // Reads the first checksum file and starts the worker on it; the event loop then runs
-  // until the last one is reported.
+  // Starts the list thread and the workers; the event loop then runs until the last list
+  // is reported.
   void Start();
   int ExitCode() const { return AllPassed && !Output.Failed() ? 0 : 1; }
 
  private:
+  // A line of the lists, from its reading until it is told.
+  struct TSlot {
+    TCheckListEvent Event;
+    TCheckOutcome Outcome;  // entries: cvPending until decided
+    THashTypes Tried;       // the types its file was read with so far
+  };
+  // One read of a file, for the lines that wait for it.
+  struct TRead {
+    QByteArray Path;  // "-" for standard input
+    THashTypes Types;
+    std::vector<std::uint64_t> Slots;
+    bool StandardInput = false;
+    bool Hashed = false;
+    QString Error;  // the worker's message when it failed
+  };
+  using TNewReads = std::vector<TRead>;
+
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
-  // The one worker hashes in queue order: FileDone comes in the order of Check's files.
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
-  // Reads checksum files until one lists files to read (queued then) or none is left.
-  void NextChecksumFile();
-  // Standard-output lines written in a slice of notifications go out together at its end.
   void NotificationsHandled() override;
+  // Takes the lines the list thread has read, as far as the window has room; tells what
+  // is decided and ends the run when everything is.
+  void Pump();
+  void AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
+  void AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTypes Types, TNewReads& NewReads,
+                 QHash<QByteArray, size_t>& NewByPath);
+  void PushReads(TNewReads& Reads);
+  TSlot& SlotAt(std::uint64_t Number) { return Slots[static_cast<size_t>(Number - FirstSlot)]; }
+  // Tells the slots at the front that are decided.
+  void TellDecided();
   // Lines in order: standard error at once, standard output at the end of the slice.
   void Write(const std::vector<TReportLine>& Lines);
-  // False once standard output failed.
   bool FlushOutput();
-  void EndChecksumFile();
   void Finish();
-
-  // The checksum file being checked.
-  struct TChecksumFileRun {
-    QString Path;
-    TChecksumFileReader Reader;
-    std::unique_ptr<TChecksumCheck> Check;
-    std::optional<TCheckReporter> Reporter;
-    std::uint64_t FirstNumber = 0;  // the queue's count of taken paths before its files
-    int Done = 0;
-  };
 
   TCliOptions Options;
   TCliOutput& Output;
   std::FILE* Err;
+  int Jobs = 1;
+  size_t Window = 4096;                            // lines in flight, at most
+  std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
   TFileQueue FileQueue;
-  THashController Controller{FileQueue, THashController::lmDiscard};  // after the queue it uses
-  std::unique_ptr<TChecksumFileRun> Current;
-  qsizetype NextPath = 0;
+  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
+  std::unique_ptr<QObject> WakeTarget;                        // receives the list thread's wakes
+  std::unique_ptr<TCheckListSource> Source;
+  std::deque<TSlot> Slots;
+  std::uint64_t FirstSlot = 0;                     // the number of Slots.front()
+  std::unordered_map<std::uint64_t, TRead> Reads;  // by their place in the queue order
+  QHash<QByteArray, std::uint64_t> OpenReads;      // path: its latest read not yet done
+  std::deque<TRead> StandardInputWaiting;          // standard input is read by one at a time
+  bool StandardInputBusy = false;
+  std::uint64_t Pushed = 0;  // paths queued so far
+  std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
+  std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;
-  bool Started = false;
+  bool SourceDone = false;
+  bool Finished = false;
+  bool Pumping = false;
   QByteArray Pending;  // standard-output lines not yet written
-  // What the worker said about the file in flight.
-  bool Hashed = false;
-  QString WorkerError;
 };

@@ -44,9 +44,9 @@ TStandardDescriptors ReserveStandardDescriptors() {
   return Result;
 }
 
-TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle) {
-  if (WasClosed) Fail(EBADF);
-}
+// A descriptor closed at start fails at the first write, as gnulib's close_stream judges
+// it: a run that writes nothing (--check --status) has lost nothing.
+TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle), FWasClosed(WasClosed) {}
 
 void TCliOutput::Fail(int Error) {
   if (FError.isEmpty()) FError = FormatText(ResStr(scliwriteerror), {SystemErrorText(Error)});
@@ -54,6 +54,10 @@ void TCliOutput::Fail(int Error) {
 
 bool TCliOutput::Write(const QByteArray& Bytes) {
   if (Failed() || FClosed) return !Failed();
+  if (FWasClosed && !Bytes.isEmpty()) {
+    Fail(EBADF);
+    return false;
+  }
   const char* P = Bytes.constData();
   qsizetype Left = Bytes.size();
   while (Left > 0) {
@@ -81,6 +85,7 @@ bool TCliOutput::Close() {
 bool TCliOutput::CloseStdio(std::FILE* Stream) {
   if (FClosed) return !Failed();
   FClosed = true;
+  if (FWasClosed) return !Failed();  // /dev/null stands in: nothing of ours went there
   const bool Marked = std::ferror(Stream) != 0;
   const int MarkError = errno;
   if (std::fflush(Stream) != 0) Fail(errno);

@@ -42,6 +42,7 @@ class TCliOutput {
   void Fail(int Error);
   int FHandle;
   bool FClosed = false;
+  bool FWasClosed;
   QString FError;
 };
 

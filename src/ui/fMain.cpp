@@ -160,6 +160,9 @@ void TFormMain::CreateActions() {
   A.VerifyChecksumFile =
       Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
            "match", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
+  A.CheckCrcInFileNames = Make("ActionCheckCrcInFileNames", "File", "Check CRC in File Names...",
+                               "Check the CRC-32 that the names of files carry, as in \"name [ABCD1234].mkv\"",
+                               "match");
   A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
   A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
   A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -212,7 +215,7 @@ void TFormMain::CreateMenus() {
   QMenu* File = Menu("MI_File", "File");
   File->addActions({A.AddFiles, A.AddFolder});
   File->addSeparator();
-  File->addAction(A.VerifyChecksumFile);
+  File->addActions({A.VerifyChecksumFile, A.CheckCrcInFileNames});
   File->addSeparator();
   File->addAction(A.TextHash);
   File->addSeparator();
@@ -504,6 +507,7 @@ void TFormMain::BindActions() {
   On(A.AddFiles, &TFormMain::ActionAddFilesExecute);
   On(A.AddFolder, &TFormMain::ActionAddFolderExecute);
   On(A.VerifyChecksumFile, &TFormMain::ActionVerifyChecksumFileExecute);
+  On(A.CheckCrcInFileNames, &TFormMain::ActionCheckCrcInFileNamesExecute);
   On(A.TextHash, &TFormMain::ActionTextHashExecute);
   On(A.Settings, &TFormMain::ActionSettingsExecute);
   QObject::connect(A.Exit, &QAction::triggered, this, [this] { close(); });
@@ -753,11 +757,9 @@ void TFormMain::SetSelectedHashTypes(THashTypes Types) {
 
 void TFormMain::UpdateWorkerHashTypes() {
   if (!FController) return;
-  // While checksum files are verified, the worker also computes every type their lines
-  // need, whatever rows are checked.
-  std::uint32_t Mask = GetSelectedHashTypes().Mask();
-  for (const auto& Run : FVerifyRuns) Mask |= Run->Types().Mask();
-  FController->SetHashTypes(THashTypes::FromMask(Mask));
+  // The listed files of a checksum file are queued with the types their lines need: the
+  // checked rows are for the files the user adds.
+  FController->SetHashTypes(GetSelectedHashTypes());
 }
 
 void TFormMain::HandleHashTypeChange() {

@@ -137,9 +137,17 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   void FlushAddedPaths();
 
   // --- verifying checksum files --------------------------------------------------
-  // Reads the checksum file and queues every file it lists, with the types its lines
-  // need; a file the reader refuses gives its message instead.
+  // Reads the checksum file on a thread of its own, then queues every file it lists with
+  // the types its lines need; a file the reader refuses gives its message instead.
   void VerifyChecksumFile(const QString& Path);
+  // Checks the CRC-32 in the names of Files ("name [ABCD1234].mkv") as a checksum file
+  // listing them would be checked.
+  void CheckCrcInFileNames(const QStringList& Files);
+  // A check is reading its list or queueing its files.
+  bool VerifyPreparing() const;
+  // A check lists at most this many files that did not pass in the messages (the log
+  // viewer has every one): beyond it the list view's layout of its lines stalls the window.
+  int VerifyMessageLimit = 100000;
   // Checksum files whose files are still being verified.
   int VerifyingCount() const { return static_cast<int>(FVerifyRuns.size()); }
   TFormVerifyResult* VerifyResult() const { return FVerifyResult; }
@@ -194,6 +202,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   QAction* ActionAddFiles() const { return FActions.AddFiles; }
   QAction* ActionAddFolder() const { return FActions.AddFolder; }
   QAction* ActionVerifyChecksumFile() const { return FActions.VerifyChecksumFile; }
+  QAction* ActionCheckCrcInFileNames() const { return FActions.CheckCrcInFileNames; }
   QAction* ActionTextHash() const { return FActions.TextHash; }
   QAction* ActionSettings() const { return FActions.Settings; }
   QAction* ActionExit() const { return FActions.Exit; }
@@ -235,6 +244,7 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
     QAction* AddFiles = nullptr;
     QAction* AddFolder = nullptr;
     QAction* VerifyChecksumFile = nullptr;
+    QAction* CheckCrcInFileNames = nullptr;
     QAction* TextHash = nullptr;
     QAction* Settings = nullptr;
     QAction* Exit = nullptr;
@@ -327,12 +337,23 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   // fMainVerify.cpp
   void ActionVerifyChecksumFileExecute();
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
-  void ShowVerifyFileResult(const THashFile& Record, const TVerifyFileResult& Result);
+  void ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const TVerifyFileResult& Result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
   // is left in the queue for them): the closing line and the result picture.
   void EndVerifyRuns(bool Abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
   bool IsListedFile(const THashFile* Record) const;
+  void ActionCheckCrcInFileNamesExecute();
+  // A run joins the checks, and the slices start that read and queue it.
+  void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
+  // One slice: the checks whose lists are read are announced, and their files queued
+  // for a few milliseconds; the timer stops when no check is reading or queueing.
+  void VerifySlice();
+  // Cancel: a list still being read is abandoned, and no check queues more files.
+  void CancelVerifyRuns();
+  // The verdict lines gathered go into the messages at once; at most every 100 ms unless Now.
+  void FlushVerifyMessages();
+  void FlushVerifyMessages(bool Now);
 
   // fMainCommands.cpp
   void HandleHashCopyClick(QObject* Sender);
@@ -375,9 +396,11 @@ class TFormMain final : public QMainWindow, private THashControllerListener {
   std::unique_ptr<TPathAdder> FPathAdder;
   std::vector<std::unique_ptr<TVerifyRun>> FVerifyRuns;
   TFormVerifyResult* FVerifyResult = nullptr;
-  QString FWorkerError;    // the error of the record being worked on
-  bool FIdleSeen = false;  // in this slice of notifications
-  QString FShownPath;      // the carried name of the file in the file line
+  QTimer* FVerifyTimer = nullptr;             // the slices of VerifySlice
+  std::vector<TMessageLine> FVerifyMessages;  // verdict lines not yet in the messages
+  QString FWorkerError;                       // the error of the record being worked on
+  bool FIdleSeen = false;                     // in this slice of notifications
+  QString FShownPath;                         // the carried name of the file in the file line
   QMenu* FLanguageMenu = nullptr;
   QMenu* FPopupMenuMessages = nullptr;
   QMenu* FPopupMenuHashTypes = nullptr;

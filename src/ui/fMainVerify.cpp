@@ -1,11 +1,14 @@
 // Verifying checksum files from the main window: the chooser and the command line, the
-// listed files queued with the types their lines need, each file's verdict in the
-// messages and the log viewer, and the closing line with the result picture.
+// list read off the window's thread, the listed files queued in slices with the types
+// their lines need, each file's verdict in the messages (gathered per slice) and the log
+// viewer, and the closing line with the result picture. The CRC-32 in file names is
+// checked the same way.
 #include "fMain.h"
 
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
 #include "uAppWindows.h"
+#include "uChecksumFile.h"
 #include "uChooserTexts.h"
 #include "uDialogHooks.h"
 #include "uPathAdder.h"
@@ -13,7 +16,33 @@
 #include "uVerifyRun.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListView>
+#include <QTime>
+#include <QTimer>
+#include <thread>
 #include <utility>
+
+namespace {
+
+// A reading that takes longer than this is announced, so that a slow pipe is not silent.
+constexpr qint64 ReadingNoticeMs = 500;
+// How long one slice may queue files before the event loop gets its turn.
+constexpr qint64 QueueSliceMs = 8;
+constexpr int QueueBatch = 2000;
+// Verdict lines go into the messages at most this often: the list view lays out all its
+// lines after each insertion, and a check may give a million of them.
+constexpr qint64 MessageFlushMs = 100;
+
+// A check of a million lines takes a few hundred milliseconds to free: not on the
+// window's thread.
+void FreeElsewhere(std::unique_ptr<TVerifyRun> Run) {
+  if (Run->Check().EntryCount() < 10000) return;
+  std::thread([Gone = std::move(Run)]() mutable { Gone.reset(); }).detach();
+}
+
+}  // namespace
 
 void TFormMain::ActionVerifyChecksumFileExecute() {
   TFileChooserRequest Request;
@@ -25,24 +54,134 @@ void TFormMain::ActionVerifyChecksumFileExecute() {
   for (const QString& File : Files) VerifyChecksumFile(File);
 }
 
+void TFormMain::ActionCheckCrcInFileNamesExecute() {
+  TFileChooserRequest Request;
+  Request.Kind = TFileChooserRequest::fcOpenFiles;
+  Request.Title = ResStr(schoosercrcnames);
+  const QStringList Files = ChooseFiles(this, Request);
+  if (!Files.isEmpty()) CheckCrcInFileNames(Files);
+}
+
 void TFormMain::VerifyChecksumFile(const QString& Path) {
   HideBanners();
-  auto Run = std::make_unique<TVerifyRun>(Path);
-  if (Run->Refused()) {
-    AddMessage(mkError, Run->ErrorMessage());
-    return;
+  auto Run = std::make_unique<TVerifyRun>(Path, TVerifyRun::Deferred);
+  Run->StartReading();
+  StartVerifyRun(std::move(Run));
+}
+
+void TFormMain::CheckCrcInFileNames(const QStringList& Files) {
+  HideBanners();
+  std::vector<TChecksumEntry> Entries;
+  QStringList Without;
+  for (const QString& File : Files) {
+    const QByteArray Native = PathToNative(QFileInfo(File).absoluteFilePath());
+    const QByteArray Name = Native.mid(Native.lastIndexOf('/') + 1);
+    const std::optional<QByteArray> Crc = EmbeddedCrc32(Name);
+    if (!Crc) {
+      Without << File;
+      continue;
+    }
+    TChecksumEntry Entry;
+    Entry.Name = Native;
+    Entry.Digest = QString::fromLatin1(*Crc);
+    Entry.Candidates = THashTypes{htCRC32};
+    Entry.Line = static_cast<int>(Entries.size()) + 1;
+    Entries.push_back(std::move(Entry));
   }
-  AddMessage(mkInfo,
-             FormatText(ResStr(sverifyingfile), {PathForDisplay(Path), QString::number(Run->Check().Files().size())}));
-  if (Run->ImproperLineCount() > 0)
-    AddMessage(mkWarning, FormatText(ResStr(sverifyimproperlines), {QString::number(Run->ImproperLineCount())}));
-  const QStringList Paths = Run->PathsToQueue();
+  for (const QString& File : Without) AddMessage(mkWarning, FormatText(ResStr(scrcnamesnone), {PathForDisplay(File)}));
+  if (Entries.empty()) return;
+  StartVerifyRun(std::make_unique<TVerifyRun>(ResStr(scrcnamescaption), std::move(Entries)));
+}
+
+void TFormMain::StartVerifyRun(std::unique_ptr<TVerifyRun> Run) {
   FVerifyRuns.push_back(std::move(Run));
-  // The types first: they apply from the worker's next file on.
-  UpdateWorkerHashTypes();
-  // Behind any folder still being searched, as every other added path.
-  for (const QString& Listed : Paths) FPathAdder->AddFile(Listed);
-  UpdateCounts();
+  if (!FVerifyTimer) {
+    FVerifyTimer = new QTimer(this);
+    FVerifyTimer->setInterval(10);
+    QObject::connect(FVerifyTimer, &QTimer::timeout, this, [this] { VerifySlice(); });
+  }
+  // The first slice at once: a list read in no time is queued without a wait.
+  VerifySlice();
+}
+
+bool TFormMain::VerifyPreparing() const {
+  for (const auto& Run : FVerifyRuns)
+    if (!Run->Announced || !Run->AllQueued()) return true;
+  return false;
+}
+
+namespace {
+// When the verdict lines last went into the messages.
+QElapsedTimer& LastMessageFlush() {
+  static QElapsedTimer Clock;
+  return Clock;
+}
+}  // namespace
+
+void TFormMain::VerifySlice() {
+  QElapsedTimer Clock;
+  Clock.start();
+  FlushVerifyMessages();
+  bool Queued = false;
+  for (auto It = FVerifyRuns.begin(); It != FVerifyRuns.end();) {
+    TVerifyRun& Run = **It;
+    if (!Run.Ready()) {
+      if (!Run.ReadingTold && Run.Since.isValid() && Run.Since.elapsed() >= ReadingNoticeMs) {
+        Run.ReadingTold = true;
+        AddMessage(mkInfo, FormatText(ResStr(sverifyreading), {PathForDisplay(Run.Path())}));
+      }
+      ++It;
+      continue;
+    }
+    if (!Run.Announced) {
+      Run.Announced = true;
+      if (Run.Refused()) {
+        AddMessage(mkError, Run.ErrorMessage());
+        It = FVerifyRuns.erase(It);
+        continue;
+      }
+      const QString Count = QString::number(Run.Check().Files().size());
+      if (Run.FromNames())
+        AddMessage(mkInfo, FormatText(ResStr(scrcnameschecking), {Count}));
+      else
+        AddMessage(mkInfo, FormatText(ResStr(sverifyingfile), {PathForDisplay(Run.Path()), Count}));
+      if (!Run.RelativeTo().isEmpty())
+        AddMessage(mkInfo, FormatText(ResStr(sverifyrelativeto), {PathForDisplay(Run.RelativeTo())}));
+      if (Run.ImproperLineCount() > 0)
+        AddMessage(mkWarning, FormatText(ResStr(sverifyimproperlines), {QString::number(Run.ImproperLineCount())}));
+    }
+    // Behind any folder still being searched, as every other added path.
+    TVerifyBatch Batch;
+    while (!FPathAdder->Busy() && Clock.elapsed() < QueueSliceMs && Run.NextBatch(QueueBatch, Batch)) {
+      FQueue.Push(Batch.Paths, Batch.Types);
+      Queued = true;
+    }
+    ++It;
+  }
+  if (Queued) UpdateCounts();
+  if (VerifyPreparing() || !FVerifyMessages.empty()) {
+    if (!FVerifyTimer->isActive()) FVerifyTimer->start();
+  } else if (FVerifyTimer->isActive()) {
+    FVerifyTimer->stop();
+  }
+  UpdateActions();
+}
+
+void TFormMain::CancelVerifyRuns() {
+  for (auto It = FVerifyRuns.begin(); It != FVerifyRuns.end();) {
+    TVerifyRun& Run = **It;
+    if (!Run.Ready() || !Run.Announced) {
+      Run.AbandonReading();
+      AddMessage(mkWarning, FormatText(ResStr(sverifyreadingcancelled), {PathForDisplay(Run.Path())}));
+      It = FVerifyRuns.erase(It);
+      continue;
+    }
+    Run.StopQueueing();
+    ++It;
+  }
+  // The worker may have nothing left to tell: the checks close now.
+  if (!FController->Active() && FController->WaitingCount() == 0) EndVerifyRuns(true);
+  UpdateActions();
 }
 
 bool TFormMain::IsListedFile(const THashFile* Record) const {
@@ -58,39 +197,73 @@ void TFormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
   for (const auto& Run : FVerifyRuns) {
     TVerifyFileResult Result;
     if (!Run->TakeRecord(Record, WorkerError, Result)) continue;
-    ShowVerifyFileResult(Record, Result);
+    if (Result.Verdict == cvPending)
+      FQueue.Push(QStringList{Record.FilePath}, Result.RetryTypes);
+    else
+      ShowVerifyFileResult(*Run, Record, Result);
     break;
   }
   EndVerifyRuns(false);
 }
 
-void TFormMain::ShowVerifyFileResult(const THashFile& Record, const TVerifyFileResult& Result) {
+void TFormMain::ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const TVerifyFileResult& Result) {
   if (TFormLogViewer* Viewer = AppWindows().LogViewer) Viewer->SetVerdict(Record, Result.Verdict);
+  if (Result.Verdict == cvOK || Result.Verdict == cvPending) return;
+  if (Run.ListedLines >= VerifyMessageLimit) {
+    ++Run.UnlistedLines;
+    return;
+  }
+  ++Run.ListedLines;
   switch (Result.Verdict) {
-    case cvFailed: AddMessage(mkError, FormatText(ResStr(sverifyentryfailed), {Result.Name})); break;
-    case cvMissing: AddMessage(mkWarning, FormatText(ResStr(sverifyentrymissing), {Result.Name})); break;
+    case cvFailed: FVerifyMessages.push_back({FormatText(ResStr(sverifyentryfailed), {Result.Name}), mkError}); break;
+    case cvMissing:
+      FVerifyMessages.push_back({FormatText(ResStr(sverifyentrymissing), {Result.Name}), mkWarning});
+      break;
     case cvUnreadable:
-      AddMessage(mkError, FormatText(ResStr(sverifyentryunreadable), {Result.Name, Result.Reason}));
+      FVerifyMessages.push_back({FormatText(ResStr(sverifyentryunreadable), {Result.Name, Result.Reason}), mkError});
       break;
     default: break;
   }
 }
 
+void TFormMain::FlushVerifyMessages() { FlushVerifyMessages(false); }
+
+void TFormMain::FlushVerifyMessages(bool Now) {
+  if (FVerifyMessages.empty()) return;
+  QElapsedTimer& Last = LastMessageFlush();
+  if (!Now && Last.isValid() && Last.elapsed() < MessageFlushMs) {
+    // The slices of the check's timer take the rest.
+    if (FVerifyTimer && !FVerifyTimer->isActive()) FVerifyTimer->start();
+    return;
+  }
+  Last.start();
+  FMessages->AddMessages(FVerifyMessages, QTime::currentTime());
+  FVerifyMessages.clear();
+  UpdateStatusIcons();
+  ShowMessagesPanel(true, false);
+  FListBoxMessages->scrollToBottom();
+}
+
 void TFormMain::EndVerifyRuns(bool Abandon) {
-  bool Ended = false;
   for (auto It = FVerifyRuns.begin(); It != FVerifyRuns.end();) {
     TVerifyRun& Run = **It;
-    if (!Abandon && !Run.Complete()) {
+    // A check still reading or queueing is not over, whatever the worker says.
+    if (!Run.Announced || !Run.AllQueued() || (!Abandon && !Run.Complete())) {
       ++It;
       continue;
     }
+    // Its verdict lines, then its closing line, in one insertion: the list view lays out
+    // its lines once.
+    if (Run.UnlistedLines > 0)
+      FVerifyMessages.push_back({FormatText(ResStr(sverifyunlisted), {QString::number(Run.UnlistedLines)}), mkWarning});
     const TVerifyTally Tally = Run.Tally();
     if (Tally.NotChecked > 0)
-      AddMessage(mkWarning, FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}));
-    AddMessage(mkInfo, Run.SummaryText());
+      FVerifyMessages.push_back(
+          {FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}), mkWarning});
+    FVerifyMessages.push_back({Run.SummaryText(), mkInfo});
+    FlushVerifyMessages(true);
     FVerifyResult->ShowResult(Run);
+    FreeElsewhere(std::move(*It));
     It = FVerifyRuns.erase(It);
-    Ended = true;
   }
-  if (Ended) UpdateWorkerHashTypes();
 }

@@ -27,6 +27,7 @@
 void TFormMain::NotificationsHandled() {
   FBatchingFields = false;
   FlushFieldTexts();
+  FlushVerifyMessages();
   // The worker says it is idle before it reports the file it was told to skip: a check
   // still open is closed once the slice holding both has been shown.
   if (std::exchange(FIdleSeen, false) && !FVerifyRuns.empty() && !FController->Active() &&
@@ -171,7 +172,8 @@ void TFormMain::UpdateStatusIcons() {
 void TFormMain::UpdateActions() {
   const bool Active = FController->Active();
   FActions.Skip->setEnabled(Active);
-  FActions.Cancel->setEnabled(Active);
+  // A checksum file still being read can be given up too.
+  FActions.Cancel->setEnabled(Active || VerifyPreparing());
   FActions.ClearLog->setEnabled(!Active);
 }
 
@@ -202,6 +204,7 @@ void TFormMain::StatusBarMouseMove(int X, int Y) {
 const TMessageList& TFormMain::Messages() const { return FMessages->Messages(); }
 
 void TFormMain::AddMessage(TMessageKind Kind, const QString& Text) {
+  FlushVerifyMessages(true);  // verdict lines gathered before this message come first
   FMessages->AddMessage(Kind, Text, QTime::currentTime());
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
@@ -209,12 +212,14 @@ void TFormMain::AddMessage(TMessageKind Kind, const QString& Text) {
 }
 
 void TFormMain::AddMessageLine(const QString& Text) {
+  FlushVerifyMessages(true);
   FMessages->AddMessageLine(Text);
   ShowMessagesPanel(true, false);
   FListBoxMessages->scrollToBottom();
 }
 
 void TFormMain::ClearMessages() {
+  FVerifyMessages.clear();  // gathered before the clearing
   FMessages->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
@@ -256,4 +261,5 @@ void TFormMain::ActionCancelExecute() {
   // Folders still being searched would go on filling the queue.
   FPathAdder->Cancel();
   FController->Cancel();
+  CancelVerifyRuns();
 }

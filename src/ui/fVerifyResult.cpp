@@ -40,6 +40,10 @@ TFormVerifyResult::TFormVerifyResult(std::function<void()> ShowFailed, QWidget* 
   FFileName->setObjectName(QStringLiteral("Label_FileName"));
   FFileName->setForegroundRole(QPalette::PlaceholderText);
   FFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FRelativeTo = new QLabel(this);
+  FRelativeTo->setObjectName(QStringLiteral("Label_RelativeTo"));
+  FRelativeTo->setForegroundRole(QPalette::PlaceholderText);
+  FRelativeTo->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* Buttons = new QDialogButtonBox(this);
   FShowFailedButton = Buttons->addButton(ResStr(sverifyresultshowfailed), QDialogButtonBox::ActionRole);
@@ -57,13 +61,14 @@ TFormVerifyResult::TFormVerifyResult(std::function<void()> ShowFailed, QWidget* 
   Grid->setHorizontalSpacing(12);
   Grid->setVerticalSpacing(4);
   // Both pictures share one place; exactly one of them is shown.
-  Grid->addWidget(FImageGood, 0, 0, 3, 1, Qt::AlignTop);
-  Grid->addWidget(FImageBad, 0, 0, 3, 1, Qt::AlignTop);
+  Grid->addWidget(FImageGood, 0, 0, 4, 1, Qt::AlignTop);
+  Grid->addWidget(FImageBad, 0, 0, 4, 1, Qt::AlignTop);
   Grid->addWidget(FVerdict, 0, 1);
   Grid->addWidget(FSummary, 1, 1);
   Grid->addWidget(FFileName, 2, 1);
-  Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0, 1, 2);
-  Grid->addWidget(Buttons, 4, 0, 1, 2);
+  Grid->addWidget(FRelativeTo, 3, 1);
+  Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
+  Grid->addWidget(Buttons, 5, 0, 1, 2);
   Grid->setColumnStretch(1, 1);
   FImageBad->hide();
   setMinimumWidth(420);
@@ -76,6 +81,10 @@ void TFormVerifyResult::ShowResult(const TVerifyRun& Run) {
   FVerdict->setText(ResStr(FPassed ? sverifyresultpassed : sverifyresultnotpassed));
   FSummary->setText(Run.SummaryText());
   FFileName->setText(PathForDisplay(Run.Path()));
+  FRelativeTo->setText(Run.RelativeTo().isEmpty()
+                           ? QString()
+                           : FormatText(ResStr(sverifyrelativeto), {PathForDisplay(Run.RelativeTo())}));
+  FRelativeTo->setVisible(!Run.RelativeTo().isEmpty());
   FShowFailedButton->setVisible(!FPassed);
   adjustSize();
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);

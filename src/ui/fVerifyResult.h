@@ -1,5 +1,6 @@
 // The result of verifying a checksum file: the match or mismatch picture of the compare
-// dialog for the whole check, the closing line, the checksum file's name, and a button
+// dialog for the whole check, the closing line, the checksum file's name and the folder
+// its names are relative to, and a button
 // that opens the log viewer on the files that did not pass.
 #pragma once
 
@@ -39,5 +40,6 @@ class TFormVerifyResult final : public QDialog {
   QLabel* FVerdict = nullptr;
   QLabel* FSummary = nullptr;
   QLabel* FFileName = nullptr;
+  QLabel* FRelativeTo = nullptr;  // the folder the names were found in
   QPushButton* FShowFailedButton = nullptr;
 };

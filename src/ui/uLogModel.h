@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -101,7 +102,7 @@ class TLogModel final : public QAbstractTableModel {
   void ShowColumn(int Column);
   bool ValidRow(int Row) const { return Row >= 0 && Row < static_cast<int>(FRows.size()); }
 
-  std::vector<TRow> FRows;
+  std::deque<TRow> FRows;  // grows without moving a million rows at once
   void NoteLength(int Column, const QString& Text);
 
   std::array<bool, ColumnCount> FVisible{};

@@ -52,6 +52,19 @@ void TMessageListModel::AddMessage(TMessageKind Kind, const QString& Text, const
   endInsertRows();
 }
 
+void TMessageListModel::AddMessages(const std::vector<TMessageLine>& Lines, const QTime& At) {
+  if (Lines.empty()) return;
+  const int Row = FMessages.Count();
+  beginInsertRows(QModelIndex(), Row, Row + static_cast<int>(Lines.size()) - 1);
+  for (const TMessageLine& L : Lines) {
+    if (L.Kind == mkPlain)
+      FMessages.AddMessageLine(L.Text);
+    else
+      FMessages.AddMessage(L.Kind, L.Text, At);
+  }
+  endInsertRows();
+}
+
 void TMessageListModel::AddMessageLine(const QString& Text) {
   const int Row = FMessages.Count();
   beginInsertRows(QModelIndex(), Row, Row);

@@ -57,6 +57,9 @@ class TMessageListModel final : public QAbstractListModel {
   explicit TMessageListModel(QObject* Parent = nullptr) : QAbstractListModel(Parent) {}
 
   void AddMessage(TMessageKind Kind, const QString& Text, const QTime& At);
+  // Appends every message of Lines (kinds and texts) stamped At, as one insertion: the
+  // view lays itself out once for thousands of verdict lines.
+  void AddMessages(const std::vector<TMessageLine>& Lines, const QTime& At);
   void AddMessageLine(const QString& Text);
   void Clear();
   const TMessageList& Messages() const { return FMessages; }

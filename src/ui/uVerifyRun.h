@@ -1,6 +1,11 @@
-// One checksum file verified in the main window: the files it lists, each queued once with
-// every type its lines need, and the verdict of each file as the window's log reports it
-// done. Plain logic, driven by the window and by tests without one.
+// One checksum file verified in the main window: the list read on a thread of its own (a
+// FIFO or a slow pipe never holds up the window), the files it lists, each queued once
+// with only the types its lines need, and the verdict of each file as the window's log
+// reports it done. Plain logic, driven by the window and by tests without one.
+//
+// A line whose digest length fits several types (32 digits: MD5, MD4, RIPEMD-128, ...)
+// is tried with its likely type first; only a file that fails it is read again with the
+// other candidates, so an MD5 list never costs an MD2 pass over every file.
 //
 // The window's queue also carries whatever the user adds meanwhile, so a finished record
 // is matched to a listed file by its path, and only when it holds every digest the file
@@ -12,9 +17,12 @@
 #include "uHashList.h"
 #include "uResourceStrings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
 
 DIGESTOR_RESOURCESTRING(sverifyingfile, "uVerifyRun", "Verifying \"%s\": %d files");
@@ -25,6 +33,15 @@ DIGESTOR_RESOURCESTRING(sverifysummary, "uVerifyRun", "Verified %d files: %d OK,
 DIGESTOR_RESOURCESTRING(sverifynotchecked, "uVerifyRun", "Not checked (cancelled): %d files");
 DIGESTOR_RESOURCESTRING(sverifyimproperlines, "uVerifyRun", "Lines of the checksum file that could not be read: %d");
 DIGESTOR_RESOURCESTRING(sverifycannotread, "uVerifyRun", "Cannot verify \"%s\". %s");
+DIGESTOR_RESOURCESTRING(sverifyreading, "uVerifyRun", "Reading the checksum file \"%s\"...");
+DIGESTOR_RESOURCESTRING(sverifyrelativeto, "uVerifyRun", "Names are relative to \"%s\"");
+DIGESTOR_RESOURCESTRING(sverifyreadingcancelled, "uVerifyRun", "Cancelled while reading the checksum file \"%s\"");
+DIGESTOR_RESOURCESTRING(scrcnamescaption, "uVerifyRun", "CRC-32 in the file names");
+DIGESTOR_RESOURCESTRING(scrcnameschecking, "uVerifyRun", "Checking the CRC-32 in the names of %d files");
+DIGESTOR_RESOURCESTRING(scrcnamesnone, "uVerifyRun", "No CRC-32 in the name: %s");
+DIGESTOR_RESOURCESTRING(sverifyunlisted, "uVerifyRun",
+                        "%d more files did not pass; the log viewer lists them all (Show Files That Did Not Pass)");
+DIGESTOR_RESOURCESTRING(schoosercrcnames, "uVerifyRun", "Check the CRC-32 in file names");
 
 void RegisterVerifyRunStrings();
 
@@ -47,6 +64,8 @@ struct TVerifyFileResult {
   TCheckVerdict Verdict = cvPending;
   QString Name;    // the first listed name, readable (see PathForDisplay)
   QString Reason;  // cvMissing, cvUnreadable: the system's reason
+  // cvPending: the file failed its likely types and is to be read again with these.
+  THashTypes RetryTypes;
 };
 
 // Why a file the worker could not read failed: Missing when nothing is there, else the
@@ -57,29 +76,73 @@ struct TListedFailure {
 };
 TListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerText);
 
+// The listed files to queue next: consecutive ones that need the same types.
+struct TVerifyBatch {
+  QStringList Paths;  // carried names
+  THashTypes Types;
+};
+
+// The type a line is tried with first: the reader's likely type (the tag's or the list
+// name's, else the most common of its length: MD5 for 32 digits, SHA-256 for 64, ...).
+THashType LikelyChecksumType(const TChecksumEntry& Entry);
+
+// Reading threads of checksum lists still running, in the whole process.
+int VerifyReadingsRunning();
+
 class TVerifyRun {
  public:
-  // Reads the checksum file at Path (a carried name); a file the reader refuses leaves
-  // the run without files and its message in ErrorMessage.
+  // Reads the checksum file at Path (a carried name) at once; a file the reader refuses
+  // leaves the run without files and its message in ErrorMessage.
   explicit TVerifyRun(const QString& Path);
+  // A run over entries made by the program (the CRC-32 in file names): absolute names,
+  // nothing to read. Title stands in for the checksum file's name.
+  TVerifyRun(const QString& Title, std::vector<TChecksumEntry> Entries);
+  // With Deferred, nothing is read until StartReading.
+  enum TDeferred { Deferred };
+  TVerifyRun(const QString& Path, TDeferred);
+  // Abandons a reading still under way.
+  ~TVerifyRun();
+  TVerifyRun(const TVerifyRun&) = delete;
+  TVerifyRun& operator=(const TVerifyRun&) = delete;
+
+  // Reads the list on a thread of its own; Ready tells when it is done.
+  void StartReading();
+  // The list is read and resolved: from then on the run is complete in itself.
+  bool Ready();
+  // Stops a reading that is still under way: the thread gives up at its next line, and a
+  // FIFO still waiting for a writer is given an empty one. The run stays not Ready.
+  void AbandonReading();
 
   const QString& Path() const { return FPath; }
-  bool Refused() const { return FReader.Error() != cfNone; }
+  // Made from the CRC-32 in file names, not read from a checksum file.
+  bool FromNames() const { return FFromNames; }
+  bool Refused() const { return FError != cfNone; }
   // The reader's message, naming the checksum file.
   QString ErrorMessage() const;
-  int ImproperLineCount() const { return FReader.ImproperLineCount(); }
-  const TChecksumCheck& Check() const { return FCheck; }
+  int ImproperLineCount() const { return FImproper; }
+  const TChecksumCheck& Check() const { return *FCheck; }
+  // The folder relative names were resolved against; empty when every name is absolute.
+  QString RelativeTo() const { return FRelativeTo; }
 
   // The carried paths to queue, each listed file once, in the checksum file's order.
   QStringList PathsToQueue() const;
-  // Every type the lines need.
+  // Every type the lines may need.
   THashTypes Types() const { return FTypes; }
+  // The types a listed file is read with first: the likely type of each of its lines.
+  THashTypes FirstTypes(int FileIndex) const { return FFirstTypes[static_cast<size_t>(FileIndex)]; }
+  // The next files to queue, at most MaxCount, consecutive ones with the same first types;
+  // false when every file has been handed out.
+  bool NextBatch(int MaxCount, TVerifyBatch& Batch);
+  bool AllQueued() const { return FNextToQueue >= FFirstTypes.size(); }
+  // Nothing more is handed out (the check was cancelled).
+  void StopQueueing() { FNextToQueue = FFirstTypes.size(); }
 
   // A listed file that has not got its verdict yet has this path.
   bool Awaits(const QString& Path) const { return FPending.contains(Path); }
   // The record is done: hashed (with its digests) or failed (WorkerText is the worker's
   // error). True with Result filled when the record decides one of the files still
-  // awaited; a cancelled record (no digests, no error) decides nothing.
+  // awaited, or sends it to be read again (cvPending with RetryTypes); a cancelled record
+  // (no digests, no error) decides nothing.
   bool TakeRecord(const THashFile& Record, const QString& WorkerText, TVerifyFileResult& Result);
   bool Complete() const { return FPending.isEmpty(); }
 
@@ -87,13 +150,34 @@ class TVerifyRun {
   // The closing line: "Verified N files: X OK, Y failed, Z missing".
   QString SummaryText() const;
 
+  struct TReading;  // the state shared with the reading thread
+
+  // The window's marks: the check was announced in the messages; the reading was said to
+  // take a while.
+  bool Announced = false;
+  bool ReadingTold = false;
+  int ListedLines = 0;    // verdict lines in the messages
+  int UnlistedLines = 0;  // files that did not pass beyond those
+  QElapsedTimer Since;    // from the start of the reading
+
  private:
+  void Take(TReading& Reading);
   TVerifyFileResult Decide(int FileIndex) const;
 
   QString FPath;
-  TChecksumFileReader FReader;
-  TChecksumCheck FCheck;
+  bool FFromNames = false;
+  std::shared_ptr<TReading> FReading;
+  bool FReady = false;
+  TChecksumFileError FError = cfNone;
+  QString FErrorMessage;
+  int FImproper = 0;
+  QString FRelativeTo;
+  std::unique_ptr<TChecksumCheck> FCheck;
   THashTypes FTypes;
-  QHash<QString, int> FPending;  // carried path -> index in Check().Files()
+  std::vector<THashTypes> FFirstTypes;
+  std::size_t FNextToQueue = 0;
+  QHash<QString, int> FPending;         // carried path -> index in Check().Files()
+  QHash<int, THashList> FFirstDigests;  // files read again: the digests of the first reading
+  QHash<int, THashTypes> FRetrying;     // files read again: with these types
   std::vector<TCheckVerdict> FFileVerdicts;
 };

@@ -149,34 +149,37 @@ QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath) {
   return ChecksumFilePath == "-" ? QByteArray("standard input") : ChecksumFilePath;
 }
 
-TCheckReporter::TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
-                               const TCheckReportOptions& Options)
-    : FReader(Reader),
-      FOptions(Options),
+TCheckTeller::TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options,
+                           const QString& Algorithm)
+    : FOptions(Options),
       FChecksumFilePath(ChecksumFilePath),
-      FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))) {}
+      FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))),
+      FAlgorithm(Algorithm) {}
 
-void TCheckReporter::Err(const QByteArray& Text) { FLines.push_back({true, FOptions.Program + ": " + Text}); }
+void TCheckTeller::Err(const QByteArray& Text) { FLines.push_back({true, FOptions.Program + ": " + Text}); }
 
-void TCheckReporter::Out(const QByteArray& Text) { FLines.push_back({false, Text}); }
+void TCheckTeller::Out(const QByteArray& Text) { FLines.push_back({false, Text}); }
 
-// Improperly formatted lines are told with --warn; an algorithm Digestor lacks is told
-// once per file in any case but --status, since no option of coreutils covers it.
-void TCheckReporter::TellProblem(const TChecksumProblem& P) {
-  const bool Told = std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) != FToldAlgorithms.end();
-  const bool Unsupported = P.Kind == cpUnsupported && !Told;
-  if (FOptions.Verbosity != cbWarn && (FOptions.Verbosity == cbStatus || !Unsupported)) return;
-  if (Unsupported) FToldAlgorithms.push_back(P.Algorithm);
-  Err(FFileName + ": " + QByteArray::number(P.Line) + ": " + P.Message.toUtf8());
+// Improperly formatted lines are told with --warn, in coreutils' words with the type when
+// the option or the list's name tells it; an algorithm Digestor lacks is told once per
+// file in any case but --status, since no option of coreutils covers it.
+void TCheckTeller::Problem(const TChecksumProblem& P) {
+  const QByteArray Where = FFileName + ": " + QByteArray::number(P.Line) + ": ";
+  if (P.Kind != cpUnsupported) {
+    if (FOptions.Verbosity != cbWarn) return;
+    const QString& Algorithm = P.Algorithm.isEmpty() ? FAlgorithm : P.Algorithm;
+    const QByteArray Type = Algorithm.isEmpty() ? QByteArray() : Algorithm.toUtf8() + ' ';
+    Err(Where + "improperly formatted " + Type + "checksum line");
+    return;
+  }
+  if (FOptions.Verbosity == cbStatus) return;
+  if (std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) != FToldAlgorithms.end()) return;
+  FToldAlgorithms.push_back(P.Algorithm);
+  Err(Where + P.Algorithm.toUtf8() + " checksums are not supported");
 }
 
-void TCheckReporter::TellProblemsBefore(int Line) {
-  const std::vector<TChecksumProblem>& Problems = FReader.Problems();
-  while (FNextProblem < Problems.size() && Problems[FNextProblem].Line < Line) TellProblem(Problems[FNextProblem++]);
-}
-
-void TCheckReporter::TellEntry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
-  TellProblemsBefore(Entry.Line);
+void TCheckTeller::Entry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
+  ++FEntries;
   const bool Status = FOptions.Verbosity == cbStatus;
   const QByteArray Name = ReportedName(Entry.Name);
   switch (O.Verdict) {
@@ -200,40 +203,59 @@ void TCheckReporter::TellEntry(const TChecksumEntry& Entry, const TCheckOutcome&
   }
 }
 
-std::vector<TReportLine> TCheckReporter::Decided(const TChecksumCheck& Check) {
-  while (FNextEntry < Check.EntryCount() && Check.Outcome(FNextEntry).Verdict != cvPending) {
-    TellEntry(Check.Entry(FNextEntry), Check.Outcome(FNextEntry));
-    ++FNextEntry;
-  }
-  return std::exchange(FLines, {});
-}
-
-std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
-  switch (FReader.Error()) {
+void TCheckTeller::End(TChecksumFileError Error, const QString& ErrorMessage, int Improper) {
+  FPassed = false;
+  // A list read to its end without one entry is no checksum list, as for coreutils.
+  if (Error == cfNone && FEntries == 0) Error = cfNoProperLines;
+  switch (Error) {
     case cfNone: break;
-    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + FReader.ErrorMessage().toUtf8()); break;
+    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + ErrorMessage.toUtf8()); return;
     // coreutils' words, without the reason, for a list that opens but cannot be read.
-    case cfReadError: Err(FFileName + ": read error"); break;
+    case cfReadError: Err(FFileName + ": read error"); return;
     case cfEmpty:
-    case cfNoProperLines:
-      TellProblemsBefore(std::numeric_limits<int>::max());
-      Err(FFileName + ": no properly formatted checksum lines found");
-      break;
-    default: Err(FFileName + ": " + FReader.ErrorMessage().toUtf8()); break;
+    case cfBinary:
+    case cfNoProperLines: Err(FFileName + ": no properly formatted checksum lines found"); return;
+    default: Err(FFileName + ": " + ErrorMessage.toUtf8()); return;
   }
-  if (FReader.Error() != cfNone || !Check) return std::exchange(FLines, {});
-
-  for (; FNextEntry < Check->EntryCount(); ++FNextEntry)
-    TellEntry(Check->Entry(FNextEntry), Check->Outcome(FNextEntry));
-  TellProblemsBefore(std::numeric_limits<int>::max());
-
-  if (FOptions.Verbosity == cbStatus) return std::exchange(FLines, {});
-  const int Improper = FReader.ImproperLineCount();
+  FPassed = FMatched > 0 && FMismatched == 0 && FOpenFailures == 0 && (!FOptions.Strict || Improper == 0);
+  if (FOptions.Verbosity == cbStatus) return;
   if (Improper > 0) Err(Plural(Improper, "line is improperly formatted", "lines are improperly formatted"));
   if (FOpenFailures > 0) Err(Plural(FOpenFailures, "listed file could not be read", "listed files could not be read"));
   if (FMismatched > 0) Err(Plural(FMismatched, "computed checksum did NOT match", "computed checksums did NOT match"));
   if (FOptions.IgnoreMissing && FMatched == 0) Err(FFileName + ": no file was verified");
-  return std::exchange(FLines, {});
+}
+
+TCheckReporter::TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+                               const TCheckReportOptions& Options)
+    : FReader(Reader), FTeller(ChecksumFilePath, Options) {}
+
+void TCheckReporter::TellProblemsBefore(int Line) {
+  const std::vector<TChecksumProblem>& Problems = FReader.Problems();
+  while (FNextProblem < Problems.size() && Problems[FNextProblem].Line < Line)
+    FTeller.Problem(Problems[FNextProblem++]);
+}
+
+std::vector<TReportLine> TCheckReporter::Decided(const TChecksumCheck& Check) {
+  while (FNextEntry < Check.EntryCount() && Check.Outcome(FNextEntry).Verdict != cvPending) {
+    TellProblemsBefore(Check.Entry(FNextEntry).Line);
+    FTeller.Entry(Check.Entry(FNextEntry), Check.Outcome(FNextEntry));
+    ++FNextEntry;
+  }
+  return FTeller.Take();
+}
+
+std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
+  if (FReader.Error() == cfNone && Check)
+    for (; FNextEntry < Check->EntryCount(); ++FNextEntry) {
+      TellProblemsBefore(Check->Entry(FNextEntry).Line);
+      FTeller.Entry(Check->Entry(FNextEntry), Check->Outcome(FNextEntry));
+    }
+  // The problems of a refused list are told when it had any lines at all.
+  if (FReader.Error() == cfNone || FReader.Error() == cfNoProperLines || FReader.Error() == cfEmpty)
+    TellProblemsBefore(std::numeric_limits<int>::max());
+  FTeller.End(Check || FReader.Error() != cfNone ? FReader.Error() : cfNoProperLines, FReader.ErrorMessage(),
+              FReader.ImproperLineCount());
+  return FTeller.Take();
 }
 
 std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,

@@ -8,6 +8,7 @@
 #include "uChecksumFile.h"
 
 #include <QByteArray>
+#include <utility>
 #include <vector>
 
 // --quiet, --status and --warn: the last one given wins, as in coreutils.
@@ -39,37 +40,63 @@ QByteArray QuotedName(const QByteArray& Name);
 // The name coreutils gives a checksum file in messages ("standard input" for "-").
 QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath);
 
-// The report of one checksum file told as the check goes: the lines of each entry can go
-// out as soon as it and every entry before it are decided, since coreutils reports in
-// line order too.
+// The report of one checksum file, told line by line in the list's order as the lines
+// are decided: a problem line when it comes (the improperly formatted ones with cbWarn,
+// each algorithm Digestor lacks once), each entry with its outcome, and at the end the
+// list's own error or the closing warnings. It holds counts only, whatever the length.
+class TCheckTeller {
+ public:
+  // Options must outlive the teller. Algorithm: the type every line of the list is of,
+  // when --type or the list's name tells it, named in its improperly formatted lines.
+  TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options, const QString& Algorithm = {});
+  void Problem(const TChecksumProblem& Problem);
+  void Entry(const TChecksumEntry& Entry, const TCheckOutcome& Outcome);
+  // The list could not be read (cfNone: it was read to its end); ImproperLines as the
+  // reader counted them. Entries: whether any line was an entry.
+  void End(TChecksumFileError Error, const QString& ErrorMessage, int ImproperLines);
+  // The lines told since the previous call.
+  std::vector<TReportLine> Take() { return std::exchange(FLines, {}); }
+  // After End: the list had entries, none failed or could not be read (missing ones aside
+  // with IgnoreMissing), at least one matched, and with Strict no line was improperly
+  // formatted.
+  bool Passed() const { return FPassed; }
+
+ private:
+  void Err(const QByteArray& Text);
+  void Out(const QByteArray& Text);
+
+  const TCheckReportOptions& FOptions;
+  const QByteArray FChecksumFilePath;
+  const QByteArray FFileName;  // as messages name it
+  const QString FAlgorithm;
+  std::vector<TReportLine> FLines;
+  std::vector<QString> FToldAlgorithms;
+  int FEntries = 0, FMismatched = 0, FOpenFailures = 0, FMatched = 0;
+  bool FPassed = false;
+};
+
+// The report of a whole checksum file read with TChecksumFileReader, told as the check
+// goes: the lines of each entry can go out as soon as it and every entry before it are
+// decided, since coreutils reports in line order too.
 class TCheckReporter {
  public:
   // Reader and Options must outlive the reporter.
   TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
                  const TCheckReportOptions& Options);
   // The lines of the entries decided since the previous call, up to the first one still
-  // pending, with the improperly formatted lines before them (cbWarn).
+  // pending, with the problem lines before them.
   std::vector<TReportLine> Decided(const TChecksumCheck& Check);
   // Everything not told yet: the remaining entries (a pending one as not read) and the
   // closing warnings; the reader's one message when it refused the file.
   std::vector<TReportLine> Rest(const TChecksumCheck* Check);
 
  private:
-  void Err(const QByteArray& Text);
-  void Out(const QByteArray& Text);
-  void TellProblem(const TChecksumProblem& Problem);
   void TellProblemsBefore(int Line);
-  void TellEntry(const TChecksumEntry& Entry, const TCheckOutcome& Outcome);
 
   const TChecksumFileReader& FReader;
-  const TCheckReportOptions& FOptions;
-  const QByteArray FChecksumFilePath;
-  const QByteArray FFileName;  // as messages name it
-  std::vector<TReportLine> FLines;
-  std::vector<QString> FToldAlgorithms;
+  TCheckTeller FTeller;
   int FNextEntry = 0;
   size_t FNextProblem = 0;
-  int FMismatched = 0, FOpenFailures = 0, FMatched = 0;
 };
 
 // Every line of the report of one checksum file, in order: for each entry its failure

@@ -27,7 +27,8 @@ TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, const QByteA
   }
 }
 
-TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests) {
+TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize) {
+  if (Entry.Size >= 0 && FileSize >= 0 && Entry.Size != FileSize) return {cvFailed, htNone, {}};
   THashTypes Matched, MatchedAlternate;
   ForEachHashType([&](THashType T) {
     if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
@@ -44,9 +45,9 @@ TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests) 
   return {cvOK, Type, {}, MatchedAlternate.Contains(Type)};
 }
 
-void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests) {
+void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize) {
   for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
-    FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests);
+    FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests, FileSize);
 }
 
 void TChecksumCheck::SetFailure(int FileIndex, bool Missing, const QString& Reason) {

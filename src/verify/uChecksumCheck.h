@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 enum TCheckVerdict : int {
@@ -53,8 +54,9 @@ class TChecksumCheck {
   // The index in Files() of the file an entry names.
   int FileOf(int EntryIndex) const { return FFileOfEntry[static_cast<size_t>(EntryIndex)]; }
 
-  // The file at FileIndex was read: every line naming it gets its verdict.
-  void SetDigests(int FileIndex, const THashList& Digests);
+  // The file at FileIndex was read: every line naming it gets its verdict. FileSize: the
+  // size read (-1 unknown), compared with the size a line gives.
+  void SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize = -1);
   // The file at FileIndex could not be read; Missing when it is not there at all.
   void SetFailure(int FileIndex, bool Missing, const QString& Reason);
 
@@ -68,5 +70,6 @@ class TChecksumCheck {
 };
 
 // The verdict of one line against the digests of its file: OK with the matching type
-// (the preferred one when several candidates match), or FAILED.
-TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests);
+// (the preferred one when several candidates match), or FAILED. A line that gives the
+// file's size (hashdeep, magnet, ED2K links) fails when FileSize is known and differs.
+TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize = -1);

@@ -14,11 +14,6 @@ namespace {
 
 QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
-bool PathExists(const QByteArray& Path) {
-  struct stat Info;
-  return ::lstat(Path.constData(), &Info) == 0;
-}
-
 QByteArray Join(const QByteArray& Folder, QByteArray Name) {
   if (Name.startsWith('/')) return Name;
   while (Name.startsWith("./")) {
@@ -40,16 +35,7 @@ QByteArray ChecksumFileFolder(const QString& ChecksumFilePath) {
   return Slash == 0 ? QByteArray("/") : Path.left(Slash);
 }
 
-QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) {
-  const QByteArray Listed = Join(Folder, Name);
-  if (!Name.contains('\\') || PathExists(Listed)) return Listed;
-  QByteArray Unix = Name;
-  Unix.replace('\\', '/');
-  // "\dir\file" is relative to the drive on Windows; it stays under Folder here.
-  while (Unix.startsWith('/')) Unix.remove(0, 1);
-  const QByteArray Converted = Join(Folder, Unix);
-  return PathExists(Converted) ? Converted : Listed;
-}
+QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) { return Join(Folder, Name); }
 
 QString ListedPathToString(const QByteArray& Path) { return PathFromNative(Path); }
 

@@ -6,15 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
-// The folder that relative names of the checksum file at ChecksumFilePath are relative
-// to, as bytes: its own folder, or the empty text (the current folder) for a file named
-// without a folder and for "-" (standard input).
+// The folder of the checksum file at ChecksumFilePath, as bytes, for names read relative
+// to the list (the window, digestor-cli --relative-to-list): its own folder, or the empty
+// text (the current folder) for a file named without a folder and for "-" (standard input).
 QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
 
-// The path of a listed name: an absolute name as it is; a relative one under Folder
-// (empty: the current folder), with leading "./" dropped. A name holding "\" that does
-// not exist is tried with "/" (files listed on Windows); when that is not there either,
-// the name stays as listed so that the failure names it.
+// The one mapping from a listed name to the path opened, used by every reader of lists:
+// an absolute name as it is; a relative one under Folder (empty: the current folder), with
+// leading "./" dropped. Nothing else changes: blanks, tabs, "*", "\" and line breaks at
+// either end are part of the name, and no other spelling is tried (a list written on
+// Windows with "dir\file" names a file of that name here, as for sha256sum -c), so that
+// no file is ever checked but the one listed.
 QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder);
 
 // A path for the parts of the program that take QString paths, through the lossless

@@ -33,17 +33,23 @@ void TFileQueue::Push(const QString& Path) {
   {
     std::lock_guard Guard(Lock);
     Queue.Push(Path);
+    FTypes.push_back(0);
   }
   // One path serves one worker: waking every worker sharing the queue for each path would
   // make them fight over its lock.
   Arrived.notify_one();
 }
 
-void TFileQueue::Push(const QStringList& Paths) {
+void TFileQueue::Push(const QStringList& Paths) { Push(Paths, THashTypes()); }
+
+void TFileQueue::Push(const QStringList& Paths, THashTypes Types) {
   if (Paths.isEmpty()) return;
   {
     std::lock_guard Guard(Lock);
-    for (const QString& Path : Paths) Queue.Push(Path);
+    for (const QString& Path : Paths) {
+      Queue.Push(Path);
+      FTypes.push_back(Types.Mask());
+    }
   }
   // One wake-up call for the batch instead of one for each path it holds.
   if (Paths.size() == 1)
@@ -58,8 +64,15 @@ bool TFileQueue::Pop(QString& Path) {
 }
 
 bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal) {
+  THashTypes Types;
+  return Pop(Path, Ordinal, Types);
+}
+
+bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal, THashTypes& Types) {
   std::lock_guard Guard(Lock);
   if (!Queue.Pop(Path)) return false;
+  Types = THashTypes::FromMask(FTypes.front());
+  FTypes.pop_front();
   Ordinal = ++FTaken;
   return true;
 }
@@ -67,6 +80,7 @@ bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal) {
 void TFileQueue::Clear() {
   std::lock_guard Guard(Lock);
   Queue.Clear();
+  FTypes.clear();
 }
 
 int TFileQueue::Count() const {
@@ -204,10 +218,11 @@ void TDigestorThread::run() {
     Pause();
     QString Path;
     std::uint64_t Ordinal = 0;
-    while (!Terminated() && FQueue->Pop(Path, Ordinal)) {
+    THashTypes Types;
+    while (!Terminated() && FQueue->Pop(Path, Ordinal, Types)) {
       SetActive(true, Path);
       FFileNumber = Ordinal;
-      HashFile(Path);
+      HashFile(Path, Types);
     }
     if (!Terminated()) SetActive(false, QString());
   }
@@ -222,7 +237,7 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
   CurrentFile = Value ? FileName : QString();
 }
 
-void TDigestorThread::HashFile(const QString& Path) {
+void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
   SendHeldWake(false);
   // Opening and the properties take no longer than a block read: what comes next wakes.
   NotifyText(wnFileStarted, Path, false);
@@ -238,7 +253,7 @@ void TDigestorThread::HashFile(const QString& Path) {
     Properties.Kind = wnFileProperties;
     Properties.Properties = Record.Properties;
     Post(std::move(Properties), false);
-    HashStream(Stream, !Stream.SizeIsLength());
+    HashStream(Stream, !Stream.SizeIsLength(), Types);
     if (!Terminated() && !FSkipRequested.load()) {
       TWorkerNotice Hashed;
       Hashed.Kind = wnFileHashed;
@@ -252,13 +267,14 @@ void TDigestorThread::HashFile(const QString& Path) {
   }
 }
 
-void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd) {
+void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types) {
   const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.OpenedSize() - Stream.Position());
   // A file of one block is read at once: its progress rides with the wake of its result.
   const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
   Notify(wnProgress, 0, !OneRead);
   // The types are read once: a change applies from the next file on.
-  Pipeline.Init(HashTypes(), Total);
+  // A path queued with types of its own has them; else the chooser's or the worker's.
+  Pipeline.Init(!Types.IsEmpty() ? Types : FTypesOfFile ? FTypesOfFile(FFileNumber) : HashTypes(), Total);
   const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
   try {
     if (ToTheEnd) {

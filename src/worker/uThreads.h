@@ -25,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -74,9 +75,14 @@ class TFileQueue {
   void Push(const QString& Path);
   // Queues Paths in their order under one lock and wakes the waiting workers once.
   void Push(const QStringList& Paths);
+  // Each path is hashed with its own Types instead of the worker's (a listed file of a
+  // checksum file gets the types its lines need); an empty set means the worker's.
+  void Push(const QStringList& Paths, THashTypes Types);
   bool Pop(QString& Path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
   bool Pop(QString& Path, std::uint64_t& Ordinal);
+  // Types: the path's own types, empty for the worker's.
+  bool Pop(QString& Path, std::uint64_t& Ordinal, THashTypes& Types);
   void Clear();
   int Count() const;
   // The paths queued plus those taken after the first Announced ones, read at one moment:
@@ -94,6 +100,7 @@ class TFileQueue {
   mutable std::mutex Lock;
   std::condition_variable Arrived;
   TStringQueue Queue;
+  std::deque<std::uint32_t> FTypes;  // of each queued path, in the same order (0: the worker's)
   std::uint64_t FTaken = 0;
 };
 
@@ -116,6 +123,9 @@ class TDigestorThread final : public QThread {
 
   // The types computed from the next file on.
   void SetHashTypes(THashTypes Types) { FHashTypes.store(Types.Mask(), std::memory_order_relaxed); }
+  // Chooses the types of each file instead, by its place in the queue order (FileNumber),
+  // called on the worker's thread as the file is taken up. Set before start.
+  void SetTypesOfFile(std::function<THashTypes(std::uint64_t FileNumber)> Choose) { FTypesOfFile = std::move(Choose); }
   THashTypes HashTypes() const { return THashTypes::FromMask(FHashTypes.load(std::memory_order_relaxed)); }
   void RequestSkip() { FSkipRequested.store(true); }
   bool Active() const { return FActive.load(); }
@@ -135,9 +145,10 @@ class TDigestorThread final : public QThread {
  private:
   bool Terminated() const { return isInterruptionRequested(); }
   void SetActive(bool Value, const QString& FileName);
-  void HashFile(const QString& Path);
+  // Types: the path's own (see TFileQueue::Push), empty for the worker's.
+  void HashFile(const QString& Path, THashTypes Types);
   // ToTheEnd: read until the stream ends instead of as far as its reported size.
-  void HashStream(TFileStream& Stream, bool ToTheEnd);
+  void HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types);
   void ReportError(const QString& Text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.
@@ -154,6 +165,7 @@ class TDigestorThread final : public QThread {
 
   TDigestorPipeline Pipeline;
   std::atomic<std::uint32_t> FHashTypes{0};
+  std::function<THashTypes(std::uint64_t)> FTypesOfFile;
   TFileQueue* FQueue = nullptr;
   std::atomic<std::int64_t> FTotalBytes{0};
   std::atomic<bool> FSkipRequested{false};

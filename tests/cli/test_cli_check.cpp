@@ -6,6 +6,7 @@
 // list on standard input; several lists in one run; each file read once; signals.
 #include "ChecksumTools.h"
 #include "NativeProcess.h"
+#include "uChecksumAlgorithms.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -24,18 +25,18 @@ namespace {
 const QString Cli = QStringLiteral(DIGESTOR_CLI);
 
 // The tool's standard error in our words: our program's name at the start of each line,
-// and no type in "improperly formatted" (coreutils names the one type it checks; a list
-// may hold several here).
-QByteArray AsOurErrors(const QByteArray& Err, const char* Tool) {
+// and, unless the list's name tells it (TypeKnown), no type in "improperly formatted"
+// (coreutils names the one type it checks; a list may hold several here).
+QByteArray AsOurErrors(const QByteArray& Err, const char* Tool, bool TypeKnown = false) {
   QByteArray Result;
   for (const QByteArray& Line : Err.split('\n')) {
     if (Line.isEmpty()) continue;
     QByteArray Ours = Line.startsWith(QByteArray(Tool) + ": ") ? "digestor-cli" + Line.mid(qstrlen(Tool)) : Line;
-    Result += QString::fromUtf8(Ours)
-                  .replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
-                           QStringLiteral("improperly formatted checksum line"))
-                  .toUtf8() +
-              '\n';
+    QString Text = QString::fromUtf8(Ours);
+    if (!TypeKnown)
+      Text.replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
+                   QStringLiteral("improperly formatted checksum line"));
+    Result += Text.toUtf8() + '\n';
   }
   return Result;
 }
@@ -92,7 +93,8 @@ class CliToolCheck : public ToolFolder {
       const TToolRun Mine = RunCheck(O + QStringList{ListName});
       const std::string Label = O.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
-      EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, Checker).toStdString()) << Label;
+      const bool TypeKnown = FindChecksumAlgorithmByFileName(ListName) != nullptr;
+      EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, Checker, TypeKnown).toStdString()) << Label;
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }
   }
@@ -195,7 +197,6 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
       {"byte-order mark", "\xEF\xBB\xBF" + A + "  a.txt\n", "a.txt: OK\n"},
       {"CR LF line ends", A + "  a.txt\r\n" + D + " *sub/d.txt\r\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"./ in front", A + "  ./a.txt\n" + D + "  ./sub/d.txt\n", "./a.txt: OK\n./sub/d.txt: OK\n"},
-      {"Windows folders", D + "  sub\\d.txt\n", "sub\\d.txt: OK\n"},
       {"upper case", A.toUpper() + "  a.txt\nSHA256 (sub/d.txt) = " + D.toUpper() + "\n", "a.txt: OK\nsub/d.txt: OK\n"},
       {"comments and blank lines", "; made by hand\n\n" + A + "  a.txt\n  \n; end\n", "a.txt: OK\n"},
       {"trailing blanks after a tagged line's digest", "SHA256 (a.txt) = " + A + " \t\n", "a.txt: OK\n"},
@@ -211,11 +212,22 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
   }
 }
 
+// A name is the file of exactly that name, as for sha256sum: "sub\\d.txt" from a list
+// written on Windows is not sub/d.txt here.
+TEST_F(CliCheckQuirks, BackslashIsPartOfTheName) {
+  const TToolRun R = Check(Hex("deeper", QCryptographicHash::Sha256) + "  sub\\d.txt\n");
+  EXPECT_EQ(R.Out, "sub\\d.txt: FAILED open or read\n");
+  EXPECT_EQ(R.Err,
+            "digestor-cli: 'sub\\d.txt': No such file or directory\n"
+            "digestor-cli: WARNING: 1 listed file could not be read\n");
+  EXPECT_EQ(R.Status, 1);
+}
+
 TEST_F(CliCheckQuirks, ListWhosePathIsNotUtf8) {
   ASSERT_EQ(::mkdir((Raw + "/d\xe9").constData(), 0755), 0);
   WriteRaw(Raw + "/d\xe9/a\xff", "abc");
   WriteRaw(Raw + "/d\xe9/l\xe9st", Hex("abc", QCryptographicHash::Md5) + "  a\xff\n");
-  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/l\xe9st"}, Raw);
+  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "--relative-to-list", "d\xe9/l\xe9st"}, Raw);
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, QByteArray("a\xff: OK\n"));
   const TNativeResult Missing = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/n\xe9"}, Raw);
@@ -313,23 +325,13 @@ TEST_F(CliCheckRuns, SeveralListsEachReportedInTurn) {
   ExpectSameReport({QStringLiteral("-c"), QStringLiteral("good"), QStringLiteral("good")});
 }
 
-// Counts the opens of a file while a command runs, through inotify: each listed file is
-// read once, whatever number of lines name it.
-TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
-  const QByteArray Data = "abc";
-  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) +
-                            "\nSHA1 (a.txt) = " + Hex(Data, QCryptographicHash::Sha1) +
-                            "\nSHA256 (./a.txt) = " + Hex(Data, QCryptographicHash::Sha256) +
-                            "\nSHA512 (a.txt) = " + Hex(Data, QCryptographicHash::Sha512) + "\n" +
-                            Hex(Data, QCryptographicHash::Md4) + "  a.txt\n";
-  WriteRaw(Raw + "/tagged", Tagged);
+// Counts the opens of a file while the check of a list runs, through inotify.
+int OpensDuringCheck(const QString& Folder, const QByteArray& File, const QStringList& Arguments, TToolRun& R) {
   const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(Watch, 0);
+  EXPECT_GE(Watch, 0);
   // Closes are watched too: inotify merges an event with an equal one just before it.
-  ASSERT_GE(::inotify_add_watch(Watch, (Raw + "/a.txt").constData(), IN_OPEN | IN_CLOSE), 0);
-  const TToolRun R = RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("tagged")});
-  EXPECT_EQ(R.Status, 0) << R.Err.toStdString();
-  EXPECT_EQ(R.Out, "a.txt: OK\na.txt: OK\n./a.txt: OK\na.txt: OK\na.txt: OK\n");
+  EXPECT_GE(::inotify_add_watch(Watch, File.constData(), IN_OPEN | IN_CLOSE), 0);
+  R = RunTool(Folder, Cli, Arguments);
   int Opens = 0;
   alignas(inotify_event) char Buffer[4096];
   for (ssize_t N; (N = ::read(Watch, Buffer, sizeof Buffer)) > 0;)
@@ -339,7 +341,37 @@ TEST_F(CliCheckRuns, FileListedByEveryAlgorithmIsReadOnce) {
       At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
     }
   ::close(Watch);
-  EXPECT_EQ(Opens, 1);
+  return Opens;
+}
+
+// A file named by several lines at once is read once for all, with every type they need;
+// a digest whose length several types share is tried as its most likely type, and only a
+// line that fails it has its file read again, with the other candidates.
+TEST_F(CliCheckRuns, EachFileIsReadOnceForTheLinesInFlightAndAgainOnlyForOtherCandidates) {
+  const QByteArray Data = "abc";
+  const QByteArray Tagged = "MD5 (a.txt) = " + Hex(Data, QCryptographicHash::Md5) +
+                            "\nSHA1 (a.txt) = " + Hex(Data, QCryptographicHash::Sha1) +
+                            "\nSHA256 (./a.txt) = " + Hex(Data, QCryptographicHash::Sha256) +
+                            "\nSHA512 (a.txt) = " + Hex(Data, QCryptographicHash::Sha512) + "\n" +
+                            Hex(Data, QCryptographicHash::Md5) + "  a.txt\n";
+  const struct {
+    const char* Label;
+    QByteArray List;
+    QByteArray Out;
+    int Opens;
+  } Cases[] = {
+      {"tagged and likely", Tagged, "a.txt: OK\na.txt: OK\n./a.txt: OK\na.txt: OK\na.txt: OK\n", 1},
+      {"MD4 without a tag: MD5 first, then the rest", Hex(Data, QCryptographicHash::Md4) + "  a.txt\n", "a.txt: OK\n",
+       2},
+      {"matches none of its candidates", QByteArray(32, '0') + "  a.txt\n", "a.txt: FAILED\n", 2},
+  };
+  for (const auto& C : Cases) {
+    WriteRaw(Raw + "/tagged", C.List);
+    TToolRun R;
+    const int Opens = OpensDuringCheck(Dir.path(), Raw + "/a.txt", {QStringLiteral("-c"), QStringLiteral("tagged")}, R);
+    EXPECT_EQ(R.Out, C.Out) << C.Label << R.Err.toStdString();
+    EXPECT_EQ(Opens, C.Opens) << C.Label;
+  }
 }
 
 TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {

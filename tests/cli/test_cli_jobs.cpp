@@ -103,7 +103,8 @@ TEST(CliJobCount, GivenOrChosenFromTheFilesAndCores) {
   O.Paths = QStringList{"-", "/proc/self/status"};
   EXPECT_FALSE(OnRotatingDisk(QStringLiteral("/proc/self/status")));
   EXPECT_FALSE(OnRotatingDisk(QStringLiteral("/no/such/path")));
-  const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The cores the program may use (its affinity mask), as it counts them itself.
+  const int Cores = static_cast<int>(DefaultPipelineThreadCount());
   EXPECT_EQ(CliJobCount(O), std::min(2, Cores));
   O.Paths = QStringList{"-", "/proc"};
   EXPECT_EQ(CliJobCount(O), Cores) << "a folder may hold any number of files";

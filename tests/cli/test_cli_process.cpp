@@ -107,6 +107,12 @@ TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_EQ(R.Exit, 1) << C.Message;
     EXPECT_TRUE(R.Err.endsWith(C.Message)) << R.Err.toStdString();
   }
+  // --status writes nothing, so nothing is lost: the exit status of md5sum.
+  const TNativeResult Status = Run({"--check", "--status", "list"}, TNativeStdout::nsClosed);
+  const TNativeResult Reference = RunNative({"sh", "-c", "exec md5sum -c --status \"$0\" >&-", "list"}, Root());
+  EXPECT_EQ(Reference.Exit, 0) << Reference.Err.toStdString();
+  EXPECT_EQ(Status.Exit, Reference.Exit) << Status.Err.toStdString();
+  EXPECT_EQ(Status.Err, Reference.Err);
 }
 
 TEST_F(CliProcess, AfterTheEndOfOptionsHelpIsAFileName) {

@@ -105,8 +105,9 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
   };
   EXPECT_EQ(Items(Main->menuBar()->actions()),
             QStringList({"MI_File", "MI_Log", "MI_Options", "MI_Language", "MI_Help"}));
-  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionVerifyChecksumFile", "-",
-                                          "ActionTextHash", "-", "ActionSettings", "-", "ActionExit"}));
+  EXPECT_EQ(Menu("MI_File"), QStringList({"ActionAddFiles", "ActionAddFolder", "-", "ActionVerifyChecksumFile",
+                                          "ActionCheckCrcInFileNames", "-", "ActionTextHash", "-", "ActionSettings",
+                                          "-", "ActionExit"}));
   EXPECT_EQ(Menu("MI_Log"), QStringList({"ActionViewLog", "ActionSaveLog", "ActionClearLog", "-",
                                          "ActionToggleMessages", "ActionCopyMessages", "ActionClearMessages"}));
   EXPECT_EQ(Menu("MI_Options"),

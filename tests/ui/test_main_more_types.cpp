@@ -323,7 +323,8 @@ TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColu
   QStringList Columns;
   for (int C = 0; C < Viewer.Model().columnCount(); ++C)
     if (Viewer.Model().IsColumnVisible(C)) Columns << Viewer.Model().ColumnCaption(C);
-  EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "MD5", "BLAKE3"}));
+  // Only the list's BLAKE3 was computed: the checked MD5 row is for the files the user adds.
+  EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "BLAKE3"}));
   EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
 }
 

@@ -6,14 +6,18 @@
 
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
+#include "uChecksumAlgorithms.h"
 #include "uLogModel.h"
 #include "uSettings.h"
+#include "uVerifyRun.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -23,7 +27,8 @@ QByteArray Sha256Hex(const QByteArray& Data) {
 QByteArray Md5Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md5).toHex(); }
 
 // The message lines without their time stamps, with their kinds.
-std::vector<std::pair<TMessageKind, QString>> MessageTexts(const TMessageList& Messages) {
+using TMessageTexts = std::vector<std::pair<TMessageKind, QString>>;
+TMessageTexts MessageTexts(const TMessageList& Messages) {
   std::vector<std::pair<TMessageKind, QString>> Result;
   for (int I = 0; I < Messages.Count(); ++I) {
     QString Text = Messages.Line(I).Text;
@@ -34,6 +39,11 @@ std::vector<std::pair<TMessageKind, QString>> MessageTexts(const TMessageList& M
 }
 
 }  // namespace
+
+// Readable failures: the kind and the text of each line.
+void PrintTo(const std::pair<TMessageKind, QString>& Line, std::ostream* Out) {
+  *Out << "{" << int(Line.first) << ", \"" << Line.second.toStdString() << "\"}";
+}
 
 class TVerifyWindowTest : public TMainWindowTest {
  protected:
@@ -66,7 +76,7 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   MakeFile(QStringLiteral("files/f0123.bin"), "corrupted");
   ASSERT_TRUE(QFile::remove(DataFolder.filePath(QStringLiteral("files/f0456.bin"))));
   StartSession();
-  // Only MD5 is checked: the check still computes the SHA-256 its lines need.
+  // Only MD5 is checked: the check computes the SHA-256 its lines need, and nothing else.
   SelectOnly({htMD5});
   Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
   ASSERT_TRUE(WaitUntilVerified(1000));
@@ -74,13 +84,15 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   EXPECT_EQ(MessageTexts(Main->Messages()),
             (std::vector<std::pair<TMessageKind, QString>>{
                 {mkInfo, QStringLiteral("Verifying \"%1\": 1000 files").arg(Sums)},
+                {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
                 {mkError, QStringLiteral("FAILED: files/f0123.bin")},
                 {mkWarning, QStringLiteral("MISSING: files/f0456.bin")},
                 {mkInfo, QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing")},
             }));
-  // Each file was hashed as any other: in the log with its SHA-256, and MD5 as checked.
-  EXPECT_EQ(Main->FileLog().Items(0)->HashList.HashTypes(), THashTypes({htMD5, htSHA256}));
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));  // back to the checked rows
+  // Each listed file is in the log with its SHA-256 alone; the checked rows are untouched.
+  for (int I : {0, 123, 999}) EXPECT_EQ(Main->FileLog().Items(I)->HashList.HashTypes(), THashTypes({htSHA256})) << I;
+  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
+  EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
   EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
 
   TFormVerifyResult* Result = Main->VerifyResult();
@@ -90,6 +102,8 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   EXPECT_TRUE(ResultPicture("Image_Bad")->isVisible());
   EXPECT_FALSE(ResultPicture("Image_Good")->isVisible());
   EXPECT_EQ(Result->SummaryText(), QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing"));
+  EXPECT_EQ(Result->findChild<QLabel*>(QStringLiteral("Label_RelativeTo"))->text(),
+            QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path()));
 
   // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
   EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
@@ -151,6 +165,7 @@ TEST_F(TVerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedI
   EXPECT_EQ(MessageTexts(Main->Messages()),
             (std::vector<std::pair<TMessageKind, QString>>{
                 {mkInfo, QStringLiteral("Verifying \"%1\": 2 files").arg(Sums)},
+                {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
                 {mkError, QStringLiteral("UNREADABLE: sub (Is a directory)")},
                 // A file that is there but cannot be read did not pass: it counts as failed.
                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
@@ -177,6 +192,7 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
     Main->ClearMessages();
     const QString Path = MakeFile(QLatin1String(C.Name), C.Content);
     Main->ProcessCommandLine({QStringLiteral("--verify"), Path});
+    ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
     ASSERT_EQ(Main->Messages().Count(), 1);
     EXPECT_EQ(Main->Messages().Line(0).Kind, mkError);
     EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
@@ -209,7 +225,8 @@ TEST_F(TVerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
   }
   const QString Sums = MakeFile(QStringLiteral("big.sha256"), Text);
   StartSession({QStringLiteral("--verify"), Sums});
-  ASSERT_TRUE(WaitFor([&] { return Main->ActionCancel()->isEnabled(); }));
+  // Cancel is there while the list is read too: the worker is to be caught busy.
+  ASSERT_TRUE(WaitFor([&] { return !Main->VerifyPreparing() && Main->ActionCancel()->isEnabled(); }));
   Main->ActionCancel()->trigger();
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
   const auto Texts = MessageTexts(Main->Messages());
@@ -233,4 +250,167 @@ TEST_F(TVerifyWindowTest, NoTwoCommandsShareAShortcutAndVerifyLeavesTheLineEdits
   for (auto Key : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
                    QKeySequence::SelectAll, QKeySequence::DeleteEndOfLine, QKeySequence::MoveToEndOfLine})
     EXPECT_FALSE(QKeySequence::keyBindings(Key).contains(Verify)) << int(Key);
+}
+
+namespace {
+
+// CRC-32 (ISO-HDLC), bit by bit: the oracle of the names' digests.
+QByteArray Crc32Hex(const QByteArray& Data) {
+  quint32 Crc = 0xFFFFFFFFu;
+  for (const char C : Data) {
+    Crc ^= static_cast<quint8>(C);
+    for (int K = 0; K < 8; ++K) Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
+  }
+  return QByteArray::number(~Crc, 16).rightJustified(8, '0');
+}
+QByteArray Md4Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md4).toHex(); }
+
+}  // namespace
+
+TEST_F(TVerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOtherCandidatesOnlyOnAFailure) {
+  // Digests of 32 digits without a tag or a telling list name: MD5 first, and only the
+  // file whose line does not match MD5 is read again with the other candidates.
+  MakeFile(QStringLiteral("md5.bin"), "first");
+  MakeFile(QStringLiteral("md4.bin"), "second");
+  MakeFile(QStringLiteral("bad.bin"), "third");
+  const QString Sums = MakeFile(QStringLiteral("list.txt"), Md5Hex("first") + "  md5.bin\n" + Md4Hex("second") +
+                                                                "  md4.bin\n" + QByteArray(32, 'a') + "  bad.bin\n");
+  StartSession();
+  Main->SetSelectedHashTypes(AllHashTypes());
+  const THashTypes Selected = Main->GetSelectedHashTypes();
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
+  ASSERT_TRUE(WaitUntilVerified(5));
+  EXPECT_EQ(MessageTexts(Main->Messages()).back(),
+            std::make_pair(mkInfo, QStringLiteral("Verified 3 files: 2 OK, 1 failed, 0 missing")));
+  EXPECT_EQ(MessageTexts(Main->Messages())[2], std::make_pair(mkError, QStringLiteral("FAILED: bad.bin")));
+  // What the worker computed for each reading, in the log's order.
+  const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
+  const std::vector<std::pair<QString, THashTypes>> Expected{
+      {QStringLiteral("md5.bin"), {htMD5}}, {QStringLiteral("md4.bin"), {htMD5}}, {QStringLiteral("bad.bin"), {htMD5}},
+      {QStringLiteral("md4.bin"), Others},  {QStringLiteral("bad.bin"), Others},
+  };
+  ASSERT_EQ(Main->FileLog().Count(), 5);
+  for (int I = 0; I < 5; ++I) {
+    const THashFile* Record = Main->FileLog().Items(I);
+    EXPECT_TRUE(Record->FilePath.endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
+        << qPrintable(Record->FilePath);
+    EXPECT_EQ(Record->HashList.HashTypes(), Expected[size_t(I)].second) << I;
+  }
+  EXPECT_EQ(Main->GetSelectedHashTypes(), Selected);
+  EXPECT_EQ(Main->Worker()->HashTypes(), Selected);
+}
+
+TEST_F(TVerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
+  const QString Sums = MakeChecksumFile(2);
+  const QString Other = MakeFile(QStringLiteral("other.txt"), "other");
+  StartSession();
+  SelectOnly({htMD5, htSHA1});
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums, Other});
+  ASSERT_TRUE(WaitUntilVerified(3));
+  for (int I = 0; I < 3; ++I) {
+    const THashFile* Record = Main->FileLog().Items(I);
+    EXPECT_EQ(Record->HashList.HashTypes(),
+              Record->FilePath == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
+        << qPrintable(Record->FilePath);
+  }
+}
+
+TEST_F(TVerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) {
+  const QString Fifo = DataFolder.filePath(QStringLiteral("SHA256SUMS"));
+  ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
+  StartSession({QStringLiteral("--verify"), Fifo});
+  // The event loop goes on: timers fire, the window says it is reading.
+  int Ticks = 0;
+  QTimer Ticker;
+  QObject::connect(&Ticker, &QTimer::timeout, [&] { ++Ticks; });
+  Ticker.start(10);
+  ASSERT_TRUE(WaitFor([&] { return Main->Messages().Count() > 0; }, 5000));
+  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Reading the checksum file \"%1\"...").arg(Fifo)))
+      << qPrintable(Main->Messages().Line(0).Text);
+  EXPECT_GE(Ticks, 20);
+  EXPECT_EQ(Main->VerifyingCount(), 1);
+  EXPECT_EQ(VerifyReadingsRunning(), 1);
+  EXPECT_TRUE(Main->close());
+  EXPECT_FALSE(Main->isVisible());
+  EndSession();
+  // The reading waiting for a writer is given an empty one and ends.
+  EXPECT_TRUE(WaitFor([] { return VerifyReadingsRunning() == 0; }, 5000));
+}
+
+TEST_F(TVerifyWindowTest, ASlowPipeIsVerifiedWhenItsWriterIsDoneAndCancelAbandonsAReading) {
+  const QByteArray Content = "abc";
+  MakeFile(QStringLiteral("a.txt"), Content);
+  const QString Fifo = DataFolder.filePath(QStringLiteral("SHA256SUMS"));
+  ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
+  StartSession({QStringLiteral("--verify"), Fifo});
+  QTest::qWait(100);
+  {
+    // The writer comes late, and writes its line in two parts.
+    QFile Writer(Fifo);
+    ASSERT_TRUE(Writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    Writer.write(Sha256Hex(Content));
+    QTest::qWait(100);
+    Writer.write("  a.txt\n");
+  }
+  ASSERT_TRUE(WaitUntilVerified(1));
+  EXPECT_EQ(MessageTexts(Main->Messages()).back(),
+            std::make_pair(mkInfo, QStringLiteral("Verified 1 files: 1 OK, 0 failed, 0 missing")));
+
+  // Cancel while the list is still waited for: the check ends, nothing is queued.
+  Main->ClearMessages();
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Fifo});
+  QTest::qWait(50);
+  Main->ActionCancel()->trigger();
+  EXPECT_EQ(Main->VerifyingCount(), 0);
+  EXPECT_EQ(MessageTexts(Main->Messages()).back(),
+            std::make_pair(mkWarning, QStringLiteral("Cancelled while reading the checksum file \"%1\"").arg(Fifo)));
+  EXPECT_TRUE(WaitFor([] { return VerifyReadingsRunning() == 0; }, 5000));
+  EXPECT_EQ(Main->Queue().Count(), 0);
+}
+
+TEST_F(TVerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
+  const QString Good =
+      MakeFile(QStringLiteral("Show - 01 [%1].mkv").arg(QLatin1String(Crc32Hex("one").toUpper())), "one");
+  const QString Bad = MakeFile(QStringLiteral("Show - 02 (00000000).mkv"), "two");
+  const QString None = MakeFile(QStringLiteral("Show - 03.mkv"), "three");
+  StartSession();
+  SelectOnly({htMD5});
+  ChooserAnswer = {Good, Bad, None};
+  Main->ActionCheckCrcInFileNames()->trigger();
+  ASSERT_EQ(Choosers.size(), 1u);
+  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Check the CRC-32 in file names"));
+  ASSERT_TRUE(WaitUntilVerified(2));
+  EXPECT_EQ(MessageTexts(Main->Messages()), (TMessageTexts{
+                                                {mkWarning, QStringLiteral("No CRC-32 in the name: %1").arg(None)},
+                                                {mkInfo, QStringLiteral("Checking the CRC-32 in the names of 2 files")},
+                                                {mkError, QStringLiteral("FAILED: %1").arg(Bad)},
+                                                {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
+                                            }));
+  EXPECT_EQ(Main->FileLog().Items(0)->HashList.HashTypes(), THashTypes({htCRC32}));
+  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("FAILED"));
+  EXPECT_FALSE(Main->VerifyResult()->Passed());
+  EXPECT_EQ(Main->VerifyResult()->SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing"));
+}
+
+TEST_F(TVerifyWindowTest, BeyondItsLimitACheckCountsTheFilesThatDidNotPassInsteadOfListingThem) {
+  QByteArray Text;
+  for (int I = 0; I < 5; ++I) Text += QByteArray(64, 'a') + "  gone" + QByteArray::number(I) + "\n";
+  const QString Sums = MakeFile(QStringLiteral("SHA256SUMS"), Text);
+  StartSession();
+  Main->VerifyMessageLimit = 2;
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
+  ASSERT_TRUE(WaitUntilVerified(5));
+  EXPECT_EQ(
+      MessageTexts(Main->Messages()),
+      (TMessageTexts{
+          {mkInfo, QStringLiteral("Verifying \"%1\": 5 files").arg(Sums)},
+          {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
+          {mkWarning, QStringLiteral("MISSING: gone0")},
+          {mkWarning, QStringLiteral("MISSING: gone1")},
+          {mkWarning,
+           QStringLiteral("3 more files did not pass; the log viewer lists them all (Show Files That Did Not Pass)")},
+          {mkInfo, QStringLiteral("Verified 5 files: 0 OK, 0 failed, 5 missing")},
+      }));
+  for (int I = 0; I < 5; ++I) EXPECT_EQ(Viewer().Model().Verdict(I), cvMissing) << I;
 }

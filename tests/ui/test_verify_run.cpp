@@ -1,13 +1,20 @@
 // The check of one checksum file as the window runs it: a record decides a listed file
 // only when it holds every digest the file needs, a cancelled record decides nothing, the
-// tally by file, and why a file that could not be read failed.
+// likely type first and the other candidates only for a file that fails it, the batches
+// the files are queued in, the reading off the caller's thread, the tally by file and why a
+// file that could not be read failed.
 #include "uVerifyRun.h"
+
+#include "uChecksumAlgorithms.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -90,6 +97,115 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   EXPECT_EQ(Result.Verdict, cvUnreadable);
   EXPECT_EQ(Run.Tally().Failed, 1);
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 1 files: 0 OK, 1 failed, 0 missing"));
+}
+
+TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnlyAfterAFailure) {
+  const QString A = Write(QStringLiteral("a.bin"), "abc");
+  const QString B = Write(QStringLiteral("b.bin"), "abc");
+  const QByteArray Md5 = QCryptographicHash::hash("abc", QCryptographicHash::Md5).toHex();
+  const QByteArray Md4 = QCryptographicHash::hash("abc", QCryptographicHash::Md4).toHex();
+  // No tag, no telling name: 32 digits may be MD5, MD4, MD2, RIPEMD-128, ED2K or XXH128.
+  const QString Sums = Write(QStringLiteral("list.txt"), Md5 + "  a.bin\n" + Md4 + "  b.bin\n");
+  TVerifyRun Run(Sums);
+  ASSERT_FALSE(Run.Refused());
+  EXPECT_EQ(Run.FirstTypes(0), THashTypes({htMD5}));
+  EXPECT_EQ(Run.FirstTypes(1), THashTypes({htMD5}));
+  TVerifyFileResult Result;
+
+  THashFile FirstA(A);
+  FirstA.HashList.SetDigest(htMD5, QString::fromLatin1(Md5));
+  ASSERT_TRUE(Run.TakeRecord(FirstA, {}, Result));
+  EXPECT_EQ(Result.Verdict, cvOK);
+
+  THashFile FirstB(B);
+  FirstB.HashList.SetDigest(htMD5, QString::fromLatin1(Md5));  // the MD5 of "abc" is not the listed MD4
+  ASSERT_TRUE(Run.TakeRecord(FirstB, {}, Result));
+  EXPECT_EQ(Result.Verdict, cvPending);
+  const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
+  EXPECT_EQ(Result.RetryTypes, Others);
+  EXPECT_TRUE(Run.Awaits(B));
+  // The second reading must hold the other candidates: the first record again does not do.
+  EXPECT_FALSE(Run.TakeRecord(FirstB, {}, Result));
+
+  THashFile SecondB(B);
+  ForEachHashType([&](THashType T) {
+    if (Others.Contains(T)) SecondB.HashList.SetDigest(T, QString(32, QLatin1Char('0')));
+  });
+  SecondB.HashList.SetDigest(htMD4, QString::fromLatin1(Md4));
+  ASSERT_TRUE(Run.TakeRecord(SecondB, {}, Result));
+  EXPECT_EQ(Result.Verdict, cvOK);
+  EXPECT_EQ(Run.Check().Outcome(1).Matched, htMD4);
+  EXPECT_TRUE(Run.Complete());
+  EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 2 files: 2 OK, 0 failed, 0 missing"));
+
+  // A file that fails every candidate fails once they are all known.
+  const QString Bad = Write(QStringLiteral("bad.md5"), QByteArray(32, 'a') + "  a.bin\n");
+  TVerifyRun Tagged(Bad);
+  EXPECT_EQ(Tagged.FirstTypes(0), THashTypes({htMD5}));
+  ASSERT_TRUE(Tagged.TakeRecord(FirstA, {}, Result));
+  EXPECT_EQ(Result.Verdict, cvFailed);  // the list's name says MD5: nothing else to try
+}
+
+TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
+  const QByteArray Md5(32, 'a'), Sha1(40, 'b');
+  const QByteArray Text = "MD5 (f0) = " + Md5 + "\nMD5 (f1) = " + Md5 + "\nSHA1 (f2) = " + Sha1 +
+                          "\nMD5 (f3) = " + Md5 + "\nSHA1 (f3) = " + Sha1 + "\n";
+  const QString Sums = Write(QStringLiteral("mixed.txt"), Text);
+  TVerifyRun Run(Sums);
+  ASSERT_EQ(Run.Check().Files().size(), 4u);
+  const auto Path = [&](const char* Name) { return Dir.filePath(QLatin1String(Name)); };
+  const struct {
+    int Max;
+    QStringList Paths;
+    THashTypes Types;
+  } Expected[] = {
+      {1, {Path("f0")}, {htMD5}},
+      {5, {Path("f1")}, {htMD5}},
+      {5, {Path("f2")}, {htSHA1}},
+      {5, {Path("f3")}, {htMD5, htSHA1}},  // one file, both lines' types in one reading
+  };
+  TVerifyBatch Batch;
+  for (const auto& E : Expected) {
+    ASSERT_FALSE(Run.AllQueued());
+    ASSERT_TRUE(Run.NextBatch(E.Max, Batch));
+    EXPECT_EQ(Batch.Paths, E.Paths);
+    EXPECT_EQ(Batch.Types, E.Types);
+  }
+  EXPECT_TRUE(Run.AllQueued());
+  EXPECT_FALSE(Run.NextBatch(5, Batch));
+  EXPECT_EQ(Run.RelativeTo(), Dir.path());
+}
+
+TEST_F(VerifyRun, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNever) {
+  const QString Sums = Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  /abs/a.bin\n");
+  TVerifyRun Run(Sums, TVerifyRun::Deferred);
+  EXPECT_FALSE(Run.Ready());
+  Run.StartReading();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Run.Ready(); }, 5000));
+  EXPECT_FALSE(Run.Refused());
+  EXPECT_EQ(Run.PathsToQueue(), QStringList({QStringLiteral("/abs/a.bin")}));
+  EXPECT_TRUE(Run.RelativeTo().isEmpty());  // every name is absolute
+
+  TVerifyRun Refused(Dir.filePath(QStringLiteral("none.sha256")), TVerifyRun::Deferred);
+  Refused.StartReading();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Refused.Ready(); }, 5000));
+  EXPECT_TRUE(Refused.Refused());
+  EXPECT_TRUE(Refused.ErrorMessage().endsWith(QStringLiteral("No such file or directory")))
+      << qPrintable(Refused.ErrorMessage());
+
+  const QString Fifo = Dir.filePath(QStringLiteral("fifo.sha256"));
+  ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
+  {
+    TVerifyRun Waiting(Fifo, TVerifyRun::Deferred);
+    Waiting.StartReading();
+    QTest::qWait(100);
+    EXPECT_FALSE(Waiting.Ready());
+    EXPECT_EQ(VerifyReadingsRunning(), 1);
+    Waiting.AbandonReading();
+    QTest::qWait(100);
+    EXPECT_FALSE(Waiting.Ready());
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return VerifyReadingsRunning() == 0; }, 5000));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(Report, EachOptionAsSha256sum) {
   O.IgnoreMissing = true;
   O.Program = "sha256sum";
   EXPECT_EQ(Text(O),
-            "1> a: OK\n1> b: FAILED\n2> sha256sum: S.md5: 4: improperly formatted checksum line\n1> d: OK\n"
+            "1> a: OK\n1> b: FAILED\n2> sha256sum: S.md5: 4: improperly formatted MD5 checksum line\n1> d: OK\n"
             "2> sha256sum: e: Is a directory\n1> e: FAILED open or read\n"
             "2> sha256sum: WARNING: 1 line is improperly formatted\n"
             "2> sha256sum: WARNING: 1 listed file could not be read\n"
@@ -147,6 +147,7 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
        cbNormal,
        {"digestor-cli: 'my sums': 1: SHA3-384 checksums are not supported",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      // A binary list, in coreutils' words.
       {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
   };
   for (const auto& C : Cases) {

@@ -12,6 +12,8 @@
 #include "uVerificationFile.h"
 
 #include <fcntl.h>
+#include "uChecksumAlgorithms.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QDir>
@@ -100,11 +102,12 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
       const TRun Mine = Report(C.ListName, Ours);
       const std::string Label = O.Arguments.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
-      // coreutils names the one type it checks in --warn lines; the reader, which may
-      // have detected several, does not.
+      // coreutils names the one type it checks in --warn lines; we name it where the
+      // list's name tells it.
       QString Err = QString::fromUtf8(Theirs.Err);
-      Err.replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
-                  QStringLiteral("improperly formatted checksum line"));
+      if (!FindChecksumAlgorithmByFileName(ListName))
+        Err.replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
+                    QStringLiteral("improperly formatted checksum line"));
       EXPECT_EQ(Mine.Err.toStdString(), Err.toStdString()) << Label;
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }
