@@ -305,7 +305,9 @@ TEST_F(TVerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   const QString Other = MakeFile(QStringLiteral("other.txt"), "other");
   StartSession();
   SelectOnly({htMD5, htSHA1});
-  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums, Other});
+  // Every argument after --verify is a checksum file: the other file comes by a drop.
+  Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
+  Drop({Other});
   ASSERT_TRUE(WaitUntilVerified(3));
   for (int I = 0; I < 3; ++I) {
     const THashFile* Record = Main->FileLog().Items(I);
