@@ -8,6 +8,7 @@
 #include "uPathCodec.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -26,38 +27,44 @@
 // --- the types of each queued file -----------------------------------------------
 
 // Written on the main thread before the path is queued, read once by the worker that
-// takes the file up.
+// takes the file up, without a lock: a ring of slots, one per file number, each holding
+// the number's tag and the types. A file's slot is written again only once the file is
+// done, since no more files are in flight than the ring has slots.
 class TCheckTypesByFile {
  public:
+  explicit TCheckTypesByFile(size_t InFlight) : FSlots(InFlight + 1) {}
   void Set(std::uint64_t FileNumber, THashTypes Types) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    ByFile[FileNumber] = Types.Mask();
+    Slot(FileNumber).store(Tag(FileNumber) | Types.Mask(), std::memory_order_release);
   }
   // Adds Types to a file no worker has taken up yet; false when one has.
   bool Extend(std::uint64_t FileNumber, THashTypes Types) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    const auto Found = ByFile.find(FileNumber);
-    if (Found == ByFile.end()) return false;
-    Found->second |= Types.Mask();
-    return true;
+    std::atomic<std::uint64_t>& S = Slot(FileNumber);
+    std::uint64_t Value = S.load(std::memory_order_acquire);
+    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
+      if (S.compare_exchange_weak(Value, Value | Types.Mask(), std::memory_order_acq_rel)) return true;
+    return false;
   }
   THashTypes Take(std::uint64_t FileNumber) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    const auto Found = ByFile.find(FileNumber);
-    if (Found == ByFile.end()) return {};
-    const std::uint32_t Mask = Found->second;
-    ByFile.erase(Found);
-    return THashTypes::FromMask(Mask);
+    std::atomic<std::uint64_t>& S = Slot(FileNumber);
+    std::uint64_t Value = S.load(std::memory_order_acquire);
+    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
+      if (S.compare_exchange_weak(Value, 0, std::memory_order_acq_rel))
+        return THashTypes::FromMask(static_cast<std::uint32_t>(Value));
+    return {};
   }
 
  private:
-  std::mutex Lock;
-  std::unordered_map<std::uint64_t, std::uint32_t> ByFile;
+  // The upper half: the number's low 31 bits and a set top bit, never 0.
+  static std::uint64_t Tag(std::uint64_t FileNumber) { return ((FileNumber & 0x7fffffff) | 0x80000000) << 32; }
+  std::atomic<std::uint64_t>& Slot(std::uint64_t FileNumber) { return FSlots[FileNumber % FSlots.size()]; }
+  std::vector<std::atomic<std::uint64_t>> FSlots;
 };
 
 namespace {
 
-constexpr size_t ChannelCapacity = 1024;
+constexpr size_t ChannelCapacity = 256;
+// Lines taken from the list thread at least at once while files are being done.
+constexpr size_t RefillBatch = 64;
 
 bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
 
@@ -137,12 +144,13 @@ class TCheckListSource {
   // Up to Max events, oldest first.
   void Take(std::vector<TCheckListEvent>& Into, size_t Max) {
     const std::lock_guard<std::mutex> Guard(State->Lock);
+    const bool WasFull = State->Events.size() + Into.size() >= ChannelCapacity;
     while (!State->Events.empty() && Into.size() < Max) {
       Into.push_back(std::move(State->Events.front()));
       State->Events.pop_front();
     }
     State->WakePosted = !State->Events.empty() && State->WakePosted;
-    State->Room.notify_all();
+    if (WasFull) State->Room.notify_all();
   }
 
  private:
@@ -181,9 +189,10 @@ class TCheckListSource {
     Batch.push_back(std::move(Event));
     return Batch.size() < BatchSize || Flush(S, Batch);
   }
-  static constexpr size_t BatchSize = 256;
+  static constexpr size_t BatchSize = 64;
 
   static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded) {
+    ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<TCheckListEvent> Batch;
     if (Embedded) {
       if (!SearchEmbedded(S, Batch, Lists)) return;
@@ -280,7 +289,7 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     : Options(std::move(AOptions)),
       Output(AOutput),
       Err(AErr),
-      TypesByFile(std::make_shared<TCheckTypesByFile>()),
+
       WakeTarget(std::make_unique<QObject>()) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
   if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
@@ -291,7 +300,9 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     JobOptions.Paths = QStringList{Folder.isEmpty() ? QStringLiteral(".") : ListedPathToString(Folder)};
   }
   Jobs = CliJobCount(JobOptions);
-  Window = std::max<size_t>(Window, 256 * static_cast<size_t>(Jobs));
+  Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
+  // A read is in flight for one line of the window at least.
+  TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
@@ -310,7 +321,7 @@ TCliCheckRun::~TCliCheckRun() {
 
 void TCliCheckRun::Start() {
   for (auto& Controller : Controllers) Controller->Start();
-  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get(), [this] { Pump(); });
+  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get(), [this] { Pump(true); });
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
@@ -323,7 +334,7 @@ void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFi
   }
 }
 
-void TCliCheckRun::Pump() {
+void TCliCheckRun::Pump(bool Flush) {
   if (Finished || Pumping || !Source) return;
   Pumping = true;
   std::vector<TCheckListEvent> Batch;
@@ -336,11 +347,11 @@ void TCliCheckRun::Pump() {
     for (TCheckListEvent& E : Batch) AddEvent(std::move(E), NewReads, NewByPath);
     PushReads(NewReads);
     TellDecided();
-    if (!FlushOutput()) break;
+    if (Output.Failed()) break;
   }
   Pumping = false;
   TellDecided();
-  if (!FlushOutput() || (SourceDone && Slots.empty())) Finish();
+  if ((Flush && !FlushOutput()) || Output.Failed() || (SourceDone && Slots.empty())) Finish();
 }
 
 void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
@@ -455,12 +466,20 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
       SlotAt(Number).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
   // Cancelled files stay pending: only a signal cancels, and it ends the run.
-  PushReads(Retries);
+  if (!Retries.empty()) PushReads(Retries);
   TellDecided();
-  Pump();
+  // More lines are taken in batches, as hashing queues its paths: the workers are woken
+  // once for many files. The output goes at the end of the slice.
+  if (Slots.size() + RefillBatch <= Window || (SourceDone && Slots.empty())) Pump(false);
 }
 
 void TCliCheckRun::TellDecided() {
+  TellFront();
+  Write(Told);
+  Told.clear();
+}
+
+void TCliCheckRun::TellFront() {
   while (!Slots.empty()) {
     TSlot& S = Slots.front();
     TCheckListEvent& E = S.Event;
@@ -490,7 +509,7 @@ void TCliCheckRun::TellDecided() {
         break;
       case TCheckListEvent::ceNote:
         AllPassed = AllPassed && !E.Fails;
-        Write({{true, PathToNative(E.Message)}});
+        Told.push_back({true, PathToNative(E.Message)});
         break;
       case TCheckListEvent::ceEnd:
         if (Teller != Tellers.end()) {
@@ -500,8 +519,8 @@ void TCliCheckRun::TellDecided() {
         break;
       case TCheckListEvent::ceDone: break;
     }
-    if (Teller != Tellers.end()) Write(Teller->second->Take());
-    if (E.Kind == TCheckListEvent::ceBegin) Write(Tellers[E.List]->Take());
+    if (Teller != Tellers.end()) Teller->second->TakeInto(Told);
+    if (E.Kind == TCheckListEvent::ceBegin) Tellers[E.List]->TakeInto(Told);
     if (E.Kind == TCheckListEvent::ceEnd && Teller != Tellers.end()) {
       Tellers.erase(Teller);
       ExtraImproper.erase(E.List);
@@ -514,7 +533,8 @@ void TCliCheckRun::TellDecided() {
 void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
   for (const TReportLine& L : Lines) {
     if (!L.ToStdErr) {
-      Pending += L.Text + '\n';
+      Pending += L.Text;
+      Pending += '\n';
       continue;
     }
     // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
