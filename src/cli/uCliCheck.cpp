@@ -512,7 +512,11 @@ void TCliCheckRun::TellFront() {
         Told.push_back({true, PathToNative(E.Message)});
         break;
       case TCheckListEvent::ceEnd:
-        if (Teller != Tellers.end()) {
+        if (Teller != Tellers.end() && Options.CheckEmbedded && Teller->second->EntryCount() == 0) {
+          // No list to name: the files searched had no CRC-32 in their names.
+          Told.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
+          AllPassed = false;
+        } else if (Teller != Tellers.end()) {
           Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
           AllPassed = AllPassed && Teller->second->Passed();
         }

@@ -65,6 +65,7 @@ class TCheckTeller {
   // with IgnoreMissing), at least one matched, and with Strict no line was improperly
   // formatted.
   bool Passed() const { return FPassed; }
+  int EntryCount() const { return FEntries; }
 
  private:
   void Err(const QByteArray& Text);

@@ -317,6 +317,11 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   EXPECT_EQ(Mine.Status, 1);
   EXPECT_EQ(Mine.Status, Theirs.Status);
   EXPECT_EQ(Ours({"--check-embedded", "shows/good [" + QString::fromLatin1(Crc(Good).toUpper()) + "].mkv"}).Status, 0);
+  const TToolRun None = Ours({"--check-embedded", "shows/plain.avi"});
+  EXPECT_EQ(None.Out,
+            "digestor-cli: shows/plain.avi: no CRC-32 in the name\n"
+            "digestor-cli: no file with a CRC-32 in its name\n");
+  EXPECT_EQ(None.Status, 1);
 }
 
 // --- lists that never end ------------------------------------------------------------
