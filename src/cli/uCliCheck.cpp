@@ -6,14 +6,15 @@
 #include "uCliRun.h"
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
+#include "uSanitizer.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
-#include <QMetaObject>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -121,16 +122,51 @@ int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
 
 // --- the list thread ---------------------------------------------------------------
 
+// The main thread's receiver of the list thread's wakes.
+class TCheckWake final : public QObject {
+ public:
+  explicit TCheckWake(std::function<void()> OnWake) : FOnWake(std::move(OnWake)) { (void)Type(); }
+  static QEvent::Type Type() {
+    static const auto Registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return Registered;
+  }
+
+ protected:
+  bool event(QEvent* Event) override {
+    if (Event->type() != Type()) return QObject::event(Event);
+    FOnWake();
+    return true;
+  }
+
+ private:
+  std::function<void()> FOnWake;
+};
+
+namespace {
+
+// Qt's queue of posted events synchronises out of ThreadSanitizer's sight: the wake carries
+// no data (the events go through the channel's lock), and the writes in making it are kept
+// from the sanitizer, as the worker's wakes are.
+void PostWake(QObject* Target) {
+  QEvent* Event;
+  {
+    const TSanitizerIgnoreScope Unwatched;
+    Event = new QEvent(TCheckWake::Type());
+  }
+  QCoreApplication::postEvent(Target, Event);
+}
+
+}  // namespace
+
 // Reads the lists (or, for --check-embedded, searches the paths) on a thread of its own,
 // so that a list that is a FIFO or a slow pipe never blocks the event loop, and hands the
 // events over through a bounded channel: the thread waits while it is full. A thread
 // blocked in a read when the run ends is left to the end of the process.
 class TCheckListSource {
  public:
-  TCheckListSource(const TCliOptions& Options, QObject* Target, std::function<void()> OnWake)
-      : State(std::make_shared<TState>()) {
+  // Target receives a TCheckWake event whenever events start waiting.
+  TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
     State->Target = Target;
-    State->OnWake = std::move(OnWake);
     std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded]() {
       Run(*State, Lists, Forced, Embedded);
     }).detach();
@@ -161,7 +197,6 @@ class TCheckListSource {
     bool Stopped = false;
     bool WakePosted = false;
     QObject* Target = nullptr;
-    std::function<void()> OnWake;
   };
 
   // Hands Batch over and empties it; false once the run has ended.
@@ -174,7 +209,7 @@ class TCheckListSource {
     Batch.clear();
     if (!S.WakePosted && S.Target) {
       S.WakePosted = true;
-      QMetaObject::invokeMethod(S.Target, S.OnWake, Qt::QueuedConnection);
+      PostWake(S.Target);
     }
     return true;
   }
@@ -290,7 +325,7 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
       Output(AOutput),
       Err(AErr),
 
-      WakeTarget(std::make_unique<QObject>()) {
+      WakeTarget(std::make_unique<TCheckWake>([this] { Pump(true); })) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
   if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
   // The jobs as for hashing: the listed files lie where the first list does.
@@ -321,7 +356,7 @@ TCliCheckRun::~TCliCheckRun() {
 
 void TCliCheckRun::Start() {
   for (auto& Controller : Controllers) Controller->Start();
-  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get(), [this] { Pump(true); });
+  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {

@@ -361,8 +361,13 @@ TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
       Yes.setStandardOutputProcess(&P);
       P.setWorkingDirectory(Dir.path());
       P.setStandardOutputFile(QProcess::nullDevice());
-      // prlimit becomes the check.
+      // prlimit becomes the check. A sanitizer's shadow memory needs more address space
+      // than any limit that would tell.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+      P.start(Cli, {QStringLiteral("-c")});
+#else
       P.start(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-c")});
+#endif
       Yes.start(QStringLiteral("yes"), {QString::fromLatin1(Line)});
       ASSERT_TRUE(P.waitForStarted());
       ASSERT_TRUE(Yes.waitForStarted());
