@@ -377,7 +377,9 @@ TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
       const long Late = PeakKiB(P.processId());
       ASSERT_EQ(P.state(), QProcess::Running) << P.readAllStandardError().toStdString();
       EXPECT_GT(Early, 0);
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer holds freed memory back for a while
       EXPECT_LT(Late - Early, 16 * 1024) << "KiB more after two more seconds of " << Line.toStdString();
+#endif
       EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << P.readAllStandardError().toStdString();
       Yes.kill();
       Yes.waitForFinished();
