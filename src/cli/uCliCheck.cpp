@@ -63,7 +63,7 @@ class TCheckTypesByFile {
 
 namespace {
 
-constexpr size_t ChannelCapacity = 256;
+constexpr size_t ChannelCapacity = 1024;
 // Lines taken from the list thread at least at once while files are being done.
 constexpr size_t RefillBatch = 64;
 
@@ -180,13 +180,14 @@ class TCheckListSource {
   // Up to Max events, oldest first.
   void Take(std::vector<TCheckListEvent>& Into, size_t Max) {
     const std::lock_guard<std::mutex> Guard(State->Lock);
-    const bool WasFull = State->Events.size() + Into.size() >= ChannelCapacity;
     while (!State->Events.empty() && Into.size() < Max) {
       Into.push_back(std::move(State->Events.front()));
       State->Events.pop_front();
     }
     State->WakePosted = !State->Events.empty() && State->WakePosted;
-    if (WasFull) State->Room.notify_all();
+    // The list thread waits for half the channel to be free: woken once per half, not for
+    // each batch.
+    if (State->Waiting && State->Events.size() <= ChannelCapacity / 2) State->Room.notify_all();
   }
 
  private:
@@ -195,6 +196,7 @@ class TCheckListSource {
     std::condition_variable Room;
     std::deque<TCheckListEvent> Events;
     bool Stopped = false;
+    bool Waiting = false;  // the list thread waits for room
     bool WakePosted = false;
     QObject* Target = nullptr;
   };
@@ -203,7 +205,11 @@ class TCheckListSource {
   static bool Flush(TState& S, std::vector<TCheckListEvent>& Batch) {
     if (Batch.empty()) return !Stopped(S);
     std::unique_lock<std::mutex> Guard(S.Lock);
-    S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() < ChannelCapacity; });
+    if (!S.Stopped && S.Events.size() >= ChannelCapacity) {
+      S.Waiting = true;
+      S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() <= ChannelCapacity / 2; });
+      S.Waiting = false;
+    }
     if (S.Stopped) return false;
     for (TCheckListEvent& E : Batch) S.Events.push_back(std::move(E));
     Batch.clear();
@@ -224,7 +230,7 @@ class TCheckListSource {
     Batch.push_back(std::move(Event));
     return Batch.size() < BatchSize || Flush(S, Batch);
   }
-  static constexpr size_t BatchSize = 64;
+  static constexpr size_t BatchSize = 256;
 
   static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded) {
     ::pthread_setname_np(::pthread_self(), "check lists");
@@ -505,7 +511,7 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   TellDecided();
   // More lines are taken in batches, as hashing queues its paths: the workers are woken
   // once for many files. The output goes at the end of the slice.
-  if (Slots.size() + RefillBatch <= Window || (SourceDone && Slots.empty())) Pump(false);
+  if (SourceDone && Slots.empty()) Pump(false);
 }
 
 void TCliCheckRun::TellDecided() {
@@ -590,6 +596,7 @@ bool TCliCheckRun::FlushOutput() {
 }
 
 void TCliCheckRun::NotificationsHandled() {
+  if (Slots.size() + RefillBatch <= Window) Pump(false);
   if (!FlushOutput()) Finish();  // the output is lost: nothing more is worth checking
 }
 
