@@ -6,13 +6,15 @@
 #include "uCliRun.h"
 #include "uFolderSearch.h"
 #include "uPathCodec.h"
+#include "uSanitizer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
-#include <QMetaObject>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -26,38 +28,44 @@
 // --- the types of each queued file -----------------------------------------------
 
 // Written on the main thread before the path is queued, read once by the worker that
-// takes the file up.
+// takes the file up, without a lock: a ring of slots, one per file number, each holding
+// the number's tag and the types. A file's slot is written again only once the file is
+// done, since no more files are in flight than the ring has slots.
 class TCheckTypesByFile {
  public:
+  explicit TCheckTypesByFile(size_t InFlight) : FSlots(InFlight + 1) {}
   void Set(std::uint64_t FileNumber, THashTypes Types) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    ByFile[FileNumber] = Types.Mask();
+    Slot(FileNumber).store(Tag(FileNumber) | Types.Mask(), std::memory_order_release);
   }
   // Adds Types to a file no worker has taken up yet; false when one has.
   bool Extend(std::uint64_t FileNumber, THashTypes Types) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    const auto Found = ByFile.find(FileNumber);
-    if (Found == ByFile.end()) return false;
-    Found->second |= Types.Mask();
-    return true;
+    std::atomic<std::uint64_t>& S = Slot(FileNumber);
+    std::uint64_t Value = S.load(std::memory_order_acquire);
+    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
+      if (S.compare_exchange_weak(Value, Value | Types.Mask(), std::memory_order_acq_rel)) return true;
+    return false;
   }
   THashTypes Take(std::uint64_t FileNumber) {
-    const std::lock_guard<std::mutex> Guard(Lock);
-    const auto Found = ByFile.find(FileNumber);
-    if (Found == ByFile.end()) return {};
-    const std::uint32_t Mask = Found->second;
-    ByFile.erase(Found);
-    return THashTypes::FromMask(Mask);
+    std::atomic<std::uint64_t>& S = Slot(FileNumber);
+    std::uint64_t Value = S.load(std::memory_order_acquire);
+    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
+      if (S.compare_exchange_weak(Value, 0, std::memory_order_acq_rel))
+        return THashTypes::FromMask(static_cast<std::uint32_t>(Value));
+    return {};
   }
 
  private:
-  std::mutex Lock;
-  std::unordered_map<std::uint64_t, std::uint32_t> ByFile;
+  // The upper half: the number's low 31 bits and a set top bit, never 0.
+  static std::uint64_t Tag(std::uint64_t FileNumber) { return ((FileNumber & 0x7fffffff) | 0x80000000) << 32; }
+  std::atomic<std::uint64_t>& Slot(std::uint64_t FileNumber) { return FSlots[FileNumber % FSlots.size()]; }
+  std::vector<std::atomic<std::uint64_t>> FSlots;
 };
 
 namespace {
 
 constexpr size_t ChannelCapacity = 1024;
+// Lines taken from the list thread at least at once while files are being done.
+constexpr size_t RefillBatch = 64;
 
 bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
 
@@ -114,16 +122,51 @@ int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
 
 // --- the list thread ---------------------------------------------------------------
 
+// The main thread's receiver of the list thread's wakes.
+class TCheckWake final : public QObject {
+ public:
+  explicit TCheckWake(std::function<void()> OnWake) : FOnWake(std::move(OnWake)) { (void)Type(); }
+  static QEvent::Type Type() {
+    static const auto Registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return Registered;
+  }
+
+ protected:
+  bool event(QEvent* Event) override {
+    if (Event->type() != Type()) return QObject::event(Event);
+    FOnWake();
+    return true;
+  }
+
+ private:
+  std::function<void()> FOnWake;
+};
+
+namespace {
+
+// Qt's queue of posted events synchronises out of ThreadSanitizer's sight: the wake carries
+// no data (the events go through the channel's lock), and the writes in making it are kept
+// from the sanitizer, as the worker's wakes are.
+void PostWake(QObject* Target) {
+  QEvent* Event;
+  {
+    const TSanitizerIgnoreScope Unwatched;
+    Event = new QEvent(TCheckWake::Type());
+  }
+  QCoreApplication::postEvent(Target, Event);
+}
+
+}  // namespace
+
 // Reads the lists (or, for --check-embedded, searches the paths) on a thread of its own,
 // so that a list that is a FIFO or a slow pipe never blocks the event loop, and hands the
 // events over through a bounded channel: the thread waits while it is full. A thread
 // blocked in a read when the run ends is left to the end of the process.
 class TCheckListSource {
  public:
-  TCheckListSource(const TCliOptions& Options, QObject* Target, std::function<void()> OnWake)
-      : State(std::make_shared<TState>()) {
+  // Target receives a TCheckWake event whenever events start waiting.
+  TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
     State->Target = Target;
-    State->OnWake = std::move(OnWake);
     std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded]() {
       Run(*State, Lists, Forced, Embedded);
     }).detach();
@@ -142,7 +185,9 @@ class TCheckListSource {
       State->Events.pop_front();
     }
     State->WakePosted = !State->Events.empty() && State->WakePosted;
-    State->Room.notify_all();
+    // The list thread waits for half the channel to be free: woken once per half, not for
+    // each batch.
+    if (State->Waiting && State->Events.size() <= ChannelCapacity / 2) State->Room.notify_all();
   }
 
  private:
@@ -151,22 +196,26 @@ class TCheckListSource {
     std::condition_variable Room;
     std::deque<TCheckListEvent> Events;
     bool Stopped = false;
+    bool Waiting = false;  // the list thread waits for room
     bool WakePosted = false;
     QObject* Target = nullptr;
-    std::function<void()> OnWake;
   };
 
   // Hands Batch over and empties it; false once the run has ended.
   static bool Flush(TState& S, std::vector<TCheckListEvent>& Batch) {
     if (Batch.empty()) return !Stopped(S);
     std::unique_lock<std::mutex> Guard(S.Lock);
-    S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() < ChannelCapacity; });
+    if (!S.Stopped && S.Events.size() >= ChannelCapacity) {
+      S.Waiting = true;
+      S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() <= ChannelCapacity / 2; });
+      S.Waiting = false;
+    }
     if (S.Stopped) return false;
     for (TCheckListEvent& E : Batch) S.Events.push_back(std::move(E));
     Batch.clear();
     if (!S.WakePosted && S.Target) {
       S.WakePosted = true;
-      QMetaObject::invokeMethod(S.Target, S.OnWake, Qt::QueuedConnection);
+      PostWake(S.Target);
     }
     return true;
   }
@@ -184,6 +233,7 @@ class TCheckListSource {
   static constexpr size_t BatchSize = 256;
 
   static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded) {
+    ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<TCheckListEvent> Batch;
     if (Embedded) {
       if (!SearchEmbedded(S, Batch, Lists)) return;
@@ -280,8 +330,8 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     : Options(std::move(AOptions)),
       Output(AOutput),
       Err(AErr),
-      TypesByFile(std::make_shared<TCheckTypesByFile>()),
-      WakeTarget(std::make_unique<QObject>()) {
+
+      WakeTarget(std::make_unique<TCheckWake>([this] { Pump(true); })) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
   if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
   // The jobs as for hashing: the listed files lie where the first list does.
@@ -291,7 +341,9 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     JobOptions.Paths = QStringList{Folder.isEmpty() ? QStringLiteral(".") : ListedPathToString(Folder)};
   }
   Jobs = CliJobCount(JobOptions);
-  Window = std::max<size_t>(Window, 256 * static_cast<size_t>(Jobs));
+  Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
+  // A read is in flight for one line of the window at least.
+  TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
@@ -310,7 +362,7 @@ TCliCheckRun::~TCliCheckRun() {
 
 void TCliCheckRun::Start() {
   for (auto& Controller : Controllers) Controller->Start();
-  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get(), [this] { Pump(); });
+  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
@@ -323,7 +375,7 @@ void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFi
   }
 }
 
-void TCliCheckRun::Pump() {
+void TCliCheckRun::Pump(bool Flush) {
   if (Finished || Pumping || !Source) return;
   Pumping = true;
   std::vector<TCheckListEvent> Batch;
@@ -336,11 +388,11 @@ void TCliCheckRun::Pump() {
     for (TCheckListEvent& E : Batch) AddEvent(std::move(E), NewReads, NewByPath);
     PushReads(NewReads);
     TellDecided();
-    if (!FlushOutput()) break;
+    if (Output.Failed()) break;
   }
   Pumping = false;
   TellDecided();
-  if (!FlushOutput() || (SourceDone && Slots.empty())) Finish();
+  if ((Flush && !FlushOutput()) || Output.Failed() || (SourceDone && Slots.empty())) Finish();
 }
 
 void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
@@ -455,12 +507,20 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
       SlotAt(Number).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
   // Cancelled files stay pending: only a signal cancels, and it ends the run.
-  PushReads(Retries);
+  if (!Retries.empty()) PushReads(Retries);
   TellDecided();
-  Pump();
+  // More lines are taken in batches, as hashing queues its paths: the workers are woken
+  // once for many files. The output goes at the end of the slice.
+  if (SourceDone && Slots.empty()) Pump(false);
 }
 
 void TCliCheckRun::TellDecided() {
+  TellFront();
+  Write(Told);
+  Told.clear();
+}
+
+void TCliCheckRun::TellFront() {
   while (!Slots.empty()) {
     TSlot& S = Slots.front();
     TCheckListEvent& E = S.Event;
@@ -490,18 +550,22 @@ void TCliCheckRun::TellDecided() {
         break;
       case TCheckListEvent::ceNote:
         AllPassed = AllPassed && !E.Fails;
-        Write({{true, PathToNative(E.Message)}});
+        Told.push_back({true, PathToNative(E.Message)});
         break;
       case TCheckListEvent::ceEnd:
-        if (Teller != Tellers.end()) {
+        if (Teller != Tellers.end() && Options.CheckEmbedded && Teller->second->EntryCount() == 0) {
+          // No list to name: the files searched had no CRC-32 in their names.
+          Told.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
+          AllPassed = false;
+        } else if (Teller != Tellers.end()) {
           Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
           AllPassed = AllPassed && Teller->second->Passed();
         }
         break;
       case TCheckListEvent::ceDone: break;
     }
-    if (Teller != Tellers.end()) Write(Teller->second->Take());
-    if (E.Kind == TCheckListEvent::ceBegin) Write(Tellers[E.List]->Take());
+    if (Teller != Tellers.end()) Teller->second->TakeInto(Told);
+    if (E.Kind == TCheckListEvent::ceBegin) Tellers[E.List]->TakeInto(Told);
     if (E.Kind == TCheckListEvent::ceEnd && Teller != Tellers.end()) {
       Tellers.erase(Teller);
       ExtraImproper.erase(E.List);
@@ -514,7 +578,8 @@ void TCliCheckRun::TellDecided() {
 void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
   for (const TReportLine& L : Lines) {
     if (!L.ToStdErr) {
-      Pending += L.Text + '\n';
+      Pending += L.Text;
+      Pending += '\n';
       continue;
     }
     // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
@@ -531,6 +596,7 @@ bool TCliCheckRun::FlushOutput() {
 }
 
 void TCliCheckRun::NotificationsHandled() {
+  if (Slots.size() + RefillBatch <= Window) Pump(false);
   if (!FlushOutput()) Finish();  // the output is lost: nothing more is worth checking
 }
 

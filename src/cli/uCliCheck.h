@@ -81,8 +81,9 @@ class TCliCheckRun final : private THashControllerListener {
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
   void NotificationsHandled() override;
   // Takes the lines the list thread has read, as far as the window has room; tells what
-  // is decided and ends the run when everything is.
-  void Pump();
+  // is decided and ends the run when everything is. Flush: the output goes out now (else
+  // at the end of the slice of notifications).
+  void Pump(bool Flush);
   void AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
   void AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTypes Types, TNewReads& NewReads,
                  QHash<QByteArray, size_t>& NewByPath);
@@ -90,6 +91,7 @@ class TCliCheckRun final : private THashControllerListener {
   TSlot& SlotAt(std::uint64_t Number) { return Slots[static_cast<size_t>(Number - FirstSlot)]; }
   // Tells the slots at the front that are decided.
   void TellDecided();
+  void TellFront();  // into Told
   // Lines in order: standard error at once, standard output at the end of the slice.
   void Write(const std::vector<TReportLine>& Lines);
   bool FlushOutput();
@@ -118,5 +120,6 @@ class TCliCheckRun final : private THashControllerListener {
   bool SourceDone = false;
   bool Finished = false;
   bool Pumping = false;
-  QByteArray Pending;  // standard-output lines not yet written
+  QByteArray Pending;             // standard-output lines not yet written
+  std::vector<TReportLine> Told;  // lines told, not yet written (kept for its storage)
 };

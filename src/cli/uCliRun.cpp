@@ -107,7 +107,7 @@ bool TCliRun::NextPath(QString& Path) {
       case TPathKind::pkMissing:
         ++Failures;
         ClearProgress();
-        Print(Err, QStringLiteral("File not found: ") + Argument + QLatin1Char('\n'));
+        Print(Err, QStringLiteral("digestor-cli: File not found: ") + Argument + QLatin1Char('\n'));
         break;
       default:
         // Files, and whatever else was named directly: the worker says why it cannot hash it.

@@ -56,10 +56,16 @@ class TCheckTeller {
   void End(TChecksumFileError Error, const QString& ErrorMessage, int ImproperLines);
   // The lines told since the previous call.
   std::vector<TReportLine> Take() { return std::exchange(FLines, {}); }
+  // The same, appended to Into; the teller keeps its storage for the next lines.
+  void TakeInto(std::vector<TReportLine>& Into) {
+    for (TReportLine& L : FLines) Into.push_back(std::move(L));
+    FLines.clear();
+  }
   // After End: the list had entries, none failed or could not be read (missing ones aside
   // with IgnoreMissing), at least one matched, and with Strict no line was improperly
   // formatted.
   bool Passed() const { return FPassed; }
+  int EntryCount() const { return FEntries; }
 
  private:
   void Err(const QByteArray& Text);

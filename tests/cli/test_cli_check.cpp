@@ -265,6 +265,13 @@ TEST_F(CliCheckQuirks, BadUsageExitsWithTwo) {
       {{"-c", "--type", "md6", "list"}, "digestor-cli: unknown hash type \"md6\""},
       {{"-c", "--type", "SHA3-384", "list"}, "digestor-cli: SHA3-384 checksums are not supported"},
       {{"--check=yes", "list"}, "digestor-cli: option \"--check\" takes no value"},
+      {{"--relative-to-list", "list"}, "digestor-cli: option \"--relative-to-list\" only works with --check"},
+      {{"--check-embedded", "--type", "MD5", "x"},
+       "digestor-cli: option \"--type\" does not work with --check-embedded"},
+      {{"--check-embedded", "--relative-to-list", "x"},
+       "digestor-cli: option \"--relative-to-list\" does not work with --check-embedded"},
+      {{"--check-embedded"}, "digestor-cli: no path given"},
+      {{"-c", "-j", "0", "list"}, "digestor-cli: bad number of jobs \"0\""},
   };
   for (const auto& C : Cases) {
     const TToolRun R = RunTool(Dir.path(), Cli, C.Arguments);

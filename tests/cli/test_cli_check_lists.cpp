@@ -317,6 +317,11 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   EXPECT_EQ(Mine.Status, 1);
   EXPECT_EQ(Mine.Status, Theirs.Status);
   EXPECT_EQ(Ours({"--check-embedded", "shows/good [" + QString::fromLatin1(Crc(Good).toUpper()) + "].mkv"}).Status, 0);
+  const TToolRun None = Ours({"--check-embedded", "shows/plain.avi"});
+  EXPECT_EQ(None.Out,
+            "digestor-cli: shows/plain.avi: no CRC-32 in the name\n"
+            "digestor-cli: no file with a CRC-32 in its name\n");
+  EXPECT_EQ(None.Status, 1);
 }
 
 // --- lists that never end ------------------------------------------------------------
@@ -335,25 +340,50 @@ TEST_F(CliCheckLists, ASignalEndsTheCheckOfAListNoOneWrites) {
   }
 }
 
-// "yes | digestor-cli -c" reads an endless list in bounded memory and a signal ends it
-// with the lines decided so far.
+// The peak resident set of a running process, in KiB.
+long PeakKiB(qint64 Pid) {
+  QFile Status(QStringLiteral("/proc/%1/status").arg(Pid));
+  if (!Status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& Line : Status.readAll().split('\n'))
+    if (Line.startsWith("VmHWM:")) return Line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+// "yes LINE | digestor-cli -c" reads an endless list in bounded memory, under an address
+// space limit, and a signal ends it. The lines are entries, all naming one file, and
+// junk, so that both the lines in flight and the problems are exercised.
 TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
-  for (const TSignalCase& C : SignalCases) {
-    QProcess Yes, P;
-    Yes.setStandardOutputProcess(&P);
-    P.setWorkingDirectory(Dir.path());
-    // The address space allowed is what the run reserves before reading much; a list
-    // held whole would pass it within the second the test waits. prlimit becomes the check.
-    P.start(QStringLiteral("prlimit"), {QStringLiteral("--as=4000000000"), Cli, QStringLiteral("-c")});
-    Yes.start(QStringLiteral("yes"), QStringList{});
-    ASSERT_TRUE(P.waitForStarted());
-    ASSERT_TRUE(Yes.waitForStarted());
-    QThread::msleep(1500);
-    ASSERT_EQ(P.state(), QProcess::Running) << P.readAllStandardError().toStdString();
-    EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << P.readAllStandardError().toStdString();
-    Yes.kill();
-    Yes.waitForFinished();
-  }
+  Write("x", "data\n");
+  const QByteArray Lines[] = {Sha256("data\n") + "  x", "y"};
+  for (const TSignalCase& C : SignalCases)
+    for (const QByteArray& Line : Lines) {
+      QProcess Yes, P;
+      Yes.setStandardOutputProcess(&P);
+      P.setWorkingDirectory(Dir.path());
+      P.setStandardOutputFile(QProcess::nullDevice());
+      // prlimit becomes the check. A sanitizer's shadow memory needs more address space
+      // than any limit that would tell.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+      P.start(Cli, {QStringLiteral("-c")});
+#else
+      P.start(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-c")});
+#endif
+      Yes.start(QStringLiteral("yes"), {QString::fromLatin1(Line)});
+      ASSERT_TRUE(P.waitForStarted());
+      ASSERT_TRUE(Yes.waitForStarted());
+      QThread::msleep(1000);
+      const long Early = PeakKiB(P.processId());
+      QThread::msleep(2000);
+      const long Late = PeakKiB(P.processId());
+      ASSERT_EQ(P.state(), QProcess::Running) << P.readAllStandardError().toStdString();
+      EXPECT_GT(Early, 0);
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer holds freed memory back for a while
+      EXPECT_LT(Late - Early, 16 * 1024) << "KiB more after two more seconds of " << Line.toStdString();
+#endif
+      EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << P.readAllStandardError().toStdString();
+      Yes.kill();
+      Yes.waitForFinished();
+    }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
   const QStringList Paths{"a", "missing", "tree", "/dev/null", "b", "tree/d2", "a"};
   const TNativeResult One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(One.Exit, 1);
-  EXPECT_TRUE(One.Err.contains("File not found: missing")) << One.Err.toStdString();
+  EXPECT_TRUE(One.Err.contains("digestor-cli: File not found: missing")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("dangling")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("/dev/null")) << One.Err.toStdString();
   const TNativeResult Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());

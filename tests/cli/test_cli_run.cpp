@@ -90,7 +90,7 @@ TEST_F(CliRun, FailuresAreReportedAndTheRestIsStillHashed) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("pipe")).constData(), 0600), 0);
   const TResult R = RunCli({"--type", "SHA1", "missing.txt", "pipe", "abc.txt"}, Dir.path());
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_TRUE(R.Err.contains("File not found: missing.txt")) << R.Err.toStdString();
+  EXPECT_TRUE(R.Err.contains("digestor-cli: File not found: missing.txt\n")) << R.Err.toStdString();
   EXPECT_TRUE(R.Err.contains("[EFOpenError] Cannot open file \"pipe\". Not a regular file\n")) << R.Err.toStdString();
   EXPECT_EQ(R.Err.count("pipe"), 1) << "each path once in a message";
   EXPECT_EQ(R.Out, QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d  abc.txt\n"));
