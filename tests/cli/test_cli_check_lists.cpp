@@ -273,8 +273,9 @@ TEST_F(CliCheckLists, AlgorithmsWeLackAreToldOnceAndAreNoFormatFault) {
   EXPECT_EQ(Ours({"-c", "--status", "list"}).Out, QByteArray());
 }
 
-// The CRC-32 in a name, in brackets or parentheses as rhash reads it, or after an
-// underscore; a name without one is said so and passed over.
+// The CRC-32 in a name, in brackets or parentheses as rhash reads it; a name without one
+// (eight hex digits after an underscore are no CRC: IMG_20240101.jpg) is said so and
+// passed over.
 TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   MakeFolder("shows");
   const QByteArray Good = Pattern(3000, 1), Bad = Pattern(4000, 2);
@@ -301,18 +302,22 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   for (const auto& F : Files) {
     const bool MineOk = Mine.Out.contains("\n" + F.Name + ": OK\n") || Mine.Out.startsWith(F.Name + ": OK\n");
     const bool MineFailed = Mine.Out.contains(F.Name + ": FAILED\n");
+    if (!F.RhashReadsIt) {
+      EXPECT_FALSE(MineOk || MineFailed) << F.Name.toStdString();
+      EXPECT_TRUE(Mine.Out.contains("digestor-cli: " + F.Name + ": no CRC-32 in the name\n")) << F.Name.toStdString();
+      continue;
+    }
     EXPECT_NE(MineOk, MineFailed) << F.Name.toStdString() << "\n" << Mine.Out.toStdString();
     EXPECT_EQ(MineOk, F.Data == Good ? F.Name.contains(Crc(Good).toLower()) || F.Name.contains(Crc(Good).toUpper())
                                      : F.Name.contains(Crc(Bad)))
         << F.Name.toStdString();
-    if (!F.RhashReadsIt) continue;
     const qsizetype At = Theirs.Out.indexOf(F.Name);
     ASSERT_GE(At, 0) << Theirs.Out.toStdString();
     const QByteArray TheirLine = Theirs.Out.mid(At, Theirs.Out.indexOf('\n', At) - At).trimmed();
     EXPECT_EQ(MineOk, TheirLine.endsWith("OK")) << TheirLine.toStdString();
   }
   EXPECT_TRUE(Mine.Out.contains("digestor-cli: shows/plain.avi: no CRC-32 in the name\n")) << Mine.Out.toStdString();
-  EXPECT_TRUE(Mine.Out.endsWith("digestor-cli: WARNING: 2 computed checksums did NOT match\n"))
+  EXPECT_TRUE(Mine.Out.endsWith("digestor-cli: WARNING: 1 computed checksum did NOT match\n"))
       << Mine.Out.toStdString();
   EXPECT_EQ(Mine.Status, 1);
   EXPECT_EQ(Mine.Status, Theirs.Status);
