@@ -182,7 +182,7 @@ complete_words() {
 completion() {
   [ "$(complete_words digestor-cli --ty)" = "--type" ] &&
     [ "$(complete_words digestor-cli --type SHA25)" = "SHA256" ] &&
-    [ "$(complete_words digestor-cli --type BLAKE)" = "BLAKE2b BLAKE2s BLAKE3" ] &&
+    [ "$(complete_words digestor-cli --type BLAKE)" = "BLAKE2b BLAKE2s BLAKE3 BLAKE2b-256" ] &&
     [ "$(complete_words digestor-cli --compute MD5,RipeMD1)" = "MD5,RipeMD128 MD5,RipeMD160" ] &&
     [ "$(complete_words digestor-cli --format s)" = "sum sfv" ]
 }
