@@ -99,6 +99,7 @@ std::vector<THashTypes> TDigestorPipeline::GroupByCost(THashTypes Types, unsigne
 
 TDigestorPipeline::TDigestorPipeline(unsigned ThreadCount, int RingSlots)
     : FThreadCount(ThreadCount == 0 ? DefaultPipelineThreadCount() : ThreadCount),
+      FThreadLimit(FThreadCount),
       FRingSlots(std::max(2, RingSlots)),
       FSlotSizes(static_cast<std::size_t>(FRingSlots), 0) {
   FRingMemory =
@@ -131,16 +132,16 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   if (FED2KFromMD4) FWork.Exclude(htED2K);
   // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
   // several threads: on a thread of its own it does so while the reader reads the next.
-  FMayUseThreads = FThreadCount > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
+  FMayUseThreads = FThreadLimit > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
   // A digestor that spreads its own work (BLAKE3) gets the threads the other groups
   // leave over, its group's thread included.
-  const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadCount, CountHashTypes(FWork)) : 1u;
+  const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadLimit, CountHashTypes(FWork)) : 1u;
   // A digestor is made when a message first needs its type: a run of one type neither
   // builds nor loads the others (the library-backed ones set up their library on creation).
   ForEachHashType([&](THashType T) {
     if (!FWork.Contains(T)) return;
     if (!FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
-    FDigestors[T]->SetThreadBudget(FThreadCount - Groups + 1);
+    FDigestors[T]->SetThreadBudget(FThreadLimit - Groups + 1);
     FDigestors[T]->Init();
   });
   FSize = Size;
@@ -198,8 +199,35 @@ void TDigestorPipeline::PublishFeed(std::uint64_t Flags) {
   FFeed.notify_all();
 }
 
+bool TDigestorPipeline::MakeWorkers(unsigned Count) {
+  // A thread made during the hand-off of a job starts from the job before it.
+  const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
+  try {
+    while (FWorkers.size() < Count)
+      FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
+  } catch (const std::exception&) {
+    // No thread (a limit of processes or of memory): the ones made serve from now on.
+    FThreadLimit = std::max(1u, static_cast<unsigned>(FWorkers.size()));
+    return false;
+  }
+  return true;
+}
+
 void TDigestorPipeline::Start() {
-  FLastGroups = GroupByCost(FWork, FThreadCount);
+  FLastGroups = GroupByCost(FWork, FThreadLimit);
+  // Threads are made once, when a message first needs them, and serve every later one.
+  if (!MakeWorkers(static_cast<unsigned>(FLastGroups.size()))) {
+    if (FWorkers.empty()) {
+      // Not one: this message, like the later ones, runs on the reader's thread,
+      // the blocks held so far first.
+      FMayUseThreads = false;
+      FLastGroups.clear();
+      for (std::uint64_t B = 0; B < FBlocks; ++B)
+        UpdateInline(Slot(B), FSlotSizes[static_cast<std::size_t>(B % static_cast<std::uint64_t>(FRingSlots))]);
+      return;
+    }
+    FLastGroups = GroupByCost(FWork, static_cast<unsigned>(FWorkers.size()));
+  }
   const auto Count = static_cast<unsigned>(FLastGroups.size());
   while (FGroups.size() < Count) FGroups.push_back(std::make_unique<TGroup>());
   for (unsigned G = 0; G < Count; ++G) {
@@ -211,10 +239,7 @@ void TDigestorPipeline::Start() {
     Group.Consumed.store(0, std::memory_order_relaxed);
     Group.Failure = nullptr;
   }
-  // Threads are made once, when a message first needs them, and serve every later one.
   const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
-  while (FWorkers.size() < Count)
-    FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
   FGroupCount.store(Count, std::memory_order_relaxed);
   FRunning.store(static_cast<int>(Count), std::memory_order_relaxed);
   FFeed.store(FBlocks << 2, std::memory_order_relaxed);

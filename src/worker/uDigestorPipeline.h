@@ -52,7 +52,9 @@ class TDigestorPipeline {
   void GetDigests(THashList& Target) const;
 
   THashTypes HashTypes() const { return FHashTypes; }
-  unsigned ThreadCount() const { return FThreadCount; }
+  // The threads the digestors may use: as asked, or as many as the system made when it
+  // refused one (the messages then share those, or run on the reader's thread).
+  unsigned ThreadCount() const { return FThreadLimit; }
   // The digestors grouped per thread for the last message that used threads, each group
   // in its own list (test and benchmark insight; empty when the message ran inline).
   std::vector<THashTypes> LastGroups() const;
@@ -69,6 +71,8 @@ class TDigestorPipeline {
 
   std::uint8_t* Slot(std::uint64_t Block) const;
   void Start();  // hands the blocks held so far to the pool
+  // Makes pool threads up to Count; false when the system refused one.
+  bool MakeWorkers(unsigned Count);
   void WaitForBlockSpace(std::uint64_t Block);
   void PublishFeed(std::uint64_t Flags);
   void StopConsumers(std::uint64_t Flag);
@@ -77,6 +81,7 @@ class TDigestorPipeline {
   void Consume(TGroup& Group);
 
   const unsigned FThreadCount;
+  unsigned FThreadLimit;  // FThreadCount, lowered when a thread could not be made
   const int FRingSlots;
   std::unique_ptr<std::uint8_t[]> FRingMemory;
   std::uint8_t* FRing = nullptr;  // FRingSlots x BlockSize, cache-line aligned
