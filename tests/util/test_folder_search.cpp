@@ -320,7 +320,7 @@ TEST_F(FolderChain, ALevelMovedWhileTheWalkIsAtTheBottomIsReportedNeverSearchedI
 // With few descriptors left, the search closes more of the folders it left behind and
 // still finds every file; they are opened again by their paths when it comes back.
 TEST_F(FolderChain, FewDescriptorsStillSearchTheWholeTree) {
-  rlimit Saved {};
+  rlimit Saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &Saved), 0);
   // The limit that leaves six descriptors free below it.
   int Limit = 0;

@@ -62,7 +62,8 @@ TEST_F(WorkerPlatform, FifosAndDevicesAreReadAndAFolderIsAnError) {
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
   Writer.join();
-  EXPECT_EQ(Errors(), QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Is a directory").arg(Dir.path())});
+  EXPECT_EQ(Errors(),
+            QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Is a directory").arg(Dir.path())});
   ASSERT_EQ(Recorder.Log.Count(), 4);
   EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "through the fifo"));
   EXPECT_EQ(Recorder.Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray()));
@@ -149,8 +150,9 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
       EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA256), DigestOf(htSHA256, Now));
       EXPECT_EQ(Recorder.Log.Items(0)->Properties.Size, Now.size());
     } else {
-      EXPECT_EQ(Errors(),
-                QStringList{QStringLiteral("[EReadError] Cannot read file \"%1\". It changed while it was read").arg(Path)});
+      EXPECT_EQ(
+          Errors(),
+          QStringList{QStringLiteral("[EReadError] Cannot read file \"%1\". It changed while it was read").arg(Path)});
       EXPECT_EQ(Recorder.CountOf(wnFileHashed), 0);
       EXPECT_EQ(Changes, C.EveryRead ? 2 : 1);
     }
