@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 
 DIGESTOR_RESOURCESTRING(scliwriteerror, "uCliProcess", "digestor-cli: write error: %s");
 
@@ -70,7 +71,13 @@ bool TCliOutput::Write(const QByteArray& Bytes) {
       FInterrupted = true;
       return false;
     }
-    const qsizetype Chunk = FPipe ? std::min<qsizetype>(Left, PIPE_BUF) : Left;
+    // A pipe's chunk ends at a line end where one fits: a signal between chunks leaves
+    // whole lines in the pipe.
+    qsizetype Chunk = Left;
+    if (FPipe && Left > PIPE_BUF) {
+      const void* End = ::memrchr(P, '\n', PIPE_BUF);
+      Chunk = End ? static_cast<const char*>(End) - P + 1 : PIPE_BUF;
+    }
     const ssize_t N = ::write(FHandle, P, static_cast<size_t>(Chunk));
     if (N < 0 && errno == EINTR) continue;
     if (N <= 0) {
