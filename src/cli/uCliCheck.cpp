@@ -38,7 +38,15 @@ void TCliCheckRun::NextChecksumFile() {
     for (const TCheckFile& File : Current->Check->Files()) FileQueue.Push(ListedPathToString(File.Path));
     if (!Started) {
       Started = true;
-      Controller.Start();
+      // A thread the system will not make (a limit of processes or of memory): nothing
+      // can be checked, and the run says so instead of waiting for ever.
+      if (!Controller.Start()) {
+        static const char Text[] = "digestor-cli: cannot start a thread to hash with\n";
+        std::fwrite(Text, 1, sizeof Text - 1, Err);
+        AllPassed = false;
+        NextPath = Options.Paths.size();
+        Finish();
+      }
     }
     return;
   }
