@@ -138,7 +138,12 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
 }
 
 TCliRun::~TCliRun() {
-  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+  // Every worker is asked first, then each is waited for: the jobs end together, within
+  // one block, instead of one after the other.
+  for (auto& Controller : Controllers) {
+    Controller->SetListener(nullptr);
+    Controller->Worker()->RequestTerminate();
+  }
 }
 
 bool TCliRun::NextPath(QString& Path) {

@@ -18,6 +18,7 @@
 
 struct alignas(64) TDigestorPipeline::TGroup {
   std::vector<TDigestor*> Digestors;
+  std::uint32_t Slice = 0;
   std::atomic<std::uint64_t> Consumed{0};
   std::exception_ptr Failure;
 };
@@ -78,6 +79,16 @@ double TDigestorPipeline::TypeCost(THashType Type) {
     case htXXH128: return 1.0 / 20000;
     default: return 0;
   }
+}
+
+std::uint32_t TDigestorPipeline::SliceFor(THashTypes Types) {
+  // Above about 2 ms a block (MD2 takes 25): the others keep whole blocks, which BLAKE3
+  // spreads over its threads.
+  double Cost = 0;
+  ForEachHashType([&](THashType T) {
+    if (Types.Contains(T)) Cost += TypeCost(T);
+  });
+  return Cost * BlockSize / 1e6 > 0.002 ? SliceSize : BlockSize;
 }
 
 std::vector<THashTypes> TDigestorPipeline::GroupByCost(THashTypes Types, unsigned GroupCount) {
@@ -144,6 +155,7 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
     FDigestors[T]->SetThreadBudget(FThreadLimit - Groups + 1);
     FDigestors[T]->Init();
   });
+  FInlineSlice = SliceFor(FWork);
   FSize = Size;
   FCommitted = 0;
   FBlocks = 0;
@@ -189,9 +201,13 @@ void TDigestorPipeline::Commit(std::uint32_t Count) {
 }
 
 void TDigestorPipeline::UpdateInline(const std::uint8_t* Data, std::uint32_t Count) {
-  ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T)) FDigestors[T]->Update(Data, Count);
-  });
+  for (std::uint32_t Done = 0; Done < Count; Done += FInlineSlice) {
+    if (FInterrupt.load(std::memory_order_relaxed)) return;
+    const std::uint32_t N = std::min(FInlineSlice, Count - Done);
+    ForEachHashType([&](THashType T) {
+      if (FWork.Contains(T)) FDigestors[T]->Update(Data + Done, N);
+    });
+  }
 }
 
 void TDigestorPipeline::PublishFeed(std::uint64_t Flags) {
@@ -238,6 +254,7 @@ void TDigestorPipeline::Start() {
     });
     Group.Consumed.store(0, std::memory_order_relaxed);
     Group.Failure = nullptr;
+    Group.Slice = SliceFor(FLastGroups[G]);
   }
   const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
   FGroupCount.store(Count, std::memory_order_relaxed);
@@ -269,7 +286,13 @@ void TDigestorPipeline::Consume(TGroup& Group) {
         const std::uint8_t* Data = Slot(Block);
         const std::uint32_t Count =
             FSlotSizes[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots))];
-        for (TDigestor* D : Group.Digestors) D->Update(Data, Count);
+        bool Interrupted = false;
+        for (std::uint32_t Done = 0; Done < Count && !Interrupted; Done += Group.Slice) {
+          const std::uint32_t N = std::min(Group.Slice, Count - Done);
+          for (TDigestor* D : Group.Digestors) D->Update(Data + Done, N);
+          Interrupted = FInterrupt.load(std::memory_order_relaxed);
+        }
+        if (Interrupted) break;  // the message is worthless now: the reader aborts it
         Group.Consumed.store(++Block, std::memory_order_release);
         Group.Consumed.notify_all();
         continue;

@@ -160,6 +160,7 @@ void TDigestorThread::TakeNotices(TWorkerNotices& Into) {
 void TDigestorThread::RequestTerminate() {
   requestInterruption();
   FCancel.Cancel();
+  Pipeline.Interrupt();
   if (FQueue) FQueue->Wake();
 }
 
@@ -167,6 +168,7 @@ void TDigestorThread::RequestSkip() {
   std::lock_guard Guard(FSkipLock);
   FSkipRequested.store(true);
   FCancel.Cancel();
+  Pipeline.Interrupt();
 }
 
 bool TDigestorThread::Stopped() const {
@@ -272,7 +274,11 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
     std::lock_guard Guard(FSkipLock);
     Skipped = FSkipRequested.exchange(false);
     FCancel.Reset();
-    if (Terminated()) FCancel.Cancel();
+    Pipeline.ResetInterrupt();
+    if (Terminated()) {
+      FCancel.Cancel();
+      Pipeline.Interrupt();
+    }
   }
   if (Skipped && !CurrentFile.isEmpty()) NotifyText(wnFileCancelled, CurrentFile);
   CurrentFile = Value ? FileName : QString();
@@ -378,6 +384,9 @@ bool TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd) {
     return false;
   }
   Pipeline.Finish();
+  // A skip or the end of the run during Finish interrupted the digestors: their digests
+  // are of part of the file.
+  if (Stopped()) return false;
   Notify(wnProgress, 100, !OneRead);
   return true;
 }
