@@ -100,6 +100,14 @@ TEST_F(CliRun, FailuresAreReportedAndTheRestIsStillHashed) {
       << "no line without a digest, which would stop a checker";
 }
 
+// A sanitizer's run maps terabytes and makes threads of its own: limits of memory and of
+// threads say nothing about the program under it.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
 TResult Shell(const QString& Script, const QString& WorkDir) {
   return Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Script}, WorkDir);
 }
@@ -201,6 +209,7 @@ TEST_F(CliRun, ALowOpenFileLimitLowersTheJobsAndEveryFileIsHashed) {
 TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
   if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
     GTEST_SKIP() << "needs root and setpriv to run as another user";
+  if (Sanitized) GTEST_SKIP() << "the sanitizer needs threads of its own";
   ::chmod(QFile::encodeName(Dir.path()).constData(), 0755);
   Write("b.txt", "b");
   const QString Run =
@@ -220,6 +229,7 @@ TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
 // However little memory the run may map, it ends with its status and at most one line
 // about memory, never in an abort ("terminate called recursively").
 TEST_F(CliRun, LittleMemoryIsOneMessageNeverACrash) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizer maps more than any limit here";
   for (int I = 0; I < 40; ++I)
     Write(QStringLiteral("many/f%1").arg(I), QByteArray(100000, static_cast<char>('a' + I % 26)));
   for (const int Kilobytes : {60000, 80000, 100000, 120000, 160000, 200000, 300000}) {
