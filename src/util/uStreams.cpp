@@ -165,7 +165,8 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     return;
   }
   const TPathAt At(Path);
-  const int Flags = Mode == fmOpenRead ? O_RDONLY | O_NONBLOCK | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  const bool Reading = Mode == fmOpenRead || Mode == fmOpenAny;
+  const int Flags = Reading ? O_RDONLY | O_NONBLOCK | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   // O_NONBLOCK keeps a FIFO without writer from hanging the open; a regular file's
   // descriptor has it cleared again, a FIFO's read waits in poll for its writer.
   int Error = Path.isEmpty() ? ENOENT : At.Error();
@@ -173,15 +174,20 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     FHandle = ::openat(At.Folder(), At.Name(), Flags, 0666);
     if (FHandle < 0) Error = errno;
   }
-  if (Mode != fmOpenRead) {
+  if (!Reading) {
     if (FHandle < 0)
       throw EFCreateError(FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)}));
     return;
   }
   if (FHandle < 0) throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), SystemErrorText(Error)}));
   struct stat St {};
-  if (::fstat(FHandle, &St) != 0 || S_ISDIR(St.st_mode)) {
-    const QString Reason = SystemErrorText(S_ISDIR(St.st_mode) ? EISDIR : errno);
+  const bool Described = ::fstat(FHandle, &St) == 0;
+  const int StatError = errno;
+  // A folder is no file to read; fmOpenRead takes regular files only.
+  if (!Described || S_ISDIR(St.st_mode) || (Mode == fmOpenRead && !S_ISREG(St.st_mode))) {
+    const QString Reason = !Described            ? SystemErrorText(StatError)
+                           : S_ISDIR(St.st_mode) ? SystemErrorText(EISDIR)
+                                                 : ResStr(snotaregularfile);
     ::close(FHandle);
     FHandle = -1;
     throw EFOpenError(FormatText(ResStr(sfopenerror), {PathForDisplay(Path), Reason}));

@@ -82,15 +82,17 @@ bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel);
 // standard input is then an error, "Bad file descriptor", as it would have been.
 void SetStandardInputClosed(bool Closed);
 
-// A file opened by descriptor. Opening for reading takes whatever the path names but a
-// folder: a regular file, a FIFO (opened without waiting for a writer; the first read
-// waits for one), a character or block device, a terminal. The path is a carried name
-// (see uPathCodec.h) of any length.
+// A file opened by descriptor. fmOpenRead takes a regular file only (a settings file that
+// is a FIFO or a device would block or never end) and refuses anything else without
+// blocking on it. fmOpenAny, for what the user names to be hashed, takes whatever the path
+// names but a folder: a regular file, a FIFO (opened without waiting for a writer; the
+// first read waits for one), a character or block device, a terminal. The path is a
+// carried name (see uPathCodec.h) of any length.
 class TFileStream final : public TStream {
  public:
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
   // file); the path is only its name ("-" on the command line).
-  enum TMode { fmOpenRead, fmCreate, fmStandardInput };
+  enum TMode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
   TFileStream(const QString& Path, TMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;

@@ -295,7 +295,7 @@ void TDigestorThread::HashFile(const QString& Path) {
     for (int Attempt = 0;; ++Attempt) {
       // Opened before its properties are read: a path that cannot be opened says why (a
       // link loop, a name too long, no permission), where its properties could only fail.
-      TFileStream Stream(Path, StandardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenRead);
+      TFileStream Stream(Path, StandardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenAny);
       Stream.SetCancel(&FCancel);
       if (!StandardInput) Record.ReadProperties();
       TWorkerNotice Properties;

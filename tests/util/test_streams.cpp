@@ -35,7 +35,7 @@ TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
   QTemporaryDir Dir;
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  TFileStream S(Fifo, TFileStream::fmOpenRead);
+  TFileStream S(Fifo, TFileStream::fmOpenAny);
   EXPECT_FALSE(S.SizeIsLength());
   EXPECT_FALSE(S.WatchesChanges());
   std::thread Writer([&] {
@@ -51,17 +51,29 @@ TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
   Writer.join();
 }
 
+// What the program reads for itself (settings, storage) must be a regular file: a FIFO or
+// a device is refused at once, never waited on.
+TEST(FileStream, OpenReadRefusesAFifoAndADeviceWithoutBlocking) {
+  QTemporaryDir Dir;
+  const QString Fifo = Dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  for (const QString& Path : {Fifo, QStringLiteral("/dev/zero")}) {
+    EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Path, TFileStream::fmOpenRead); }),
+              QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(Path));
+  }
+}
+
 TEST(FileStream, DevicesAreReadAndAFolderIsRefusedWithTheSystemsReason) {
   {
-    TFileStream Null(QStringLiteral("/dev/null"), TFileStream::fmOpenRead);
+    TFileStream Null(QStringLiteral("/dev/null"), TFileStream::fmOpenAny);
     EXPECT_EQ(Null.ReadAll(), QByteArray());
-    TFileStream Zero(QStringLiteral("/dev/zero"), TFileStream::fmOpenRead);
+    TFileStream Zero(QStringLiteral("/dev/zero"), TFileStream::fmOpenAny);
     char Buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     Zero.ReadBuffer(Buffer, 8);
     EXPECT_EQ(QByteArray(Buffer, 8), QByteArray(8, '\0'));
   }
   QTemporaryDir Dir;
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Dir.path(), TFileStream::fmOpenRead); }),
+  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Dir.path(), TFileStream::fmOpenAny); }),
             QStringLiteral("Cannot open file \"%1\". Is a directory").arg(Dir.path()));
   const QString Missing = Dir.filePath("no/such/file");
   EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Missing, TFileStream::fmOpenRead); }),
@@ -105,7 +117,7 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   TReadCancel Own;
   for (TReadCancel* Token : {&Own, &ProcessReadCancel()}) {
-    TFileStream S(Fifo, TFileStream::fmOpenRead);
+    TFileStream S(Fifo, TFileStream::fmOpenAny);
     S.SetCancel(&Own);
     std::thread Canceller([Token] {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -122,7 +134,7 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
     EXPECT_FALSE(Token->Cancelled());
   }
   // Reset: a writer's bytes are read again.
-  TFileStream S(Fifo, TFileStream::fmOpenRead);
+  TFileStream S(Fifo, TFileStream::fmOpenAny);
   S.SetCancel(&Own);
   const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(Fd, 0);
