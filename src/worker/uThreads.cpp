@@ -241,6 +241,7 @@ void TDigestorThread::run() {
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
     NotifyText(wnError, ResStr(sthreadqueuesnotassigned));
+    SendHeldWake(true);  // held back by the interval, it would never be sent: the run ends
     return;
   }
   while (!Terminated()) {
