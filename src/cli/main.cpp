@@ -3,12 +3,18 @@
 #include "uCliOptions.h"
 #include "uCliProcess.h"
 #include "uCliRun.h"
+#include "uExceptions.h"
 #include "uPathCodec.h"
+#include "uStreams.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -17,17 +23,69 @@ void PrintError(const QString& Line) {
   [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Bytes.constData(), static_cast<size_t>(Bytes.size()));
 }
 
-// The output's last check decides over a run that went well: lost lines are a failure.
+// The output's last check decides over a run that went well: lost lines are a failure. An
+// output stopped by a signal has nothing to say: the signal's status tells.
 int Finished(TCliOutput& Output, int Status) {
   if (Output.CloseStdio(stdout)) return Status;
-  PrintError(Output.Error());
+  if (!Output.Error().isEmpty()) PrintError(Output.Error());
   return Status == 0 ? 1 : Status;
 }
+
+// Memory ran out (a small ulimit -v): one line and status 1, as coreutils' tools end,
+// from whichever thread asked. The lines written so far stay; nothing else is worth doing.
+[[noreturn]] void OutOfMemory() {
+  static std::atomic<bool> Said{false};
+  if (!Said.exchange(true)) {
+    static const char Text[] = "digestor-cli: memory exhausted\n";
+    [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Text, sizeof Text - 1);
+    ::_exit(1);
+  }
+  for (;;) ::pause();  // another thread is ending the process
+}
+
+// An exception that escaped (Qt's allocations throw from code that cannot pass them on):
+// running out of memory still gets its one line; anything else aborts as it would.
+[[noreturn]] void Terminated() {
+  if (const std::exception_ptr E = std::current_exception()) {
+    try {
+      std::rethrow_exception(E);
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+// Qt's own warning about a thread it could not make: the run says what that means for it.
+QtMessageHandler QtHandler = nullptr;
+void FilterQtMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Message.startsWith(QLatin1String("QThread::start: Thread creation error"))) return;
+  if (QtHandler) QtHandler(Type, Context, Message);
+}
+
+int RunProgram(int argc, char** argv);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
+  std::set_terminate(Terminated);
+  SetOutOfMemoryHandler(OutOfMemory);
+  QtHandler = qInstallMessageHandler(FilterQtMessage);
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+namespace {
+
+int RunProgram(int argc, char** argv) {
   const TStandardDescriptors Reserved = ReserveStandardDescriptors();
+  // "-" with descriptor 0 closed is "Bad file descriptor", not the empty input of /dev/null.
+  SetStandardInputClosed(Reserved.Closed[STDIN_FILENO]);
   QCoreApplication App(argc, argv);
   RememberNativeArguments(argc, argv);
   TCliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
@@ -52,3 +110,5 @@ int main(int argc, char** argv) {
   const int Status = App.exec();
   return Finished(Output, Status);
 }
+
+}  // namespace

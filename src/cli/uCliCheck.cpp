@@ -361,7 +361,23 @@ TCliCheckRun::~TCliCheckRun() {
 }
 
 void TCliCheckRun::Start() {
-  for (auto& Controller : Controllers) Controller->Start();
+  // A thread the system refuses (a limit of processes or of memory) leaves its job out;
+  // with none at all nothing can be checked, and the run says so instead of waiting.
+  for (auto It = Controllers.begin(); It != Controllers.end();) {
+    if ((*It)->Start()) {
+      ++It;
+      continue;
+    }
+    (*It)->SetListener(nullptr);
+    It = Controllers.erase(It);
+  }
+  if (Controllers.empty()) {
+    static const char Text[] = "digestor-cli: cannot start a thread to hash with\n";
+    std::fwrite(Text, 1, sizeof Text - 1, Err);
+    AllPassed = false;
+    Finish();
+    return;
+  }
   Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 

@@ -6,10 +6,15 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 
 DIGESTOR_RESOURCESTRING(scliwriteerror, "uCliProcess", "digestor-cli: write error: %s");
 
@@ -23,6 +28,7 @@ extern "C" void OnProcessSignal(int Signal) {
   const int Saved = errno;
   int Expected = 0;
   FirstSignal.compare_exchange_strong(Expected, Signal);
+  ProcessReadCancel().Cancel();
   const unsigned char Byte = static_cast<unsigned char>(Signal);
   [[maybe_unused]] const ssize_t Ignored = ::write(SignalPipe[1], &Byte, 1);
   errno = Saved;
@@ -46,7 +52,10 @@ TStandardDescriptors ReserveStandardDescriptors() {
 
 // A descriptor closed at start fails at the first write, as gnulib's close_stream judges
 // it: a run that writes nothing (--check --status) has lost nothing.
-TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle), FWasClosed(WasClosed) {}
+TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle), FWasClosed(WasClosed) {
+  struct stat St {};
+  FPipe = ::fstat(Handle, &St) == 0 && (S_ISFIFO(St.st_mode) || S_ISSOCK(St.st_mode));
+}
 
 void TCliOutput::Fail(int Error) {
   if (FError.isEmpty()) FError = FormatText(ResStr(scliwriteerror), {SystemErrorText(Error)});
@@ -61,7 +70,20 @@ bool TCliOutput::Write(const QByteArray& Bytes) {
   const char* P = Bytes.constData();
   qsizetype Left = Bytes.size();
   while (Left > 0) {
-    const ssize_t N = ::write(FHandle, P, static_cast<size_t>(Left));
+    // A full pipe would hold the write (restarted after a signal) for as long as its reader
+    // likes: the wait is in poll, and a write into the space it reports never blocks.
+    if (!WaitForHandle(FHandle, POLLOUT, nullptr)) {
+      FInterrupted = true;
+      return false;
+    }
+    // A pipe's chunk ends at a line end where one fits: a signal between chunks leaves
+    // whole lines in the pipe.
+    qsizetype Chunk = Left;
+    if (FPipe && Left > PIPE_BUF) {
+      const void* End = ::memrchr(P, '\n', PIPE_BUF);
+      Chunk = End ? static_cast<const char*>(End) - P + 1 : PIPE_BUF;
+    }
+    const ssize_t N = ::write(FHandle, P, static_cast<size_t>(Chunk));
     if (N < 0 && errno == EINTR) continue;
     if (N <= 0) {
       Fail(N < 0 ? errno : EIO);
@@ -95,6 +117,7 @@ bool TCliOutput::CloseStdio(std::FILE* Stream) {
 }
 
 TCliSignals::TCliSignals(std::function<void(int Signal)> OnSignal) : FOnSignal(std::move(OnSignal)) {
+  ProcessReadCancel();  // made now: the handler may not construct it
   if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   FNotifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] {

@@ -23,7 +23,9 @@ struct TStandardDescriptors {
 TStandardDescriptors ReserveStandardDescriptors();
 
 // Standard output, written with write(2) and every result checked. After the first
-// failure nothing more is written and Error() holds the one-line message to show.
+// failure nothing more is written and Error() holds the one-line message to show. A write
+// that cannot go on (a reader that does not read) waits in poll, which a signal ending the
+// program ends: the output then stops without an error message (Interrupted()).
 class TCliOutput {
  public:
   TCliOutput(int Handle, bool WasClosed);
@@ -34,7 +36,8 @@ class TCliOutput {
   // For text written through a stdio stream on the same descriptor: flushes and closes
   // Stream, checking its error mark and each step, then counts as closed.
   bool CloseStdio(std::FILE* Stream);
-  bool Failed() const { return !FError.isEmpty(); }
+  bool Failed() const { return !FError.isEmpty() || FInterrupted; }
+  bool Interrupted() const { return FInterrupted; }
   // "digestor-cli: write error: No space left on device"
   const QString& Error() const { return FError; }
 
@@ -43,12 +46,15 @@ class TCliOutput {
   int FHandle;
   bool FClosed = false;
   bool FWasClosed;
+  bool FInterrupted = false;
+  bool FPipe = false;  // a pipe or a socket: written PIPE_BUF at a time, which never blocks
   QString FError;
 };
 
-// SIGINT and SIGTERM, turned into a call on the event loop's thread: the handler only
-// writes the signal's number into a pipe. The run then stops its worker, writes the lines
-// of the files finished so far and ends with ExitStatus(Signal).
+// SIGINT and SIGTERM, turned into a call on the event loop's thread: the handler writes
+// the signal's number into a pipe and cancels ProcessReadCancel (uStreams.h), which ends
+// every wait of a read or of the output at once, on any thread. The run then stops its
+// workers, writes the lines of the files finished so far and ends with ExitStatus(Signal).
 class TCliSignals final : public QObject {
  public:
   explicit TCliSignals(std::function<void(int Signal)> OnSignal);

@@ -4,17 +4,47 @@
 #include "uPathCodec.h"
 #include "uStreams.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 
+DIGESTOR_RESOURCESTRING(sclijobslowered, "uCliRun",
+                        "digestor-cli: --jobs lowered from %s to %s: the limit of open files (%s) allows no more");
+DIGESTOR_RESOURCESTRING(sclithreadslowered, "uCliRun",
+                        "digestor-cli: --jobs lowered from %s to %s: the system made no more threads");
+DIGESTOR_RESOURCESTRING(sclinothread, "uCliRun", "digestor-cli: cannot start a thread to hash with");
+DIGESTOR_RESOURCESTRING(sclifilenotfound, "uCliRun", "File not found: %s");
+
 namespace {
+const bool Registered =
+    (RegisterResourceStrings({&sclijobslowered, &sclithreadslowered, &sclinothread, &sclifilenotfound}), true);
+
 constexpr qsizetype RefillBatch = 64;
+// Descriptors a job may hold at once: the file it reads, its worker's wake-up token, and
+// one the way to a long path takes.
+constexpr int DescriptorsPerJob = 3;
+// Kept free for the folder search (which closes folders it left when it runs short), the
+// library loaded on first use and the way to a long path.
+constexpr int DescriptorsReserved = 8;
+
+int OpenDescriptorCount() {
+  int Count = 0;
+  if (DIR* D = ::opendir("/proc/self/fd")) {
+    while (const dirent* E = ::readdir(D))
+      if (E->d_name[0] != '.') ++Count;
+    ::closedir(D);
+    return Count - 1;  // the listing's own
+  }
+  return 3;
+}
 
 // Texts carry names as the codec holds them: written back, they are the names' own bytes.
 void Print(std::FILE* F, const QString& Text) {
@@ -61,13 +91,40 @@ int CliJobCount(const TCliOptions& Options) {
   return std::max(1, Files);
 }
 
+int JobsForOpenFileLimit(int Jobs) {
+  rlimit Limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return Jobs;
+  // The soft limit may rise to the hard one without asking anyone.
+  if (Limit.rlim_cur < Limit.rlim_max) {
+    rlimit Raised = Limit;
+    Raised.rlim_cur = Limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &Raised) == 0) Limit = Raised;
+  }
+  if (Limit.rlim_cur == RLIM_INFINITY) return Jobs;
+  const auto Free = static_cast<long long>(Limit.rlim_cur) - OpenDescriptorCount() - DescriptorsReserved;
+  return static_cast<int>(std::clamp<long long>(Free / DescriptorsPerJob, 1, Jobs));
+}
+
+QString CliMessageLine(const QString& Text) {
+  static const QRegularExpression ClassName(QStringLiteral("^\\[\\w+\\] "));
+  return QStringLiteral("digestor-cli: ") + QString(Text).remove(ClassName);
+}
+
 TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
     : Options(std::move(AOptions)),
       Output(AOutput),
       Err(AErr),
       ErrIsTerminal(::isatty(::fileno(AErr)) == 1),
       Lines(Options, Output) {
-  const int Jobs = CliJobCount(Options);
+  const int Wanted = CliJobCount(Options);
+  const int Jobs = JobsForOpenFileLimit(Wanted);
+  if (Jobs < Wanted) {
+    rlimit Limit{};
+    ::getrlimit(RLIMIT_NOFILE, &Limit);
+    Print(Err, FormatText(ResStr(sclijobslowered), {QString::number(Wanted), QString::number(Jobs),
+                                                    QString::number(static_cast<qulonglong>(Limit.rlim_cur))}) +
+                   QLatin1Char('\n'));
+  }
   // The cores are shared out between the jobs' digestor threads.
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
@@ -81,7 +138,12 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
 }
 
 TCliRun::~TCliRun() {
-  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+  // Every worker is asked first, then each is waited for: the jobs end together, within
+  // one block, instead of one after the other.
+  for (auto& Controller : Controllers) {
+    Controller->SetListener(nullptr);
+    Controller->Worker()->RequestTerminate();
+  }
 }
 
 bool TCliRun::NextPath(QString& Path) {
@@ -100,14 +162,12 @@ bool TCliRun::NextPath(QString& Path) {
       case TPathKind::pkFolder:
         Searcher = std::make_unique<TFolderSearcher>(Argument, [this](const QString& Folder, const QString& Reason) {
           ++Failures;
-          ClearProgress();
-          Print(Err, FolderErrorText(Folder, Reason) + QLatin1Char('\n'));
+          PrintLine(CliMessageLine(FolderErrorText(Folder, Reason)));
         });
         break;
       case TPathKind::pkMissing:
         ++Failures;
-        ClearProgress();
-        Print(Err, QStringLiteral("digestor-cli: File not found: ") + Argument + QLatin1Char('\n'));
+        PrintLine(CliMessageLine(FormatText(ResStr(sclifilenotfound), {Argument})));
         break;
       default:
         // Files, and whatever else was named directly: the worker says why it cannot hash it.
@@ -143,11 +203,28 @@ void TCliRun::Start() {
     Finish();
     return;
   }
-  for (auto& Controller : Controllers) {
-    Controller->SetHashTypes(Options.ComputedTypes);
-    Controller->Worker()->SetStandardInputName(QStringLiteral("-"));
-    Controller->Start();
+  const auto Wanted = static_cast<int>(Controllers.size());
+  for (auto It = Controllers.begin(); It != Controllers.end();) {
+    THashController& Controller = **It;
+    Controller.SetHashTypes(Options.ComputedTypes);
+    Controller.Worker()->SetStandardInputName(QStringLiteral("-"));
+    // A thread the system refuses (a limit of processes or of memory) leaves its job out.
+    if (Controller.Start()) {
+      ++It;
+      continue;
+    }
+    Controller.SetListener(nullptr);
+    It = Controllers.erase(It);
   }
+  if (Controllers.empty()) {
+    ++Failures;
+    PrintLine(ResStr(sclinothread));
+    AllQueued = true;
+    Finish();
+    return;
+  }
+  if (static_cast<int>(Controllers.size()) < Wanted)
+    PrintLine(FormatText(ResStr(sclithreadslowered), {QString::number(Wanted), QString::number(Controllers.size())}));
   // The workers wake with the first path; the folders are searched further as lines go out.
   Refill();
   FinishWhenDone();
@@ -159,10 +236,10 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
     case wnFileHashed: ++Hashed; break;
     case wnError:
       ++Failures;
-      ClearProgress();
       // The error texts name their file themselves.
-      Print(Err, Notice.Text + QLatin1Char('\n'));
+      PrintLine(CliMessageLine(Notice.Text));
       break;
+    case wnNote: PrintLine(CliMessageLine(Notice.Text)); break;
     default: break;
   }
 }
@@ -227,6 +304,11 @@ void TCliRun::ShowProgress(int Percent) {
   ProgressShown = true;
 }
 
+void TCliRun::PrintLine(const QString& Text) {
+  ClearProgress();
+  Print(Err, Text + QLatin1Char('\n'));
+}
+
 void TCliRun::ClearProgress() {
   if (!ProgressShown) return;
   Print(Err, QStringLiteral("\r\x1b[K"));
@@ -245,7 +327,7 @@ void TCliRun::Finish() {
   ClearProgress();
   for (const QString& Line : Lines.LeftOutMessages()) {
     ++Failures;
-    Print(Err, Line + QLatin1Char('\n'));
+    PrintLine(Line);
   }
   // A signal's status stays: the slice that ran after it may have ended the run too.
   const int Signal = TCliSignals::Received();

@@ -24,6 +24,13 @@ bool OnRotatingDisk(const QString& Path);
 // The jobs of a run: Options.Jobs when given; else one on a rotating disk, one per named
 // file when fewer files than cores are named, otherwise one per core.
 int CliJobCount(const TCliOptions& Options);
+// The jobs the limit of open files allows besides what is open now: each job holds the
+// file it reads and its worker's wake-up descriptor, the folder search a few folders. At
+// least 1; Jobs when the limit allows them all.
+int JobsForOpenFileLimit(int Jobs);
+// A line for standard error: "digestor-cli: " and the message, without the worker's
+// "[EFOpenError] " in front.
+QString CliMessageLine(const QString& Text);
 
 class TCliRun final : private THashControllerListener {
  public:
@@ -49,6 +56,7 @@ class TCliRun final : private THashControllerListener {
   void Refill();
   bool NextPath(QString& Path);
   void ShowProgress(int Percent);
+  void PrintLine(const QString& Text);
   void ClearProgress();
   void FinishWhenDone();
   void Finish();

@@ -25,11 +25,13 @@ THashController::~THashController() {
   FWorker->WaitForEnd();
 }
 
-void THashController::Start() {
+bool THashController::Start() {
   FAnnounced = FQueue.Taken();
   FWorker->SetQueue(&FQueue);
   FWorker->SetWindowHandle(this);
-  FWorker->start(QThread::NormalPriority);
+  if (FWorker->StartRun()) return true;
+  FWorker->Detach();
+  return false;
 }
 
 void THashController::Cancel() {

@@ -55,7 +55,9 @@ class THashController final : public QObject {
 
   void SetListener(THashControllerListener* Listener) { FListener = Listener; }
   // Starts the worker on the queue. Paths pushed before or after are hashed in order.
-  void Start();
+  // False when the system could not make the worker's thread (a limit of processes or of
+  // memory): nothing is hashed then.
+  bool Start();
 
   // --- the worker ------------------------------------------------------------------
   TFileQueue& Queue() const { return FQueue; }

@@ -1,6 +1,16 @@
 #include "uExceptions.h"
 
+#include <atomic>
+#include <new>
 #include <typeinfo>
+
+namespace {
+std::atomic<TOutOfMemoryHandler> Handler{nullptr};
+}  // namespace
+
+void SetOutOfMemoryHandler(TOutOfMemoryHandler H) { Handler.store(H); }
+
+TOutOfMemoryHandler OutOfMemoryHandler() { return Handler.load(); }
 
 QString ExceptionReportText(const std::exception& E) {
   if (auto* Own = dynamic_cast<const Exception*>(&E))

@@ -36,3 +36,10 @@ DIGESTOR_DECLARE_EXCEPTION(EOSError, Exception);
 
 // "[TypeName] message" for any exception; plain std::exception reports its what().
 QString ExceptionReportText(const std::exception& E);
+
+// What the program does when memory runs out: digestor-cli ends with one message and
+// status 1 (as coreutils' tools do); without a handler (the window) the failure is reported
+// as an error of what was being done. The worker calls it when an allocation fails.
+using TOutOfMemoryHandler = void (*)();
+void SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
+TOutOfMemoryHandler OutOfMemoryHandler();

@@ -12,9 +12,10 @@
 #include <cerrno>
 
 DIGESTOR_RESOURCESTRING(scannotlistfolder, "uFolderSearch", "Cannot list folder \"%s\". %s");
+DIGESTOR_RESOURCESTRING(sfoldermoved, "uFolderSearch", "It was moved while it was searched; not searched in it: %s");
 
 namespace {
-const bool Registered = (RegisterResourceStrings({&scannotlistfolder}), true);
+const bool Registered = (RegisterResourceStrings({&scannotlistfolder, &sfoldermoved}), true);
 
 // Folders kept open on the way down; deeper ones are closed and reopened through "..".
 constexpr size_t OpenFolderLimit = 32;
@@ -70,17 +71,69 @@ void TFolderSearcher::Fail(const QString& Folder, int Error) {
   if (FOnError) FOnError(Folder, SystemErrorText(Error));
 }
 
+bool TFolderSearcher::CloseFarthest() {
+  // The deepest frame is the parent of what is opened next: it stays.
+  for (size_t I = 0; I + 1 < Stack.size(); ++I)
+    if (Stack[I].Handle >= 0) {
+      ::close(Stack[I].Handle);
+      Stack[I].Handle = -1;
+      return true;
+    }
+  return false;
+}
+
+bool TFolderSearcher::Reopen(TFrame& Frame) {
+  int Handle = -1;
+  for (;;) {
+    const TPathAt At(Frame.Path);
+    Handle = At.Error() != 0 ? -1 : ::openat(At.Folder(), At.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int Error = At.Error() != 0 ? At.Error() : errno;
+    if (Handle >= 0 || ((Error != EMFILE && Error != ENFILE) || !CloseFarthest())) {
+      errno = Error;
+      break;
+    }
+  }
+  struct stat St {};
+  const bool Same = Handle >= 0 && ::fstat(Handle, &St) == 0 && St.st_dev == Frame.Device && St.st_ino == Frame.Inode;
+  if (Same) {
+    Frame.Handle = Handle;
+    return true;
+  }
+  const int Error = errno;
+  if (Handle >= 0) ::close(Handle);
+  QStringList Left;
+  for (size_t I = Frame.NextSub; I < Frame.SubFolders.size(); ++I)
+    Left << QLatin1Char('"') + PathForDisplay(PathFromNative(Frame.SubFolders[I])) + QLatin1Char('"');
+  ++FFailed;
+  // Gone (ENOENT) or another folder in its place: either way it moved under the search.
+  if (FOnError)
+    FOnError(Frame.Path, Handle >= 0 || Error == ENOENT
+                             ? FormatText(ResStr(sfoldermoved), {Left.join(QStringLiteral(", "))})
+                             : SystemErrorText(Error));
+  Frame.SubFolders.clear();
+  Frame.NextSub = 0;
+  return false;
+}
+
 void TFolderSearcher::Enter(int Parent, const QByteArray& Name, const QString& Path, bool Follow) {
   Files.clear();
   NextFile = 0;
   // A sub-folder is opened without following links: it was listed as a folder, and a
   // link put in its place since then is not followed.
-  const int Handle = ::openat(Parent, Name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (Follow ? 0 : O_NOFOLLOW));
+  int Handle = -1;
+  for (;;) {
+    Handle = ::openat(Parent, Name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (Follow ? 0 : O_NOFOLLOW));
+    if (Handle >= 0 || (errno != EMFILE && errno != ENFILE) || !CloseFarthest()) break;
+  }
   if (Handle < 0) {
     Fail(Path, errno);
     return;
   }
-  const int Listing = ::dup(Handle);
+  int Listing = -1;
+  for (;;) {
+    Listing = ::dup(Handle);
+    if (Listing >= 0 || (errno != EMFILE && errno != ENFILE) || !CloseFarthest()) break;
+  }
   DIR* D = Listing >= 0 ? ::fdopendir(Listing) : nullptr;
   if (!D) {
     const int Error = errno;
@@ -92,6 +145,11 @@ void TFolderSearcher::Enter(int Parent, const QByteArray& Name, const QString& P
   TFrame Frame;
   Frame.Path = Path;
   Frame.Handle = Handle;
+  struct stat St {};
+  if (::fstat(Handle, &St) == 0) {
+    Frame.Device = St.st_dev;
+    Frame.Inode = St.st_ino;
+  }
   for (;;) {
     errno = 0;
     const dirent* E = ::readdir(D);
@@ -126,21 +184,13 @@ bool TFolderSearcher::Next(QString& Path) {
     NextFile = 0;
     if (Stack.empty()) return false;
     TFrame& Top = Stack.back();
+    // A folder closed on the way down is needed again only for what is left in it.
+    if (Top.Handle < 0 && Top.NextSub < Top.SubFolders.size()) Reopen(Top);
     if (Top.NextSub < Top.SubFolders.size()) {
       const QByteArray Name = std::move(Top.SubFolders[Top.NextSub++]);
       const QString Sub = JoinPath(Top.Path, PathFromNative(Name));
       Enter(Top.Handle, Name, Sub, false);  // may reallocate Stack: Top is not used afterwards
       continue;
-    }
-    if (Stack.size() >= 2) {
-      TFrame& Parent = Stack[Stack.size() - 2];
-      if (Parent.Handle < 0) {
-        Parent.Handle = ::openat(Top.Handle, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (Parent.Handle < 0) {
-          Fail(Parent.Path, errno);
-          Parent.SubFolders.clear();
-        }
-      }
     }
     if (Top.Handle >= 0) ::close(Top.Handle);
     Stack.pop_back();

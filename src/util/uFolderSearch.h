@@ -5,11 +5,19 @@
 //
 // Symbolic links to folders are not followed (a link cycle would never end); links to
 // files are kept, since what gets hashed is their target. FIFOs, sockets and devices are
-// skipped: reading them would block or never end. Each sub-folder is opened relative to
-// its open parent, so trees deeper than PATH_MAX are searched as well. A folder that
-// cannot be listed is reported to the error handler with the system's reason.
+// skipped: reading them would block or never end (named on their own they are read). Each
+// sub-folder is opened relative to its open parent, so trees deeper than PATH_MAX are
+// searched as well. A folder that cannot be listed is reported to the error handler with
+// the system's reason.
+//
+// Only the deepest folders stay open; one closed on the way down is opened again by its
+// path when the search comes back to it with sub-folders left, and must be the folder it
+// left (device and inode): a tree moved under the search is reported with the folders
+// whose sub-folders could not be searched, never searched in the wrong place. When
+// descriptors run short, more of the folders left behind are closed.
 #pragma once
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,12 +43,19 @@ class TFolderSearcher {
  private:
   struct TFrame {
     QString Path;
-    int Handle = -1;  // -1 while closed to save descriptors; reopened from a child's ".."
+    int Handle = -1;  // -1 while closed to save descriptors; reopened by its path
+    dev_t Device = 0;
+    ino_t Inode = 0;
     std::vector<QByteArray> SubFolders;
     size_t NextSub = 0;
   };
   void Enter(int Parent, const QByteArray& Name, const QString& Path, bool Follow);
   void Fail(const QString& Folder, int Error);
+  // Opens a closed frame again; false (reported, its sub-folders dropped) when its path
+  // no longer leads to the folder it was.
+  bool Reopen(TFrame& Frame);
+  // Closes the open folder farthest from the deepest one; false when none is left to close.
+  bool CloseFarthest();
 
   TErrorHandler FOnError;
   std::vector<TFrame> Stack;

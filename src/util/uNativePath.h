@@ -24,3 +24,9 @@ class TPathAt {
   int FFolder;
   int FError = 0;
 };
+
+// The absolute path of Path as the system resolves it: its folder through realpath (links
+// and ".." as they lead on the disk, "link/.." included), its last part appended as
+// given. When the folder cannot be resolved (gone, too deep), the text is made absolute
+// and cleaned instead.
+QString SystemAbsolutePath(const QString& Path);

@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
+
+#include <sys/stat.h>
 
 class TStream {
  public:
@@ -16,12 +19,17 @@ class TStream {
   virtual std::int64_t Size() const = 0;
   virtual std::int64_t Position() const = 0;
 
-  // Exactly Count bytes or EReadError ("Stream read error").
+  // Exactly Count bytes or EReadError ("Stream read error", or for a file "Cannot read
+  // file "name". It ended early").
   void ReadBuffer(void* Buffer, std::int64_t Count);
   // All Count bytes (short writes retried) or EWriteError ("Stream write error").
   void WriteBuffer(const void* Buffer, std::int64_t Count);
   // The rest of the stream from the current position.
   QByteArray ReadAll();
+
+ protected:
+  // The message of a stream that ended before ReadBuffer had its bytes.
+  virtual QString EndedEarlyText() const;
 };
 
 class TMemoryStream final : public TStream {
@@ -39,31 +47,81 @@ class TMemoryStream final : public TStream {
   std::int64_t FPosition = 0;
 };
 
-// A file opened by descriptor. Opening for reading refuses anything but a regular file
-// (FIFOs, sockets and devices would block or never end) without blocking on it. The path
-// is a carried name (see uPathCodec.h) of any length.
+// Ends the waits of reads that may block (pipes, FIFOs, terminals, devices): once Cancel
+// was called, such a read through a stream watching this token returns 0, as at the end,
+// until Reset. Cancel is safe in a signal handler.
+class TReadCancel {
+ public:
+  TReadCancel();
+  ~TReadCancel();
+  TReadCancel(const TReadCancel&) = delete;
+  TReadCancel& operator=(const TReadCancel&) = delete;
+  void Cancel();
+  void Reset();
+  bool Cancelled() const { return FCancelled.load(); }
+  // Readable while cancelled; -1 when the system gave no descriptor (a wait then looks at
+  // the flag every PollFallbackMs).
+  int Handle() const { return FHandle; }
+  static constexpr int PollFallbackMs = 20;
+
+ private:
+  int FHandle = -1;
+  std::atomic<bool> FCancelled{false};
+};
+
+// The token every blocking read of the process watches besides its own: digestor-cli
+// cancels it when a signal asks the program to end.
+TReadCancel& ProcessReadCancel();
+
+// Waits until Handle has something to read (or its end), for Events, or one of the tokens
+// (Cancel may be null; the process token is always watched) is cancelled: false then.
+// EventsMask is POLLIN or POLLOUT.
+bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel);
+
+// digestor-cli found descriptor 0 closed at its start (it holds /dev/null since): reading
+// standard input is then an error, "Bad file descriptor", as it would have been.
+void SetStandardInputClosed(bool Closed);
+
+// A file opened by descriptor. fmOpenRead takes a regular file only (a settings file that
+// is a FIFO or a device would block or never end) and refuses anything else without
+// blocking on it. fmOpenAny, for what the user names to be hashed, takes whatever the path
+// names but a folder: a regular file, a FIFO (opened without waiting for a writer; the
+// first read waits for one), a character or block device, a terminal. The path is a
+// carried name (see uPathCodec.h) of any length.
 class TFileStream final : public TStream {
  public:
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
   // file); the path is only its name ("-" on the command line).
-  enum TMode { fmOpenRead, fmCreate, fmStandardInput };
+  enum TMode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
   TFileStream(const QString& Path, TMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
+  // A read error names the file and the system's reason. A read of anything but a regular
+  // file waits in poll, so that Cancel (or the process token) ends it at once.
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Size() const override;
   std::int64_t Position() const override { return FPosition; }
   const QString& FileName() const { return FPath; }
   // False for files whose reported size says nothing about their length: an empty size
-  // (pseudo-files such as /proc/version) or any file on proc or sysfs. Such a file is
-  // read until a read returns nothing; for the others the size bounds the read, so a file
-  // that shrinks while it is read is an error.
+  // (pseudo-files such as /proc/version), any file on proc or sysfs, and everything that
+  // is not a regular file. Such a file is read until a read returns nothing; for the others
+  // the size bounds the read, so a file that shrinks while it is read is an error.
   bool SizeIsLength() const { return FSizeIsLength; }
   // The size the file had when it was opened (Size asks again).
   std::int64_t OpenedSize() const { return FOpenedSize; }
+  // A regular file on a real file system: one whose change while it is read can be told.
+  bool WatchesChanges() const { return FWatchChanges; }
+  // Set before reading: the token whose Cancel ends a waiting read.
+  void SetCancel(const TReadCancel* Cancel) { FCancel = Cancel; }
+  // For a regular file: true when its size, modification or change time differ from when
+  // it was opened, or its path now names another file (replaced, moved away or removed).
+  bool ChangedSinceOpened() const;
+
+ protected:
+  QString EndedEarlyText() const override;
 
  private:
   QString FPath;
@@ -71,6 +129,10 @@ class TFileStream final : public TStream {
   std::int64_t FPosition = 0;
   std::int64_t FOpenedSize = 0;
   bool FSizeIsLength = true;
+  bool FWatchChanges = false;
+  bool FPolled = false;  // reads wait in poll: anything but a regular file
+  struct stat FOpened {};
+  const TReadCancel* FCancel = nullptr;
 };
 
 // The system's text for an errno value ("Permission denied", "File name too long", ...).

@@ -1,5 +1,6 @@
 #include "uVerificationFile.h"
 
+#include "uNativePath.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -51,11 +52,6 @@ QString EscapedName(const QString& Name) {
       Result += C;
   }
   return Result;
-}
-
-QString CurrentFolder() {
-  char Buffer[PATH_MAX];
-  return ::getcwd(Buffer, sizeof Buffer) ? PathFromNative(Buffer) : QString();
 }
 
 // The user's short date, a space and the long time; the time is left out at exactly midnight.
@@ -180,7 +176,8 @@ QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
   const QString& Path = HashFile.FilePath;
   if (UseFullPath) {
     if (!AbsolutePath || Path.startsWith(QLatin1Char('/'))) return Path;
-    return QDir::cleanPath(CurrentFolder() + QLatin1Char('/') + Path);
+    // The folder as the system resolves it: "link/.." is not where the text says.
+    return SystemAbsolutePath(Path);
   }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
   return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -18,6 +18,7 @@
 
 struct alignas(64) TDigestorPipeline::TGroup {
   std::vector<TDigestor*> Digestors;
+  std::uint32_t Slice = 0;
   std::atomic<std::uint64_t> Consumed{0};
   std::exception_ptr Failure;
 };
@@ -83,6 +84,16 @@ double TDigestorPipeline::TypeCost(THashType Type) {
   }
 }
 
+std::uint32_t TDigestorPipeline::SliceFor(THashTypes Types) {
+  // Above about 2 ms a block (MD2 takes 25): the others keep whole blocks, which BLAKE3
+  // spreads over its threads.
+  double Cost = 0;
+  ForEachHashType([&](THashType T) {
+    if (Types.Contains(T)) Cost += TypeCost(T);
+  });
+  return Cost * BlockSize / 1e6 > 0.002 ? SliceSize : BlockSize;
+}
+
 std::vector<THashTypes> TDigestorPipeline::GroupByCost(THashTypes Types, unsigned GroupCount) {
   std::vector<THashType> Order;
   ForEachHashType([&](THashType T) {
@@ -102,6 +113,7 @@ std::vector<THashTypes> TDigestorPipeline::GroupByCost(THashTypes Types, unsigne
 
 TDigestorPipeline::TDigestorPipeline(unsigned ThreadCount, int RingSlots)
     : FThreadCount(ThreadCount == 0 ? DefaultPipelineThreadCount() : ThreadCount),
+      FThreadLimit(FThreadCount),
       FRingSlots(std::max(2, RingSlots)),
       FSlotSizes(static_cast<std::size_t>(FRingSlots), 0) {
   FRingMemory =
@@ -135,18 +147,19 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   if (FED2KFromMD4) FWork.Exclude(htED2K);
   // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
   // several threads: on a thread of its own it does so while the reader reads the next.
-  FMayUseThreads = FThreadCount > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
+  FMayUseThreads = FThreadLimit > 1 && (CountHashTypes(FWork) > 1 || FWork.Contains(htBLAKE3));
   // A digestor that spreads its own work (BLAKE3) gets the threads the other groups
   // leave over, its group's thread included.
-  const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadCount, CountHashTypes(FWork)) : 1u;
+  const auto Groups = FMayUseThreads ? std::min<unsigned>(FThreadLimit, CountHashTypes(FWork)) : 1u;
   // A digestor is made when a message first needs its type: a run of one type neither
   // builds nor loads the others (the library-backed ones set up their library on creation).
   ForEachHashType([&](THashType T) {
     if (!FWork.Contains(T)) return;
     if (!FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
-    FDigestors[T]->SetThreadBudget(FThreadCount - Groups + 1);
+    FDigestors[T]->SetThreadBudget(FThreadLimit - Groups + 1);
     FDigestors[T]->Init();
   });
+  FInlineSlice = SliceFor(FWork);
   FSize = Size;
   FCommitted = 0;
   FBlocks = 0;
@@ -192,9 +205,13 @@ void TDigestorPipeline::Commit(std::uint32_t Count) {
 }
 
 void TDigestorPipeline::UpdateInline(const std::uint8_t* Data, std::uint32_t Count) {
-  ForEachHashType([&](THashType T) {
-    if (FWork.Contains(T)) FDigestors[T]->Update(Data, Count);
-  });
+  for (std::uint32_t Done = 0; Done < Count; Done += FInlineSlice) {
+    if (FInterrupt.load(std::memory_order_relaxed)) return;
+    const std::uint32_t N = std::min(FInlineSlice, Count - Done);
+    ForEachHashType([&](THashType T) {
+      if (FWork.Contains(T)) FDigestors[T]->Update(Data + Done, N);
+    });
+  }
 }
 
 void TDigestorPipeline::PublishFeed(std::uint64_t Flags) {
@@ -202,8 +219,35 @@ void TDigestorPipeline::PublishFeed(std::uint64_t Flags) {
   FFeed.notify_all();
 }
 
+bool TDigestorPipeline::MakeWorkers(unsigned Count) {
+  // A thread made during the hand-off of a job starts from the job before it.
+  const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
+  try {
+    while (FWorkers.size() < Count)
+      FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
+  } catch (const std::exception&) {
+    // No thread (a limit of processes or of memory): the ones made serve from now on.
+    FThreadLimit = std::max(1u, static_cast<unsigned>(FWorkers.size()));
+    return false;
+  }
+  return true;
+}
+
 void TDigestorPipeline::Start() {
-  FLastGroups = GroupByCost(FWork, FThreadCount);
+  FLastGroups = GroupByCost(FWork, FThreadLimit);
+  // Threads are made once, when a message first needs them, and serve every later one.
+  if (!MakeWorkers(static_cast<unsigned>(FLastGroups.size()))) {
+    if (FWorkers.empty()) {
+      // Not one: this message, like the later ones, runs on the reader's thread,
+      // the blocks held so far first.
+      FMayUseThreads = false;
+      FLastGroups.clear();
+      for (std::uint64_t B = 0; B < FBlocks; ++B)
+        UpdateInline(Slot(B), FSlotSizes[static_cast<std::size_t>(B % static_cast<std::uint64_t>(FRingSlots))]);
+      return;
+    }
+    FLastGroups = GroupByCost(FWork, static_cast<unsigned>(FWorkers.size()));
+  }
   const auto Count = static_cast<unsigned>(FLastGroups.size());
   while (FGroups.size() < Count) FGroups.push_back(std::make_unique<TGroup>());
   for (unsigned G = 0; G < Count; ++G) {
@@ -214,11 +258,9 @@ void TDigestorPipeline::Start() {
     });
     Group.Consumed.store(0, std::memory_order_relaxed);
     Group.Failure = nullptr;
+    Group.Slice = SliceFor(FLastGroups[G]);
   }
-  // Threads are made once, when a message first needs them, and serve every later one.
   const std::uint64_t Job = FJob.load(std::memory_order_relaxed);
-  while (FWorkers.size() < Count)
-    FWorkers.emplace_back(&TDigestorPipeline::WorkerLoop, this, static_cast<unsigned>(FWorkers.size()), Job);
   FGroupCount.store(Count, std::memory_order_relaxed);
   FRunning.store(static_cast<int>(Count), std::memory_order_relaxed);
   FFeed.store(FBlocks << 2, std::memory_order_relaxed);
@@ -248,7 +290,13 @@ void TDigestorPipeline::Consume(TGroup& Group) {
         const std::uint8_t* Data = Slot(Block);
         const std::uint32_t Count =
             FSlotSizes[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(FRingSlots))];
-        for (TDigestor* D : Group.Digestors) D->Update(Data, Count);
+        bool Interrupted = false;
+        for (std::uint32_t Done = 0; Done < Count && !Interrupted; Done += Group.Slice) {
+          const std::uint32_t N = std::min(Group.Slice, Count - Done);
+          for (TDigestor* D : Group.Digestors) D->Update(Data + Done, N);
+          Interrupted = FInterrupt.load(std::memory_order_relaxed);
+        }
+        if (Interrupted) break;  // the message is worthless now: the reader aborts it
         Group.Consumed.store(++Block, std::memory_order_release);
         Group.Consumed.notify_all();
         continue;

@@ -50,9 +50,16 @@ class TDigestorPipeline {
   void Abort();
   // After Finish: stores the digest of every enabled type in Target; other types stay.
   void GetDigests(THashList& Target) const;
+  // The one call from any thread: the message in hand stops hashing within a slice of a
+  // block (of a few milliseconds even for MD2), its digests worthless; the caller then
+  // aborts it. Holds until ResetInterrupt.
+  void Interrupt() { FInterrupt.store(true, std::memory_order_relaxed); }
+  void ResetInterrupt() { FInterrupt.store(false, std::memory_order_relaxed); }
 
   THashTypes HashTypes() const { return FHashTypes; }
-  unsigned ThreadCount() const { return FThreadCount; }
+  // The threads the digestors may use: as asked, or as many as the system made when it
+  // refused one (the messages then share those, or run on the reader's thread).
+  unsigned ThreadCount() const { return FThreadLimit; }
   // The digestors grouped per thread for the last message that used threads, each group
   // in its own list (test and benchmark insight; empty when the message ran inline).
   std::vector<THashTypes> LastGroups() const;
@@ -66,9 +73,14 @@ class TDigestorPipeline {
  private:
   enum TState { psIdle, psOpen, psFinished };
   struct TGroup;
+  // Slow digestors take a block in slices, looking for an interrupt between them.
+  static constexpr std::uint32_t SliceSize = 65536;
+  static std::uint32_t SliceFor(THashTypes Types);
 
   std::uint8_t* Slot(std::uint64_t Block) const;
   void Start();  // hands the blocks held so far to the pool
+  // Makes pool threads up to Count; false when the system refused one.
+  bool MakeWorkers(unsigned Count);
   void WaitForBlockSpace(std::uint64_t Block);
   void PublishFeed(std::uint64_t Flags);
   void StopConsumers(std::uint64_t Flag);
@@ -77,6 +89,7 @@ class TDigestorPipeline {
   void Consume(TGroup& Group);
 
   const unsigned FThreadCount;
+  unsigned FThreadLimit;  // FThreadCount, lowered when a thread could not be made
   const int FRingSlots;
   std::unique_ptr<std::uint8_t[]> FRingMemory;
   std::uint8_t* FRing = nullptr;  // FRingSlots x BlockSize, cache-line aligned
@@ -86,6 +99,8 @@ class TDigestorPipeline {
   THashTypes FWork;       // what is computed (ED2K may be served by MD4)
   bool FED2KFromMD4 = false;
   bool FMayUseThreads = false;  // else every block is hashed on the reader's thread
+  std::uint32_t FInlineSlice = BlockSize;
+  std::atomic<bool> FInterrupt{false};
   std::int64_t FSize = -1;
   std::int64_t FCommitted = 0;
   TState FState = psIdle;

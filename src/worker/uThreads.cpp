@@ -2,13 +2,36 @@
 
 #include "uExceptions.h"
 #include "uLibCrypto.h"
+#include "uPathCodec.h"
 #include "uSanitizer.h"
 #include "uStreams.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <algorithm>
 
-void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned}); }
+void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned, &sfilechanged, &sfilereadagain}); }
+
+namespace {
+
+// The worker's thread runs no event loop and receives no events: the dispatcher Qt would
+// make for it costs descriptors (a wake-up pipe per thread), which a low limit of open
+// files would run out of. This one holds none.
+class TIdleDispatcher final : public QAbstractEventDispatcher {
+ public:
+  bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+  void registerSocketNotifier(QSocketNotifier*) override {}
+  void unregisterSocketNotifier(QSocketNotifier*) override {}
+  void registerTimer(int, qint64, Qt::TimerType, QObject*) override {}
+  bool unregisterTimer(int) override { return false; }
+  bool unregisterTimers(QObject*) override { return false; }
+  QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
+  int remainingTime(int) override { return -1; }
+  void wakeUp() override {}
+  void interrupt() override {}
+};
+
+}  // namespace
 
 QEvent::Type TWorkerWakeEvent::EventType() {
   static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 10));
@@ -150,7 +173,27 @@ void TDigestorThread::TakeNotices(TWorkerNotices& Into) {
 
 void TDigestorThread::RequestTerminate() {
   requestInterruption();
+  FCancel.Cancel();
+  Pipeline.Interrupt();
   if (FQueue) FQueue->Wake();
+}
+
+void TDigestorThread::RequestSkip() {
+  std::lock_guard Guard(FSkipLock);
+  FSkipRequested.store(true);
+  FCancel.Cancel();
+  Pipeline.Interrupt();
+}
+
+bool TDigestorThread::Stopped() const {
+  return Terminated() || FSkipRequested.load() || FCancel.Cancelled() || ProcessReadCancel().Cancelled();
+}
+
+bool TDigestorThread::StartRun() {
+  if (!eventDispatcher()) setEventDispatcher(new TIdleDispatcher);
+  start(QThread::NormalPriority);
+  // A thread that could not be made is neither running nor finished (Qt has said why).
+  return isRunning() || isFinished();
 }
 
 void TDigestorThread::Pause() {
@@ -212,6 +255,7 @@ void TDigestorThread::run() {
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
     NotifyText(wnError, ResStr(sthreadqueuesnotassigned));
+    SendHeldWake(true);  // held back by the interval, it would never be sent: the run ends
     return;
   }
   while (!Terminated()) {
@@ -220,9 +264,15 @@ void TDigestorThread::run() {
     std::uint64_t Ordinal = 0;
     THashTypes Types;
     while (!Terminated() && FQueue->Pop(Path, Ordinal, Types)) {
-      SetActive(true, Path);
-      FFileNumber = Ordinal;
-      HashFile(Path, Types);
+      try {
+        SetActive(true, Path);
+        FFileNumber = Ordinal;
+        HashFile(Path, Types);
+      } catch (const std::bad_alloc&) {
+        // Even the report found no memory: nothing escapes the thread, which would end
+        // the process. A handler ends it in order; without one the next file is tried.
+        if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
+      }
     }
     if (!Terminated()) SetActive(false, QString());
   }
@@ -233,7 +283,20 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
     FActive.store(Value);
     Notify(Value ? wnBusy : wnIdle, 0);
   }
-  if (FSkipRequested.exchange(false) && !CurrentFile.isEmpty()) NotifyText(wnFileCancelled, CurrentFile);
+  bool Skipped = false;
+  {
+    // The skip flag and the token go together: a skip of the file before never cancels
+    // the next one's read, and a skip of this one always wakes its read.
+    std::lock_guard Guard(FSkipLock);
+    Skipped = FSkipRequested.exchange(false);
+    FCancel.Reset();
+    Pipeline.ResetInterrupt();
+    if (Terminated()) {
+      FCancel.Cancel();
+      Pipeline.Interrupt();
+    }
+  }
+  if (Skipped && !CurrentFile.isEmpty()) NotifyText(wnFileCancelled, CurrentFile);
   CurrentFile = Value ? FileName : QString();
 }
 
@@ -245,21 +308,43 @@ void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
   THashFile Record(Path);
   try {
     const bool StandardInput = !FStandardInputName.isEmpty() && Path == FStandardInputName;
-    // Opened before its properties are read: a path that cannot be opened says why (a link
-    // loop, a name too long, no permission), where its properties could only fail.
-    TFileStream Stream(Path, StandardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenRead);
-    if (!StandardInput) Record.ReadProperties();
-    TWorkerNotice Properties;
-    Properties.Kind = wnFileProperties;
-    Properties.Properties = Record.Properties;
-    Post(std::move(Properties), false);
-    HashStream(Stream, !Stream.SizeIsLength(), Types);
-    if (!Terminated() && !FSkipRequested.load()) {
-      TWorkerNotice Hashed;
-      Hashed.Kind = wnFileHashed;
-      Pipeline.GetDigests(Hashed.HashList);
-      Post(std::move(Hashed));
+    for (int Attempt = 0;; ++Attempt) {
+      // Opened before its properties are read: a path that cannot be opened says why (a
+      // link loop, a name too long, no permission), where its properties could only fail.
+      TFileStream Stream(Path, StandardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenAny);
+      Stream.SetCancel(&FCancel);
+      if (!StandardInput) Record.ReadProperties();
+      TWorkerNotice Properties;
+      Properties.Kind = wnFileProperties;
+      Properties.Properties = Record.Properties;
+      Post(std::move(Properties), false);
+      // A regular file is compared with itself before and after: a digest of bytes that
+      // changed under the read would describe no state the file ever had. One that ends
+      // early (it shrank) is such a file too.
+      bool Finished = false, Changed = false;
+      try {
+        Finished = HashStream(Stream, !Stream.SizeIsLength(), Types);
+      } catch (const EReadError&) {
+        if (!Stream.WatchesChanges() || !Stream.ChangedSinceOpened()) throw;
+        Changed = true;
+      }
+      if (!Changed && !Finished) return;  // skipped or ended: the skip reports it
+      Changed = Changed || Stream.ChangedSinceOpened();
+      if (!Changed) {
+        TWorkerNotice Hashed;
+        Hashed.Kind = wnFileHashed;
+        Pipeline.GetDigests(Hashed.HashList);
+        if (Attempt > 0) NotifyText(wnNote, FormatText(ResStr(sfilereadagain), {PathForDisplay(Path)}), false);
+        Post(std::move(Hashed));
+        return;
+      }
+      // Read once more when that is cheap: a file that was being saved has often settled.
+      if (Attempt > 0 || Stream.OpenedSize() > RereadLimit || Stopped())
+        throw EReadError(FormatText(ResStr(sfilechanged), {PathForDisplay(Path)}));
     }
+  } catch (const std::bad_alloc& E) {
+    if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
+    ReportError(ExceptionReportText(E));
   } catch (const std::exception& E) {
     ReportError(ExceptionReportText(E));
   } catch (...) {
@@ -267,7 +352,7 @@ void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
   }
 }
 
-void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types) {
+bool TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types) {
   const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.OpenedSize() - Stream.Position());
   // A file of one block is read at once: its progress rides with the wake of its result.
   const bool OneRead = !ToTheEnd && Total <= TDigestorPipeline::BlockSize;
@@ -275,7 +360,7 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
   // The types are read once: a change applies from the next file on.
   // A path queued with types of its own has them; else the chooser's or the worker's.
   Pipeline.Init(!Types.IsEmpty() ? Types : FTypesOfFile ? FTypesOfFile(FFileNumber) : HashTypes(), Total);
-  const auto Stopped = [this] { return Terminated() || FSkipRequested.load(); };
+  std::int64_t Read = 0;
   try {
     if (ToTheEnd) {
       // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
@@ -283,9 +368,11 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
       while (!Stopped()) {
         SendHeldWake(true);  // a pipe may keep the worker waiting
         const std::int64_t N = Stream.Read(Pipeline.NextBuffer().data(), TDigestorPipeline::BlockSize);
-        if (N <= 0) break;
+        if (N <= 0) break;  // the end, or a cancelled wait (Stopped says which)
         Pipeline.Commit(static_cast<std::uint32_t>(N));
         FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+        Read += N;
+        if (FBlockReadHook) FBlockReadHook(Stream.FileName(), Read);
       }
     } else {
       // The progress counts the bytes read, which run up to a ring ahead of the hashing;
@@ -298,9 +385,11 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
         Pipeline.Commit(static_cast<std::uint32_t>(N));
         Remaining -= N;
         FTotalBytes.fetch_add(N, std::memory_order_relaxed);
+        Read += N;
         Notify(wnProgress,
                static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0),
                !OneRead);
+        if (FBlockReadHook) FBlockReadHook(Stream.FileName(), Read);
       }
     }
   } catch (...) {
@@ -309,10 +398,14 @@ void TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
   }
   if (Stopped()) {
     Pipeline.Abort();
-    return;
+    return false;
   }
   Pipeline.Finish();
+  // A skip or the end of the run during Finish interrupted the digestors: their digests
+  // are of part of the file.
+  if (Stopped()) return false;
   Notify(wnProgress, 100, !OneRead);
+  return true;
 }
 
 void TDigestorThread::ReportError(const QString& Text) { NotifyText(wnError, Text); }

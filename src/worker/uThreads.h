@@ -15,6 +15,7 @@
 #include "uDigestorPipeline.h"
 #include "uHashList.h"
 #include "uResourceStrings.h"
+#include "uStreams.h"
 #include "uStringQueue.h"
 
 #include <QEvent>
@@ -30,9 +31,9 @@
 #include <mutex>
 #include <vector>
 
-class TFileStream;
-
 DIGESTOR_RESOURCESTRING(sthreadqueuesnotassigned, "uThreads", "Thread queues are not assigned");
+DIGESTOR_RESOURCESTRING(sfilechanged, "uThreads", "Cannot read file \"%s\". It changed while it was read");
+DIGESTOR_RESOURCESTRING(sfilereadagain, "uThreads", "File \"%s\" changed while it was read; it was read again");
 
 enum WorkerNotification : int {
   wnThreadStarted = 0,
@@ -44,6 +45,7 @@ enum WorkerNotification : int {
   wnFileCancelled = 6,   // Text: the path of the skipped or cancelled file
   wnBusy = 7,
   wnIdle = 8,
+  wnNote = 9,  // Text: a remark about the file in hand that is no failure (it was read twice)
 };
 
 // One notification, carried by value: the receiver owns what it takes.
@@ -127,7 +129,8 @@ class TDigestorThread final : public QThread {
   // called on the worker's thread as the file is taken up. Set before start.
   void SetTypesOfFile(std::function<THashTypes(std::uint64_t FileNumber)> Choose) { FTypesOfFile = std::move(Choose); }
   THashTypes HashTypes() const { return THashTypes::FromMask(FHashTypes.load(std::memory_order_relaxed)); }
-  void RequestSkip() { FSkipRequested.store(true); }
+  // Ends the file being read at the next block; a wait for a pipe or a device ends at once.
+  void RequestSkip();
   bool Active() const { return FActive.load(); }
   std::int64_t TotalBytes() const { return FTotalBytes.load(std::memory_order_relaxed); }
   // Ends the run within one block read or one pause.
@@ -138,6 +141,17 @@ class TDigestorThread final : public QThread {
   // A queued path with this name is read from standard input ("-" for digestor-cli; the
   // window has none, so "-" is a file of that name there). Set before start.
   void SetStandardInputName(const QString& Name) { FStandardInputName = Name; }
+  // A regular file that changed while it was read is read once more when it holds at most
+  // this many bytes; a bigger one (or one that changes again) is an error.
+  static constexpr std::int64_t RereadLimit = std::int64_t(64) << 20;
+  // Tests: called on the worker's thread after each block of a file is read, with the
+  // bytes read of it so far. Set before start.
+  void SetBlockReadHook(std::function<void(const QString& Path, std::int64_t Read)> Hook) {
+    FBlockReadHook = std::move(Hook);
+  }
+  // Starts the run (QThread::start); false when the system could not make the thread.
+  // The thread gets an event dispatcher of no descriptors: it runs no event loop.
+  bool StartRun();
 
  protected:
   void run() override;  // Execute
@@ -147,8 +161,11 @@ class TDigestorThread final : public QThread {
   void SetActive(bool Value, const QString& FileName);
   // Types: the path's own (see TFileQueue::Push), empty for the worker's.
   void HashFile(const QString& Path, THashTypes Types);
-  // ToTheEnd: read until the stream ends instead of as far as its reported size.
-  void HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types);
+  // ToTheEnd: read until the stream ends instead of as far as its reported size. False
+  // when the file was left unfinished (skipped, cancelled, the run ending).
+  bool HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types);
+  // The file in hand is to be left: skipped, the run ending, or a read cancelled.
+  bool Stopped() const;
   void ReportError(const QString& Text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.
@@ -169,6 +186,11 @@ class TDigestorThread final : public QThread {
   TFileQueue* FQueue = nullptr;
   std::atomic<std::int64_t> FTotalBytes{0};
   std::atomic<bool> FSkipRequested{false};
+  // Cancelled with every skip and at the end of the run: wakes a read waiting for a pipe.
+  // Reset with the skip flag, under FSkipLock, when the next file is taken.
+  TReadCancel FCancel;
+  std::mutex FSkipLock;
+  std::function<void(const QString&, std::int64_t)> FBlockReadHook;
   std::atomic<bool> FActive{false};
   QString CurrentFile;
   QString FStandardInputName;

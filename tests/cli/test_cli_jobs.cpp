@@ -75,12 +75,12 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
   Write("a", 100, Random);
   Write("b", 300000, Random);
   ASSERT_EQ(::symlink("nowhere", QFile::encodeName(Dir.filePath("tree/d1/dangling")).constData()), 0);
-  const QStringList Paths{"a", "missing", "tree", "/dev/null", "b", "tree/d2", "a"};
+  const QStringList Paths{"a", "missing", "tree", "/proc/self/mem", "b", "tree/d2", "a"};
   const TNativeResult One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(One.Exit, 1);
   EXPECT_TRUE(One.Err.contains("digestor-cli: File not found: missing")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("dangling")) << One.Err.toStdString();
-  EXPECT_TRUE(One.Err.contains("/dev/null")) << One.Err.toStdString();
+  EXPECT_TRUE(One.Err.contains("/proc/self/mem")) << One.Err.toStdString();
   const TNativeResult Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(Many.Exit, 1);
   EXPECT_EQ(Many.Out, One.Out);

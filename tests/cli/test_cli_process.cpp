@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -199,5 +202,107 @@ TEST(CliLibraries, LibcryptoIsMappedOnlyForTheTypesThatUseIt) {
     ASSERT_TRUE(P.waitForFinished(10000));
     EXPECT_EQ(P.exitCode(), 0) << C.Type;
     EXPECT_TRUE(P.readAllStandardOutput().endsWith("  -\n")) << C.Type;
+  }
+}
+
+namespace {
+
+// digestor-cli started in Folder with its standard output on Stdout and its standard error
+// on a file; the caller waits for it.
+pid_t SpawnCli(const std::vector<QByteArray>& Args, const QByteArray& Folder, int Stdout, const QByteArray& ErrFile) {
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    ::dup2(Stdout, 1);
+    const int Err = ::open(ErrFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(Err, 2);
+    for (int Fd = 3; Fd < 256; ++Fd) ::close(Fd);
+    if (::chdir(Folder.constData()) != 0) ::_exit(126);
+    std::vector<char*> Argv{const_cast<char*>(Cli.constData())};
+    for (const QByteArray& A : Args) Argv.push_back(const_cast<char*>(A.constData()));
+    Argv.push_back(nullptr);
+    ::execv(Argv[0], Argv.data());
+    ::_exit(127);
+  }
+  return Child;
+}
+
+// The exit status of Child within TimeoutMs, -1 when it did not exit normally in time.
+int WaitFor(pid_t Child, int TimeoutMs) {
+  QElapsedTimer Clock;
+  Clock.start();
+  int Status = 0;
+  while (::waitpid(Child, &Status, WNOHANG) == 0) {
+    if (Clock.elapsed() > TimeoutMs) {
+      ::kill(Child, SIGKILL);
+      ::waitpid(Child, &Status, 0);
+      return -1;
+    }
+    ::usleep(1000);
+  }
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+}  // namespace
+
+// A signal ends the run whatever it waits on: a FIFO without a writer, a standard output
+// nobody reads (the write would be restarted after the signal and wait on), the files of a
+// long queue. It ends with the signal's status, without a write error, and the lines
+// written are whole. (The time it takes is measured beside the run, not here.)
+TEST_F(CliProcess, SignalsEndEveryWaitWithTheLinesWrittenSoFar) {
+  ASSERT_EQ(::mkfifo((Root() + "/fifo").constData(), 0600), 0);
+  ::mkdir((Root() + "/many").constData(), 0755);
+  for (int I = 0; I < 3000; ++I) Write("many/f" + QByteArray::number(I), QByteArray::number(I));
+  ::mkdir((Root() + "/big").constData(), 0755);
+  for (int I = 0; I < 20; ++I) {
+    const int Fd = ::open((Root() + "/big/b" + QByteArray::number(I)).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::ftruncate(Fd, 8 << 20), 0);
+    ::close(Fd);
+  }
+  const struct {
+    const char* Wait;
+    std::vector<QByteArray> Args;
+    bool ReadOutput;  // else the output pipe is left full
+    int LineLength;   // of each line written, its line end included
+  } Cases[] = {
+      {"a FIFO without a writer", {"--type", "md5", "fifo"}, true, 0},
+      {"a full standard output", {"--type", "sha512", "many"}, false, 0},
+      {"a long queue", {"--type", "md2", "big"}, true, 32 + 2 + 6 + 1},
+  };
+  for (const auto& C : Cases) {
+    for (const TSignalCase& S : SignalCases) {
+      SCOPED_TRACE(std::string(C.Wait) + ", signal " + std::to_string(S.Signal));
+      int Pipe[2];
+      ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC), 0);
+      const QByteArray ErrFile = Root() + "/err.txt";
+      const pid_t Child = SpawnCli(C.Args, Root(), Pipe[1], ErrFile);
+      ::close(Pipe[1]);
+      QByteArray Out;
+      if (C.ReadOutput) {
+        ::usleep(400000);
+      } else {
+        // Until the pipe holds half its size or more and takes no more: the run waits to write.
+        int Queued = 0, Before = -1;
+        for (int Try = 0; Try < 100 && (Queued < 32768 || Queued != Before); ++Try) {
+          Before = Queued;
+          ::usleep(100000);
+          ::ioctl(Pipe[0], FIONREAD, &Queued);
+        }
+        ASSERT_GE(Queued, 32768) << "the output filled its pipe";
+        ASSERT_EQ(Queued, Before) << "and waits";
+      }
+      ::kill(Child, S.Signal);
+      EXPECT_EQ(WaitFor(Child, 5000), S.Exit);
+      char Buffer[65536];
+      for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Out.append(Buffer, N);
+      ::close(Pipe[0]);
+      QFile Err(QString::fromUtf8(ErrFile));
+      ASSERT_TRUE(Err.open(QIODevice::ReadOnly));
+      EXPECT_EQ(Err.readAll(), QByteArray()) << "no write error, nothing else";
+      EXPECT_TRUE(Out.isEmpty() || Out.endsWith('\n')) << "whole lines only";
+      if (C.LineLength > 0) {
+        EXPECT_EQ(Out.size() % C.LineLength, 0) << Out.toStdString();
+        EXPECT_LT(Out.size(), 20 * C.LineLength) << "ended before the queue did";
+      }
+    }
   }
 }

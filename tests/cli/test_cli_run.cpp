@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -86,15 +89,160 @@ TEST_F(CliRun, AutoWritesTheFirstComputedType) {
   EXPECT_EQ(R.Out, QByteArray("900150983cd24fb0d6963f7d28e17f72  abc.txt\n"));
 }
 
+// Each failure is one line on standard error with the program's name, the file and the
+// system's reason, as md5sum says it; the other files are hashed all the same.
 TEST_F(CliRun, FailuresAreReportedAndTheRestIsStillHashed) {
-  ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("pipe")).constData(), 0600), 0);
-  const TResult R = RunCli({"--type", "SHA1", "missing.txt", "pipe", "abc.txt"}, Dir.path());
+  const TResult R = RunCli({"--type", "SHA1", "missing.txt", "/proc/self/mem", "abc.txt"}, Dir.path());
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_TRUE(R.Err.contains("digestor-cli: File not found: missing.txt\n")) << R.Err.toStdString();
-  EXPECT_TRUE(R.Err.contains("[EFOpenError] Cannot open file \"pipe\". Not a regular file\n")) << R.Err.toStdString();
-  EXPECT_EQ(R.Err.count("pipe"), 1) << "each path once in a message";
-  EXPECT_EQ(R.Out, QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d  abc.txt\n"));
-  EXPECT_FALSE(R.Out.contains("  pipe")) << "no line without a digest, which would stop a checker";
+  EXPECT_EQ(R.Err, QByteArray("digestor-cli: File not found: missing.txt\n"
+                              "digestor-cli: Cannot read file \"/proc/self/mem\". Input/output error\n"));
+  EXPECT_EQ(R.Out, QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d  abc.txt\n"))
+      << "no line without a digest, which would stop a checker";
+}
+
+// A sanitizer's run maps terabytes and makes threads of its own: limits of memory and of
+// threads say nothing about the program under it.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+TResult Shell(const QString& Script, const QString& WorkDir) {
+  return Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Script}, WorkDir);
+}
+
+// What the user names is read whatever it is, as md5sum reads it: a FIFO (once, to its
+// end), /dev/null, a process substitution (a pipe behind /dev/fd). The same script with
+// md5sum is the oracle.
+TEST_F(CliRun, FifosDevicesAndProcessSubstitutionsGiveMd5sumsLines) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("fifo")).constData(), 0600), 0);
+  const QString Script = QStringLiteral(
+      "(printf 'through a fifo' > fifo &); exec %1 /dev/null <(head -c 300000 /dev/zero | tr '\\0' z) fifo abc.txt");
+  const TResult Ours = Shell(Script.arg(QStringLiteral(DIGESTOR_CLI " --type md5")), Dir.path());
+  const TResult Reference = Shell(Script.arg(QStringLiteral("md5sum")), Dir.path());
+  EXPECT_EQ(Ours.Exit, 0) << Ours.Err.toStdString();
+  EXPECT_EQ(Ours.Err, QByteArray());
+  ASSERT_EQ(Reference.Exit, 0) << Reference.Err.toStdString();
+  EXPECT_EQ(Ours.Out, Reference.Out);
+  EXPECT_EQ(Ours.Out.count('\n'), 4);
+}
+
+// A closed standard input is no empty input: "Bad file descriptor", status 1, no line.
+TEST_F(CliRun, ClosedStandardInputIsABadDescriptor) {
+  const TResult R = Shell(QStringLiteral(DIGESTOR_CLI " --type md5 - abc.txt <&-"), Dir.path());
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Err, QByteArray("digestor-cli: Cannot open file \"-\". Bad file descriptor\n"));
+  EXPECT_EQ(R.Out, QByteArray("900150983cd24fb0d6963f7d28e17f72  abc.txt\n"));
+}
+
+// A file that grows while it is read (too big to read twice) gets no line: one message,
+// status 1. The append waits until the run's descriptor of the file has read past its start.
+TEST_F(CliRun, AFileAppendedWhileItIsReadGetsNoLine) {
+  const QString Big = Dir.filePath("growing.bin");
+  {
+    QFile F(Big);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(F.resize(qint64(256) << 20));
+  }
+  QProcess P;
+  P.setWorkingDirectory(Dir.path());
+  P.start(QStringLiteral(DIGESTOR_CLI), {"--type", "SHA512", "abc.txt", "growing.bin"});
+  ASSERT_TRUE(P.waitForStarted());
+  const QString Fds = QStringLiteral("/proc/%1/fd").arg(P.processId());
+  bool MidRead = false;
+  for (int Try = 0; Try < 20000 && !MidRead && P.state() == QProcess::Running; ++Try) {
+    for (const QFileInfo& Fd : QDir(Fds).entryInfoList(QDir::Files | QDir::System)) {
+      if (Fd.symLinkTarget() != QFileInfo(Big).canonicalFilePath()) continue;
+      QFile Info(QStringLiteral("/proc/%1/fdinfo/%2").arg(P.processId()).arg(Fd.fileName()));
+      if (Info.open(QIODevice::ReadOnly) && !Info.readLine().trimmed().endsWith(" 0")) MidRead = true;
+    }
+    if (!MidRead) ::usleep(1000);
+  }
+  ASSERT_TRUE(MidRead) << "caught the run reading the file";
+  {
+    QFile F(Big);
+    ASSERT_TRUE(F.open(QIODevice::Append));
+    F.write("appended");
+  }
+  ASSERT_TRUE(P.waitForFinished(120000));
+  EXPECT_EQ(P.exitCode(), 1);
+  EXPECT_EQ(P.readAllStandardError(),
+            QByteArray("digestor-cli: Cannot read file \"growing.bin\". It changed while it was read\n"));
+  const QByteArray Out = P.readAllStandardOutput();
+  EXPECT_TRUE(Out.endsWith("  abc.txt\n")) << Out.toStdString();
+  EXPECT_EQ(Out.count('\n'), 1);
+}
+
+// --full-path resolves the folder as the system does: "link/.." is the folder the link's
+// target lies in, not the folder the link lies in.
+TEST_F(CliRun, FullPathFollowsALinkWhereTheTextWouldNot) {
+  Write("real/inner/placeholder", "");
+  Write("real/x.txt", "abc");
+  Write("x.txt", "a decoy beside the link");
+  ASSERT_TRUE(QFile::link(Dir.filePath("real/inner"), Dir.filePath("link")));
+  const TResult R = RunCli({"--type", "MD5", "--full-path", "link/../x.txt"}, Dir.path());
+  ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+  const QString Real = QFileInfo(Dir.filePath("real")).canonicalFilePath();
+  EXPECT_EQ(R.Out, "900150983cd24fb0d6963f7d28e17f72  " + QFile::encodeName(Real) + "/x.txt\n");
+}
+
+// A low limit of open files caps the jobs (with a note) instead of ending in an abort:
+// every file is hashed, as md5sum hashes them.
+TEST_F(CliRun, ALowOpenFileLimitLowersTheJobsAndEveryFileIsHashed) {
+  for (int I = 0; I < 200; ++I) Write(QStringLiteral("many/f%1").arg(I), QByteArray::number(I));
+  const TResult R = Shell(QStringLiteral("ulimit -n 20; exec " DIGESTOR_CLI " --jobs 15 --type md5 many"), Dir.path());
+  EXPECT_EQ(R.Exit, 0);
+  EXPECT_TRUE(R.Err.startsWith("digestor-cli: --jobs lowered from 15 to ")) << R.Err.toStdString();
+  EXPECT_TRUE(R.Err.endsWith(": the limit of open files (20) allows no more\n")) << R.Err.toStdString();
+  EXPECT_EQ(R.Err.count('\n'), 1);
+  const TResult Reference = Shell(QStringLiteral("md5sum many/*"), Dir.path());
+  QList<QByteArray> Ours = R.Out.split('\n'), Theirs = Reference.Out.split('\n');
+  std::sort(Ours.begin(), Ours.end());
+  std::sort(Theirs.begin(), Theirs.end());
+  EXPECT_EQ(Ours, Theirs);
+}
+
+// Threads the system will not make: the jobs it made go on alone, each hashing on its own
+// thread; not even one is a clear error, never a hang. RLIMIT_NPROC binds only other users
+// than root, and counts their threads.
+TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  if (Sanitized) GTEST_SKIP() << "the sanitizer needs threads of its own";
+  ::chmod(QFile::encodeName(Dir.path()).constData(), 0755);
+  Write("b.txt", "b");
+  const QString Run =
+      QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=%1:%1 " DIGESTOR_CLI
+                     " --jobs 4 --compute md5,sha1,sha256 --type md5 abc.txt b.txt abc.txt b.txt");
+  const TResult None = Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Run.arg(1)}, Dir.path());
+  EXPECT_EQ(None.Exit, 1);
+  EXPECT_EQ(None.Err, QByteArray("digestor-cli: cannot start a thread to hash with\n"));
+  EXPECT_EQ(None.Out, QByteArray());
+  const TResult Two = Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Run.arg(3)}, Dir.path());
+  EXPECT_EQ(Two.Exit, 0);
+  EXPECT_EQ(Two.Err, QByteArray("digestor-cli: --jobs lowered from 4 to 2: the system made no more threads\n"));
+  const QByteArray Abc = "900150983cd24fb0d6963f7d28e17f72  abc.txt\n", B = "92eb5ffee6ae2fec3ad71c777531578f  b.txt\n";
+  EXPECT_EQ(Two.Out, Abc + B + Abc + B);
+}
+
+// However little memory the run may map, it ends with its status and at most one line
+// about memory, never in an abort ("terminate called recursively").
+TEST_F(CliRun, LittleMemoryIsOneMessageNeverACrash) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizer maps more than any limit here";
+  for (int I = 0; I < 40; ++I)
+    Write(QStringLiteral("many/f%1").arg(I), QByteArray(100000, static_cast<char>('a' + I % 26)));
+  for (const int Kilobytes : {60000, 80000, 100000, 120000, 160000, 200000, 300000}) {
+    const TResult R = Shell(
+        QStringLiteral("ulimit -v %1; exec " DIGESTOR_CLI " --compute every --jobs 8 many").arg(Kilobytes), Dir.path());
+    SCOPED_TRACE(Kilobytes);
+    EXPECT_TRUE(R.Exit == 0 || R.Exit == 1) << R.Exit;
+    EXPECT_FALSE(R.Err.contains("terminate")) << R.Err.toStdString();
+    EXPECT_LE(R.Err.count("memory exhausted"), 1);
+    if (R.Exit == 1 && !R.Err.contains("Not supported hash type")) {
+      EXPECT_TRUE(R.Err.endsWith("digestor-cli: memory exhausted\n")) << R.Err.toStdString();
+    }
+  }
 }
 
 TEST_F(CliRun, OnlyMissingPathsStillWritesTheHeaderWhenAsked) {

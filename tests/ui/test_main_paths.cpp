@@ -190,22 +190,22 @@ TEST_F(TCompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWi
 TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecordEvenAFailedOne) {
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(1));
-  const QString Fifo = DataFolder.filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  Drop({Fifo});  // fails: a record without digests
+  // Fails: a record without digests (a pseudo-file whose read is an input/output error).
+  const QString Failing = QStringLiteral("/proc/self/mem");
+  Drop({Failing});
   ASSERT_TRUE(WaitUntilFinished(2));
   Main->ActionCompareToNextFile()->trigger();
   EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(3));
   EXPECT_EQ(DialogPath("Edit_FileA"), A);
-  EXPECT_EQ(DialogPath("Edit_FileB"), Fifo);
+  EXPECT_EQ(DialogPath("Edit_FileB"), Failing);
   const TMessageList& M = Main->Messages();
-  // The error of the FIFO went with the new drop; the mismatch with both paths is new.
+  // The error of the failing file went with the new drop; the mismatch with both paths is new.
   ASSERT_EQ(M.Count(), 3);
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("Hashes of files do not match")));
   EXPECT_EQ(M.Line(1).Text, A);
-  EXPECT_EQ(M.Line(2).Text, Fifo);
+  EXPECT_EQ(M.Line(2).Text, Failing);
 }
 
 TEST_F(TCompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {

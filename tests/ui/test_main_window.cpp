@@ -98,9 +98,11 @@ TEST_F(TMainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToT
 
 TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
   StartSession();
-  const QString Fifo = DataFolder.filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  Drop({Fifo});
+  // A link loop: the worker's open fails with the system's reason.
+  const QString Loop = DataFolder.filePath(QStringLiteral("loop-a"));
+  ASSERT_TRUE(QFile::link(DataFolder.filePath(QStringLiteral("loop-b")), Loop));
+  ASSERT_TRUE(QFile::link(Loop, DataFolder.filePath(QStringLiteral("loop-b"))));
+  Drop({Loop});
   ASSERT_TRUE(WaitFor([&] { return Main->Messages().Count() == 2; }));
   ASSERT_TRUE(WaitUntilFinished(1));
   const auto& Status = History(spStatus);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -219,4 +220,125 @@ TEST_F(FolderSearch, PathsTheSystemRefusesToDescribeAreUnreachableNotMissing) {
       EXPECT_EQ(E.Message(), QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
     }
   }
+}
+
+namespace {
+
+// A chain of 40 folders c0/c1/.../c39, each holding a file f; the first eight also hold ten
+// sibling folders s0..s9 with a file g each. Deeper than the folders the search keeps
+// open: on its way back it opens the first levels again.
+class FolderChain : public FolderSearch {
+ protected:
+  static constexpr int Depth = 40, SiblingLevels = 8, Siblings = 10;
+  void SetUp() override {
+    QString Level = QStringLiteral("root");
+    for (int L = 0; L < Depth; ++L) {
+      Level += QStringLiteral("/c%1").arg(L);
+      Touch(Level + QStringLiteral("/f"));
+      if (L < SiblingLevels)
+        for (int S = 0; S < Siblings; ++S) Touch(Level + QStringLiteral("/s%1/g").arg(S));
+      All << Level + QStringLiteral("/f");
+      if (L < SiblingLevels)
+        for (int S = 0; S < Siblings; ++S) All << Level + QStringLiteral("/s%1/g").arg(S);
+    }
+  }
+  QString LevelPath(int L) const {
+    QString P = QStringLiteral("root");
+    for (int I = 0; I <= L; ++I) P += QStringLiteral("/c%1").arg(I);
+    return P;
+  }
+  QStringList All;
+};
+
+}  // namespace
+
+// The walk paused at the bottom of the chain while a level is moved away: moved back, the
+// walk finds everything; with another folder of the same name in its place, the walk says
+// which folders it could not search there and never lists the impostor's files as its own.
+TEST_F(FolderChain, ALevelMovedWhileTheWalkIsAtTheBottomIsReportedNeverSearchedInTheWrongPlace) {
+  for (const bool PutBack : {true, false}) {
+    SCOPED_TRACE(PutBack ? "moved away and back" : "another folder in its place");
+    QStringList Reports;
+    TFolderSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+      Reports << QDir(Dir.path()).relativeFilePath(Folder) + QStringLiteral(": ") + Reason;
+    });
+    QStringList Found;
+    QString P;
+    while (S.Next(P)) {
+      Found << QDir(Dir.path()).relativeFilePath(P);
+      if (Found.back().endsWith(QStringLiteral("/c39/f"))) break;  // the pause, at the bottom
+    }
+    ASSERT_TRUE(Found.back().endsWith(QStringLiteral("/c39/f")));
+    // The deepest level the search closed whose siblings are still to come.
+    int Level = -1;
+    QStringList Left;
+    for (int L = SiblingLevels - 1; L >= 0 && Level < 0; --L)
+      for (int I = 0; I < Siblings; ++I)
+        if (!Found.contains(LevelPath(L) + QStringLiteral("/s%1/g").arg(I))) {
+          Level = L;
+          Left << QStringLiteral("\"s%1\"").arg(I);
+        }
+    ASSERT_GE(Level, 0) << "some siblings come after the chain in the listing";
+    const QByteArray Moved = QFile::encodeName(Dir.filePath(LevelPath(Level)));
+    const QByteArray Away = QFile::encodeName(Dir.filePath(QStringLiteral("away")));
+    ASSERT_EQ(::rename(Moved.constData(), Away.constData()), 0);
+    if (PutBack) {
+      ASSERT_EQ(::rename(Away.constData(), Moved.constData()), 0);
+    } else {
+      for (int I = 0; I < Siblings; ++I) Touch(LevelPath(Level) + QStringLiteral("/s%1/impostor").arg(I));
+    }
+    while (S.Next(P)) Found << QDir(Dir.path()).relativeFilePath(P);
+    for (const QString& F : Found) EXPECT_FALSE(F.endsWith(QStringLiteral("impostor"))) << F.toStdString();
+    if (PutBack) {
+      EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+      EXPECT_EQ(QSet<QString>(Found.begin(), Found.end()), QSet<QString>(All.begin(), All.end()));
+      EXPECT_EQ(Found.size(), All.size());
+    } else {
+      Left.sort();
+      // The order of the listing decides which siblings were left: the message names them.
+      ASSERT_EQ(Reports.size(), 1);
+      EXPECT_TRUE(Reports[0].startsWith(LevelPath(Level) + QStringLiteral(": It was moved while it was searched; "
+                                                                          "not searched in it: ")))
+          << Reports[0].toStdString();
+      QStringList Named = Reports[0].mid(Reports[0].lastIndexOf(QStringLiteral(": ")) + 2).split(QStringLiteral(", "));
+      Named.sort();
+      EXPECT_EQ(Named, Left);
+      EXPECT_EQ(S.FailedFolders(), 1);
+      // Nothing lost silently: every file was found or lies in a folder named as not searched.
+      for (const QString& F : All) {
+        if (!Found.contains(F)) {
+          EXPECT_TRUE(F.startsWith(LevelPath(Level) + QStringLiteral("/s"))) << F.toStdString();
+        }
+      }
+      std::filesystem::remove_all(Dir.filePath(QStringLiteral("root")).toStdString());
+      std::filesystem::remove_all(Away.toStdString());
+      SetUp();
+    }
+  }
+}
+
+// With few descriptors left, the search closes more of the folders it left behind and
+// still finds every file; they are opened again by their paths when it comes back.
+TEST_F(FolderChain, FewDescriptorsStillSearchTheWholeTree) {
+  rlimit Saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &Saved), 0);
+  // The limit that leaves six descriptors free below it.
+  int Limit = 0;
+  for (int Free = 0; Free < 6; ++Limit)
+    if (::fcntl(Limit, F_GETFD) == -1) ++Free;
+  rlimit Low = Saved;
+  Low.rlim_cur = static_cast<rlim_t>(Limit);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &Low), 0);
+  QStringList Reports;
+  QStringList Found;
+  {
+    TFolderSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+      Reports << Folder + QStringLiteral(": ") + Reason;
+    });
+    QString P;
+    while (S.Next(P)) Found << QDir(Dir.path()).relativeFilePath(P);
+  }
+  ::setrlimit(RLIMIT_NOFILE, &Saved);
+  EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+  EXPECT_EQ(QSet<QString>(Found.begin(), Found.end()), QSet<QString>(All.begin(), All.end()));
 }

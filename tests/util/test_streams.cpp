@@ -1,13 +1,19 @@
-// The file layer: what it refuses to open, and how short reads and failed creations fail.
+// The file layer: what it reads whatever its kind, what it refuses, how short reads and
+// failed creations fail, how a waiting read is ended, and how it tells a file that changed.
 #include "uExceptions.h"
 #include "uStreams.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -23,29 +29,68 @@ QString CaughtMessage(F&& Action) {
 
 }  // namespace
 
-TEST(FileStream, RefusesAFifoWithoutBlocking) {
+// A FIFO opens without a writer; its first read waits for one and it is read once, to
+// its end, as md5sum reads it.
+TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
   QTemporaryDir Dir;
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  const QString M = CaughtMessage<EFOpenError>([&] { TFileStream S(Fifo, TFileStream::fmOpenRead); });
-  EXPECT_EQ(M, QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(Fifo));
+  TFileStream S(Fifo, TFileStream::fmOpenAny);
+  EXPECT_FALSE(S.SizeIsLength());
+  EXPECT_FALSE(S.WatchesChanges());
+  std::thread Writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the read waits first
+    const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY);
+    for (int I = 0; I < 3; ++I) {
+      EXPECT_EQ(::write(Fd, "part ", 5), 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(Fd);
+  });
+  EXPECT_EQ(S.ReadAll(), QByteArray("part part part "));
+  Writer.join();
 }
 
-TEST(FileStream, MissingFolderAndDeviceErrorsNameThePath) {
+// What the program reads for itself (settings, storage) must be a regular file: a FIFO or
+// a device is refused at once, never waited on.
+TEST(FileStream, OpenReadRefusesAFifoAndADeviceWithoutBlocking) {
   QTemporaryDir Dir;
+  const QString Fifo = Dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  for (const QString& Path : {Fifo, QStringLiteral("/dev/zero")}) {
+    EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Path, TFileStream::fmOpenRead); }),
+              QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(Path));
+  }
+}
+
+TEST(FileStream, DevicesAreReadAndAFolderIsRefusedWithTheSystemsReason) {
+  {
+    TFileStream Null(QStringLiteral("/dev/null"), TFileStream::fmOpenAny);
+    EXPECT_EQ(Null.ReadAll(), QByteArray());
+    TFileStream Zero(QStringLiteral("/dev/zero"), TFileStream::fmOpenAny);
+    char Buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    Zero.ReadBuffer(Buffer, 8);
+    EXPECT_EQ(QByteArray(Buffer, 8), QByteArray(8, '\0'));
+  }
+  QTemporaryDir Dir;
+  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Dir.path(), TFileStream::fmOpenAny); }),
+            QStringLiteral("Cannot open file \"%1\". Is a directory").arg(Dir.path()));
   const QString Missing = Dir.filePath("no/such/file");
-  EXPECT_TRUE(CaughtMessage<EFOpenError>([&] {
-                TFileStream S(Missing, TFileStream::fmOpenRead);
-              }).startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(Missing)));
+  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Missing, TFileStream::fmOpenRead); }),
+            QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Missing));
   EXPECT_TRUE(CaughtMessage<EFCreateError>([&] {
                 TFileStream S(Missing, TFileStream::fmCreate);
               }).startsWith(QStringLiteral("Unable to create file \"%1\". ").arg(Missing)));
-  EXPECT_TRUE(CaughtMessage<EFOpenError>([] {
-                TFileStream S(QStringLiteral("/dev/zero"), TFileStream::fmOpenRead);
-              }).endsWith(QStringLiteral("Not a regular file")));
 }
 
-TEST(FileStream, ReadBufferPastTheEndIsAReadError) {
+// A read error names the file and the system's reason, as md5sum's does.
+TEST(FileStream, ReadErrorsNameTheFileAndTheReason) {
+  TFileStream Mem(QStringLiteral("/proc/self/mem"), TFileStream::fmOpenRead);
+  EXPECT_EQ(CaughtMessage<EReadError>([&] { Mem.ReadAll(); }),
+            QStringLiteral("Cannot read file \"/proc/self/mem\". Input/output error"));
+}
+
+TEST(FileStream, ReadBufferPastTheEndSaysTheFileEndedEarly) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("short");
   {
@@ -58,7 +103,121 @@ TEST(FileStream, ReadBufferPastTheEndIsAReadError) {
   char Buffer[16];
   S.ReadBuffer(Buffer, 4);
   EXPECT_EQ(S.Position(), 4);
-  EXPECT_EQ(CaughtMessage<EReadError>([&] { S.ReadBuffer(Buffer, 16); }), QStringLiteral("Stream read error"));
+  EXPECT_EQ(CaughtMessage<EReadError>([&] { S.ReadBuffer(Buffer, 16); }),
+            QStringLiteral("Cannot read file \"%1\". It ended early").arg(Path));
+  TMemoryStream M(QByteArray("ab"));
+  EXPECT_EQ(CaughtMessage<EReadError>([&] { M.ReadBuffer(Buffer, 3); }), QStringLiteral("Stream read error"));
+}
+
+// A read waiting for a FIFO's writer (or its data) ends as soon as its token or the
+// process's token is cancelled, and returns nothing; after a reset the wait is real again.
+TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
+  QTemporaryDir Dir;
+  const QString Fifo = Dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  TReadCancel Own;
+  for (TReadCancel* Token : {&Own, &ProcessReadCancel()}) {
+    TFileStream S(Fifo, TFileStream::fmOpenAny);
+    S.SetCancel(&Own);
+    std::thread Canceller([Token] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      Token->Cancel();
+    });
+    QElapsedTimer Clock;
+    Clock.start();
+    char Buffer[16];
+    EXPECT_EQ(S.Read(Buffer, sizeof Buffer), 0);
+    EXPECT_GE(Clock.elapsed(), 90) << "the read waited until the cancel";
+    Canceller.join();
+    EXPECT_TRUE(Token->Cancelled());
+    Token->Reset();
+    EXPECT_FALSE(Token->Cancelled());
+  }
+  // Reset: a writer's bytes are read again.
+  TFileStream S(Fifo, TFileStream::fmOpenAny);
+  S.SetCancel(&Own);
+  const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(Fd, 0);
+  ASSERT_EQ(::write(Fd, "data", 4), 4);
+  ::close(Fd);
+  EXPECT_EQ(S.ReadAll(), QByteArray("data"));
+}
+
+TEST(FileStream, ClosedStandardInputIsABadDescriptor) {
+  SetStandardInputClosed(true);
+  const QString M =
+      CaughtMessage<EFOpenError>([] { TFileStream S(QStringLiteral("-"), TFileStream::fmStandardInput); });
+  SetStandardInputClosed(false);
+  EXPECT_EQ(M, QStringLiteral("Cannot open file \"-\". Bad file descriptor"));
+}
+
+// What counts as a change of a regular file between its opening and the end of its read:
+// its size, its modification or change time, or its path naming another file.
+TEST(FileStream, TellsAFileThatChangedSinceItWasOpened) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("f");
+  const QByteArray Native = QFile::encodeName(Path);
+  const auto Make = [&] {
+    QFile::remove(Path);
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("0123456789");
+    F.close();
+    // An hour old: a write within the clock's tick of its making still shows.
+    const timespec Old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Native.constData(), Old, 0), 0);
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    bool Changed;
+  } Cases[] = {
+      {"untouched", [] {}, false},
+      {"read again by another",
+       [&] {
+         QFile F(Path);
+         F.open(QIODevice::ReadOnly);
+         F.readAll();
+       },
+       false},
+      {"appended",
+       [&] {
+         QFile F(Path);
+         F.open(QIODevice::Append);
+         F.write("+");
+       },
+       true},
+      {"overwritten in place",
+       [&] {
+         QFile F(Path);
+         F.open(QIODevice::ReadWrite);
+         F.write("ABCDE");
+       },
+       true},
+      {"made read-only", [&] { ::chmod(Native.constData(), 0400); }, true},
+      {"replaced by a rename",
+       [&] {
+         const QString Other = Dir.filePath("other");
+         QFile::copy(Path, Other);
+         ::rename(QFile::encodeName(Other).constData(), Native.constData());
+       },
+       true},
+      {"removed", [&] { QFile::remove(Path); }, true},
+  };
+  for (const auto& C : Cases) {
+    Make();
+    TFileStream S(Path, TFileStream::fmOpenRead);
+    ASSERT_TRUE(S.WatchesChanges());
+    char Buffer[4];
+    S.ReadBuffer(Buffer, 4);
+    C.Change();
+    EXPECT_EQ(S.ChangedSinceOpened(), C.Changed) << C.Name;
+  }
+  // Pseudo-files change with every read: nothing is compared.
+  TFileStream Proc(QStringLiteral("/proc/self/stat"), TFileStream::fmOpenRead);
+  Proc.ReadAll();
+  EXPECT_FALSE(Proc.WatchesChanges());
+  EXPECT_FALSE(Proc.ChangedSinceOpened());
 }
 
 TEST(FileStream, CreateReplacesTheWholeOldContent) {

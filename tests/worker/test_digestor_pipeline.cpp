@@ -301,6 +301,31 @@ TEST_P(PipelineAbort, TheNextMessageIsRight) {
 INSTANTIATE_TEST_SUITE_P(Cases, PipelineAbort, ::testing::ValuesIn(AbortCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// An interrupt stops the digestors of the message in hand at their next slice, inline and
+// on the pool's threads (what they give then is of part of the bytes); after a reset the
+// next message is right.
+TEST(DigestorPipeline, AnInterruptStopsTheDigestorsAndAfterAResetTheNextMessageIsRight) {
+  for (const unsigned Threads : {1u, 4u}) {
+    SCOPED_TRACE(Threads);
+    TDigestorPipeline Pipeline(Threads, 4);
+    const THashTypes Slow{htMD2, htMD5};
+    const auto Data = Bytes(8 * Block, 3);
+    Pipeline.Init(Slow, -1);
+    Pipeline.Interrupt();
+    for (int I = 0; I < 8; ++I) {
+      std::memcpy(Pipeline.NextBuffer().data(), Data.data() + I * Block, Block);
+      Pipeline.Commit(static_cast<std::uint32_t>(Block));
+    }
+    Pipeline.Finish();
+    THashList Partial;
+    Pipeline.GetDigests(Partial);
+    EXPECT_NE(Partial.GetDigest(htMD2), Expected(Slow, Data).GetDigest(htMD2)) << "the bytes were not all hashed";
+    Pipeline.ResetInterrupt();
+    const auto Next = Bytes(2 * Block + 9, 4);
+    ExpectSameDigests(Expected(Slow, Next), Piped(Pipeline, Slow, Next), "after the reset");
+  }
+}
+
 TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
   TDigestorPipeline Pipeline(3, 2);
   std::minstd_rand Random(2024);

@@ -1,22 +1,28 @@
-// Inputs this platform adds: FIFOs, folders and devices named as files, files that shrink
+// Inputs this platform adds: FIFOs, folders and devices named as files, files that change
 // while read, unreadable files, and files over 4 GiB.
 #include "WorkerRecorder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
 class WorkerPlatform : public ::testing::Test {
  protected:
-  void Start(THashTypes Types) {
+  void Start(THashTypes Types, std::function<void(const QString&, std::int64_t)> Hook = {}) {
     Worker = std::make_unique<TDigestorThread>();
     Worker->SetHashTypes(Types);
+    if (Hook) Worker->SetBlockReadHook(std::move(Hook));
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
     Worker->start();
@@ -25,12 +31,13 @@ class WorkerPlatform : public ::testing::Test {
     return Recorder.RunUntil([&] { return Recorder.CountOf(wnIdle) > 0 && Queue.Count() == 0 && !Worker->Active(); },
                              TimeoutMs);
   }
-  QStringList Errors() const {
+  QStringList Texts(WorkerNotification Kind) const {
     QStringList E;
     for (const auto& S : Recorder.Seen)
-      if (S.Kind == wnError) E << S.Text;
+      if (S.Kind == Kind) E << S.Text;
     return E;
   }
+  QStringList Errors() const { return Texts(wnError); }
   QTemporaryDir Dir;
   TFileQueue Queue;
   TWorkerRecorder Recorder;
@@ -39,35 +46,135 @@ class WorkerPlatform : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(WorkerPlatform, NonRegularFilesAreErrorsAndTheWorkerGoesOn) {
+// What the user names is read whatever it is: a FIFO (once, to its end), /dev/null; a
+// folder is refused with the system's reason, and the worker goes on.
+TEST_F(WorkerPlatform, FifosAndDevicesAreReadAndAFolderIsAnError) {
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   const QString Ok = Dir.filePath("ok");
   WriteFile(Ok, 5);
-  for (const QString& P : {Fifo, Dir.path(), QStringLiteral("/dev/zero"), Ok}) Queue.Push(P);
+  for (const QString& P : {Fifo, Dir.path(), QStringLiteral("/dev/null"), Ok}) Queue.Push(P);
+  std::thread Writer([&] {
+    const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY);
+    EXPECT_EQ(::write(Fd, "through the fifo", 16), 16);
+    ::close(Fd);
+  });
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
-  const QStringList E = Errors();
-  ASSERT_EQ(E.size(), 3) << E.join('\n').toStdString();
-  EXPECT_EQ(E[0], QStringLiteral("[EFOpenError] Cannot open file \"%1\". Not a regular file").arg(Fifo));
-  EXPECT_TRUE(E[1].endsWith(QStringLiteral("Not a regular file")));
-  EXPECT_TRUE(E[2].endsWith(QStringLiteral("Not a regular file")));
+  Writer.join();
+  EXPECT_EQ(Errors(),
+            QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Is a directory").arg(Dir.path())});
+  ASSERT_EQ(Recorder.Log.Count(), 4);
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "through the fifo"));
+  EXPECT_EQ(Recorder.Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray()));
   EXPECT_TRUE(Recorder.Log.Items(3)->HashList.HasDigest(htMD5));
 }
 
-TEST_F(WorkerPlatform, FileShrinkingWhileReadIsAReadError) {
-  const QString Path = Dir.filePath("shrinks");
-  MakeSparseFile(Path, 64 << 20);
-  bool Truncated = false;
+// A FIFO whose writer sends nothing keeps the read waiting: a skip ends the wait at once
+// (the file is cancelled, the next one hashed), and so does the end of the run.
+TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
+  const QString Fifo = Dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  const QString Ok = Dir.filePath("ok");
+  WriteFile(Ok, 5);
+  Queue.Push(QStringList{Fifo, Ok, Fifo});
+  bool Skipped = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
-    if (N.Kind == wnProgress && N.Value > 0 && !Truncated) Truncated = QFile::resize(Path, 1000);
+    if (N.Kind == wnProgress && N.Record && N.Record->FilePath == Fifo && !Skipped) {
+      Skipped = true;
+      Worker->RequestSkip();
+    }
   };
+  Start({htMD5});
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileStarted) == 3; }));
+  EXPECT_EQ(Recorder.CountOf(wnFileCancelled), 1);
+  EXPECT_EQ(Recorder.CountOf(wnFileHashed), 1);
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnProgress) >= 4; }));  // the second fifo waits
+  QElapsedTimer Clock;
+  Clock.start();
+  Worker->RequestTerminate();
+  Worker->WaitForEnd();
+  EXPECT_LT(Clock.elapsed(), 5000) << "the wait ended with the run";
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+}
+
+// A file that changes while it is read gets no digest of the mixed bytes. The hook runs on
+// the worker's thread after the first block, so the change always falls mid-read. A small
+// file is read once more and, settled, gets the digest of what it holds then; one that
+// changes again, or one too big to read twice, is an error.
+TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
+  constexpr std::int64_t Block = TDigestorPipeline::BlockSize;
+  struct TCase {
+    const char* Name;
+    std::int64_t Size;
+    bool EveryRead;  // changed during the second read as well
+    bool Append;     // else overwritten in place
+    bool Hashed;
+  } Cases[] = {
+      {"appended, small", 3 * Block, false, true, true},
+      {"overwritten in place, small", 3 * Block, false, false, true},
+      {"appended on every read", 3 * Block, true, true, false},
+      {"overwritten on every read", 3 * Block, true, false, false},
+      {"appended, too big to read twice", TDigestorThread::RereadLimit + Block, false, true, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString Path = Dir.filePath(QString::fromLatin1(C.Name).replace(' ', '_').replace(',', '_'));
+    MakeSparseFile(Path, C.Size);
+    const QByteArray Native = QFile::encodeName(Path);
+    const timespec Old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Native.constData(), Old, 0), 0);
+    int Changes = 0;
+    Recorder.Seen.clear();
+    Recorder.Log.Clear();
+    Start({htSHA256, htCRC32}, [&](const QString& Read, std::int64_t Bytes) {
+      if (Read != Path || Bytes != Block || (Changes > 0 && !C.EveryRead)) return;
+      ++Changes;
+      const int Fd = ::open(Native.constData(), O_WRONLY | (C.Append ? O_APPEND : 0));
+      ASSERT_GE(Fd, 0);
+      // In place: over the block just read, so that the bytes read mix the two states.
+      ASSERT_EQ(::write(Fd, "changed", 7), 7);
+      ::close(Fd);
+    });
+    Queue.Push(Path);
+    ASSERT_TRUE(WaitIdle(60000));
+    Worker.reset();
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Now = C.Size <= TDigestorThread::RereadLimit ? F.readAll() : QByteArray();
+    if (C.Hashed) {
+      EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+      EXPECT_EQ(Texts(wnNote),
+                QStringList{QStringLiteral("File \"%1\" changed while it was read; it was read again").arg(Path)});
+      ASSERT_EQ(Recorder.Log.Count(), 1);
+      EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA256), DigestOf(htSHA256, Now));
+      EXPECT_EQ(Recorder.Log.Items(0)->Properties.Size, Now.size());
+    } else {
+      EXPECT_EQ(
+          Errors(),
+          QStringList{QStringLiteral("[EReadError] Cannot read file \"%1\". It changed while it was read").arg(Path)});
+      EXPECT_EQ(Recorder.CountOf(wnFileHashed), 0);
+      EXPECT_EQ(Changes, C.EveryRead ? 2 : 1);
+    }
+    QFile::remove(Path);
+  }
+}
+
+// A file that shrinks under the read ends early; it changed, and read again it has settled.
+TEST_F(WorkerPlatform, FileShrinkingWhileReadIsReadAgain) {
+  const QString Path = Dir.filePath("shrinks");
+  MakeSparseFile(Path, 16 << 20);
+  bool Truncated = false;
   Queue.Push(Path);
-  Start({htMD2});
+  Start({htMD2}, [&](const QString&, std::int64_t) {
+    if (!Truncated) Truncated = QFile::resize(Path, 1000);
+  });
   ASSERT_TRUE(WaitIdle());
   ASSERT_TRUE(Truncated);
-  EXPECT_EQ(Errors(), QStringList{QStringLiteral("[EReadError] Stream read error")});
-  EXPECT_EQ(Recorder.CountOf(wnFileHashed), 0);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+  EXPECT_EQ(Texts(wnNote).size(), 1);
+  ASSERT_EQ(Recorder.Log.Count(), 1);
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD2), DigestOf(htMD2, QByteArray(1000, '\0')));
 }
 
 TEST_F(WorkerPlatform, UnreadableFileReportsTheSystemText) {
