@@ -1,4 +1,4 @@
-// What a new user meets in the first hour: the lists Save Log writes checked by the real
+// What a new user meets first: the lists Save Log writes checked by the real
 // tools, messages of earlier work cleared by new work, a pasted digest matched by its
 // length, "--verify" without a file, and "digestor --help" and "--version".
 #include "ChecksumTools.h"
@@ -23,7 +23,7 @@ namespace {
 
 // Files of one name in several folders below the folder of the list, as a photo
 // collection or a download folder holds them.
-class TFirstHourTest : public TSaveLogTest {
+class TNewUserTest : public TSaveLogTest {
  protected:
   QString Collection() const { return DataFolder.filePath(QStringLiteral("photos")); }
   void MakeCollection() {
@@ -38,7 +38,7 @@ class TFirstHourTest : public TSaveLogTest {
   }
 };
 
-TEST_F(TFirstHourTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCheck) {
+TEST_F(TNewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCheck) {
   MakeCollection();
   StartSession();
   Drop({Collection()});
@@ -77,7 +77,7 @@ TEST_F(TFirstHourTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheTool
   EXPECT_NE(RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"}).Status, 0);
 }
 
-TEST_F(TFirstHourTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
+TEST_F(TNewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   MakeCollection();
   StartSession();
   Drop({Collection()});
@@ -100,7 +100,7 @@ TEST_F(TFirstHourTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   EXPECT_TRUE(Cksfv.Out.contains("No such file") || Cksfv.Err.contains("No such file")) << Cksfv.Out.constData();
 }
 
-TEST_F(TFirstHourTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
+TEST_F(TNewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   StartSession();
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   const QString B = MakeFile(QStringLiteral("b.txt"), "b");
@@ -144,7 +144,7 @@ TEST_F(TFirstHourTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active(); }));
 }
 
-TEST_F(TFirstHourTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
+TEST_F(TNewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   StartSession();
   Main->HashText("abc");
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983CD24FB0D6963F7D28E17F72\n"));
@@ -163,7 +163,7 @@ TEST_F(TFirstHourTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   Compare->hide();
 }
 
-TEST_F(TFirstHourTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
+TEST_F(TNewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
   StartSession();
   const QString Sums = MakeFile(QStringLiteral("list.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n");
   MakeFile(QStringLiteral("abc.txt"), "abc");
@@ -246,7 +246,7 @@ TEST(KeptInside, AWindowIsMovedOntoTheAreaAndShrunkToItAtMost) {
   }
 }
 
-TEST_F(TFirstHourTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {
+TEST_F(TNewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {
   StartSession();
   const QRect Area = Main->screen()->availableGeometry();
   // The main window against the right edge of its screen, as a user may leave it.
@@ -299,7 +299,7 @@ TEST(TimeLeft, FromTheMeasuredSpeedInWholeSecondsMinutesAndHours) {
   EXPECT_LT(EstimateTimeLeft(0, 50, 5.0), 0);
 }
 
-TEST_F(TFirstHourTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
+TEST_F(TNewUserTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
   StartSession();
   Drop({MakeFile(QStringLiteral("short.txt"), "abc")});
   ASSERT_TRUE(WaitUntilFinished(1));
@@ -322,7 +322,7 @@ TEST_F(TFirstHourTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
 
 namespace {
 
-TEST_F(TFirstHourTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
+TEST_F(TNewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
   StartSession();
   EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
   QCheckBox* Slow = nullptr;
