@@ -101,7 +101,7 @@ class TCliCheckRun final : private THashControllerListener {
   TCliOutput& Output;
   std::FILE* Err;
   int Jobs = 1;
-  size_t Window = 4096;                            // lines in flight, at most
+  size_t Window = 1024;                            // lines in flight, at most
   std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
   TFileQueue FileQueue;
   std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
