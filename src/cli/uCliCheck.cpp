@@ -28,9 +28,9 @@
 // --- the types of each queued file -----------------------------------------------
 
 // Written on the main thread before the path is queued, read once by the worker that
-// takes the file up, without a lock: a ring of slots, one per file number, each holding
-// the number's tag and the types. A file's slot is written again only once the file is
-// done, since no more files are in flight than the ring has slots.
+// takes the file up, without a lock: a ring of slots, one per read's key (its file number
+// in its job's queue and its job), each holding the key's tag and the types. A file's slot is written again only once
+// the file is done, since no more files are in flight than the ring has slots.
 class TCheckTypesByFile {
  public:
   explicit TCheckTypesByFile(size_t InFlight) : FSlots(InFlight + 1) {}
@@ -347,6 +347,35 @@ class TCheckListSource {
 
 // --- the run -----------------------------------------------------------------------
 
+struct TCliCheckRun::TJob final : THashControllerListener {
+  TJob(TCliCheckRun& ARun, int AIndex, unsigned Threads)
+      : Run(ARun), Index(AIndex), Controller(Queue, THashController::lmDiscard, Threads) {
+    Controller.SetListener(this);
+    Controller.SliceBudgetMs = 1;
+  }
+  void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) override {
+    Run.HandleWorkerNotification(Notice, Run.Key(*this, Notice.FileNumber));
+  }
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override {
+    --InFlight;
+    Run.FileDone(Record, Run.Key(*this, FileNumber));
+  }
+  void NotificationsHandled() override { Run.NotificationsHandled(); }
+
+  TCliCheckRun& Run;
+  const int Index;
+  TFileQueue Queue;
+  THashController Controller;  // after the queue it uses
+  std::uint64_t Pushed = 0;    // paths queued so far
+  std::size_t InFlight = 0;    // of them, not yet done
+  QStringList Batch;           // paths to queue at the end of PushReads
+};
+
+std::uint64_t TCliCheckRun::Key(const TJob& Job, std::uint64_t FileNumber) const {
+  // Notices before a job's first file (number 0) have a key no read has.
+  return FileNumber * static_cast<std::uint64_t>(Jobs) + static_cast<std::uint64_t>(Job.Index);
+}
+
 TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
     : Options(std::move(AOptions)),
       Output(AOutput),
@@ -363,31 +392,33 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   }
   Jobs = CliJobCount(JobOptions);
   Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
-  // A read is in flight for one line of the window at least.
-  TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
+  // A read is in flight for one line of the window at least: no job has more reads in
+  // flight than the ring has slots for it (the keys of one job lie Jobs apart).
+  const auto JobCount = static_cast<std::uint64_t>(Jobs);
+  TypesByFile = std::make_shared<TCheckTypesByFile>((Window + 1) * JobCount - 1);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   for (int J = 0; J < Jobs; ++J) {
-    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
-    Controllers.back()->SetListener(this);
-    Controllers.back()->SliceBudgetMs = 1;
-    TDigestorThread* Worker = Controllers.back()->Worker();
+    JobList.push_back(std::make_unique<TJob>(*this, J, Threads));
+    TDigestorThread* Worker = JobList.back()->Controller.Worker();
     Worker->SetStandardInputName(QStringLiteral("-"));
-    Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
+    Worker->SetTypesOfFile([Types = TypesByFile, JobCount, J](std::uint64_t FileNumber) {
+      return Types->Take(FileNumber * JobCount + static_cast<std::uint64_t>(J));
+    });
   }
 }
 
 TCliCheckRun::~TCliCheckRun() {
   Source.reset();  // no wake is posted from now on
-  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+  for (auto& Job : JobList) Job->Controller.SetListener(nullptr);
 }
 
 void TCliCheckRun::Start() {
-  for (auto& Controller : Controllers) Controller->Start();
+  for (auto& Job : JobList) Job->Controller.Start();
   Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 
-void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
-  const auto Found = Reads.find(Notice.FileNumber);
+void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, std::uint64_t ReadKey) {
+  const auto Found = Reads.find(ReadKey);
   if (Found == Reads.end()) return;
   switch (Notice.Kind) {
     case wnFileHashed: Found->second.Hashed = true; break;
@@ -472,25 +503,33 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const Q
 }
 
 void TCliCheckRun::PushReads(TNewReads& NewReads) {
-  QStringList Paths;
   for (TRead& Read : NewReads) {
-    const std::uint64_t Number = ++Pushed;
-    TypesByFile->Set(Number, Read.Types);
-    Paths.push_back(Read.PathText);
-    if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
-    Reads.emplace(Number, std::move(Read));
+    // To the job with the fewest reads in flight: one slow file holds up no others.
+    TJob& Job = **std::min_element(JobList.begin(), JobList.end(),
+                                   [](const auto& A, const auto& B) { return A->InFlight < B->InFlight; });
+    ++Job.InFlight;
+    const std::uint64_t ReadKey = Key(Job, ++Job.Pushed);
+    TypesByFile->Set(ReadKey, Read.Types);
+    Job.Batch.push_back(Read.PathText);
+    if (!Read.StandardInput) OpenReads.insert(Read.Path, ReadKey);
+    Reads.emplace(ReadKey, std::move(Read));
   }
-  FileQueue.Push(Paths);
+  // Each job's worker is woken once for its share.
+  for (auto& Job : JobList) {
+    if (Job->Batch.isEmpty()) continue;
+    Job->Queue.Push(Job->Batch);
+    Job->Batch.clear();
+  }
   NewReads.clear();
 }
 
-void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t ReadKey) {
   if (Finished) return;
-  const auto Found = Reads.find(FileNumber);
+  const auto Found = Reads.find(ReadKey);
   if (Found == Reads.end()) return;
   TRead Read = std::move(Found->second);
   Reads.erase(Found);
-  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == FileNumber)
+  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == ReadKey)
     OpenReads.erase(Open);
   TNewReads Retries;
   QHash<QByteArray, size_t> RetryByPath;

@@ -54,11 +54,11 @@ struct TCheckListEvent {
 class TCheckListSource;
 class TCheckTypesByFile;
 
-class TCliCheckRun final : private THashControllerListener {
+class TCliCheckRun final {
  public:
   // Output is standard output, checked; Err takes the failures and warnings.
   TCliCheckRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
-  ~TCliCheckRun() override;
+  ~TCliCheckRun();
 
   // Starts the list thread and the workers; the event loop then runs until the last list
   // is reported.
@@ -84,9 +84,14 @@ class TCliCheckRun final : private THashControllerListener {
   };
   using TNewReads = std::vector<TRead>;
 
-  void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
-  void NotificationsHandled() override;
+  // One job: its controller and a queue of paths of its own, so that the workers never
+  // contend for one queue and a batch of paths wakes only the worker it is for. A read is
+  // known by its key: its place in its job's queue order, times the jobs, plus the job.
+  struct TJob;
+  std::uint64_t Key(const TJob& Job, std::uint64_t FileNumber) const;
+  void HandleWorkerNotification(const TWorkerNotice& Notice, std::uint64_t ReadKey);
+  void FileDone(THashFile& Record, std::uint64_t ReadKey);
+  void NotificationsHandled();
   // Takes the lines the list thread has read, as far as the window has room; tells what
   // is decided and ends the run when everything is. Flush: the output goes out now (else
   // at the end of the slice of notifications).
@@ -110,17 +115,15 @@ class TCliCheckRun final : private THashControllerListener {
   int Jobs = 1;
   size_t Window = 1024;                            // lines in flight, at most
   std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
-  TFileQueue FileQueue;
-  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
-  std::unique_ptr<QObject> WakeTarget;                        // receives the list thread's wakes
+  std::vector<std::unique_ptr<TJob>> JobList;
+  std::unique_ptr<QObject> WakeTarget;  // receives the list thread's wakes
   std::unique_ptr<TCheckListSource> Source;
   std::deque<TSlot> Slots;
   std::uint64_t FirstSlot = 0;                     // the number of Slots.front()
-  std::unordered_map<std::uint64_t, TRead> Reads;  // by their place in the queue order
+  std::unordered_map<std::uint64_t, TRead> Reads;  // by their keys
   QHash<QByteArray, std::uint64_t> OpenReads;      // path: its latest read not yet done
   std::deque<TRead> StandardInputWaiting;          // standard input is read by one at a time
   bool StandardInputBusy = false;
-  std::uint64_t Pushed = 0;  // paths queued so far
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;
