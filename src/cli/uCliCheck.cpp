@@ -392,10 +392,12 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   }
   Jobs = CliJobCount(JobOptions);
   Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
-  // A read is in flight for one line of the window at least: no job has more reads in
-  // flight than the ring has slots for it (the keys of one job lie Jobs apart).
+  // A read is in flight for one line of the window at least, and a job takes a read only
+  // while it has the fewest in flight: no more than Window / Jobs + 1, the latest ones of
+  // its queue. The ring has room for twice that for each job (the keys of one job lie
+  // Jobs apart).
   const auto JobCount = static_cast<std::uint64_t>(Jobs);
-  TypesByFile = std::make_shared<TCheckTypesByFile>((Window + 1) * JobCount - 1);
+  TypesByFile = std::make_shared<TCheckTypesByFile>((2 * (Window / JobCount) + 2) * JobCount - 1);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   for (int J = 0; J < Jobs; ++J) {
     JobList.push_back(std::make_unique<TJob>(*this, J, Threads));
