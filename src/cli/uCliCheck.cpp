@@ -399,6 +399,8 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   const auto JobCount = static_cast<std::uint64_t>(Jobs);
   TypesByFile = std::make_shared<TCheckTypesByFile>((2 * (Window / JobCount) + 2) * JobCount - 1);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
+  Reads.reserve(Window);
+  OpenReads.reserve(static_cast<qsizetype>(Window));
   for (int J = 0; J < Jobs; ++J) {
     JobList.push_back(std::make_unique<TJob>(*this, J, Threads));
     TDigestorThread* Worker = JobList.back()->Controller.Worker();
@@ -420,13 +422,14 @@ void TCliCheckRun::Start() {
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, std::uint64_t ReadKey) {
+  // Only these two tell the check anything; a file's other notices are not looked up.
+  if (Notice.Kind != wnFileHashed && Notice.Kind != wnError) return;
   const auto Found = Reads.find(ReadKey);
   if (Found == Reads.end()) return;
-  switch (Notice.Kind) {
-    case wnFileHashed: Found->second.Hashed = true; break;
-    case wnError: Found->second.Error = Notice.Text; break;
-    default: break;
-  }
+  if (Notice.Kind == wnFileHashed)
+    Found->second.Hashed = true;
+  else
+    Found->second.Error = Notice.Text;
 }
 
 void TCliCheckRun::Pump(bool Flush) {
