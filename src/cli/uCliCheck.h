@@ -1,6 +1,7 @@
 // digestor-cli --check: a thread reads the checksum lists line by line and hands their
 // lines over in bounded batches; the files they name go to the hash controllers (one per
-// job), each read with only the types its lines need; the report of sha256sum -c is
+// job, each with a queue of its own, filled for the job with the fewest files in flight),
+// each read with only the types its lines need; the report of sha256sum -c is
 // written in list order as the verdicts come in: a line goes out once it and every line
 // before it are decided. Memory holds the lines in flight, not the lists.
 //
