@@ -28,9 +28,9 @@
 // --- the types of each queued file -----------------------------------------------
 
 // Written on the main thread before the path is queued, read once by the worker that
-// takes the file up, without a lock: a ring of slots, one per read's key (its file number
-// in its job's queue and its job), each holding the key's tag and the types. A file's slot is written again only once
-// the file is done, since no more files are in flight than the ring has slots.
+// takes the file up, without a lock: a ring of slots, one per file number, each holding
+// the number's tag and the types. A file's slot is written again only once the file is
+// done, since no more files are in flight than the ring has slots.
 class TCheckTypesByFile {
  public:
   explicit TCheckTypesByFile(size_t InFlight) : FSlots(InFlight + 1) {}
@@ -347,35 +347,6 @@ class TCheckListSource {
 
 // --- the run -----------------------------------------------------------------------
 
-struct TCliCheckRun::TJob final : THashControllerListener {
-  TJob(TCliCheckRun& ARun, int AIndex, unsigned Threads)
-      : Run(ARun), Index(AIndex), Controller(Queue, THashController::lmDiscard, Threads) {
-    Controller.SetListener(this);
-    Controller.SliceBudgetMs = 1;
-  }
-  void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) override {
-    Run.HandleWorkerNotification(Notice, Run.Key(*this, Notice.FileNumber));
-  }
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override {
-    --InFlight;
-    Run.FileDone(Record, Run.Key(*this, FileNumber));
-  }
-  void NotificationsHandled() override { Run.NotificationsHandled(); }
-
-  TCliCheckRun& Run;
-  const int Index;
-  TFileQueue Queue;
-  THashController Controller;  // after the queue it uses
-  std::uint64_t Pushed = 0;    // paths queued so far
-  std::size_t InFlight = 0;    // of them, not yet done
-  QStringList Batch;           // paths to queue at the end of PushReads
-};
-
-std::uint64_t TCliCheckRun::Key(const TJob& Job, std::uint64_t FileNumber) const {
-  // Notices before a job's first file (number 0) have a key no read has.
-  return FileNumber * static_cast<std::uint64_t>(Jobs) + static_cast<std::uint64_t>(Job.Index);
-}
-
 TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
     : Options(std::move(AOptions)),
       Output(AOutput),
@@ -392,39 +363,35 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   }
   Jobs = CliJobCount(JobOptions);
   Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
-  // A read is in flight for one line of the window at least, and a job takes a read only
-  // while it has the fewest in flight: no more than Window / Jobs + 1, the latest ones of
-  // its queue. The ring has room for twice that for each job (the keys of one job lie
-  // Jobs apart).
-  const auto JobCount = static_cast<std::uint64_t>(Jobs);
-  TypesByFile = std::make_shared<TCheckTypesByFile>((2 * (Window / JobCount) + 2) * JobCount - 1);
+  // A read is in flight for one line of the window at least.
+  TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   Reads.reserve(Window);
   OpenReads.reserve(static_cast<qsizetype>(Window));
   for (int J = 0; J < Jobs; ++J) {
-    JobList.push_back(std::make_unique<TJob>(*this, J, Threads));
-    TDigestorThread* Worker = JobList.back()->Controller.Worker();
+    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
+    Controllers.back()->SetListener(this);
+    Controllers.back()->SliceBudgetMs = 1;
+    TDigestorThread* Worker = Controllers.back()->Worker();
     Worker->SetStandardInputName(QStringLiteral("-"));
-    Worker->SetTypesOfFile([Types = TypesByFile, JobCount, J](std::uint64_t FileNumber) {
-      return Types->Take(FileNumber * JobCount + static_cast<std::uint64_t>(J));
-    });
+    Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
   }
 }
 
 TCliCheckRun::~TCliCheckRun() {
   Source.reset();  // no wake is posted from now on
-  for (auto& Job : JobList) Job->Controller.SetListener(nullptr);
+  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
 }
 
 void TCliCheckRun::Start() {
-  for (auto& Job : JobList) Job->Controller.Start();
+  for (auto& Controller : Controllers) Controller->Start();
   Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 
-void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, std::uint64_t ReadKey) {
+void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
   // Only these two tell the check anything; a file's other notices are not looked up.
   if (Notice.Kind != wnFileHashed && Notice.Kind != wnError) return;
-  const auto Found = Reads.find(ReadKey);
+  const auto Found = Reads.find(Notice.FileNumber);
   if (Found == Reads.end()) return;
   if (Notice.Kind == wnFileHashed)
     Found->second.Hashed = true;
@@ -508,33 +475,25 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const Q
 }
 
 void TCliCheckRun::PushReads(TNewReads& NewReads) {
+  QStringList Paths;
   for (TRead& Read : NewReads) {
-    // To the job with the fewest reads in flight: one slow file holds up no others.
-    TJob& Job = **std::min_element(JobList.begin(), JobList.end(),
-                                   [](const auto& A, const auto& B) { return A->InFlight < B->InFlight; });
-    ++Job.InFlight;
-    const std::uint64_t ReadKey = Key(Job, ++Job.Pushed);
-    TypesByFile->Set(ReadKey, Read.Types);
-    Job.Batch.push_back(Read.PathText);
-    if (!Read.StandardInput) OpenReads.insert(Read.Path, ReadKey);
-    Reads.emplace(ReadKey, std::move(Read));
+    const std::uint64_t Number = ++Pushed;
+    TypesByFile->Set(Number, Read.Types);
+    Paths.push_back(Read.PathText);
+    if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
+    Reads.emplace(Number, std::move(Read));
   }
-  // Each job's worker is woken once for its share.
-  for (auto& Job : JobList) {
-    if (Job->Batch.isEmpty()) continue;
-    Job->Queue.Push(Job->Batch);
-    Job->Batch.clear();
-  }
+  FileQueue.Push(Paths);
   NewReads.clear();
 }
 
-void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t ReadKey) {
+void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   if (Finished) return;
-  const auto Found = Reads.find(ReadKey);
+  const auto Found = Reads.find(FileNumber);
   if (Found == Reads.end()) return;
   TRead Read = std::move(Found->second);
   Reads.erase(Found);
-  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == ReadKey)
+  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == FileNumber)
     OpenReads.erase(Open);
   TNewReads Retries;
   QHash<QByteArray, size_t> RetryByPath;

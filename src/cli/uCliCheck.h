@@ -1,7 +1,6 @@
 // digestor-cli --check: a thread reads the checksum lists line by line and hands their
 // lines over in bounded batches; the files they name go to the hash controllers (one per
-// job, each with a queue of its own, filled for the job with the fewest files in flight),
-// each read with only the types its lines need; the report of sha256sum -c is
+// job), each read with only the types its lines need; the report of sha256sum -c is
 // written in list order as the verdicts come in: a line goes out once it and every line
 // before it are decided. Memory holds the lines in flight, not the lists.
 //
@@ -55,11 +54,11 @@ struct TCheckListEvent {
 class TCheckListSource;
 class TCheckTypesByFile;
 
-class TCliCheckRun final {
+class TCliCheckRun final : private THashControllerListener {
  public:
   // Output is standard output, checked; Err takes the failures and warnings.
   TCliCheckRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
-  ~TCliCheckRun();
+  ~TCliCheckRun() override;
 
   // Starts the list thread and the workers; the event loop then runs until the last list
   // is reported.
@@ -85,14 +84,9 @@ class TCliCheckRun final {
   };
   using TNewReads = std::vector<TRead>;
 
-  // One job: its controller and a queue of paths of its own, so that the workers never
-  // contend for one queue and a batch of paths wakes only the worker it is for. A read is
-  // known by its key: its place in its job's queue order, times the jobs, plus the job.
-  struct TJob;
-  std::uint64_t Key(const TJob& Job, std::uint64_t FileNumber) const;
-  void HandleWorkerNotification(const TWorkerNotice& Notice, std::uint64_t ReadKey);
-  void FileDone(THashFile& Record, std::uint64_t ReadKey);
-  void NotificationsHandled();
+  void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
+  void NotificationsHandled() override;
   // Takes the lines the list thread has read, as far as the window has room; tells what
   // is decided and ends the run when everything is. Flush: the output goes out now (else
   // at the end of the slice of notifications).
@@ -116,15 +110,17 @@ class TCliCheckRun final {
   int Jobs = 1;
   size_t Window = 1024;                            // lines in flight, at most
   std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
-  std::vector<std::unique_ptr<TJob>> JobList;
-  std::unique_ptr<QObject> WakeTarget;  // receives the list thread's wakes
+  TFileQueue FileQueue;
+  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
+  std::unique_ptr<QObject> WakeTarget;                        // receives the list thread's wakes
   std::unique_ptr<TCheckListSource> Source;
   std::deque<TSlot> Slots;
   std::uint64_t FirstSlot = 0;                     // the number of Slots.front()
-  std::unordered_map<std::uint64_t, TRead> Reads;  // by their keys
+  std::unordered_map<std::uint64_t, TRead> Reads;  // by their place in the queue order
   QHash<QByteArray, std::uint64_t> OpenReads;      // path: its latest read not yet done
   std::deque<TRead> StandardInputWaiting;          // standard input is read by one at a time
   bool StandardInputBusy = false;
+  std::uint64_t Pushed = 0;  // paths queued so far
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;
