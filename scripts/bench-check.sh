@@ -20,6 +20,13 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target digestor-cli --parallel "${JOBS:-4}" >/dev/null
 
+# The lists are kept with the data; one written for a big file of another size names that
+# file, and is written anew.
+data=${BENCH_DATA:-${TMPDIR:-/tmp}/digestor-bench-data}
+if [ -f "$data/big.SHA256SUMS" ] && ! grep -q " big-${BENCH_BIG_MIB:-1024}\$" "$data/big.SHA256SUMS"; then
+  rm -f "$data/big.SHA256SUMS"
+fi
+
 echo "digestor-cli --check ($(nproc) cores; $(uptime | sed 's/.*load/load/'))"
 exec python3 "$root/bench/check_table.py" --cli "$build/src/cli/digestor-cli" --runs "${BENCH_RUNS:-5}" \
   --big-mib "${BENCH_BIG_MIB:-1024}" ${BENCH_DATA:+--data "$BENCH_DATA"} "$@"

@@ -65,6 +65,7 @@ bench_pkgs=(
   openssl
   python3                # runs the whole-process table
   time                   # /usr/bin/time: the table's peak memory
+  linux-perf             # perf: profiles of the check's main thread against hashing's
 )
 
 what=${1:-all}

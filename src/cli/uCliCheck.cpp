@@ -167,8 +167,9 @@ class TCheckListSource {
   // Target receives a TCheckWake event whenever events start waiting.
   TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
     State->Target = Target;
-    std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded]() {
-      Run(*State, Lists, Forced, Embedded);
+    std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
+                 Relative = Options.RelativeToList]() {
+      Run(*State, Lists, Forced, Embedded, Relative);
     }).detach();
   }
   ~TCheckListSource() {
@@ -232,7 +233,23 @@ class TCheckListSource {
   }
   static constexpr size_t BatchSize = 256;
 
-  static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded) {
+  // What the main thread needs of an entry to queue its file: the path named (none for
+  // standard input, which the main thread hands out one reader at a time), and its likely
+  // type first, the others only if it fails.
+  static void Prepare(TCheckListEvent& Line, bool ListIsStandardInput, const QByteArray& Folder) {
+    const TChecksumEntry& E = Line.Entry;
+    // A list on standard input naming it is refused on the main thread; another list reads
+    // it with every candidate at once, since it cannot be read again.
+    if (ListIsStandardInput ? E.Name == "-" : IsStandardInputName(E.Name)) return;
+    const bool LikelyKnown = E.Likely != htNone && E.Candidates.Contains(E.Likely);
+    Line.First = LikelyKnown                                ? THashTypes{E.Likely}
+                 : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
+                                                            : THashTypes{PreferredMatch(E.Candidates)};
+    Line.Path = ResolveListedName(E.Name, Folder);
+    Line.PathText = ListedPathToString(Line.Path);
+  }
+
+  static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded, bool Relative) {
     ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<TCheckListEvent> Batch;
     if (Embedded) {
@@ -251,7 +268,9 @@ class TCheckListSource {
         if (Handle >= 0) {
           THookedDevice Device(Handle, [&] { Going = Going && Flush(S, Batch); });
           TChecksumStream Stream(Forced);
-          Stream.OpenDevice(Device, Lists[L] == QLatin1String("-") ? QString() : Lists[L]);
+          const bool ListIsStandardInput = Lists[L] == QLatin1String("-");
+          Stream.OpenDevice(Device, ListIsStandardInput ? QString() : Lists[L]);
+          const QByteArray Folder = Relative ? ChecksumFileFolder(Lists[L]) : QByteArray();
           TChecksumItem Item;
           while (Going && Stream.Next(Item)) {
             TCheckListEvent Line;
@@ -259,6 +278,7 @@ class TCheckListSource {
             Line.Kind = Item.IsProblem ? TCheckListEvent::ceProblem : TCheckListEvent::ceEntry;
             Line.Entry = std::move(Item.Entry);
             Line.Problem = std::move(Item.Problem);
+            if (!Item.IsProblem) Prepare(Line, ListIsStandardInput, Folder);
             Going = Push(S, Batch, std::move(Line));
           }
           if (Handle > 0) ::close(Handle);
@@ -296,6 +316,7 @@ class TCheckListSource {
       E.Entry.Digest = QString::fromLatin1(*Crc);
       E.Entry.Candidates = THashTypes{htCRC32};
       E.Entry.Line = ++Line;
+      Prepare(E, false, QByteArray());
       return Push(S, Batch, std::move(E));
     };
     for (const QString& Path : Paths) {
@@ -345,6 +366,8 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   // A read is in flight for one line of the window at least.
   TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
+  Reads.reserve(Window);
+  OpenReads.reserve(static_cast<qsizetype>(Window));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
     Controllers.back()->SetListener(this);
@@ -382,13 +405,14 @@ void TCliCheckRun::Start() {
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
+  // Only these two tell the check anything; a file's other notices are not looked up.
+  if (Notice.Kind != wnFileHashed && Notice.Kind != wnError) return;
   const auto Found = Reads.find(Notice.FileNumber);
   if (Found == Reads.end()) return;
-  switch (Notice.Kind) {
-    case wnFileHashed: Found->second.Hashed = true; break;
-    case wnError: Found->second.Error = Notice.Text; break;
-    default: break;
-  }
+  if (Notice.Kind == wnFileHashed)
+    Found->second.Hashed = true;
+  else
+    Found->second.Error = Notice.Text;
 }
 
 void TCliCheckRun::Pump(bool Flush) {
@@ -426,11 +450,11 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<
   if (Event.Kind == TCheckListEvent::ceDone) SourceDone = true;
   Slots.push_back({std::move(Event), {}, {}});
   if (!IsEntry) return;
-  const TChecksumEntry& E = Slots.back().Event.Entry;
-  if (!ListIsStandardInput && IsStandardInputName(E.Name)) {
+  TCheckListEvent& Added = Slots.back().Event;
+  if (!ListIsStandardInput && IsStandardInputName(Added.Entry.Name)) {
     // Read once, by one reader at a time: a second such line reads what is left of it
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
-    TRead Read{"-", E.Candidates, {Number}, true, false, {}};
+    TRead Read{"-", QStringLiteral("-"), Added.Entry.Candidates, {Number}, true, false, {}};
     if (StandardInputBusy) {
       StandardInputWaiting.push_back(std::move(Read));
     } else {
@@ -439,17 +463,12 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<
     }
     return;
   }
-  const QByteArray Folder = Options.RelativeToList ? ChecksumFileFolder(ListPath) : QByteArray();
-  // The likely type first; the others only if it fails.
-  const bool LikelyKnown = E.Likely != htNone && E.Candidates.Contains(E.Likely);
-  const THashTypes First = LikelyKnown                                ? THashTypes{E.Likely}
-                           : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
-                                                                      : THashTypes{PreferredMatch(E.Candidates)};
-  AddToRead(Number, ResolveListedName(E.Name, Folder), First, NewReads, NewByPath);
+  // The path and the first types come from the list thread; the line needs them no more.
+  AddToRead(Number, std::exchange(Added.Path, {}), std::exchange(Added.PathText, {}), Added.First, NewReads, NewByPath);
 }
 
-void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTypes Types, TNewReads& NewReads,
-                             QHash<QByteArray, size_t>& NewByPath) {
+void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types,
+                             TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
   if (const auto New = NewByPath.constFind(Path); New != NewByPath.cend()) {
     TRead& Read = NewReads[*New];
     Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
@@ -468,7 +487,7 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTy
     }
   }
   NewByPath.insert(Path, NewReads.size());
-  NewReads.push_back({Path, Types, {Slot}, false, false, {}});
+  NewReads.push_back({Path, PathText, Types, {Slot}, false, false, {}});
 }
 
 void TCliCheckRun::PushReads(TNewReads& NewReads) {
@@ -476,7 +495,7 @@ void TCliCheckRun::PushReads(TNewReads& NewReads) {
   for (TRead& Read : NewReads) {
     const std::uint64_t Number = ++Pushed;
     TypesByFile->Set(Number, Read.Types);
-    Paths.push_back(ListedPathToString(Read.Path));
+    Paths.push_back(Read.PathText);
     if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
     Reads.emplace(Number, std::move(Read));
   }
@@ -512,7 +531,7 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
       const bool SizeDiffers = E.Size >= 0 && Size >= 0 && E.Size != Size;
       const std::uint32_t Untried = E.Candidates.Mask() & ~S.Tried.Mask();
       if (O.Verdict == cvFailed && !SizeDiffers && Untried != 0 && !Read.StandardInput)
-        AddToRead(Number, Read.Path, THashTypes::FromMask(Untried), Retries, RetryByPath);
+        AddToRead(Number, Read.Path, Read.PathText, THashTypes::FromMask(Untried), Retries, RetryByPath);
       else
         S.Outcome = O;
     }

@@ -43,6 +43,12 @@ struct TCheckListEvent {
   QString Message;
   int Improper = 0;
   bool Fails = false;
+  // ceEntry, worked out on the list thread so that the check's main thread does no more
+  // per file than hashing's: the file to read (empty for standard input), as bytes and as
+  // the queue takes it, and the types it is read with first.
+  QByteArray Path;
+  QString PathText;
+  THashTypes First;
 };
 
 class TCheckListSource;
@@ -68,7 +74,8 @@ class TCliCheckRun final : private THashControllerListener {
   };
   // One read of a file, for the lines that wait for it.
   struct TRead {
-    QByteArray Path;  // "-" for standard input
+    QByteArray Path;   // "-" for standard input
+    QString PathText;  // as queued
     THashTypes Types;
     std::vector<std::uint64_t> Slots;
     bool StandardInput = false;
@@ -85,8 +92,8 @@ class TCliCheckRun final : private THashControllerListener {
   // at the end of the slice of notifications).
   void Pump(bool Flush);
   void AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
-  void AddToRead(std::uint64_t Slot, const QByteArray& Path, THashTypes Types, TNewReads& NewReads,
-                 QHash<QByteArray, size_t>& NewByPath);
+  void AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types,
+                 TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
   void PushReads(TNewReads& Reads);
   TSlot& SlotAt(std::uint64_t Number) { return Slots[static_cast<size_t>(Number - FirstSlot)]; }
   // Tells the slots at the front that are decided.
@@ -101,7 +108,7 @@ class TCliCheckRun final : private THashControllerListener {
   TCliOutput& Output;
   std::FILE* Err;
   int Jobs = 1;
-  size_t Window = 4096;                            // lines in flight, at most
+  size_t Window = 1024;                            // lines in flight, at most
   std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
   TFileQueue FileQueue;
   std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use

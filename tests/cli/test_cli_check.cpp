@@ -381,6 +381,29 @@ TEST_F(CliCheckRuns, EachFileIsReadOnceForTheLinesInFlightAndAgainOnlyForOtherCa
   }
 }
 
+// Many files, each line of its own type, spread over the jobs: every file is read with
+// the type its own line needs, whichever job's worker reads it.
+TEST_F(CliCheckRuns, EachFileOfManyIsReadWithItsOwnLinesType) {
+  const QCryptographicHash::Algorithm Types[] = {QCryptographicHash::Md5, QCryptographicHash::Sha1,
+                                                 QCryptographicHash::Sha256, QCryptographicHash::Sha512};
+  const char* Tags[] = {"MD5", "SHA1", "SHA256", "SHA512"};
+  QByteArray Many, Expected;
+  for (int I = 0; I < 600; ++I) {
+    const QByteArray Name = "many" + QByteArray::number(I);
+    const QByteArray Data = "file " + QByteArray::number(I * 7919);
+    WriteRaw(Raw + "/" + Name, Data);
+    Many += QByteArray(Tags[I % 4]) + " (" + Name + ") = " + Hex(Data, Types[I % 4]) + "\n";
+    Expected += Name + ": OK\n";
+  }
+  WriteRaw(Raw + "/many", Many);
+  for (const char* Jobs : {"1", "3", "16"}) {
+    const TToolRun R =
+        RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("-j"), Jobs, QStringLiteral("many")});
+    EXPECT_EQ(R.Out, Expected) << "-j " << Jobs << R.Err.toStdString();
+    EXPECT_EQ(R.Status, 0) << "-j " << Jobs;
+  }
+}
+
 TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {
   // A large sparse file and the slowest digest keep the check busy long enough.
   {
