@@ -91,6 +91,9 @@ void TFormVerifyResult::ShowResult(const TVerifyRun& Run) {
   if (!isVisible()) PlaceBesideMainWindow(*this);
   show();
   raise();
+  // The verdict is what the user reads next: the window takes the keyboard, so Escape
+  // closes it at once.
+  activateWindow();
 }
 
 QString TFormVerifyResult::SummaryText() const { return FSummary->text(); }
