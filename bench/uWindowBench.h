@@ -1,0 +1,110 @@
+// What the window benchmarks (bench_window, bench_window_verify) share: their common
+// options, a run of the real program with its main window, the 10 ms timer that measures
+// the longest time the event loop did not run, timing digestor-cli beside it, and the
+// rounds that set one against the other.
+#pragma once
+
+#include "uStartup.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class TFormMain;
+
+// The options of every window benchmark; each adds its own.
+struct TWindowBenchOptions {
+  QString Cli;
+  QString Data;
+  int Rounds = 3;
+};
+
+struct TWindowResult {
+  double Seconds = 0;
+  double LongestGapMs = 0;
+  int Logged = 0;  // files in the window's log at the end
+  bool Ok = false;
+};
+
+// Prints on standard output at once.
+void Say(const QString& Text);
+
+// Reads --cli, --data and --rounds into Common and hands every other option to Own, with
+// a function that takes the option's value. False when Own does not take an option or
+// --cli is missing.
+using TOptionValue = std::function<QString()>;
+bool ParseWindowBenchOptions(const QStringList& Args, TWindowBenchOptions& Common,
+                             const std::function<bool(const QString& Name, const TOptionValue& Value)>& Own);
+
+// Seconds of one run of digestor-cli with its output discarded, started in Folder (or
+// here when empty); -1 when it does not end normally with an exit code of at most
+// MaxExitCode.
+double TimeCli(const QString& Cli, const QStringList& Arguments, const QString& Folder = QString(),
+               int MaxExitCode = 0);
+
+// One run of the program with its main window, its settings in a temporary folder that
+// nothing else sees; closed and finished when destroyed.
+class TBenchWindow {
+ public:
+  TBenchWindow();
+  ~TBenchWindow();
+  TBenchWindow(const TBenchWindow&) = delete;
+  TBenchWindow& operator=(const TBenchWindow&) = delete;
+
+  TFormMain* Main() const { return FMain; }
+  // Waits until the window is on screen and the worker has had its first look at the
+  // queue; false when the window never showed.
+  bool WaitReady();
+
+ private:
+  QTemporaryDir FAppFolder;
+  std::optional<TDigestorSession> FSession;
+  TFormMain* FMain = nullptr;
+};
+
+// The clock of one window run with a 10 ms timer beside it: the longest gap between the
+// timer's ticks is the longest time the window's event loop did not run. OnTick runs at
+// every tick.
+class TGapClock {
+ public:
+  explicit TGapClock(std::function<void()> OnTick = {});
+
+  // Starts the clock and the timer, and a limit of 30 minutes on Wait.
+  void Start();
+  // Runs an event loop until Quit or the limit.
+  void Wait() { FLoop.exec(); }
+  void Quit() { FLoop.quit(); }
+  // Stops the clock and the timer, the gap since the last tick counted too, into
+  // Result.Seconds and Result.LongestGapMs.
+  void Stop(TWindowResult& Result);
+
+ private:
+  QEventLoop FLoop;
+  QElapsedTimer FClock;
+  QElapsedTimer FTick;
+  qint64 FLongestGap = 0;
+  QTimer FTicker;
+  QTimer FLimit;
+  std::function<void()> FOnTick;
+};
+
+struct TRoundsResult {
+  bool Ok = false;  // every round completed
+  double MedianRatio = 0;
+  double WorstGapMs = 0;
+  double BestCli = -1;
+  double BestWindow = -1;
+};
+
+// Rounds of digestor-cli (Cli returns its seconds, -1 when it failed) and the window,
+// alternating which side goes first so that a drift of the machine's speed (other load,
+// clock changes) does not favour one side; each round gives one ratio and prints a line
+// naming the command line side CliName, with the files logged when ShowLogged. Prints
+// "FAILED: a run did not complete" when a round failed.
+TRoundsResult RunRounds(int Rounds, const QString& CliName, const std::function<double()>& Cli,
+                        const std::function<TWindowResult()>& Window, bool ShowLogged);
