@@ -15,11 +15,11 @@
 #include "uStatusPanels.h"
 #include "uWindowBench.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <cstdio>
@@ -136,22 +136,8 @@ TWindowResult RunWindow(const TOptions& O, const QStringList& Paths, int Expecte
   return Result;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  TOptions O;
-  if (!ParseOptions(App.arguments(), O)) {
-    std::fputs(
-        "usage: bench_window --cli PATH [--data FOLDER] [--files N] [--big-mib N] [--rounds N] [--types all|LIST]\n",
-        stderr);
-    return 2;
-  }
-  QString Folder, Big;
-  if (!PrepareData(O, Folder, Big)) {
-    std::fputs("bench_window: cannot create the input\n", stderr);
-    return 1;
-  }
+// Both sides over the prepared input, its rounds and the verdict on the targets.
+int Measure(const TOptions& O, const QString& Folder, const QString& Big) {
   const QStringList Paths{Folder, Big};
   const int Expected = O.Files + (O.BigMiB > 0 ? 1 : 0);
   Say(QStringLiteral("Input: %1 small files in one folder and a %2 MiB file; hash types: %3; platform: %4\n")
@@ -180,4 +166,16 @@ int main(int argc, char** argv) {
           .arg(Rounds.WorstGapMs, 0, 'f', 1)
           .arg(GapOk ? QStringLiteral("ok") : QStringLiteral("MISSED")));
   return RatioOk && GapOk ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions O;
+  QString Folder, Big;
+  return RunWindowBench(
+      argc, argv, "bench_window",
+      "usage: bench_window --cli PATH [--data FOLDER] [--files N] [--big-mib N] [--rounds N] [--types all|LIST]\n",
+      [&](const QStringList& Args) { return ParseOptions(Args, O); }, [&] { return PrepareData(O, Folder, Big); },
+      [&] { return Measure(O, Folder, Big); });
 }

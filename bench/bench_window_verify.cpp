@@ -15,11 +15,11 @@
 #include "fMain.h"
 #include "uWindowBench.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 namespace {
@@ -124,27 +124,25 @@ bool RunCase(const TOptions& O, const QString& Title, const QString& List, doubl
   return RatioOk && GapOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  TOptions O;
-  if (!ParseOptions(App.arguments(), O)) {
-    std::fputs(
-        "usage: bench_window_verify --cli PATH [--data FOLDER] [--entries N] [--missing N] [--big-list N] "
-        "[--rounds N]\n",
-        stderr);
-    return 2;
-  }
-  QString List, BigList;
-  if (!PrepareData(O, List, BigList)) {
-    std::fputs("bench_window_verify: cannot create the input\n", stderr);
-    return 1;
-  }
+// The two cases, the second only with a big list.
+int Measure(const TOptions& O, const QString& List, const QString& BigList) {
   Say(QStringLiteral("Platform: %1\n").arg(QGuiApplication::platformName()));
   bool Ok =
       RunCase(O, QStringLiteral("%1 entries, %2 of them missing (SHA-256)").arg(O.Entries).arg(O.Missing), List, 2.0);
   if (O.BigList > 0)
     Ok = RunCase(O, QStringLiteral("a list of %1 lines, every file missing").arg(O.BigList), BigList, 0) && Ok;
   return Ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions O;
+  QString List, BigList;
+  return RunWindowBench(
+      argc, argv, "bench_window_verify",
+      "usage: bench_window_verify --cli PATH [--data FOLDER] [--entries N] [--missing N] [--big-list N] "
+      "[--rounds N]\n",
+      [&](const QStringList& Args) { return ParseOptions(Args, O); }, [&] { return PrepareData(O, List, BigList); },
+      [&] { return Measure(O, List, BigList); });
 }

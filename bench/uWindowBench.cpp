@@ -4,12 +4,27 @@
 #include "uAppWindows.h"
 #include "uStorage.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+int RunWindowBench(int& Argc, char** Argv, const char* Name, const char* Usage,
+                   const std::function<bool(const QStringList& Args)>& Parse, const std::function<bool()>& Prepare,
+                   const std::function<int()>& Measure) {
+  QApplication App(Argc, Argv);
+  if (!Parse(App.arguments())) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
+  if (!Prepare()) {
+    std::fprintf(stderr, "%s: cannot create the input\n", Name);
+    return 1;
+  }
+  return Measure();
+}
 
 void Say(const QString& Text) {
   std::fputs(Text.toUtf8().constData(), stdout);

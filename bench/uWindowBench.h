@@ -31,6 +31,14 @@ struct TWindowResult {
   bool Ok = false;
 };
 
+// The frame of a window benchmark's main: builds the application, reads the options with
+// Parse (Usage on standard error and exit status 2 when they are wrong), prepares the
+// input (exit status 1 with "NAME: cannot create the input" when Prepare fails) and
+// returns what Measure returns.
+int RunWindowBench(int& Argc, char** Argv, const char* Name, const char* Usage,
+                   const std::function<bool(const QStringList& Args)>& Parse, const std::function<bool()>& Prepare,
+                   const std::function<int()>& Measure);
+
 // Prints on standard output at once.
 void Say(const QString& Text);
 
