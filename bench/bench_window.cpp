@@ -34,18 +34,8 @@ struct TOptions : TWindowBenchOptions {
 };
 
 bool ParseOptions(const QStringList& Args, TOptions& O) {
-  const bool Ok = ParseWindowBenchOptions(Args, O, [&](const QString& A, const TOptionValue& Next) {
-    if (A == QLatin1String("--files"))
-      O.Files = Next().toInt();
-    else if (A == QLatin1String("--big-mib"))
-      O.BigMiB = Next().toInt();
-    else if (A == QLatin1String("--types"))
-      O.Types = Next();
-    else
-      return false;
-    return true;
-  });
-  return Ok && O.Files > 0 && O.BigMiB >= 0;
+  return ParseWindowBenchOptions(Args, O, {{"--files", &O.Files}, {"--big-mib", &O.BigMiB}}, {{"--types", &O.Types}}) &&
+         O.Files > 0 && O.BigMiB >= 0;
 }
 
 // Small files of 1 to 4 KiB with distinct contents, all in one folder, and one large
@@ -54,38 +44,35 @@ bool PrepareData(const TOptions& O, QString& Folder, QString& Big) {
   const QString Root = O.Data + QStringLiteral("/%1-files-%2-mib").arg(O.Files).arg(O.BigMiB);
   Folder = Root + QStringLiteral("/small");
   Big = Root + QStringLiteral("/big.bin");
-  const QString Marker = Root + QStringLiteral("/complete");
-  if (QFile::exists(Marker)) return true;
-  Say(QStringLiteral("Creating the input in %1 ...\n").arg(Root));
-  QDir(Root).removeRecursively();
-  if (!QDir().mkpath(Folder)) return false;
-  QByteArray Block(4096, Qt::Uninitialized);
-  quint64 Seed = 0x9E3779B97F4A7C15ull;
-  const auto Fill = [&](QByteArray& B) {
-    auto* Words = reinterpret_cast<quint64*>(B.data());
-    for (qsizetype W = 0; W < B.size() / 8; ++W) {
-      Seed ^= Seed << 13;
-      Seed ^= Seed >> 7;
-      Seed ^= Seed << 17;
-      Words[W] = Seed;
+  return PrepareOnce(Root, [&] {
+    if (!QDir().mkpath(Folder)) return false;
+    QByteArray Block(4096, Qt::Uninitialized);
+    quint64 Seed = 0x9E3779B97F4A7C15ull;
+    const auto Fill = [&](QByteArray& B) {
+      auto* Words = reinterpret_cast<quint64*>(B.data());
+      for (qsizetype W = 0; W < B.size() / 8; ++W) {
+        Seed ^= Seed << 13;
+        Seed ^= Seed >> 7;
+        Seed ^= Seed << 17;
+        Words[W] = Seed;
+      }
+    };
+    for (int I = 0; I < O.Files; ++I) {
+      QFile F(Folder + QStringLiteral("/file%1.dat").arg(I, 6, 10, QLatin1Char('0')));
+      if (!F.open(QIODevice::WriteOnly)) return false;
+      Fill(Block);
+      F.write(Block.constData(), 1024 + (I % 7) * 512);
     }
-  };
-  for (int I = 0; I < O.Files; ++I) {
-    QFile F(Folder + QStringLiteral("/file%1.dat").arg(I, 6, 10, QLatin1Char('0')));
+    QFile F(Big);
     if (!F.open(QIODevice::WriteOnly)) return false;
-    Fill(Block);
-    F.write(Block.constData(), 1024 + (I % 7) * 512);
-  }
-  QFile F(Big);
-  if (!F.open(QIODevice::WriteOnly)) return false;
-  QByteArray Chunk(1 << 20, Qt::Uninitialized);
-  for (int M = 0; M < O.BigMiB; ++M) {
-    Fill(Chunk);
-    if (F.write(Chunk) != Chunk.size()) return false;
-  }
-  F.close();
-  QFile Done(Marker);
-  return Done.open(QIODevice::WriteOnly);
+    QByteArray Chunk(1 << 20, Qt::Uninitialized);
+    for (int M = 0; M < O.BigMiB; ++M) {
+      Fill(Chunk);
+      if (F.write(Chunk) != Chunk.size()) return false;
+    }
+    F.close();
+    return true;
+  });
 }
 
 // Reads everything once, so that both sides find the input in the page cache.

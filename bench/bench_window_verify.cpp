@@ -32,18 +32,9 @@ struct TOptions : TWindowBenchOptions {
 };
 
 bool ParseOptions(const QStringList& Args, TOptions& O) {
-  const bool Ok = ParseWindowBenchOptions(Args, O, [&](const QString& A, const TOptionValue& Next) {
-    if (A == QLatin1String("--entries"))
-      O.Entries = Next().toInt();
-    else if (A == QLatin1String("--missing"))
-      O.Missing = Next().toInt();
-    else if (A == QLatin1String("--big-list"))
-      O.BigList = Next().toInt();
-    else
-      return false;
-    return true;
-  });
-  return Ok && O.Entries > 0 && O.Missing >= 0 && O.Missing <= O.Entries && O.BigList >= 0;
+  return ParseWindowBenchOptions(Args, O,
+                                 {{"--entries", &O.Entries}, {"--missing", &O.Missing}, {"--big-list", &O.BigList}}) &&
+         O.Entries > 0 && O.Missing >= 0 && O.Missing <= O.Entries && O.BigList >= 0;
 }
 
 // "files/NNNNNNN.dat": the first Entries - Missing exist (small, distinct), the rest do
@@ -53,32 +44,29 @@ bool PrepareData(const TOptions& O, QString& List, QString& BigList) {
       O.Data + QStringLiteral("/%1-entries-%2-missing-%3").arg(O.Entries).arg(O.Missing).arg(O.BigList);
   List = Root + QStringLiteral("/SHA256SUMS");
   BigList = Root + QStringLiteral("/BIG.sha256");
-  const QString Marker = Root + QStringLiteral("/complete");
-  if (QFile::exists(Marker)) return true;
-  Say(QStringLiteral("Creating the input in %1 ...\n").arg(Root));
-  QDir(Root).removeRecursively();
-  if (!QDir().mkpath(Root + QStringLiteral("/files"))) return false;
-  QFile Sums(List);
-  if (!Sums.open(QIODevice::WriteOnly)) return false;
-  for (int I = 0; I < O.Entries; ++I) {
-    const QString Name = QStringLiteral("files/%1.dat").arg(I, 7, 10, QLatin1Char('0'));
-    const QByteArray Content = "file " + QByteArray::number(I) + QByteArray(I % 13 * 64, 'x');
-    if (I < O.Entries - O.Missing) {
-      QFile F(Root + QLatin1Char('/') + Name);
-      if (!F.open(QIODevice::WriteOnly)) return false;
-      F.write(Content);
+  return PrepareOnce(Root, [&] {
+    if (!QDir().mkpath(Root + QStringLiteral("/files"))) return false;
+    QFile Sums(List);
+    if (!Sums.open(QIODevice::WriteOnly)) return false;
+    for (int I = 0; I < O.Entries; ++I) {
+      const QString Name = QStringLiteral("files/%1.dat").arg(I, 7, 10, QLatin1Char('0'));
+      const QByteArray Content = "file " + QByteArray::number(I) + QByteArray(I % 13 * 64, 'x');
+      if (I < O.Entries - O.Missing) {
+        QFile F(Root + QLatin1Char('/') + Name);
+        if (!F.open(QIODevice::WriteOnly)) return false;
+        F.write(Content);
+      }
+      Sums.write(QCryptographicHash::hash(Content, QCryptographicHash::Sha256).toHex() + "  " + Name.toUtf8() + "\n");
     }
-    Sums.write(QCryptographicHash::hash(Content, QCryptographicHash::Sha256).toHex() + "  " + Name.toUtf8() + "\n");
-  }
-  Sums.close();
-  QFile Big(BigList);
-  if (!Big.open(QIODevice::WriteOnly)) return false;
-  const QByteArray Digest(64, 'a');
-  for (int I = 0; I < O.BigList; ++I)
-    Big.write(Digest + "  gone/" + QByteArray::number(I).rightJustified(7, '0') + ".dat\n");
-  Big.close();
-  QFile Done(Marker);
-  return Done.open(QIODevice::WriteOnly);
+    Sums.close();
+    QFile Big(BigList);
+    if (!Big.open(QIODevice::WriteOnly)) return false;
+    const QByteArray Digest(64, 'a');
+    for (int I = 0; I < O.BigList; ++I)
+      Big.write(Digest + "  gone/" + QByteArray::number(I).rightJustified(7, '0') + ".dat\n");
+    Big.close();
+    return true;
+  });
 }
 
 double RunCli(const TOptions& O, const QString& List) {

@@ -5,6 +5,8 @@
 #include "uStorage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
@@ -32,20 +34,38 @@ void Say(const QString& Text) {
 }
 
 bool ParseWindowBenchOptions(const QStringList& Args, TWindowBenchOptions& Common,
-                             const std::function<bool(const QString& Name, const TOptionValue& Value)>& Own) {
+                             std::initializer_list<TNumberOption> Numbers, std::initializer_list<TTextOption> Texts) {
   for (qsizetype I = 1; I < Args.size(); ++I) {
     const QString& A = Args[I];
-    const TOptionValue Next = [&]() -> QString { return I + 1 < Args.size() ? Args[++I] : QString(); };
+    const auto Next = [&]() -> QString { return I + 1 < Args.size() ? Args[++I] : QString(); };
+    const auto Number = std::find_if(Numbers.begin(), Numbers.end(),
+                                     [&](const TNumberOption& N) { return A == QLatin1String(N.Name); });
+    const auto Text =
+        std::find_if(Texts.begin(), Texts.end(), [&](const TTextOption& T) { return A == QLatin1String(T.Name); });
     if (A == QLatin1String("--cli"))
       Common.Cli = Next();
     else if (A == QLatin1String("--data"))
       Common.Data = Next();
     else if (A == QLatin1String("--rounds"))
       Common.Rounds = std::max(1, Next().toInt());
-    else if (!Own(A, Next))
+    else if (Number != Numbers.end())
+      *Number->Value = Next().toInt();
+    else if (Text != Texts.end())
+      *Text->Value = Next();
+    else
       return false;
   }
   return !Common.Cli.isEmpty();
+}
+
+bool PrepareOnce(const QString& Root, const std::function<bool()>& Make) {
+  const QString Marker = Root + QStringLiteral("/complete");
+  if (QFile::exists(Marker)) return true;
+  Say(QStringLiteral("Creating the input in %1 ...\n").arg(Root));
+  QDir(Root).removeRecursively();
+  if (!Make()) return false;
+  QFile Done(Marker);
+  return Done.open(QIODevice::WriteOnly);
 }
 
 double TimeCli(const QString& Cli, const QStringList& Arguments, const QString& Folder, int MaxExitCode) {

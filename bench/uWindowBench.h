@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class TFormMain;
@@ -42,12 +43,26 @@ int RunWindowBench(int& Argc, char** Argv, const char* Name, const char* Usage,
 // Prints on standard output at once.
 void Say(const QString& Text);
 
-// Reads --cli, --data and --rounds into Common and hands every other option to Own, with
-// a function that takes the option's value. False when Own does not take an option or
-// --cli is missing.
-using TOptionValue = std::function<QString()>;
+// A benchmark's own option with a number or a text for its value.
+struct TNumberOption {
+  const char* Name;
+  int* Value;
+};
+struct TTextOption {
+  const char* Name;
+  QString* Value;
+};
+
+// Reads --cli, --data, --rounds and a benchmark's own options. False when an option is
+// unknown or --cli is missing.
 bool ParseWindowBenchOptions(const QStringList& Args, TWindowBenchOptions& Common,
-                             const std::function<bool(const QString& Name, const TOptionValue& Value)>& Own);
+                             std::initializer_list<TNumberOption> Numbers,
+                             std::initializer_list<TTextOption> Texts = {});
+
+// The input of a benchmark, made once in Root and reused by later runs: when Root has no
+// mark of a complete input, empties it, runs Make and marks it complete when Make
+// succeeds. False when the input could not be made.
+bool PrepareOnce(const QString& Root, const std::function<bool()>& Make);
 
 // Seconds of one run of digestor-cli with its output discarded, started in Folder (or
 // here when empty); -1 when it does not end normally with an exit code of at most
