@@ -1,7 +1,7 @@
-// What the window benchmarks (bench_window, bench_window_verify) share: their common
-// options, a run of the real program with its main window, the 10 ms timer that measures
-// the longest time the event loop did not run, timing digestor-cli beside it, and the
-// rounds that set one against the other.
+// What the window benchmarks (bench_window, bench_window_verify) share: the frame of their
+// main, their common options, the input made once, a run of the real program with its
+// main window, the 10 ms timer that measures the longest time the event loop did not run,
+// timing digestor-cli beside it, and the rounds that set one against the other.
 #pragma once
 
 #include "uStartup.h"
