@@ -14,14 +14,13 @@ The lists name the files relative to the data folder, where every command runs.
 Usage: check_table.py --cli PATH [--runs N] [--data DIR] [--big-mib N] [--rows NAME,...]
 Exit status 1 when a run fails or a target is missed.
 """
-import argparse
 import os
 import statistics
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from process_table import fmt_seconds, make_file, make_tree, measure_pair  # noqa: E402
+from process_table import fmt_seconds, make_file, make_tree, measure_pair, parse_table_options  # noqa: E402
 
 
 def write_list(cli, data, target, list_name, jobs):
@@ -34,17 +33,7 @@ def write_list(cli, data, target, list_name, jobs):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--cli", required=True)
-    ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--data", default=None, help="folder for the test files (kept for the next run)")
-    ap.add_argument("--big-mib", type=int, default=1024)
-    ap.add_argument("--rows", default="", help="comma-separated row names to run (default: all)")
-    a = ap.parse_args()
-
-    data = a.data or os.path.join(os.environ.get("TMPDIR", "/tmp"), "digestor-bench-data")
-    os.makedirs(data, exist_ok=True)
-    cli = os.path.abspath(a.cli)
+    a, data, cli = parse_table_options(__doc__)
     nproc = os.cpu_count() or 1
     big = f"big-{a.big_mib}"
     make_file(os.path.join(data, big), a.big_mib << 20)

@@ -93,20 +93,31 @@ def fmt_seconds(s):
     return f"{s * 1000:.1f} ms" if s < 1 else f"{s:.2f} s"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def parse_table_options(doc, before_runs=None, after_runs=None):
+    """The options every table takes, with a table's own added by before_runs(parser) and
+    after_runs(parser) around --runs; returns the options, the data folder (made when
+    missing) and the absolute path of digestor-cli."""
+    ap = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cli", required=True)
-    ap.add_argument("--floor", default=None, help="a program that only builds a QCoreApplication")
+    if before_runs:
+        before_runs(ap)
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--slow-runs", type=int, default=3, help="runs of the rows with MD2 over the big file")
+    if after_runs:
+        after_runs(ap)
     ap.add_argument("--data", default=None, help="folder for the test files (kept for the next run)")
     ap.add_argument("--big-mib", type=int, default=1024)
     ap.add_argument("--rows", default="", help="comma-separated row names to run (default: all)")
     a = ap.parse_args()
-
     data = a.data or os.path.join(os.environ.get("TMPDIR", "/tmp"), "digestor-bench-data")
     os.makedirs(data, exist_ok=True)
-    cli = os.path.abspath(a.cli)
+    return a, data, os.path.abspath(a.cli)
+
+
+def main():
+    a, data, cli = parse_table_options(
+        __doc__,
+        lambda ap: ap.add_argument("--floor", default=None, help="a program that only builds a QCoreApplication"),
+        lambda ap: ap.add_argument("--slow-runs", type=int, default=3, help="runs of the rows with MD2 over the big file"))
     tiny, big = os.path.join(data, "tiny"), os.path.join(data, f"big-{a.big_mib}")
     small_tree, mid_tree = os.path.join(data, "files-4k"), os.path.join(data, "files-64k")
     nproc = os.cpu_count() or 1

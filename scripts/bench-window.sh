@@ -9,17 +9,7 @@
 # Runs under Xvfb when there is no display and xvfb-run is installed, else offscreen.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$root/build-bench}
-
-"$root/scripts/install-deps.sh" bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DDIGESTOR_BUILD_BENCH=ON -DDIGESTOR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_window digestor-cli --parallel "${JOBS:-4}"
-
-args=(--cli "$build/src/cli/digestor-cli" --data "${BENCH_DATA:-/tmp/digestor-bench-window}" "$@")
-export LANG=${LANG:-C.UTF-8}
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb "$build/bench/bench_window" "${args[@]}"
-fi
-exec env QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/bench_window" "${args[@]}"
+. "$(dirname "${BASH_SOURCE[0]}")/bench-common.sh"
+bench_build bench_window digestor-cli
+bench_exec_window "$bench_build_dir/bench/bench_window" --cli "$bench_build_dir/src/cli/digestor-cli" \
+  --data "${BENCH_DATA:-/tmp/digestor-bench-window}" "$@"
