@@ -160,9 +160,9 @@ void TFormMain::CreateActions() {
   A.VerifyChecksumFile =
       Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
            "match", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
-  A.CheckCrcInFileNames = Make("ActionCheckCrcInFileNames", "File", "Check CRC in File Names...",
-                               "Check the CRC-32 that the names of files carry, as in \"name [ABCD1234].mkv\"",
-                               "match");
+  A.CheckCrcInFileNames =
+      Make("ActionCheckCrcInFileNames", "File", "Check CRC in File Names...",
+           "Check the CRC-32 that the names of files carry, as in \"name [ABCD1234].mkv\"", "match");
   A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
   A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
   A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});

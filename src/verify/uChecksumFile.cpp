@@ -21,7 +21,7 @@ struct TParsedLine {
   QByteArray Hex;
   const TChecksumAlgorithm* Tag = nullptr;  // the tagged layout's algorithm
   qint64 Size = -1;
-  int SumForm = 0;   // the sum layout: the blanks the line shows (TChecksumLineParser::FSumForm)
+  int SumForm = 0;     // the sum layout: the blanks the line shows (TChecksumLineParser::FSumForm)
   THashTypes Types{};  // set: the layout chose the types itself (several digests of one file)
   const TChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
