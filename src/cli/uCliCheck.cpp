@@ -236,7 +236,8 @@ class TCheckListSource {
   // What the main thread needs of an entry to queue its file: the path named (none for
   // standard input, which the main thread hands out one reader at a time), and its likely
   // type first, the others only if it fails.
-  static void Prepare(TCheckListEvent& Line, bool ListIsStandardInput, const QByteArray& Folder) {
+  static void Prepare(TCheckListEvent& Line, bool ListIsStandardInput, const QByteArray& Folder,
+                      const QByteArray& ListFolder) {
     const TChecksumEntry& E = Line.Entry;
     // A list on standard input naming it is refused on the main thread; another list reads
     // it with every candidate at once, since it cannot be read again.
@@ -245,7 +246,7 @@ class TCheckListSource {
     Line.First = LikelyKnown                                ? THashTypes{E.Likely}
                  : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
                                                             : THashTypes{PreferredMatch(E.Candidates)};
-    Line.Path = ResolveListedName(E.Name, Folder);
+    Line.Path = ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder);
     Line.PathText = ListedPathToString(Line.Path);
   }
 
@@ -270,7 +271,8 @@ class TCheckListSource {
           TChecksumStream Stream(Forced);
           const bool ListIsStandardInput = Lists[L] == QLatin1String("-");
           Stream.OpenDevice(Device, ListIsStandardInput ? QString() : Lists[L]);
-          const QByteArray Folder = Relative ? ChecksumFileFolder(Lists[L]) : QByteArray();
+          const QByteArray ListFolder = ChecksumFileFolder(Lists[L]);
+          const QByteArray Folder = Relative ? ListFolder : QByteArray();
           TChecksumItem Item;
           while (Going && Stream.Next(Item)) {
             TCheckListEvent Line;
@@ -278,7 +280,7 @@ class TCheckListSource {
             Line.Kind = Item.IsProblem ? TCheckListEvent::ceProblem : TCheckListEvent::ceEntry;
             Line.Entry = std::move(Item.Entry);
             Line.Problem = std::move(Item.Problem);
-            if (!Item.IsProblem) Prepare(Line, ListIsStandardInput, Folder);
+            if (!Item.IsProblem) Prepare(Line, ListIsStandardInput, Folder, ListFolder);
             Going = Push(S, Batch, std::move(Line));
           }
           if (Handle > 0) ::close(Handle);
@@ -316,7 +318,7 @@ class TCheckListSource {
       E.Entry.Digest = QString::fromLatin1(*Crc);
       E.Entry.Candidates = THashTypes{htCRC32};
       E.Entry.Line = ++Line;
-      Prepare(E, false, QByteArray());
+      Prepare(E, false, QByteArray(), QByteArray());
       return Push(S, Batch, std::move(E));
     };
     for (const QString& Path : Paths) {

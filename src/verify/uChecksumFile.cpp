@@ -532,7 +532,10 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
   if (!Escaped && !FLineHadNul && FName->Extension && AllHex(Trimmed) && Trimmed.size() >= ShortestDigest &&
       !PickByFileName(*FName, static_cast<int>(Trimmed.size())).Types.IsEmpty()) {
     const QByteArray Listed = FListFileName.left(FListFileName.lastIndexOf('.'));
-    if (!Listed.isEmpty() && Try(TParsedLine{Listed, Trimmed}, false, Number, Item, First)) return true;
+    if (!Listed.isEmpty() && Try(TParsedLine{Listed, Trimmed}, false, Number, Item, First)) {
+      Item.Entry.BesideList = true;
+      return true;
+    }
   }
   Item = TChecksumItem{true, {}, First ? *First : Improper(Number)};
   return true;

@@ -33,6 +33,9 @@ struct TChecksumEntry {
   int Line = 0;               // 1-based line number in the checksum file
   qint64 Size = -1;           // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
   THashType Likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
+  // The name is the list's own without its extension ("x.iso" of "x.iso.sha256"): the file
+  // lies beside the list wherever names are found from.
+  bool BesideList = false;
 };
 
 // A line that could not be read.

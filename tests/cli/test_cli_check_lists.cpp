@@ -104,6 +104,24 @@ TEST_F(CliCheckLists, NamesAreFoundFromTheCurrentFolderOrWithAnOptionFromTheList
                 Raw + "/iso/y.iso: OK\ndigestor-cli: WARNING: 1 listed file could not be read\n");
 }
 
+// The lone digest of a download page's "x.iso.sha256" is of "x.iso" beside it, wherever
+// the check runs from and with either way of finding names, as rhash finds it.
+TEST_F(CliCheckLists, ALoneDigestIsOfTheFileBesideItsList) {
+  MakeFolder("iso");
+  Write("iso/x.iso", "data\n");
+  Write("x.iso", "a namesake in the current folder\n");
+  Write("iso/x.iso.sha256", Sha256("data\n") + "\n");
+  const TToolRun Rhash = RunTool(Dir.path(), QStringLiteral("rhash"), {"-c", "iso/x.iso.sha256"});
+  ASSERT_EQ(Rhash.Status, 0) << Rhash.Out.toStdString();
+  for (const QStringList& Extra : {QStringList{}, QStringList{"--relative-to-list"}}) {
+    const TToolRun R = Ours(QStringList{"-c"} + Extra + QStringList{"iso/x.iso.sha256"});
+    EXPECT_EQ(R.Out, "x.iso: OK\n") << Extra.join(' ').toStdString();
+    EXPECT_EQ(R.Status, 0);
+  }
+  const TToolRun Inside = Ours({"-c", "x.iso.sha256"}, {}, QStringLiteral("iso"));
+  EXPECT_EQ(Inside.Out, "x.iso: OK\n");
+}
+
 // Only "x" exists; every list names something else that looks like it. sha256sum looks
 // for exactly the listed name, and so do we: never "x: OK".
 TEST_F(CliCheckLists, ANamesakeOfTheListedNameIsNeverChecked) {
