@@ -10,10 +10,10 @@
 //                     [--types all|NAME,NAME...]
 // The input is created once in the data folder (default: /tmp/digestor-bench-window) and
 // reused by later runs. Exit status 1 when a target is missed or a run fails.
+#include "WindowBench.h"
 #include "fMain.h"
 #include "uSettings.h"
 #include "uStatusPanels.h"
-#include "uWindowBench.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

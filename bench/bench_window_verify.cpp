@@ -12,8 +12,8 @@
 //                            [--big-list N] [--rounds N]
 // The input is created once in the data folder (default: /tmp/digestor-bench-verify)
 // and reused. Exit status 1 when a target is missed or a run fails.
+#include "WindowBench.h"
 #include "fMain.h"
-#include "uWindowBench.h"
 
 #include <QCryptographicHash>
 #include <QDir>

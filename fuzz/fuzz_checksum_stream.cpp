@@ -1,9 +1,9 @@
 // Fuzz target for the streaming checksum list reader: any bytes, handed over in reads of
 // any size, give the very entries and problems of the whole-file reader, in line order,
 // without a crash, a hang or a memory error; the CRC-32 found in a name is well formed.
+#include "ChecksumStream.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumFile.h"
-#include "uChecksumStream.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "uCliCheck.h"
 
+#include "ChecksumStream.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
-#include "uChecksumStream.h"
 #include "uCliRun.h"
 #include "uFolderSearch.h"
 #include "uPathCodec.h"

@@ -1,6 +1,6 @@
 #include "uDigestor.h"
 
-#include "uDigestorBLAKE2.h"
+#include "Blake2bDigestor.h"
 #include "uDigestorBLAKE3.h"
 #include "uDigestorBlockHash.h"
 #include "uDigestorCRC32.h"

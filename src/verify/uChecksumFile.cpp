@@ -1,7 +1,7 @@
 #include "uChecksumFile.h"
 
+#include "ChecksumStream.h"
 #include "uChecksumAlgorithms.h"
-#include "uChecksumStream.h"
 
 #include <QIODevice>
 #include <algorithm>

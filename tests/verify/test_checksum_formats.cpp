@@ -3,10 +3,10 @@
 // clear-signed list) against sha256sum itself; the lists of rhash, xxhsum, hashdeep,
 // md5deep, cksum -a and b2sum -l made by those tools at run time; a list's name and the
 // digest's length; the streaming reader and its bounded memory.
+#include "ChecksumStream.h"
 #include "ChecksumTools.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumFile.h"
-#include "uChecksumStream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

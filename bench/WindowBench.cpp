@@ -1,4 +1,4 @@
-#include "uWindowBench.h"
+#include "WindowBench.h"
 
 #include "fMain.h"
 #include "uAppWindows.h"

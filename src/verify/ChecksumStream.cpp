@@ -1,4 +1,4 @@
-#include "uChecksumStream.h"
+#include "ChecksumStream.h"
 
 #include "uPathCodec.h"
 

@@ -1,4 +1,4 @@
-#include "uDigestorBLAKE2.h"
+#include "Blake2bDigestor.h"
 
 QString TDigestorBLAKE2b256::GetDigest() const { return BytesToLowerHex(FDigest.data(), 32); }
 
