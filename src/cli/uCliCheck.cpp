@@ -165,13 +165,20 @@ void PostWake(QObject* Target) {
 class TCheckListSource {
  public:
   // Target receives a TCheckWake event whenever events start waiting.
+  // Started() tells whether the system made the thread (a limit of processes or of address
+  // space may refuse it).
   TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
     State->Target = Target;
-    std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
-                 Relative = Options.RelativeToList]() {
-      Run(*State, Lists, Forced, Embedded, Relative);
-    }).detach();
+    try {
+      std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
+                   Relative = Options.RelativeToList]() {
+        Run(*State, Lists, Forced, Embedded, Relative);
+      }).detach();
+      Running = true;
+    } catch (const std::system_error&) {
+    }
   }
+  bool Started() const { return Running; }
   ~TCheckListSource() {
     const std::lock_guard<std::mutex> Guard(State->Lock);
     State->Stopped = true;
@@ -345,6 +352,7 @@ class TCheckListSource {
   }
 
   std::shared_ptr<TState> State;
+  bool Running = false;
 };
 
 // --- the run -----------------------------------------------------------------------
@@ -386,6 +394,17 @@ TCliCheckRun::~TCliCheckRun() {
 }
 
 void TCliCheckRun::Start() {
+  // The list's thread first: without it nothing is read, and the workers' threads must not
+  // take the last of the address space before it has its own.
+  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
+  if (!Source->Started()) {
+    Source.reset();
+    static const char Text[] = "digestor-cli: cannot start a thread to read the list with\n";
+    std::fwrite(Text, 1, sizeof Text - 1, Err);
+    AllPassed = false;
+    Finish();
+    return;
+  }
   // A thread the system refuses (a limit of processes or of memory) leaves its job out;
   // with none at all nothing can be checked, and the run says so instead of waiting.
   for (auto It = Controllers.begin(); It != Controllers.end();) {
@@ -397,13 +416,13 @@ void TCliCheckRun::Start() {
     It = Controllers.erase(It);
   }
   if (Controllers.empty()) {
+    Source.reset();
     static const char Text[] = "digestor-cli: cannot start a thread to hash with\n";
     std::fwrite(Text, 1, sizeof Text - 1, Err);
     AllPassed = false;
     Finish();
     return;
   }
-  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
 }
 
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {

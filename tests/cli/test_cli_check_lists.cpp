@@ -389,7 +389,10 @@ TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
       P.start(Cli, {QStringLiteral("-c")});
 #else
-      P.start(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-c")});
+      // Four jobs: the address space of the workers' threads is the test below's matter,
+      // not this one's, and must not depend on the machine's processors.
+      P.start(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-j"),
+                                          QStringLiteral("4"), QStringLiteral("-c")});
 #endif
       Yes.start(QStringLiteral("yes"), {QString::fromLatin1(Line)});
       ASSERT_TRUE(P.waitForStarted());
@@ -406,6 +409,33 @@ TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
       EXPECT_EQ(SignalAndWait(P, C.Signal), C.Exit) << P.readAllStandardError().toStdString();
       Yes.kill();
       Yes.waitForFinished();
+    }
+}
+
+// Each job's thread takes address space (its stack, its allocator's arena): on a machine
+// with many processors, or with a large --jobs, a limit of address space refuses some of
+// them. The list's thread is made first, the jobs the system refuses are left out, and the
+// check goes on with the rest; the last resort is one line about memory, never an abort.
+TEST_F(CliCheckLists, JobsTheAddressSpaceCannotHoldAreLeftOut) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
+#endif
+  Write("x", "data\n");
+  QByteArray List;
+  for (int I = 0; I < 1000; ++I) List += Sha256("data\n") + "  x\n";
+  Write("list", List);
+  for (const char* Jobs : {"32", "64", "256"})
+    for (int Run = 0; Run < 3; ++Run) {
+      const TToolRun R =
+          OneStream(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-j"),
+                                                QLatin1String(Jobs), QStringLiteral("-c"), QStringLiteral("list")});
+      SCOPED_TRACE(Jobs);
+      ASSERT_TRUE(R.Status == 0 || R.Status == 1) << R.Status << "\n" << R.Out.left(300).toStdString();
+      if (R.Status == 0)
+        EXPECT_EQ(R.Out.count("x: OK\n"), 1000);
+      else
+        EXPECT_TRUE(R.Out.endsWith("digestor-cli: memory exhausted\n") && R.Out.count("memory") == 1)
+            << R.Out.right(300).toStdString();
     }
 }
 
