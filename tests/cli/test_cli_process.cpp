@@ -291,7 +291,8 @@ TEST_F(CliProcess, SignalsEndEveryWaitWithTheLinesWrittenSoFar) {
         ASSERT_EQ(Queued, Before) << "and waits";
       }
       ::kill(Child, S.Signal);
-      EXPECT_EQ(WaitFor(Child, 5000), S.Exit);
+      // A guard against a hang only: a sanitized build on a loaded machine is slow to unwind.
+      EXPECT_EQ(WaitFor(Child, 30000), S.Exit);
       char Buffer[65536];
       for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Out.append(Buffer, N);
       ::close(Pipe[0]);

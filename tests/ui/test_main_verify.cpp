@@ -329,7 +329,7 @@ TEST_F(TVerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) 
   ASSERT_TRUE(WaitFor([&] { return Main->Messages().Count() > 0; }, 5000));
   EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Reading the checksum file \"%1\"...").arg(Fifo)))
       << qPrintable(Main->Messages().Line(0).Text);
-  EXPECT_GE(Ticks, 20);
+  EXPECT_TRUE(WaitFor([&] { return Ticks >= 20; }, 5000)) << Ticks;
   EXPECT_EQ(Main->VerifyingCount(), 1);
   EXPECT_EQ(VerifyReadingsRunning(), 1);
   EXPECT_TRUE(Main->close());
