@@ -245,3 +245,7 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
     EXPECT_EQ(O.Paths, C.Paths) << Label;
   }
 }
+
+TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) {
+  EXPECT_EQ(CliOptionTableProblems().join(QLatin1Char('\n')).toStdString(), "");
+}
