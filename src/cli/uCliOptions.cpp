@@ -152,8 +152,9 @@ OptionTable CliOptionTable(CliParseState& state) {
   return {
       {.long_name = QStringLiteral("--type"),
        .value_name = QStringLiteral("NAME"),
-       .help = {{kHashingSection, QStringLiteral("digest written on each line; Auto (the default) writes the first\n"
-                                                 "computed type of each file")},
+       .help = {{kHashingSection, QStringLiteral("digest written on each line (default: SHA256, CRC32 with\n"
+                                                 "--format sfv); Auto writes the first computed type of each\n"
+                                                 "file (the default when --compute is given)")},
                 {kCheckingSection, QStringLiteral("take every listed digest to be of this type")}},
        .action =
            [&state](const QString&, const QString& value, QString&) {
@@ -163,7 +164,7 @@ OptionTable CliOptionTable(CliParseState& state) {
       {.long_name = QStringLiteral("--compute"),
        .value_name = QStringLiteral("LIST"),
        .help = {{kHashingSection, QStringLiteral("comma-separated types to compute, all (the ten classic ones) or\n"
-                                                 "every (all twenty-two) (default: the --type, or all for Auto)")}},
+                                                 "every (all twenty-two) (default: the --type; CRC32 for Auto)")}},
        .action = hashing([&state](const QString&, const QString& value, QString& error) {
          state.compute_given = true;
          if (!ParseTypeList(value, state.options.ComputedTypes)) return Refuse(error, sclibadtypelist, value);
@@ -277,14 +278,19 @@ bool ResolveCliOptions(CliParseState& state, QString& error) {
     return ParseCheckType(state.type_name, options.CheckType, error);
   }
   if (!state.checking_only.isEmpty()) return fail(sclionlywithcheck, state.checking_only.first());
-  if (!state.type_name.isNull()) {
-    const bool auto_type = TypeKey(state.type_name) == QLatin1String("auto");
-    options.WrittenType = auto_type ? htNone : CliHashType(state.type_name);
-    if (!auto_type && options.WrittenType == htNone) return fail(scliunknowntype, state.type_name);
+  const bool auto_type = !state.type_name.isNull() && TypeKey(state.type_name) == QLatin1String("auto");
+  if (!state.type_name.isNull() && !auto_type) {
+    options.WrittenType = CliHashType(state.type_name);
+    if (options.WrittenType == htNone) return fail(scliunknowntype, state.type_name);
+  } else if (state.type_name.isNull() && !state.compute_given) {
+    // The type sha256sum -c checks; in SFV, CRC32, the one type cksfv reads there.
+    options.WrittenType = options.Format == vfSFV ? htCRC32 : htSHA256;
   }
   if (options.FullPath && options.BareNames) return fail(sclinamesclash, QString());
   if (!state.compute_given) {
-    options.ComputedTypes = options.WrittenType == htNone ? AllHashTypes() : THashTypes{options.WrittenType};
+    // Auto computes only what it writes: the first of the classic ten, the line it wrote
+    // when it computed them all.
+    options.ComputedTypes = THashTypes{options.WrittenType == htNone ? FirstHashType : options.WrittenType};
   } else if (options.WrittenType != htNone && !options.ComputedTypes.Contains(options.WrittenType)) {
     return fail(sclinotcomputed, HashTypeToString(options.WrittenType));
   }

@@ -14,7 +14,10 @@
 #include <QStringList>
 
 struct TCliOptions {
-  THashType WrittenType = htNone;  // htNone: "Auto"
+  // Without --type: SHA256 (CRC32 in SFV), or Auto when --compute is given. htNone: "Auto",
+  // the first computed type of each file.
+  THashType WrittenType = htNone;
+  // Without --compute: the written type alone; CRC32 for Auto.
   THashTypes ComputedTypes;
   TVerifyFormat Format = vfSUM;
   bool UpperCase = false;
