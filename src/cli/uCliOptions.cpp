@@ -134,8 +134,12 @@ CommandLineOption::Action SetFlag(bool& flag) {
 // lists its options in this order). The actions store into State.
 OptionTable CliOptionTable(CliParseState& state) {
   TCliOptions& options = state.options;
-  const auto hashing = [&state](CommandLineOption::Action action) { return OnlyIn(state.hashing_only, action); };
-  const auto checking = [&state](CommandLineOption::Action action) { return OnlyIn(state.checking_only, action); };
+  const auto hashing = [&state](CommandLineOption::Action action) {
+    return OnlyIn(state.hashing_only, std::move(action));
+  };
+  const auto checking = [&state](CommandLineOption::Action action) {
+    return OnlyIn(state.checking_only, std::move(action));
+  };
   // --quiet, --status and --warn: the last one given wins, as in coreutils.
   const auto verbosity = [&options](TCheckVerbosity level) -> CommandLineOption::Action {
     return [&options, level](const QString&, const QString&, QString&) {
