@@ -2,7 +2,8 @@
 //   digestor-cli [OPTION]... [--] PATH...
 //   digestor-cli --check [CHECK OPTION]... [--] [CHECKSUM FILE]...
 // Options may come anywhere before "--"; after it every argument is a path. "-" names
-// standard input.
+// standard input. Each option is declared once, in a table (option_table.h) that both the
+// parser and the usage text are made from.
 #pragma once
 
 #include "uCheckReport.h"
@@ -13,7 +14,10 @@
 #include <QStringList>
 
 struct TCliOptions {
-  THashType WrittenType = htNone;  // htNone: "Auto"
+  // Without --type: SHA256 (CRC32 in SFV), or Auto when --compute is given. htNone: "Auto",
+  // the first computed type of each file.
+  THashType WrittenType = htNone;
+  // Without --compute: the written type alone; CRC32 for Auto.
   THashTypes ComputedTypes;
   TVerifyFormat Format = vfSUM;
   bool UpperCase = false;
@@ -48,7 +52,10 @@ THashType CliHashType(const QString& Name);
 // The writer set up for these options' layout (header, line ends, names, failed files).
 void SetUpWriter(const TCliOptions& Options, TVerificationWriter& Writer);
 
+// The usage text of --help, made from the option table.
 QString CliUsageText();
+// What is wrong with the option table (see OptionTableProblems): nothing.
+QStringList CliOptionTableProblems();
 QString CliVersionText();
 // "digestor-cli: <Error> (see "digestor-cli --help")": the one line of a usage error.
 QString CliUsageErrorLine(const QString& Error);

@@ -7,15 +7,45 @@ namespace {
 bool Parse(const QStringList& Args, TCliOptions& O, QString& E) { return ParseCliOptions(Args, O, E); }
 }  // namespace
 
-TEST(CliOptions, DefaultsAreAutoOverAllTypesInSumFormatAsMd5sumWritesIt) {
+TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
   TCliOptions O;
   QString E;
   ASSERT_TRUE(Parse({"file"}, O, E));
-  EXPECT_EQ(O.WrittenType, htNone);
-  EXPECT_EQ(O.ComputedTypes, AllHashTypes());
+  EXPECT_EQ(O.WrittenType, htSHA256);
+  EXPECT_EQ(O.ComputedTypes, THashTypes{htSHA256});
   EXPECT_EQ(O.Format, vfSUM);
   EXPECT_FALSE(O.UpperCase || O.FullPath || O.BareNames || O.Header || O.CrLf || O.Help || O.Version);
   EXPECT_EQ(O.Paths, QStringList{"file"});
+}
+
+// What is written and what is computed, from --type, --compute and --format: each type
+// computed is one the line needs, unless --compute asks for more.
+TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
+  const struct {
+    QStringList Args;
+    THashType Written;
+    THashTypes Computed;
+  } Cases[] = {
+      {{"x"}, htSHA256, {htSHA256}},
+      {{"--format", "sfv", "x"}, htCRC32, {htCRC32}},  // SFV's own type, as cksfv reads it
+      {{"--format=SUM", "x"}, htSHA256, {htSHA256}},
+      {{"--type", "Auto", "x"}, htNone, {htCRC32}},  // the line Auto always wrote, alone
+      {{"--type=auto", "--format", "sfv", "x"}, htNone, {htCRC32}},
+      {{"--compute", "md5,sha1", "x"}, htNone, {htMD5, htSHA1}},  // --compute alone: Auto over the list
+      {{"--compute", "all", "x"}, htNone, AllHashTypes()},
+      {{"--compute", "sha512", "--format", "sfv", "x"}, htNone, {htSHA512}},
+      {{"--type", "md5", "x"}, htMD5, {htMD5}},
+      {{"--type", "SHA1", "--format", "sfv", "x"}, htSHA1, {htSHA1}},
+      {{"--type", "sha256", "--compute", "every", "x"}, htSHA256, EveryHashType()},
+  };
+  for (const auto& C : Cases) {
+    TCliOptions O;
+    QString E;
+    const std::string Label = C.Args.join(' ').toStdString();
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E.toStdString();
+    EXPECT_EQ(O.WrittenType, C.Written) << Label;
+    EXPECT_EQ(O.ComputedTypes, C.Computed) << Label;
+  }
 }
 
 TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
@@ -244,4 +274,8 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
     EXPECT_EQ(O.CheckType, C.Type) << Label;
     EXPECT_EQ(O.Paths, C.Paths) << Label;
   }
+}
+
+TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) {
+  EXPECT_EQ(CliOptionTableProblems().join(QLatin1Char('\n')).toStdString(), "");
 }

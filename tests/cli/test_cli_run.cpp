@@ -87,6 +87,39 @@ TEST_F(CliRun, AutoWritesTheFirstComputedType) {
   const TResult R = RunCli({"--compute", "SHA1,MD5", "abc.txt"}, Dir.path());
   ASSERT_EQ(R.Exit, 0);
   EXPECT_EQ(R.Out, QByteArray("900150983cd24fb0d6963f7d28e17f72  abc.txt\n"));
+  // Without --compute, the first of the classic ten: CRC32.
+  const TResult Alone = RunCli({"--type", "Auto", "abc.txt"}, Dir.path());
+  ASSERT_EQ(Alone.Exit, 0);
+  EXPECT_EQ(Alone.Out, QByteArray("352441c2  abc.txt\n"));
+}
+
+// Without --type the output is sha256sum's, byte for byte, names that need escaping
+// included, and "digestor-cli f > f.sha256 && sha256sum -c f.sha256" passes; in SFV it is
+// CRC32, which cksfv checks.
+TEST_F(CliRun, TheDefaultIsSha256sumsLineAndSfvsCrc32) {
+  Write("back\\slash.txt", "escaped");
+  Write("line\nbreak.txt", "escaped too");
+  const QStringList Files{"abc.txt", "sub/with space.txt", "sub/deeper/z.bin", "back\\slash.txt", "line\nbreak.txt"};
+  const TResult Ours = RunCli(Files, Dir.path());
+  ASSERT_EQ(Ours.Exit, 0) << Ours.Err.toStdString();
+  const TResult Reference = Tool(QStringLiteral("sha256sum"), Files, Dir.path());
+  ASSERT_EQ(Reference.Exit, 0) << Reference.Err.toStdString();
+  EXPECT_EQ(Ours.Out, Reference.Out);
+  const TResult Check =
+      Tool(QStringLiteral("bash"),
+           {QStringLiteral("-c"), QStringLiteral(DIGESTOR_CLI " abc.txt sub 'back\\slash.txt' > list.sha256 && "
+                                                              "sha256sum --strict -c list.sha256")},
+           Dir.path());
+  EXPECT_EQ(Check.Exit, 0) << Check.Out.toStdString() << Check.Err.toStdString();
+  EXPECT_EQ(Check.Out.count(": OK\n"), 4) << Check.Out.toStdString();
+  const TResult Sfv = Tool(QStringLiteral("bash"),
+                           {QStringLiteral("-c"), QStringLiteral(DIGESTOR_CLI " --format sfv abc.txt sub > list.sfv && "
+                                                                              "cksfv -q -f list.sfv")},
+                           Dir.path());
+  EXPECT_EQ(Sfv.Exit, 0) << Sfv.Out.toStdString() << Sfv.Err.toStdString();
+  QFile List(Dir.filePath("list.sfv"));
+  ASSERT_TRUE(List.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(List.readAll().startsWith("abc.txt 352441c2\n"));
 }
 
 // Each failure is one line on standard error with the program's name, the file and the
