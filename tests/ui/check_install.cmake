@@ -1,9 +1,9 @@
 # Installs the build into a fresh prefix and checks the layout the program relies on:
-# every file of dist/installed-files.txt, the programs alone in bin/, the exact storage
+# every file of the packages' lists (dist/installed-files-*.txt), the programs alone in bin/, the exact storage
 # template, desktop files that claim no generic file or folder type, icons of the sizes
 # their folders name; and, in the build folder, the help files beside the program but
 # no Storage.ini.
-# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=... -DMANIFEST=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=... -DMANIFEST_DIR=<source>/dist -P check_install.cmake
 
 function(fail)
   message(FATAL_ERROR ${ARGN})
@@ -16,11 +16,18 @@ if(NOT Result EQUAL 0)
   fail("cmake --install failed: ${Result}")
 endif()
 
-file(STRINGS ${MANIFEST} Expected REGEX "^[^#]")
-foreach(Path IN LISTS Expected)
-  if(NOT EXISTS "${PREFIX}/${Path}")
-    fail("not installed: ${Path}")
-  endif()
+file(GLOB Manifests ${MANIFEST_DIR}/installed-files-*.txt)
+list(LENGTH Manifests Count)
+if(Count LESS 2)
+  fail("no lists of installed files in ${MANIFEST_DIR}: ${Manifests}")
+endif()
+foreach(Manifest IN LISTS Manifests)
+  file(STRINGS ${Manifest} Expected REGEX "^[^#]")
+  foreach(Path IN LISTS Expected)
+    if(NOT EXISTS "${PREFIX}/${Path}")
+      fail("not installed: ${Path} (${Manifest})")
+    endif()
+  endforeach()
 endforeach()
 file(GLOB InBin RELATIVE ${PREFIX}/bin ${PREFIX}/bin/*)
 list(SORT InBin)
