@@ -187,12 +187,13 @@ old_layout_deb() {
     " Both programs in one package." > "$tree/DEBIAN/control"
   dpkg-deb --root-owner-group -b "$tree" "$work/digestor_${old_version}_amd64.deb" >/dev/null
 }
-# in_db ROOT ARGUMENTS...: dpkg on the temporary database; the libraries the packages
-# depend on are those of this system, which that database does not know.
+# in_db ROOT ARGUMENTS...: dpkg on the temporary database, with a log of its own; the
+# libraries the packages depend on are those of this system, which that database does not
+# know.
 in_db() {
   local db=$1
   shift
-  dpkg --root="$db" --force-depends --force-not-root --force-script-chrootless --no-triggers "$@"
+  dpkg --root="$db" --log="$db/dpkg.log" --force-depends --force-not-root --force-script-chrootless --no-triggers "$@"
 }
 upgrade_in_order() {  # first.deb second.deb
   local db=$work/db
