@@ -174,14 +174,16 @@ takeover_fields() {
 check "digestor-cli replaces and breaks digestor (<< $split_version)" takeover_fields
 
 # The upgrade from the single package: in a temporary dpkg database, the package of 4.1.0.0
-# (both packages' files under the name "digestor", as it was built) is installed, then
+# (both packages' files under the name "digestor", as it was laid out) is installed, then
 # both packages unpacked over it in either order, as apt may, and configured. Every file
 # is there afterwards, and the command line's belong to digestor-cli.
 old_layout_deb() {
   local tree=$work/old-tree
   rm -rf "$tree" && mkdir -p "$tree/DEBIAN"
   cp -a "$cli_root/." "$window_root/." "$tree/"
+  # Its one documentation folder had the changelog of a native package.
   rm -rf "$tree/usr/share/doc/digestor-cli"
+  mv "$tree/usr/share/doc/digestor/changelog.Debian.gz" "$tree/usr/share/doc/digestor/changelog.gz"
   printf '%s\n' "Package: digestor" "Version: $old_version" "Architecture: amd64" \
     "Maintainer: Quarnel <digestor@quarnel.example>" "Description: the single package of $old_version" \
     " Both programs in one package." > "$tree/DEBIAN/control"
@@ -214,6 +216,7 @@ upgrade_in_order() {  # first.deb second.deb
       [ "$owner" = "$package" ] || { echo "/usr/$path belongs to $owner, not $package"; return 1; }
     done < "$top/dist/installed-files-$package.txt"
   done
+  [ ! -e "$db/usr/share/doc/digestor/changelog.gz" ] || { echo "the old changelog.gz is left"; return 1; }
 }
 upgrade_from_single_package() {
   old_layout_deb || return 1
