@@ -115,14 +115,16 @@ check "digestor-cli: control fields and computed dependencies" cli_control
 
 # The command line needs none of the window's libraries, neither named by the package
 # nor linked by the program.
+depends_of() {  # the package names of Depends and Pre-Depends, one a line
+  sed -n 's/^\(Pre-\)\?Depends: //p' "$work/control" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sed '/^$/d'
+}
 cli_without_window_libraries() {
   control_of "$cli_deb"
-  ! grep -Ei '^(Pre-)?Depends: .*(libqt6(gui|widgets|svg|dbus|xcb)|qt6-qpa-plugins|qt6-wayland|libx11|libgl|libegl|digestor[ ,(]|digestor$)' \
-    "$work/control" &&
-    ! grep -Ei '^Recommends:' "$work/control" &&
+  ! depends_of | grep -Ex 'libqt6(gui|widgets|svg|dbus|xcbqpa|opengl)6|qt6-(qpa-plugins|wayland)|libx11-6|libxcb1|libgl1|libegl1|libopengl0|libfontconfig1|libfreetype6|digestor' &&
+    ! grep -q '^Recommends:' "$work/control" &&
     ldd "$cli_root/usr/bin/digestor-cli" > "$work/ldd" &&
     cat "$work/ldd" &&
-    ! grep -E 'lib(Qt6(Gui|Widgets|Svg|DBus|XcbQpa)|X11|xcb|GL|GLX|EGL|OpenGL|fontconfig|freetype)\.so' "$work/ldd"
+    ! grep -E 'lib(Qt6(Gui|Widgets|Svg|DBus|XcbQpa|OpenGL)|X11|xcb|GL|GLX|EGL|OpenGL|fontconfig|freetype)\.so' "$work/ldd"
 }
 check "digestor-cli depends on none of the window's libraries" cli_without_window_libraries
 
@@ -140,7 +142,7 @@ cli_without_qt() {
     echo "skipped: digestor-cli still links Qt Core"
     return 77
   fi
-  ! grep -Ei '^(Pre-)?Depends: .*(libqt6|qt6-)' "$work/control" || { grep Depends "$work/control"; return 1; }
+  ! depends_of | grep -E '^(libqt6|qt6-)' || return 1
 }
 check "digestor-cli links no Qt and depends on no libqt6*" cli_without_qt
 
