@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a user gets it: unpacked with dpkg -x into
-# a temporary root, every file of dist/installed-files.txt there, control fields and
-# computed dependencies, lintian without errors, AppStream, desktop files, MIME types,
-# man pages and completion well formed, digestor-cli hashing like md5sum and sha256sum,
-# and digestor finding its Languages folder in the unpacked data folder and keeping its
-# settings under a temporary HOME.
-# Usage: scripts/test-package.sh [PACKAGE.deb]   (without an argument it builds one)
-# The last line is "N passed, N failed"; the exit status is 1 when a check failed.
+# Builds the two Debian packages and checks them as a user gets them: each unpacked with
+# dpkg -x into a temporary root of its own, its files exactly those of its list
+# (dist/installed-files-<package>.txt), control fields and computed dependencies (the
+# command line's without the window's libraries), the fields that take the command line's
+# files over from the single package of 4.1.0.0, and that upgrade itself in a temporary
+# dpkg database; lintian without errors, AppStream, desktop files, MIME types, man pages and
+# completion well formed; digestor-cli from its own root hashing like md5sum and sha256sum,
+# and digestor, unpacked together with it, finding its Languages folder in the data folder
+# and keeping its settings under a temporary HOME.
+# Usage: scripts/test-package.sh [DIGESTOR-CLI.deb DIGESTOR.deb]   (without arguments it
+# builds them; what the build says about the command line's libraries is read from
+# build-package/package-facts.txt)
+# The last line is "N passed, N failed[, N skipped]"; the exit status is 1 when a check failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -14,100 +19,264 @@ bash scripts/install-deps.sh package-test >/dev/null || { echo "0 passed, 1 fail
 
 passed=0
 failed=0
+skipped=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# check NAME COMMAND...: one check; its output is shown only when it fails.
+# check NAME COMMAND...: one check; its output is shown only when it fails. A check that
+# ends with status 77 is skipped: its last line of output says why.
 check() {
-  local name=$1
+  local name=$1 status
   shift
-  if "$@" >"$work/out" 2>&1; then
+  "$@" >"$work/out" 2>&1
+  status=$?
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok     $name"
+  elif [ "$status" -eq 77 ]; then
+    skipped=$((skipped + 1))
+    echo "skip   $name ($(tail -n 1 "$work/out"))"
   else
     failed=$((failed + 1))
     echo "FAILED $name"
     sed 's/^/       /' "$work/out" | tail -n 30
   fi
 }
+finish() {
+  local line="$passed passed, $failed failed"
+  [ "$skipped" -eq 0 ] || line+=", $skipped skipped"
+  echo "$line"
+  [ "$failed" -eq 0 ]
+  exit
+}
 
 version=$(sed -n 's/^project(Digestor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-if [ $# -ge 1 ]; then
-  deb=$(realpath "$1")
+# The packages' version: the program's with the Debian revision of cmake/Package.cmake.
+revision=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RELEASE \([0-9]*\))$/\1/p' cmake/Package.cmake)
+deb_version=$version-$revision
+# The single package "digestor" that held both programs, and the first version without them.
+old_version=4.1.0.0
+split_version=4.1.0.0-1~
+if [ $# -ge 2 ]; then
+  cli_deb=$(realpath "$1")
+  window_deb=$(realpath "$2")
 else
-  deb=$(bash scripts/package.sh | tail -n 1)
+  built=$(bash scripts/package.sh | tail -n 2)
+  cli_deb=$(sed -n 1p <<<"$built")
+  window_deb=$(sed -n 2p <<<"$built")
 fi
-if [ ! -f "$deb" ]; then
-  echo "FAILED the package was not built"
-  echo "0 passed, 1 failed"
-  exit 1
+if [ ! -f "$cli_deb" ] || [ ! -f "$window_deb" ]; then
+  echo "FAILED the packages were not built"
+  failed=1
+  finish
 fi
+# Each package in a root of its own, and both in one, as an installed system has them.
+cli_root=$work/cli-root
+window_root=$work/window-root
 root=$work/root
-dpkg -x "$deb" "$root"
+dpkg -x "$cli_deb" "$cli_root"
+dpkg -x "$window_deb" "$window_root"
+dpkg -x "$cli_deb" "$root"
+dpkg -x "$window_deb" "$root"
 
-# --- the package itself --------------------------------------------------------------
-package_named() { [ "$(basename "$deb")" = "digestor_${version}_amd64.deb" ] || { basename "$deb"; false; }; }
-check "named digestor_${version}_amd64.deb" package_named
+# --- the packages themselves ---------------------------------------------------------
+packages_named() {
+  [ "$(basename "$cli_deb")" = "digestor-cli_${deb_version}_amd64.deb" ] &&
+    [ "$(basename "$window_deb")" = "digestor_${deb_version}_amd64.deb" ] ||
+    { basename "$cli_deb"; basename "$window_deb"; false; }
+}
+check "named digestor-cli_${deb_version}_amd64.deb and digestor_${deb_version}_amd64.deb" packages_named
 
-control_fields() {
-  dpkg-deb -f "$deb" > "$work/control"
+# control_of DEB: its control file in $work/control, shown.
+control_of() {
+  dpkg-deb -f "$1" > "$work/control"
   cat "$work/control"
-  grep -qx "Version: $version" "$work/control" &&
+}
+# The fields every package has: its name, version, maintainer and a described summary.
+common_fields() {
+  grep -qx "Package: $1" "$work/control" &&
+    grep -qx "Version: $deb_version" "$work/control" &&
+    grep -qx 'Architecture: amd64' "$work/control" &&
     grep -q '^Maintainer: .*<.*@.*>' "$work/control" &&
     grep -q '^Description: .\+' "$work/control" &&
     grep -q '^ ' "$work/control" &&
     # Computed from the binaries: the libraries they link, with versions.
-    grep -q '^Depends: .*libqt6core6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libc6 (>= [0-9.]*)' "$work/control" &&
-    grep -q '^Depends: .*qt6-qpa-plugins' "$work/control" &&
+    grep -q '^Depends: .*libstdc++6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libssl3' "$work/control"
 }
-check "control fields and computed dependencies" control_fields
 
-every_file_there() {
-  local missing=0 path
+cli_control() {
+  control_of "$cli_deb"
+  common_fields digestor-cli &&
+    grep -q '^Description: .*command line' "$work/control"
+}
+check "digestor-cli: control fields and computed dependencies" cli_control
+
+# The command line needs none of the window's libraries, neither named by the package
+# nor linked by the program.
+depends_of() {  # the package names of Depends and Pre-Depends, one a line
+  sed -n 's/^\(Pre-\)\?Depends: //p' "$work/control" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sed '/^$/d'
+}
+cli_without_window_libraries() {
+  control_of "$cli_deb"
+  ! depends_of | grep -Ex 'libqt6(gui|widgets|svg|dbus|xcbqpa|opengl)6|qt6-(qpa-plugins|wayland)|libx11-6|libxcb1|libgl1|libegl1|libopengl0|libfontconfig1|libfreetype6|digestor' &&
+    ! grep -q '^Recommends:' "$work/control" &&
+    ldd "$cli_root/usr/bin/digestor-cli" > "$work/ldd" &&
+    cat "$work/ldd" &&
+    ! grep -E 'lib(Qt6(Gui|Widgets|Svg|DBus|XcbQpa|OpenGL)|X11|xcb|GL|GLX|EGL|OpenGL|fontconfig|freetype)\.so' "$work/ldd"
+}
+check "digestor-cli depends on none of the window's libraries" cli_without_window_libraries
+
+# Once the build links digestor-cli with no Qt, neither do the program nor the package.
+# While the build still links it with Qt Core, this says so and counts as skipped.
+cli_without_qt() {
+  local facts=$top/build-package/package-facts.txt build_links_qt=unknown
+  [ -f "$facts" ] && build_links_qt=$(sed -n 's/^cli_links_qt=//p' "$facts")
+  echo "the build links digestor-cli with Qt: $build_links_qt"
+  ldd "$cli_root/usr/bin/digestor-cli" > "$work/ldd" || return 1
+  control_of "$cli_deb" > /dev/null
+  if grep -q 'libQt6' "$work/ldd"; then
+    grep 'libQt6' "$work/ldd"
+    [ "$build_links_qt" = OFF ] && { echo "digestor-cli links Qt although its build names none"; return 1; }
+    echo "skipped: digestor-cli still links Qt Core"
+    return 77
+  fi
+  ! depends_of | grep -E '^(libqt6|qt6-)' || return 1
+}
+check "digestor-cli links no Qt and depends on no libqt6*" cli_without_qt
+
+window_control() {
+  control_of "$window_deb"
+  common_fields digestor &&
+    grep -q '^Depends: .*libqt6core6 (>= [0-9.]*)' "$work/control" &&
+    grep -q '^Depends: .*libqt6gui6 (>= [0-9.]*)' "$work/control" &&
+    grep -q '^Depends: .*libqt6widgets6 (>= [0-9.]*)' "$work/control" &&
+    grep -q '^Depends: .*qt6-qpa-plugins' "$work/control" &&
+    grep -q '^Depends: .*libqt6svg6' "$work/control" &&
+    # The window reads the catalogues digestor-cli ships, of its own build.
+    grep -Eq "^Depends: (.*, )?digestor-cli \(= $deb_version\)(,|$)" "$work/control" &&
+    grep -q '^Recommends: .*qt6-wayland' "$work/control" &&
+    # It takes no file over from another package.
+    ! grep -Eq '^(Replaces|Breaks|Conflicts):' "$work/control"
+}
+check "digestor: control fields, computed dependencies, digestor-cli of its version" window_control
+
+# Debian policy 7.6.1: the package that takes files over from another replaces it and
+# breaks it, both up to the first version without those files.
+takeover_fields() {
+  control_of "$cli_deb"
+  grep -qx "Replaces: digestor (<< $split_version)" "$work/control" &&
+    grep -qx "Breaks: digestor (<< $split_version)" "$work/control" &&
+    ! grep -q '^Conflicts:' "$work/control" &&
+    # The single package is older than that bound, this build's digestor is not.
+    dpkg --compare-versions "$old_version" lt "$split_version" &&
+    dpkg --compare-versions "$deb_version" ge "$split_version"
+}
+check "digestor-cli replaces and breaks digestor (<< $split_version)" takeover_fields
+
+# The upgrade from the single package: in a temporary dpkg database, the package of 4.1.0.0
+# (both packages' files under the name "digestor", as it was laid out) is installed, then
+# both packages unpacked over it in either order, as apt may, and configured. Every file
+# is there afterwards, and the command line's belong to digestor-cli.
+old_layout_deb() {
+  local tree=$work/old-tree
+  rm -rf "$tree" && mkdir -p "$tree/DEBIAN"
+  cp -a "$cli_root/." "$window_root/." "$tree/"
+  # Its one documentation folder had the changelog of a native package.
+  rm -rf "$tree/usr/share/doc/digestor-cli"
+  mv "$tree/usr/share/doc/digestor/changelog.Debian.gz" "$tree/usr/share/doc/digestor/changelog.gz"
+  printf '%s\n' "Package: digestor" "Version: $old_version" "Architecture: amd64" \
+    "Maintainer: Quarnel <digestor@quarnel.example>" "Description: the single package of $old_version" \
+    " Both programs in one package." > "$tree/DEBIAN/control"
+  dpkg-deb --root-owner-group -b "$tree" "$work/digestor_${old_version}_amd64.deb" >/dev/null
+}
+# in_db ROOT ARGUMENTS...: dpkg on the temporary database, with a log of its own; the
+# libraries the packages depend on are those of this system, which that database does not
+# know.
+in_db() {
+  local db=$1
+  shift
+  dpkg --root="$db" --log="$db/dpkg.log" --force-depends --force-not-root --force-script-chrootless --no-triggers "$@"
+}
+upgrade_in_order() {  # first.deb second.deb
+  local db=$work/db
+  rm -rf "$db" && mkdir -p "$db/var/lib/dpkg/info" "$db/var/lib/dpkg/updates" "$db/var/lib/dpkg/triggers"
+  touch "$db/var/lib/dpkg/status" "$db/var/lib/dpkg/available"
+  in_db "$db" -i "$work/digestor_${old_version}_amd64.deb" || return 1
+  in_db "$db" --auto-deconfigure --unpack "$1" || return 1
+  in_db "$db" --auto-deconfigure --unpack "$2" || return 1
+  in_db "$db" --configure -a || return 1
+  in_db "$db" -l | grep '^.. *digestor' || return 1
+  [ "$(in_db "$db" -l | grep -c "^ii  digestor\(-cli\)\? *$deb_version ")" = 2 ] || return 1
+  local package path owner
+  for package in digestor-cli digestor; do
+    while IFS= read -r path; do
+      case $path in '#'* | '') continue ;; esac
+      [ -f "$db/usr/$path" ] || { echo "after the upgrade missing: /usr/$path"; return 1; }
+      owner=$(in_db "$db" -S "/usr/$path" | sed 's/: .*//')
+      [ "$owner" = "$package" ] || { echo "/usr/$path belongs to $owner, not $package"; return 1; }
+    done < "$top/dist/installed-files-$package.txt"
+  done
+  [ ! -e "$db/usr/share/doc/digestor/changelog.gz" ] || { echo "the old changelog.gz is left"; return 1; }
+}
+upgrade_from_single_package() {
+  old_layout_deb || return 1
+  upgrade_in_order "$cli_deb" "$window_deb" && upgrade_in_order "$window_deb" "$cli_deb"
+}
+check "upgrade from the single package $old_version keeps every file" upgrade_from_single_package
+
+# --- each package's files ------------------------------------------------------------
+# files_listed PACKAGE ROOT: every file of its list is in it, and nothing else apart from
+# the translations and the manual, which grow by folder.
+files_listed() {
+  local list=$top/dist/installed-files-$1.txt missing=0 path extra
   while IFS= read -r path; do
     case $path in '#'* | '') continue ;; esac
-    [ -f "$root/usr/$path" ] || { echo "missing: /usr/$path"; missing=1; }
-  done < dist/installed-files.txt
+    [ -f "$2/usr/$path" ] || { echo "missing: /usr/$path"; missing=1; }
+  done < "$list"
+  extra=$(cd "$2/usr" && find . -type f | sed 's|^\./||' | sort |
+    grep -v -e '^share/digestor/Languages/' -e '^share/doc/digestor/manual/' |
+    comm -23 - <(grep -v '^#' "$list" | sort))
+  [ -z "$extra" ] || { echo "not in $list:"; echo "$extra"; missing=1; }
   return $missing
 }
-check "every installed file is in the package" every_file_there
+check "digestor-cli holds the files of its list, no other" files_listed digestor-cli "$cli_root"
+check "digestor holds the files of its list, no other" files_listed digestor "$window_root"
 
-# Nothing else either, apart from the translations and the manual, which grow by folder.
-nothing_else() {
-  local extra
-  extra=$(cd "$root/usr" && find . -type f | sed 's|^\./||' | sort |
-    grep -v -e '^share/digestor/Languages/' -e '^share/doc/digestor/manual/' |
-    comm -23 - <(grep -v '^#' "$top/dist/installed-files.txt" | sort))
-  [ -z "$extra" ] || { echo "not in dist/installed-files.txt:"; echo "$extra"; false; }
+# The translations are the command line's: the window's package has none of its own.
+languages_in_cli() {
+  [ -n "$(ls "$cli_root/usr/share/digestor/Languages/"*.po)" ] && [ ! -e "$window_root/usr/share/digestor/Languages" ]
 }
-check "no file the list does not name" nothing_else
+check "the translation catalogues are in digestor-cli" languages_in_cli
 
 only_programs_in_bin() {
-  local found
-  found=$(cd "$root/usr/bin" && ls | tr '\n' ' ')
-  [ "$found" = "digestor digestor-cli " ] || { echo "usr/bin: $found"; false; }
+  local cli_found window_found
+  cli_found=$(cd "$cli_root/usr/bin" && ls | tr '\n' ' ')
+  window_found=$(cd "$window_root/usr/bin" && ls | tr '\n' ' ')
+  [ "$cli_found" = "digestor-cli " ] && [ "$window_found" = "digestor " ] ||
+    { echo "usr/bin: $cli_found / $window_found"; false; }
   [ ! -e "$root/usr/bin/Languages" ] && [ ! -e "$root/usr/bin/Storage.ini" ]
 }
-check "usr/bin holds the two programs only" only_programs_in_bin
+check "usr/bin holds each package's program only" only_programs_in_bin
 
 storage_template() {
-  [ "$(cat "$root/usr/share/digestor/Storage.ini")" = '#USERPROFILE#.config/#APPVENDOR#/#APPNAME#' ]
+  [ "$(cat "$window_root/usr/share/digestor/Storage.ini")" = '#USERPROFILE#.config/#APPVENDOR#/#APPNAME#' ]
 }
 check "Storage.ini sends the settings to ~/.config" storage_template
 
 no_lintian_errors() {
-  lintian --pedantic --info "$deb" > "$work/lintian" 2>&1
+  lintian --pedantic --info "$1" > "$work/lintian" 2>&1
   cat "$work/lintian"
   ! grep -q '^E: ' "$work/lintian"
 }
-check "lintian reports no errors" no_lintian_errors
+check "lintian reports no errors in digestor-cli" no_lintian_errors "$cli_deb"
+check "lintian reports no errors in digestor" no_lintian_errors "$window_deb"
 
-check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml"
+check "appstreamcli validate" appstreamcli validate --no-net "$window_root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml"
 
 desktop_files() {
-  local apps=$root/usr/share/applications
+  local apps=$window_root/usr/share/applications
   desktop-file-validate "$apps/io.github.quarnel.Digestor.desktop" "$apps/io.github.quarnel.Digestor.Verify.desktop" || return 1
   # The program's own entry is the default for no type at all; the verifying entry only
   # for checksum files.
@@ -121,7 +290,7 @@ check "desktop files valid, default for checksum files only" desktop_files
 
 mime_types() {
   mkdir -p "$work/mime/packages" "$work/named"
-  cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" \
+  cp /usr/share/mime/packages/freedesktop.org.xml "$window_root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" \
     "$work/mime/packages/"
   update-mime-database "$work/mime" 2>/dev/null || return 1
   local pattern type name found
@@ -150,10 +319,10 @@ mime_types() {
     grep -qx 'text/x-b2sum text/plain' "$work/mime/subclasses" || return 1
   # Every type declared is one the verifying entry opens and the metainfo provides.
   local declared claimed provided
-  declared=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" | sort)
-  claimed=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/io.github.quarnel.Digestor.Verify.desktop" | tr ';' '\n' |
+  declared=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$window_root/usr/share/mime/packages/io.github.quarnel.Digestor.xml" | sort)
+  claimed=$(sed -n 's/^MimeType=//p' "$window_root/usr/share/applications/io.github.quarnel.Digestor.Verify.desktop" | tr ';' '\n' |
             sed '/^$/d' | sort)
-  provided=$(sed -n 's/.*<mediatype>\(.*\)<\/mediatype>.*/\1/p' "$root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml" | sort)
+  provided=$(sed -n 's/.*<mediatype>\(.*\)<\/mediatype>.*/\1/p' "$window_root/usr/share/metainfo/io.github.quarnel.Digestor.metainfo.xml" | sort)
   [ "$declared" = "$claimed" ] || { diff <(echo "$declared") <(echo "$claimed"); return 1; }
   [ "$declared" = "$provided" ] || { diff <(echo "$declared") <(echo "$provided"); return 1; }
 }
@@ -161,8 +330,7 @@ check "checksum MIME types register, as text, and their file names get them" mim
 
 man_pages() {
   local page header
-  for page in digestor digestor-cli; do
-    page=$root/usr/share/man/man1/$page.1.gz
+  for page in "$window_root/usr/share/man/man1/digestor.1.gz" "$cli_root/usr/share/man/man1/digestor-cli.1.gz"; do
     gzip -t "$page" || return 1
     # gzip -n: no file name (flag bit 3) and no time stamp, so builds are reproducible.
     header=$(od -An -tx1 -j3 -N5 "$page" | tr -d ' \n')
@@ -177,7 +345,7 @@ check "man pages compressed with gzip -9n, render without warnings" man_pages
 # complete WORDS...: what the completion offers for the last word.
 complete_words() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _digestor_cli; echo "${COMPREPLY[*]}"' \
-    _ "$root/usr/share/bash-completion/completions/digestor-cli" "$@"
+    _ "$cli_root/usr/share/bash-completion/completions/digestor-cli" "$@"
 }
 completion() {
   [ "$(complete_words digestor-cli --ty)" = "--type" ] &&
@@ -188,8 +356,9 @@ completion() {
 }
 check "bash completion offers options and values" completion
 
-# --- the programs from the unpacked root ---------------------------------------------
-cli=$root/usr/bin/digestor-cli
+# --- the programs from the unpacked roots --------------------------------------------
+# The command line from its own package's root: it needs nothing of the window's.
+cli=$cli_root/usr/bin/digestor-cli
 # The program's version text drops the trailing zero parts: 4.1.0.0 is "4.1", 4.1.2.0 "4.1.2".
 short_version=$(sed -E 's/(\.0)+$//' <<<"$version")
 cli_version() {
@@ -208,7 +377,8 @@ cli_hashes() {
 }
 check "digestor-cli hashes like md5sum and sha256sum" cli_hashes
 
-# The window, offscreen, with a temporary HOME: --write-pot starts every window and ends.
+# The window from the root that holds both packages, as installed: the translations are
+# digestor-cli's. Offscreen, with a temporary HOME: --write-pot starts every window and ends.
 # The translation named by --LANG must be read from the unpacked data folder.
 home=$work/home
 languages_found() {
@@ -258,10 +428,9 @@ script_names() {
   mkdir -p "$work/fake"
   printf '#!/bin/sh\nprintf "<%%s>" "$@"\n' > "$work/fake/digestor"
   chmod +x "$work/fake/digestor"
-  [ "$(PATH=$work/fake:$PATH "$root/usr/share/digestor/nautilus-scripts/Compute checksums with Digestor" \
+  [ "$(PATH=$work/fake:$PATH "$window_root/usr/share/digestor/nautilus-scripts/Compute checksums with Digestor" \
         'a b' --LANG=de -x)" = '<a b><./--LANG=de><./-x>' ]
 }
 check "file-manager script keeps names as names" script_names
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -99,7 +99,8 @@ thread() {
 }
 
 # A stage run by a script of its own, whose output holds one line "LABEL: N passed, N
-# failed": label, command... The stage fails when the line is missing or the script fails.
+# failed[, N skipped]": label, command... The stage fails when the line is missing or the
+# script fails.
 counted_script() {
   local label=$1
   shift
@@ -109,7 +110,7 @@ counted_script() {
   "$@" | tee "$log"
   local status=${PIPESTATUS[0]}
   local counts
-  counts=$(sed -n "s/^$label: \([0-9]* passed, [0-9]* failed\)\$/\1/p" "$log" | tail -n 1)
+  counts=$(sed -n "s/^$label: \([0-9]* passed, [0-9]* failed\(, [0-9]* skipped\)\?\)\$/\1/p" "$log" | tail -n 1)
   rm -f "$log"
   if [ -z "$counts" ]; then
     stage_failed=1
@@ -117,16 +118,17 @@ counted_script() {
   fi
   stage_passed=${counts%% passed*}
   stage_failed=${counts#*passed, }
-  stage_failed=${stage_failed%% failed}
+  stage_failed=${stage_failed%% failed*}
+  case $counts in *skipped) stage_skipped=${counts##*failed, } stage_skipped=${stage_skipped%% skipped} ;; esac
   if [ "$status" -ne 0 ] && [ "$stage_failed" -eq 0 ]; then stage_failed=1; fi
 }
 
 fuzz() { JOBS=$jobs counted_script "fuzz targets" bash scripts/run-fuzz.sh; }
 
-# The Debian package. scripts/test-package.sh ends with a bare count line, which gets a
+# The Debian packages. scripts/test-package.sh ends with a bare count line, which gets a
 # label here, so that the gate's closing line is the only bare one.
 package_checks() {
-  DIGESTOR_JOBS=$jobs bash scripts/test-package.sh | sed -u 's/^\([0-9]* passed, [0-9]* failed\)$/package checks: \1/'
+  DIGESTOR_JOBS=$jobs bash scripts/test-package.sh | sed -u 's/^\([0-9]* passed, [0-9]* failed\(, [0-9]* skipped\)\?\)$/package checks: \1/'
 }
 package() { counted_script "package checks" package_checks; }
 

@@ -1,9 +1,10 @@
 # Installs the build into a fresh prefix and checks the layout the program relies on:
-# every file of dist/installed-files.txt, the programs alone in bin/, the exact storage
+# every file of the packages' lists (dist/installed-files-*.txt), each install component
+# holding its package's files, the programs alone in bin/, the exact storage
 # template, desktop files that claim no generic file or folder type, icons of the sizes
 # their folders name; and, in the build folder, the help files beside the program but
 # no Storage.ini.
-# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=... -DMANIFEST=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=... -DMANIFEST_DIR=<source>/dist -P check_install.cmake
 
 function(fail)
   message(FATAL_ERROR ${ARGN})
@@ -16,12 +17,58 @@ if(NOT Result EQUAL 0)
   fail("cmake --install failed: ${Result}")
 endif()
 
-file(STRINGS ${MANIFEST} Expected REGEX "^[^#]")
-foreach(Path IN LISTS Expected)
-  if(NOT EXISTS "${PREFIX}/${Path}")
-    fail("not installed: ${Path}")
-  endif()
+file(GLOB Manifests ${MANIFEST_DIR}/installed-files-*.txt)
+list(LENGTH Manifests Count)
+if(Count LESS 2)
+  fail("no lists of installed files in ${MANIFEST_DIR}: ${Manifests}")
+endif()
+foreach(Manifest IN LISTS Manifests)
+  file(STRINGS ${Manifest} Expected REGEX "^[^#]")
+  foreach(Path IN LISTS Expected)
+    if(NOT EXISTS "${PREFIX}/${Path}")
+      fail("not installed: ${Path} (${Manifest})")
+    endif()
+  endforeach()
 endforeach()
+# Each Debian package is one install component (cmake/Package.cmake): a component installs
+# exactly its package's list, apart from the folders that grow (the translations, the
+# manual), and no install rule is left without one, which neither package would hold.
+foreach(Pair cli:digestor-cli window:digestor Unspecified:)
+  string(REGEX MATCH "^([^:]*):(.*)$" Pair "${Pair}")
+  set(Component ${CMAKE_MATCH_1})
+  set(Package ${CMAKE_MATCH_2})
+  set(ComponentPrefix ${PREFIX}-${Component})
+  file(REMOVE_RECURSE ${ComponentPrefix})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${ComponentPrefix} --component ${Component}
+    RESULT_VARIABLE Result OUTPUT_QUIET)
+  if(NOT Result EQUAL 0)
+    fail("cmake --install --component ${Component} failed: ${Result}")
+  endif()
+  set(Listed)
+  if(Package)
+    file(STRINGS ${MANIFEST_DIR}/installed-files-${Package}.txt Listed REGEX "^[^#]")
+  endif()
+  file(GLOB_RECURSE Installed RELATIVE ${ComponentPrefix} ${ComponentPrefix}/*)
+  foreach(Files Installed Listed)
+    list(FILTER ${Files} EXCLUDE REGEX "^share/(digestor/Languages|doc/digestor/manual)/")
+  endforeach()
+  set(Extra ${Installed})
+  set(Missing ${Listed})
+  if(Listed)
+    list(REMOVE_ITEM Extra ${Listed})
+  endif()
+  if(Installed)
+    list(REMOVE_ITEM Missing ${Installed})
+  endif()
+  if(Extra OR Missing)
+    list(JOIN Extra ", " Extra)
+    list(JOIN Missing ", " Missing)
+    fail("the component ${Component} installs files its package's list does not name: '${Extra}'."
+         " It leaves out files of the list: '${Missing}'.")
+  endif()
+  file(REMOVE_RECURSE ${ComponentPrefix})
+endforeach()
+
 file(GLOB InBin RELATIVE ${PREFIX}/bin ${PREFIX}/bin/*)
 list(SORT InBin)
 if(NOT InBin STREQUAL "digestor;digestor-cli")
