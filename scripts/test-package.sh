@@ -371,9 +371,9 @@ check "digestor-cli --version" cli_version
 cli_hashes() {
   mkdir -p "$work/data"
   head -c 1000003 /dev/urandom > "$work/data/a b.bin"
-  # By default it writes what md5sum and sha256sum write, byte for byte.
+  # It writes what md5sum and sha256sum write, byte for byte; SHA-256 by default.
   (cd "$work/data" && cmp <("$cli" --type MD5 'a b.bin') <(md5sum 'a b.bin') &&
-    cmp <("$cli" --type SHA256 'a b.bin') <(sha256sum 'a b.bin'))
+    cmp <("$cli" 'a b.bin') <(sha256sum 'a b.bin'))
 }
 check "digestor-cli hashes like md5sum and sha256sum" cli_hashes
 
