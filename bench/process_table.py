@@ -126,7 +126,7 @@ def main():
     # name, work, ours, reference, shell reference, target time ratio, memory ratio, runs, data
     rows = [
         ("tiny", "3-byte file, SHA-256 vs sha256sum", [cli, "--type", "SHA256", tiny], ["sha256sum", tiny],
-         False, 3.0, None, a.runs * 4, lambda: make_file(tiny, 3)),
+         False, 1.3, None, a.runs * 4, lambda: make_file(tiny, 3)),
         ("eight", f"{big_name}, eight types vs rhash", [cli, "--compute", EIGHT, "--type", "MD5", big],
          ["rhash"] + RHASH_EIGHT + [big], False, 0.30, None, a.runs, None),
         ("ten", f"{big_name}, all ten vs digestor-cli --type MD2", [cli, "--compute", ALL_TEN, big],
@@ -138,7 +138,10 @@ def main():
         ("md5", f"{big_name}, MD5 vs openssl dgst", [cli, "--type", "MD5", big],
          ["openssl", "dgst", "-md5", big], False, 1.02, None, a.runs, None),
         ("files-4k", "100,000 files of 4 KiB, MD5 vs rhash -r --md5", [cli, "-j", str(nproc), "--type", "MD5", small_tree],
-         ["rhash", "-r", "--md5", small_tree], False, 0.30, 2.0, a.runs,
+         ["rhash", "-r", "--md5", small_tree], False, 0.30, 1.5, a.runs,
+         lambda: make_tree(small_tree, 100000, 4096)),
+        ("files-4k-j1", "100,000 files of 4 KiB, MD5, -j 1 vs rhash -r --md5", [cli, "-j", "1", "--type", "MD5", small_tree],
+         ["rhash", "-r", "--md5", small_tree], False, 1.0, 1.2, a.runs,
          lambda: make_tree(small_tree, 100000, 4096)),
         ("files-64k", f"20,000 files of 64 KiB, MD5 vs xargs -P{nproc} md5sum", [cli, "-j", str(nproc), "--type", "MD5", mid_tree],
          f"find '{mid_tree}' -type f -print0 | xargs -0 -P{nproc} md5sum", True, 1.2, None, a.runs,
