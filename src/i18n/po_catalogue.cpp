@@ -1,6 +1,8 @@
 #include "po_catalogue.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -194,6 +196,44 @@ int HexValue(char h) {
   return -1;
 }
 
+// Runs of code points with a lower case letter, as QString::toLower maps them.
+struct LowerCaseRun {
+  char32_t first, last;
+  int step;
+  long delta;
+};
+constexpr LowerCaseRun kLowerCaseRuns[] = {
+#include "lower_case_table.inc"
+};
+
+char32_t LowerCase(char32_t c) {
+  if (c == 0x130) return 'i';
+  const auto* run = std::upper_bound(std::begin(kLowerCaseRuns), std::end(kLowerCaseRuns), c,
+                                     [](char32_t value, const LowerCaseRun& r) { return value < r.first; });
+  if (run == std::begin(kLowerCaseRuns)) return c;
+  --run;
+  if (c > run->last || (c - run->first) % static_cast<char32_t>(run->step) != 0) return c;
+  return static_cast<char32_t>(static_cast<long>(c) + run->delta);
+}
+
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 // The whole file, or nothing when it cannot be read or is larger than kMaxCatalogueFileSize.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file_name) {
   std::error_code error;
@@ -299,19 +339,27 @@ bool IsWellFormedUtf8(std::string_view text) {
 }
 
 std::string FoldIdentifier(std::string_view identifier) {
-  static constexpr std::string_view kKelvinSign = "\xE2\x84\xAA";
   std::string folded;
   folded.reserve(identifier.size());
-  for (std::size_t i = 0; i < identifier.size(); ++i) {
-    const char c = identifier[i];
-    if (c >= 'A' && c <= 'Z') {
-      folded.push_back(static_cast<char>(c + ('a' - 'A')));
-    } else if (c == kKelvinSign[0] && identifier.substr(i, kKelvinSign.size()) == kKelvinSign) {
-      folded.push_back('k');
-      i += kKelvinSign.size() - 1;
-    } else {
-      folded.push_back(c);
+  const std::size_t n = identifier.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(identifier[i]);
+    if (b < 0x80) {
+      folded.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + ('a' - 'A')) : static_cast<char>(b));
+      ++i;
+      continue;
     }
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    if (n - i < length || !IsWellFormedUtf8(identifier.substr(i, length))) {
+      folded.push_back(static_cast<char>(b));  // not UTF-8: the byte stands for itself
+      ++i;
+      continue;
+    }
+    char32_t c = b & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(identifier[i + k]) & 0x3F);
+    AppendUtf8(LowerCase(c), &folded);
+    if (c == 0x130) AppendUtf8(0x307, &folded);  // "İ" is "i" with a combining dot above
+    i += length;
   }
   return folded;
 }

@@ -4,8 +4,8 @@
 //
 // An entry's identifier is its msgctxt when it has one, otherwise the first word of its
 // first "#:" reference comment; the program writes both (see Languages/TRANSLATING.md).
-// Identifiers are matched without regard to the case of ASCII letters (the program's
-// identifiers are ASCII; the Kelvin sign U+212A counts as "k", as it does in Unicode).
+// Identifiers are matched without regard to letter case, lower-cased as QString::toLower
+// does it (lower_case_table.inc).
 //
 // A PO file is outside input: whatever it holds, loading never fails hard. Entries that
 // are broken (an unterminated string, text outside quotes, bytes that are not UTF-8) are
@@ -77,6 +77,6 @@ bool DecodePoLiteral(std::string_view escaped, std::string* text);
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF, no sequence cut off).
 bool IsWellFormedUtf8(std::string_view text);
-// The identifier as the catalogue compares it: ASCII letters (and the Kelvin sign) in
-// lower case.
+// The identifier as the catalogue compares it: every letter in lower case, as
+// QString::toLower gives it; bytes that are not UTF-8 stay as they are.
 std::string FoldIdentifier(std::string_view identifier);

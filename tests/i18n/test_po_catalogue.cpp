@@ -52,6 +52,8 @@ TEST(PoCatalogue, ReadingRules) {
              "ey",
              "Key", "Schl\xC3\xBCssel"),
        "fmain.skey", "Other", "Schl\xC3\xBCssel"},
+      {"letters beyond ASCII are matched without regard to case", Entry("fMain.s\xC3\x84\xCE\xA3", "A", "Ae"),
+       "FMAIN.S\xC3\xA4\xCF\x83", "Other", "Ae"},
       {"without an identifier match the English text finds the entry", Entry("fMain.sone", "Finished", "Fertig"),
        "fMain.sother", "Finished", "Fertig"},
       {"the first of two entries with the same English text answers",

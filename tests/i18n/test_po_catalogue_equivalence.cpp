@@ -89,6 +89,7 @@ int ExpectSameAnswers(const std::string& data, const std::string& what) {
   for (const CatalogueEntry& e : po.entries()) {
     queries.emplace_back(e.identifier, e.original);
     queries.emplace_back(SwapAsciiCase(e.identifier), "");
+    queries.emplace_back(Utf8(Query(e.identifier).toUpper()), "");
     queries.emplace_back("", e.original);
     queries.emplace_back("no.such.identifier", e.original);
     queries.emplace_back(e.identifier, "no such text");
@@ -112,6 +113,22 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
+}
+
+TEST(PoCatalogueEquivalence, IdentifiersAreLowerCasedAsQtDoes) {
+  int differing = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const QString text = QString::fromUcs4(&c, 1);
+    const std::string folded = FoldIdentifier(Utf8(text));
+    if (folded != Utf8(text.toLower()) && ++differing <= 10) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+  }
+  EXPECT_EQ(differing, 0);
+  // Bytes that are not UTF-8 are no letters.
+  EXPECT_EQ(FoldIdentifier("A\xFF\xC3"
+                           "B\xE2\x84"),
+            "a\xFF\xC3"
+            "b\xE2\x84");
 }
 
 TEST(PoCatalogueEquivalence, TheShippedGermanTranslation) {
@@ -146,6 +163,11 @@ TEST(PoCatalogueEquivalence, HostileFiles) {
        "msgid \"e\"\nmsgstr \"\xED\x9F\xBF\"\n\nmsgid \"f\"\nmsgstr \"\xED\xBF\xBF\"\n\n"
        "msgid \"g\"\nmsgstr \"\xF0\x8F\xBF\xBF\"\n\nmsgid \"h\"\nmsgstr \"\xC2\x80\xDF\xBF\"\n\n"
        "msgid \"i\"\nmsgstr \"\xF8\x88\x80\x80\x80\"\n\nmsgid \"j\"\nmsgstr \"\xE2\x82\"\n"},
+      {"identifiers in other letter case, beyond ASCII too",
+       "#: \xC3\x84rger\nmsgid \"a\"\nmsgstr \"1\"\n\n#: \xC3\xA4RGER\nmsgid \"b\"\nmsgstr \"2\"\n\n"
+       "#: \xC4\xB0\nmsgid \"c\"\nmsgstr \"3\"\n\n#: i\xCC\x87\nmsgid \"d\"\nmsgstr \"4\"\n\n"
+       "#: \xCE\xA3\xCE\xA3\nmsgid \"e\"\nmsgstr \"5\"\n\n#: \xCF\x83\xCF\x82\nmsgid \"f\"\nmsgstr \"6\"\n\n"
+       "#: \xF0\x90\x90\x80\nmsgid \"g\"\nmsgstr \"7\"\n\n#: \xF0\x90\x90\xA8\nmsgid \"h\"\nmsgstr \"8\"\n"},
       {"identifiers in ASCII letter case and the Kelvin sign",
        "#: fMain.sKey\nmsgid \"a\"\nmsgstr \"1\"\n\n#: FMAIN.SKEY\nmsgid \"b\"\nmsgstr \"2\"\n\n"
        "#: fmain.s\xE2\x84\xAA"
