@@ -38,6 +38,12 @@ bool EndsWithCaseless(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
+// Where the install rules put the data, relative to the program's folder
+// (src/i18n/CMakeLists.txt passes it as src/settings does for uDataFolder.cpp).
+#ifndef DIGESTOR_DATA_FROM_BIN
+#define DIGESTOR_DATA_FROM_BIN "../share/digestor"
+#endif
+
 LocaleEnvironment LocaleEnvironment::FromProcess() {
   return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
 }
@@ -112,6 +118,27 @@ std::filesystem::path FindCatalogueFile(const std::filesystem::path& folder, std
   }
   if (names.empty()) return {};
   return dir / *std::min_element(names.begin(), names.end());
+}
+
+std::filesystem::path LanguagesFolderFor(const std::filesystem::path& program_folder) {
+  std::filesystem::path folder = program_folder.lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // "/usr/bin/" is "/usr/bin"
+  // Only a program in a folder named "bin" counts: a build folder that happens to have a
+  // share/digestor folder two levels up must not pick up someone else's data.
+  if (folder.filename() == "bin") {
+    const std::filesystem::path installed = (folder / DIGESTOR_DATA_FROM_BIN).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error)) return installed / "Languages";
+  }
+  return folder / "Languages";
+}
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+  if (!error && program.has_parent_path()) return program.parent_path();
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::filesystem::path(".") : current;
 }
 
 CatalogueChoice ChooseCatalogue(const std::filesystem::path& languages_folder, const LocaleEnvironment& environment) {

@@ -43,6 +43,15 @@ std::vector<std::string> LocaleForms(std::string_view locale);
 // The catalogue for code in folder, or an empty path.
 std::filesystem::path FindCatalogueFile(const std::filesystem::path& folder, std::string_view code);
 
+// The Languages folder of the data folder of a program in program_folder, by the rule of
+// the window's data folder (uDataFolder.h): <prefix>/share/digestor/Languages for a
+// program in a folder named "bin" whose prefix holds the install's data folder, else the
+// Languages folder beside the program.
+std::filesystem::path LanguagesFolderFor(const std::filesystem::path& program_folder);
+// The running program's folder, every symbolic link resolved; the current folder when the
+// system does not tell.
+std::filesystem::path ProgramFolder();
+
 struct CatalogueChoice {
   std::string code;            // the form that found the file: "de"; empty for English
   std::filesystem::path file;  // the PO file; empty for English

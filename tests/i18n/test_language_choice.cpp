@@ -138,3 +138,27 @@ TEST_F(LanguageFolder, TheChosenCatalogueAnswersTheResourceTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LanguageFolder, TheLanguagesFolderOfAnInstalledCopyOrBesideTheProgram) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder_ / "usr/bin");
+  fs::create_directories(folder_ / "usr/share/digestor/Languages");
+  fs::create_directories(folder_ / "opt/bin");  // no share/digestor beside it
+  fs::create_directories(folder_ / "build/out");
+  fs::create_directories(folder_ / "build/share/digestor");
+  const struct {
+    fs::path program_folder;
+    fs::path languages;
+  } cases[] = {
+      {folder_ / "usr/bin", folder_ / "usr/share/digestor/Languages"},
+      {folder_ / "usr/bin/", folder_ / "usr/share/digestor/Languages"},
+      {folder_ / "opt/bin", folder_ / "opt/bin/Languages"},
+      {folder_ / "build/out", folder_ / "build/out/Languages"},  // only a "bin" folder is an install
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguagesFolderFor(c.program_folder), c.languages) << c.program_folder;
+  EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "i18n_core_tests"));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 // that a string added to the command line is compared without this test changing.
 #include "language_choice.h"
 #include "resource_text.h"
+#include "uDataFolder.h"
 #include "uLanguages.h"
 #include "uResourceStrings.h"
 #include "uTranslationKit.h"
@@ -24,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +153,22 @@ class ScopedLocale {
   static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   std::map<std::string, std::optional<std::string>> saved_;
 };
+
+TEST(ResourceTextEquivalence, TheLanguagesFolderIsTheWindowsDataFolders) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("languages_folder_" + std::to_string(::getpid()));
+  fs::create_directories(root / "usr/bin");
+  fs::create_directories(root / "usr/share/digestor");
+  fs::create_directories(root / "opt/bin");
+  fs::create_directories(root / "build/out");
+  fs::create_directories(root / "build/share/digestor");
+  for (const char* program : {"usr/bin", "opt/bin", "build/out"}) {
+    const fs::path program_folder = root / program;
+    const fs::path qt = fs::path(DataFolderFor(QString::fromStdString(program_folder.string())).toStdString());
+    EXPECT_EQ(LanguagesFolderFor(program_folder), (qt / "Languages").lexically_normal()) << program;
+  }
+  fs::remove_all(root);
+}
 
 TEST(ResourceTextEquivalence, TheCommandLineSpeaksTheSameGermanAsTheQtPath) {
   const std::vector<Declared> strings = CommandLineStrings();
