@@ -1,6 +1,7 @@
 #include "po_catalogue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
