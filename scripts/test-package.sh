@@ -377,6 +377,13 @@ cli_hashes() {
 }
 check "digestor-cli hashes like md5sum and sha256sum" cli_hashes
 
+# Its messages come from the catalogues of its own package, chosen by the environment.
+cli_german() {
+  [[ $(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$cli" --bogus 2>&1) == 'digestor-cli: unbekannte Option "--bogus" (siehe "digestor-cli --help")' ]] &&
+    [[ $(LANGUAGE= LC_ALL=C LANG=de_DE.UTF-8 "$cli" --bogus 2>&1) == 'digestor-cli: unknown option "--bogus" (see "digestor-cli --help")' ]]
+}
+check "digestor-cli speaks German from its own catalogues under LANG=de_DE.UTF-8" cli_german
+
 # The window from the root that holds both packages, as installed: the translations are
 # digestor-cli's. Offscreen, with a temporary HOME: --write-pot starts every window and ends.
 # The translation named by --LANG must be read from the unpacked data folder.

@@ -1,5 +1,6 @@
 #include "uStartup.h"
 
+#include "cli_texts.h"
 #include "fAbout.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
@@ -59,6 +60,9 @@ TDigestorSession::~TDigestorSession() {
 }
 
 void TDigestorSession::Start(const QStringList& Arguments) {
+  // The command line's texts are the program's too: its translation template lists them,
+  // so that one catalogue translates both programs.
+  RegisterCommandLineTexts();
   FQueue = std::make_unique<TFileQueue>();
 
   InitStorage(QStringLiteral("Storage.ini"), QStringLiteral("Quarnel"), QStringLiteral("Digestor"));

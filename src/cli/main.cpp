@@ -1,4 +1,5 @@
 // digestor-cli: the headless face of Digestor's engine, for scripts.
+#include "cli_translation.h"
 #include "uCliCheck.h"
 #include "uCliOptions.h"
 #include "uCliProcess.h"
@@ -88,6 +89,7 @@ int RunProgram(int argc, char** argv) {
   SetStandardInputClosed(Reserved.Closed[STDIN_FILENO]);
   QCoreApplication App(argc, argv);
   RememberNativeArguments(argc, argv);
+  TranslateCommandLine();
   TCliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
   TCliOptions Options;
   QString Error;

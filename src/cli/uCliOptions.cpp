@@ -3,34 +3,14 @@
 #include "option_table.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumFile.h"
+#include "cli_texts.h"
 #include "uResourceStrings.h"
 #include "uVersionInfo.h"
 
 #include <utility>
 
-DIGESTOR_RESOURCESTRING(scliunknownoption, "uCliOptions", "unknown option \"%s\"");
-DIGESTOR_RESOURCESTRING(sclineedsvalue, "uCliOptions", "option \"%s\" needs a value");
-DIGESTOR_RESOURCESTRING(sclitakesnovalue, "uCliOptions", "option \"%s\" takes no value");
-DIGESTOR_RESOURCESTRING(scliunknowntype, "uCliOptions", "unknown hash type \"%s\"");
-DIGESTOR_RESOURCESTRING(sclibadtypelist, "uCliOptions", "bad list of hash types \"%s\"");
-DIGESTOR_RESOURCESTRING(scliunknownformat, "uCliOptions", "unknown format \"%s\" (sum or sfv)");
-DIGESTOR_RESOURCESTRING(sclinotcomputed, "uCliOptions", "--type %s is not among the computed types");
-DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
-DIGESTOR_RESOURCESTRING(sclinamesclash, "uCliOptions", "--bare-names and --full-path exclude each other");
-DIGESTOR_RESOURCESTRING(sclionlywithcheck, "uCliOptions", "option \"%s\" only works with --check");
-DIGESTOR_RESOURCESTRING(sclinotwithcheck, "uCliOptions", "option \"%s\" does not work with --check");
-DIGESTOR_RESOURCESTRING(sclinotwithembedded, "uCliOptions", "option \"%s\" does not work with --check-embedded");
-DIGESTOR_RESOURCESTRING(sclibadjobs, "uCliOptions", "bad number of jobs \"%s\"");
-DIGESTOR_RESOURCESTRING(scliusageerror, "uCliOptions", "digestor-cli: %s (see \"digestor-cli --help\")");
 
 namespace {
-const bool Registered =
-    (RegisterResourceStrings({&scliunknownoption, &sclineedsvalue, &sclitakesnovalue, &scliunknowntype,
-                              &sclibadtypelist, &scliunknownformat, &sclinotcomputed, &sclinopath, &sclinamesclash,
-                              &sclionlywithcheck, &sclinotwithcheck, &sclinotwithembedded, &sclibadjobs,
-                              &scliusageerror}),
-     true);
-
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
 QString TypeKey(const QString& Name) {
   QString Key;

@@ -1,5 +1,6 @@
 #include "uCliProcess.h"
 
+#include "cli_texts.h"
 #include "uResourceStrings.h"
 #include "uStreams.h"
 
@@ -16,11 +17,8 @@
 #include <csignal>
 #include <cstring>
 
-DIGESTOR_RESOURCESTRING(scliwriteerror, "uCliProcess", "digestor-cli: write error: %s");
 
 namespace {
-const bool Registered = (RegisterResourceStrings({&scliwriteerror}), true);
-
 int SignalPipe[2] = {-1, -1};
 std::atomic<int> FirstSignal{0};
 

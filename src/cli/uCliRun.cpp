@@ -1,5 +1,7 @@
 #include "uCliRun.h"
 
+#include "cli_texts.h"
+
 #include "uFunctions.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
@@ -16,17 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 
-DIGESTOR_RESOURCESTRING(sclijobslowered, "uCliRun",
-                        "digestor-cli: --jobs lowered from %s to %s: the limit of open files (%s) allows no more");
-DIGESTOR_RESOURCESTRING(sclithreadslowered, "uCliRun",
-                        "digestor-cli: --jobs lowered from %s to %s: the system made no more threads");
-DIGESTOR_RESOURCESTRING(sclinothread, "uCliRun", "digestor-cli: cannot start a thread to hash with");
-DIGESTOR_RESOURCESTRING(sclifilenotfound, "uCliRun", "File not found: %s");
 
 namespace {
-const bool Registered =
-    (RegisterResourceStrings({&sclijobslowered, &sclithreadslowered, &sclinothread, &sclifilenotfound}), true);
-
 constexpr qsizetype RefillBatch = 64;
 // Descriptors a job may hold at once: the file it reads, its worker's wake-up token, and
 // one the way to a long path takes.

@@ -278,6 +278,29 @@ TEST_F(CliRun, LittleMemoryIsOneMessageNeverACrash) {
   }
 }
 
+// The messages are the catalogue's that the environment chooses, as a gettext program
+// chooses it: LC_ALL, then LC_MESSAGES, then LANG; C is English whatever the others say.
+// The texts of the modules below the command line come from the same catalogue.
+TEST_F(CliRun, MessagesAreInTheLanguageTheEnvironmentChooses) {
+  const struct {
+    const char* Environment;
+    const char* Arguments;
+    QByteArray Err;
+  } Cases[] = {
+      {"LANG=de_DE.UTF-8", "--bogus", "digestor-cli: unbekannte Option \"--bogus\" (siehe \"digestor-cli --help\")\n"},
+      {"LANG=de_DE.UTF-8", "nothing-here", "digestor-cli: Datei nicht gefunden: nothing-here\n"},
+      {"LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8", "--jobs x abc.txt", "digestor-cli: ungültige Anzahl von Aufträgen \"x\" (siehe \"digestor-cli --help\")\n"},
+      {"LANG=de_DE.UTF-8 LC_ALL=C", "--bogus", "digestor-cli: unknown option \"--bogus\" (see \"digestor-cli --help\")\n"},
+      {"LANG=fr_FR.UTF-8", "nothing-here", "digestor-cli: File not found: nothing-here\n"},
+  };
+  for (const auto& C : Cases) {
+    const TResult R = Shell(QStringLiteral("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES %1 " DIGESTOR_CLI " %2")
+                                .arg(QLatin1String(C.Environment), QLatin1String(C.Arguments)),
+                            Dir.path());
+    EXPECT_EQ(R.Err, C.Err) << C.Environment << " " << C.Arguments;
+  }
+}
+
 TEST_F(CliRun, OnlyMissingPathsStillWritesTheHeaderWhenAsked) {
   EXPECT_EQ(RunCli({"nothing-here"}, Dir.path()).Out, QByteArray());
   const TResult R = RunCli({"--header", "nothing-here"}, Dir.path());
