@@ -190,7 +190,7 @@ void TFormMain::ActionSaveLogExecute() {
       if (!NextLogRecord(Record)) return false;
       if (Names == lnRelative) {
         Relative = std::make_unique<THashFile>(ListFolder.relativeFilePath(Record->FilePath));
-        if (!Record->HashListBusy()) Relative->HashList = Record->HashList;
+        Relative->HashList = Record->HashList;
         Relative->Properties = Record->Properties;
         Record = Relative.get();
       }
