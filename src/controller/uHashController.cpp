@@ -16,7 +16,7 @@ THashController::THashController(TFileQueue& Queue, TLogMode LogMode, unsigned D
     if (HandleNotifications(SliceBudgetMs)) FSliceTimer.start();
   });
   FClock.start();
-  FSpeedMeter.Reset(Now());
+  FSpeedMeter.Reset(Now(), FWorker->TotalBytes());
 }
 
 THashController::~THashController() {
@@ -140,6 +140,6 @@ TCompareModes::TResult THashController::CheckCompareModes(const THashFile& Recor
 
 double THashController::Now() const { return static_cast<double>(FClock.nsecsElapsed()) / 1e9; }
 
-void THashController::ResetSpeedMeter() { FSpeedMeter.Reset(Now()); }
+void THashController::ResetSpeedMeter() { FSpeedMeter.Reset(Now(), FWorker->TotalBytes()); }
 
 std::int64_t THashController::SampleSpeed() { return FSpeedMeter.Sample(Now(), FWorker->TotalBytes()); }

@@ -98,7 +98,7 @@ class THashController final : public QObject {
   TCompareModes& CompareModes() { return FCompareModes; }
   // After Record's digests are shown: runs the compare modes against the log.
   TCompareModes::TResult CheckCompareModes(const THashFile& Record, const TCompareModes::TCompareFiles& CompareFiles);
-  // The next speed sample counts from now and from zero bytes.
+  // The next speed sample counts from now and from the bytes read so far.
   void ResetSpeedMeter();
   // Bytes read per second since the previous sample.
   std::int64_t SampleSpeed();

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-void TSpeedMeter::Reset(double NowSeconds) {
+void TSpeedMeter::Reset(double NowSeconds, std::int64_t TotalBytes) {
   FLastTime = NowSeconds;
-  FLastBytes = 0;
+  FLastBytes = TotalBytes;
 }
 
 std::int64_t TSpeedMeter::Sample(double NowSeconds, std::int64_t TotalBytes) {

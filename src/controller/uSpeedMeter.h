@@ -7,14 +7,12 @@
 
 class TSpeedMeter {
  public:
-  // The next sample counts from NowSeconds and from zero bytes.
-  void Reset(double NowSeconds);
+  // The next sample counts from NowSeconds and from TotalBytes, the worker's count at
+  // that moment (it only grows): what was read before is not read again.
+  void Reset(double NowSeconds, std::int64_t TotalBytes);
   // Bytes per second since the previous sample, rounded to the nearest integer; 0 when no
   // time has passed. The sample becomes the previous one.
   std::int64_t Sample(double NowSeconds, std::int64_t TotalBytes);
-
-  double LastTime() const { return FLastTime; }
-  std::int64_t LastBytes() const { return FLastBytes; }
 
  private:
   double FLastTime = 0;

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -44,8 +43,10 @@ class THashList {
   QStringList FDigests;
 };
 
-// One logged file. The worker creates it and hands it to the log with wnFileStarted,
-// then fills Properties (announced by wnFileProperties) and HashList (wnFileHashed).
+// One logged file. The controller creates it when the worker announces the file
+// (wnFileStarted) and fills Properties and HashList from the worker's wnFileProperties and
+// wnFileHashed notices, on the thread that owns the log; the worker hashes into a record
+// of its own and only ever sends copies.
 class THashFile {
  public:
   explicit THashFile(QString Path) : FilePath(std::move(Path)) {}
@@ -53,20 +54,9 @@ class THashFile {
   // Raises EDigestorError "Failed to read file properties" when the file is not there.
   void ReadProperties();
 
-  // The worker marks the record busy before it hands it over and clears the mark once
-  // HashList holds the finished digests (or will get none: failure, skip). A reader that
-  // walks the log while the worker runs (saving the log) treats a busy record as having
-  // no digests, so it never reads a list that is still being written.
-  void SetHashListBusy(bool Busy) { FHashListBusy.store(Busy, std::memory_order_release); }
-  bool HashListBusy() const { return FHashListBusy.load(std::memory_order_acquire); }
-
-  int ViewerRow = 0;
   const QString FilePath;
   THashList HashList;
   TFileProperties Properties;
-
- private:
-  std::atomic<bool> FHashListBusy{false};
 };
 
 class THashFileList {

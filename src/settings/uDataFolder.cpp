@@ -1,8 +1,8 @@
 #include "uDataFolder.h"
 
-#include "uStorage.h"
-
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // The build passes where the install rules put the data and the documentation, relative
@@ -16,6 +16,22 @@
 
 namespace {
 
+QString& AppFolderOverride() {
+  static QString Folder;
+  return Folder;
+}
+
+QString ExecutableFolder() {
+  // The kernel's link names the executable with every symbolic link resolved.
+  const QString Exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  if (!Exe.isEmpty()) {
+    const QString Folder = QFileInfo(Exe).canonicalPath();
+    if (!Folder.isEmpty()) return Folder;
+  }
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
 // The installed folder at Relative from AppFolder, or empty when this is no installed
 // copy. Only a program in a folder named "bin" counts: a build folder that happens to
 // have a share/digestor folder two levels up must not pick up someone else's data.
@@ -27,6 +43,15 @@ QString InstalledFolder(const QString& AppFolder, const char* Relative) {
 }
 
 }  // namespace
+
+QString IncludeTrailingPathDelimiter(const QString& Path) { return Path.endsWith(PathDelim) ? Path : Path + PathDelim; }
+
+QString GetAppFolder() {
+  const QString& Override = AppFolderOverride();
+  return IncludeTrailingPathDelimiter(Override.isEmpty() ? ExecutableFolder() : Override);
+}
+
+void SetAppFolder(const QString& Folder) { AppFolderOverride() = Folder; }
 
 QString DataFolderFor(const QString& AppFolder) {
   const QString Installed = InstalledFolder(AppFolder, DIGESTOR_DATA_FROM_BIN);

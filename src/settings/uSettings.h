@@ -5,7 +5,7 @@
 
 #include "uFormLocation.h"
 #include "uHashTypes.h"
-#include "uVerificationFile.h"
+#include "verify_format.h"
 
 #include <QString>
 

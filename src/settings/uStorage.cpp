@@ -4,9 +4,7 @@
 #include "uExceptions.h"
 #include "uStreams.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,22 +13,6 @@ namespace {
 QString& StorageFolder() {
   static QString Folder;
   return Folder;
-}
-
-QString& AppFolderOverride() {
-  static QString Folder;
-  return Folder;
-}
-
-QString ExecutableFolder() {
-  // The kernel's link names the executable with every symbolic link resolved.
-  const QString Exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-  if (!Exe.isEmpty()) {
-    const QString Folder = QFileInfo(Exe).canonicalPath();
-    if (!Folder.isEmpty()) return Folder;
-  }
-  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-  return QDir::currentPath();
 }
 
 // The whole file, or empty when it cannot be read completely.
@@ -49,15 +31,6 @@ QString FolderWithDelimiter(int Csidl) {
 }
 
 }  // namespace
-
-QString IncludeTrailingPathDelimiter(const QString& Path) { return Path.endsWith(PathDelim) ? Path : Path + PathDelim; }
-
-QString GetAppFolder() {
-  const QString& Override = AppFolderOverride();
-  return IncludeTrailingPathDelimiter(Override.isEmpty() ? ExecutableFolder() : Override);
-}
-
-void SetAppFolder(const QString& Folder) { AppFolderOverride() = Folder; }
 
 // The folders named in uStorage.h. The desktop's rule that systems older than major
 // version 5 have none of these folders has no counterpart here.

@@ -14,10 +14,11 @@
 //   program folder   - the folder of the running executable, symbolic links resolved.
 #pragma once
 
+// The program folder (GetAppFolder) that "#APPDIR#" names, and IncludeTrailingPathDelimiter.
+#include "uDataFolder.h"
+
 #include <QString>
 #include <QStringList>
-
-inline constexpr QChar PathDelim = QLatin1Char('/');
 
 // Shell-folder numbers the placeholders use.
 inline constexpr int CSIDL_PERSONAL = 0x0005;
@@ -39,16 +40,9 @@ bool FindPlaceholder(const QString& Text, qsizetype Offset, qsizetype& Start, qs
 QString BuildFolderPath(const QString& Folder, const QStringList& Parts);
 QString ExpandEnvironmentVariables(const QString& Text);
 
-QString IncludeTrailingPathDelimiter(const QString& Path);
-
 // With a final delimiter, or empty when unknown.
 QString GetPublicDocumentsFolder();
 QString GetUserDocumentsFolder();
 QString GetUserProfileFolder();
 // The folder for a shell-folder number, without a final delimiter; empty when unknown.
 QString GetSpecialFolder(int Folder);
-
-// The program folder with its final delimiter.
-QString GetAppFolder();
-// Makes GetAppFolder return Folder (tests); empty returns to the executable's folder.
-void SetAppFolder(const QString& Folder);

@@ -198,7 +198,7 @@ void TFormLogViewer::CreateHashColumns() {
   }
 }
 
-void TFormLogViewer::AddFile(THashFile& HashFile) { FModel->AddFile(HashFile); }
+void TFormLogViewer::AddFile(const THashFile& HashFile) { FModel->AddFile(HashFile); }
 
 void TFormLogViewer::UpdateFile(const THashFile& HashFile) { FModel->UpdateFile(HashFile, Settings().UpperCaseHash); }
 

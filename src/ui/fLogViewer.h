@@ -23,7 +23,7 @@ class TFormLogViewer final : public QWidget {
   TFormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent = nullptr);
   ~TFormLogViewer() override;
 
-  void AddFile(THashFile& HashFile);
+  void AddFile(const THashFile& HashFile);
   // The record's digests must have been announced (wnFileHashed).
   void UpdateFile(const THashFile& HashFile);
   void SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict);

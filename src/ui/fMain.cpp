@@ -598,7 +598,7 @@ void TFormMain::FormCreate() {
     AddMessage(mkError, FolderErrorText(PathForDisplay(Folder), Reason));
   });
   FVerifyResult = new TFormVerifyResult(
-      [this] {
+      [] {
         if (TFormLogViewer* Viewer = AppWindows().LogViewer) {
           Viewer->SetOnlyNotPassed(true);
           ShowWindow(Viewer);

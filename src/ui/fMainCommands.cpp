@@ -186,11 +186,19 @@ void TFormMain::ActionSaveLogExecute() {
     // started there finds it by ("sub/a.txt", "../b.txt").
     const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
     std::unique_ptr<THashFile> Relative;
-    Writer.OnNextFile = [this, Names, &ListFolder, &Relative](const THashFile*& Record) {
+    // The file the worker is on has no digest yet; its comment line says so, not that it
+    // failed. The log does not change while the file is written.
+    const THashFile* InProgress = FController->CurrentRecord();
+    const THashFile* Written = nullptr;
+    Writer.OnNoDigestReason = [&InProgress, &Written](const THashFile&) {
+      return Written && Written == InProgress ? QStringLiteral("still being hashed") : QString();
+    };
+    Writer.OnNextFile = [this, Names, &ListFolder, &Relative, &Written](const THashFile*& Record) {
       if (!NextLogRecord(Record)) return false;
+      Written = Record;
       if (Names == lnRelative) {
         Relative = std::make_unique<THashFile>(ListFolder.relativeFilePath(Record->FilePath));
-        if (!Record->HashListBusy()) Relative->HashList = Record->HashList;
+        Relative->HashList = Record->HashList;
         Relative->Properties = Record->Properties;
         Record = Relative.get();
       }

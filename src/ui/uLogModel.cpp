@@ -95,7 +95,7 @@ Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-int TLogModel::AddFile(THashFile& HashFile) {
+int TLogModel::AddFile(const THashFile& HashFile) {
   const int Row = static_cast<int>(FRows.size());
   beginInsertRows(QModelIndex(), Row, Row);
   // The record keeps the name as carried, for opening; the list shows it readable.
@@ -103,12 +103,17 @@ int TLogModel::AddFile(THashFile& HashFile) {
   endInsertRows();
   NoteLength(ColNumber, QString::number(Row + 1));
   NoteLength(ColFile, FRows.back().FilePath);
-  HashFile.ViewerRow = Row;
+  FRowOf[&HashFile] = Row;
   return Row;
 }
 
+int TLogModel::RowOf(const THashFile& HashFile) const {
+  const auto Found = FRowOf.find(&HashFile);
+  return Found != FRowOf.end() ? Found->second : -1;
+}
+
 void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
-  const int Row = HashFile.ViewerRow;
+  const int Row = RowOf(HashFile);
   if (!ValidRow(Row)) return;
   TRow& R = FRows[static_cast<size_t>(Row)];
   if (HashFile.Properties.Valid) {
@@ -127,7 +132,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
 }
 
 void TLogModel::SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict) {
-  const int Row = HashFile.ViewerRow;
+  const int Row = RowOf(HashFile);
   if (!ValidRow(Row)) return;
   FRows[static_cast<size_t>(Row)].Verdict = Verdict;
   if (Verdict != cvPending) ShowColumn(ColVerdict);
@@ -143,6 +148,7 @@ void TLogModel::ClearRows() {
   beginResetModel();
   FRows.clear();
   FRows.shrink_to_fit();
+  FRowOf = {};
   FLongest = {};
   endResetModel();
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 DIGESTOR_RESOURCESTRING(slogcolumnverdict, "uLogModel", "Verdict");
@@ -54,16 +55,20 @@ class TLogModel final : public QAbstractTableModel {
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
-  // Appends a row for HashFile (number and path; the other cells empty) and stores the
-  // row's index in the record's ViewerRow. Returns that index.
-  int AddFile(THashFile& HashFile);
+  // Appends a row for HashFile (number and path; the other cells empty) and remembers it
+  // as the record's row until ClearRows: the log keeps its records that long. Returns the
+  // row's index.
+  int AddFile(const THashFile& HashFile);
+  // The row of HashFile, -1 for a record that has none.
+  int RowOf(const THashFile& HashFile) const;
   // Writes the size (when the properties are valid) and every digest the record holds
-  // into its row; a hash column that receives its first digest becomes visible.
+  // into its row; a hash column that receives its first digest becomes visible. Nothing
+  // happens for a record without a row.
   void UpdateFile(const THashFile& HashFile, bool UpperCase);
   // The verdict of the row of HashFile; the column turns visible with the first one.
   void SetVerdict(const THashFile& HashFile, TCheckVerdict Verdict);
   TCheckVerdict Verdict(int Row) const;
-  // Removes every row; the columns keep their visibility.
+  // Removes every row and forgets their records; the columns keep their visibility.
   void ClearRows();
   // Re-cases every digest cell; empty cells stay empty.
   void ApplyDigestCase(bool Upper);
@@ -103,6 +108,8 @@ class TLogModel final : public QAbstractTableModel {
   bool ValidRow(int Row) const { return Row >= 0 && Row < static_cast<int>(FRows.size()); }
 
   std::deque<TRow> FRows;  // grows without moving a million rows at once
+  // The row of each record shown: the window's state stays out of the engine's record.
+  std::unordered_map<const THashFile*, int> FRowOf;
   void NoteLength(int Column, const QString& Text);
 
   std::array<bool, ColumnCount> FVisible{};

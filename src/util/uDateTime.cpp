@@ -8,8 +8,6 @@
 #include <ctime>
 
 namespace {
-// Days from 0001-01-01 (proleptic Gregorian) to 1899-12-30.
-constexpr std::int64_t DateDelta = 693594;
 constexpr std::int64_t MSecsPerDay = 86400000;
 constexpr std::int64_t FileTimeTicksPerSec = 10000000;
 constexpr std::int64_t SecondsFrom1601To1970 = 11644473600LL;
@@ -60,11 +58,3 @@ QDateTime DateTimeToQDateTime(TDateTime Value) {
   const QDate Date = QDate(1899, 12, 30).addDays(static_cast<qint64>(Days));
   return QDateTime(Date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)));
 }
-
-TDateTime QDateTimeToDateTime(const QDateTime& Value) {
-  const QDate D = Value.date();
-  const QTime T = Value.time();
-  return EncodeDateTime(D.year(), D.month(), D.day(), T.hour(), T.minute(), T.second(), T.msec());
-}
-
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }

@@ -19,5 +19,3 @@ TDateTime FileTimeToDateTime(TFileTime FileTime, bool ToLocal);
 TFileTime UnixTimeToFileTime(std::int64_t Seconds, std::uint32_t Nanoseconds);
 // Calendar view of a date-time (local wall clock as stored); invalid for zero.
 QDateTime DateTimeToQDateTime(TDateTime Value);
-TDateTime QDateTimeToDateTime(const QDateTime& Value);
-TDateTime Now();

@@ -51,8 +51,6 @@ QString ResStr(const TResourceString& S) {
 
 void SetInstalledTranslatorLookup(bool On) { TranslatorLookup.store(On, std::memory_order_release); }
 
-bool InstalledTranslatorLookup() { return TranslatorLookup.load(std::memory_order_acquire); }
-
 void SetResourceTranslation(const QString& Key, const QString& Text) {
   TTranslationTable& T = Table();
   std::unique_lock Guard(T.Lock);

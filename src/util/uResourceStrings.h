@@ -32,7 +32,6 @@ void ClearResourceTranslations();
 // window class, disambiguation = "<context>.<identifier>"). The localization layer turns
 // it on when it installs the program's translator.
 void SetInstalledTranslatorLookup(bool On);
-bool InstalledTranslatorLookup();
 
 // Window texts (captions, hints, texts of controls) go through the same table, keyed by
 // the window class, the control and the property: "TFormMain.ActionAddFiles.Caption".

@@ -235,15 +235,6 @@ void TCheckReporter::TellProblemsBefore(int Line) {
     FTeller.Problem(Problems[FNextProblem++]);
 }
 
-std::vector<TReportLine> TCheckReporter::Decided(const TChecksumCheck& Check) {
-  while (FNextEntry < Check.EntryCount() && Check.Outcome(FNextEntry).Verdict != cvPending) {
-    TellProblemsBefore(Check.Entry(FNextEntry).Line);
-    FTeller.Entry(Check.Entry(FNextEntry), Check.Outcome(FNextEntry));
-    ++FNextEntry;
-  }
-  return FTeller.Take();
-}
-
 std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
   if (FReader.Error() == cfNone && Check)
     for (; FNextEntry < Check->EntryCount(); ++FNextEntry) {

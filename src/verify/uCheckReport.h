@@ -81,17 +81,14 @@ class TCheckTeller {
   bool FPassed = false;
 };
 
-// The report of a whole checksum file read with TChecksumFileReader, told as the check
-// goes: the lines of each entry can go out as soon as it and every entry before it are
-// decided, since coreutils reports in line order too.
+// The report of a whole checksum file read with TChecksumFileReader, in line order as
+// coreutils reports: each entry with the problem lines before it, then the closing
+// warnings (ReportChecksumFile below).
 class TCheckReporter {
  public:
   // Reader and Options must outlive the reporter.
   TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
                  const TCheckReportOptions& Options);
-  // The lines of the entries decided since the previous call, up to the first one still
-  // pending, with the problem lines before them.
-  std::vector<TReportLine> Decided(const TChecksumCheck& Check);
   // Everything not told yet: the remaining entries (a pending one as not read) and the
   // closing warnings; the reader's one message when it refused the file.
   std::vector<TReportLine> Rest(const TChecksumCheck* Check);

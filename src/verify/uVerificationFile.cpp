@@ -16,7 +16,6 @@ void RegisterVerificationFileStrings() {
 }
 
 namespace {
-const char* const StoredNames[] = {"", "SFV", "SUM"};
 
 [[noreturn]] void RaiseNotSupported(TVerifyFormat Format) {
   throw ETVerificationError(
@@ -62,17 +61,6 @@ QString HeaderDateTime(const QDateTime& Moment) {
   return Text;
 }
 }  // namespace
-
-QString VerifyFormatToString(TVerifyFormat Format) {
-  if (Format < vfNone || Format > vfSUM) return {};
-  return QString::fromLatin1(StoredNames[Format]);
-}
-
-TVerifyFormat StringToVerifyFormat(const QString& Text) {
-  for (int F = vfNone; F <= vfSUM; ++F)
-    if (Text == QLatin1String(StoredNames[F])) return static_cast<TVerifyFormat>(F);
-  return vfNone;
-}
 
 QString VerifyFormatDescription(TVerifyFormat Format) {
   switch (Format) {
@@ -184,8 +172,6 @@ QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
 }
 
 QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
-  // A record the worker is still filling counts as having no digests yet.
-  if (HashFile.HashListBusy()) return {};
   const QString Digest =
       HashType != htNone ? HashFile.HashList.GetDigest(HashType) : HashFile.HashList.GetFirstDigest();
   return FormatDigest(Digest, UpperCaseHash);
@@ -201,13 +187,7 @@ QString TVerificationWriter::NameProblem(const QString& Name) const {
 QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
   if (OnNoDigestReason)
     if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
-  if (HashFile.HashListBusy()) return QStringLiteral("still being hashed");
   if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
     return HashTypeToString(HashType) + QStringLiteral(" was not computed");
   return QStringLiteral("the file could not be hashed");
-}
-
-void TVerificationWriter::WriteLine(TStream& Stream, const QString& Line) const {
-  const QByteArray Bytes = PathToNative(Line) + LineBreak;
-  Stream.WriteBuffer(Bytes.constData(), Bytes.size());
 }

@@ -13,6 +13,7 @@
 #include "uHashList.h"
 #include "uHashTypes.h"
 #include "uResourceStrings.h"
+#include "verify_format.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,8 +21,6 @@
 #include <vector>
 
 class TStream;
-
-enum TVerifyFormat : int { vfNone = 0, vfSFV, vfSUM };
 
 DIGESTOR_RESOURCESTRING(sverifyformatsfv, "uVerificationFile", "Simple file verification (SFV)");
 DIGESTOR_RESOURCESTRING(sverifyformatsum, "uVerificationFile", "Sum file (MD5SUM, SHA1SUM, etc)");
@@ -57,10 +56,7 @@ struct TVerificationReport {
   QStringList Messages() const;
 };
 
-// Stored names: "", "SFV", "SUM".
-QString VerifyFormatToString(TVerifyFormat Format);
-// Exact, case-sensitive match of a stored name; vfNone otherwise.
-TVerifyFormat StringToVerifyFormat(const QString& Text);
+// The layout's name for the user (translated); empty for vfNone.
 QString VerifyFormatDescription(TVerifyFormat Format);
 
 // The product's web address written into the header line of every verification file.
@@ -105,8 +101,6 @@ class TVerificationWriter {
   QString GetFileDigest(const THashFile& HashFile) const;
   // Why the name cannot be written into this layout (translated); empty when it can.
   QString NameProblem(const QString& Name) const;
-  // Writes Line (a carried text, see uPathCodec.h) and the line break.
-  void WriteLine(TStream& Stream, const QString& Line) const;
 
  private:
   QString NoDigestReason(const THashFile& HashFile) const;

@@ -277,6 +277,12 @@ TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
   EXPECT_EQ(Controller->TotalBytes(), 1 << 20);
   EXPECT_GT(Controller->SampleSpeed(), 0);
   EXPECT_EQ(Controller->SampleSpeed(), 0);
+  // A reset after the run counts from the bytes read by then: nothing new, no speed.
+  Queue.Push(File("more", QByteArray(1 << 20, 'm')));
+  ASSERT_TRUE(WaitDone(2));
+  Controller->ResetSpeedMeter();
+  QThread::msleep(5);
+  EXPECT_EQ(Controller->SampleSpeed(), 0);
 }
 
 TEST_F(HashController, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {

@@ -119,11 +119,11 @@ TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
   EXPECT_EQ(Model.BuildRowLine(3), "4\t/started\t\t");
 }
 
-TEST_F(LogModel, AddFileNumbersRowsAndStoresTheRowInTheRecord) {
+TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
   THashFile& A = Add(QStringLiteral("/a"), 1, {});
   THashFile& B = Add(QStringLiteral("/b"), 1, {});
-  EXPECT_EQ(A.ViewerRow, 0);
-  EXPECT_EQ(B.ViewerRow, 1);
+  EXPECT_EQ(Model.RowOf(A), 0);
+  EXPECT_EQ(Model.RowOf(B), 1);
   EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
   EXPECT_EQ(Model.Cell(1, TLogModel::ColFile), "/b");
   // UpdateFile writes into the record's own row, not the last one.
@@ -131,6 +131,30 @@ TEST_F(LogModel, AddFileNumbersRowsAndStoresTheRowInTheRecord) {
   Model.UpdateFile(A, false);
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htSHA1)), Sha1);
   EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htSHA1)), QString());
+  Model.SetVerdict(B, cvFailed);
+  EXPECT_EQ(Model.Verdict(0), cvPending);
+  EXPECT_EQ(Model.Verdict(1), cvFailed);
+}
+
+// A record the viewer never got (or lost with Clear) has no row: its digests and its
+// verdict go nowhere, least of all into the first row.
+TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
+  THashFile& Shown = Add(QStringLiteral("/shown"), 1, {});
+  THashFile Unseen(QStringLiteral("/unseen"));
+  Unseen.HashList.SetDigest(htMD5, Md5);
+  EXPECT_EQ(Model.RowOf(Unseen), -1);
+  Model.UpdateFile(Unseen, false);
+  Model.SetVerdict(Unseen, cvFailed);
+  EXPECT_EQ(Model.BuildRowLine(0), "1\t/shown\t1");
+  EXPECT_EQ(Model.Verdict(0), cvPending);
+  EXPECT_FALSE(Model.IsColumnVisible(TLogModel::HashColumn(htMD5)));
+
+  Model.ClearRows();
+  EXPECT_EQ(Model.RowOf(Shown), -1);
+  Add(QStringLiteral("/next"), 2, {});
+  Shown.HashList.SetDigest(htMD5, Md5);
+  Model.UpdateFile(Shown, false);
+  EXPECT_EQ(Model.BuildRowLine(0), "1\t/next\t2");
 }
 
 TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
@@ -140,7 +164,7 @@ TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
   EXPECT_EQ(Model.rowCount(), 0);
   EXPECT_TRUE(Model.IsColumnVisible(TLogModel::HashColumn(htSHA1)));
   THashFile& Next = Add(QStringLiteral("/next"), 5, {{htMD5, Md5}});
-  EXPECT_EQ(Next.ViewerRow, 0);
+  EXPECT_EQ(Model.RowOf(Next), 0);
   EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\tMD5\tSHA1\r\n1\t/next\t5\t" + Md5 + "\t\r\n");
 }
 

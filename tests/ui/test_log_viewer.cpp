@@ -139,7 +139,7 @@ TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
   EXPECT_EQ(List->model()->rowCount(), 0);
   EXPECT_FALSE(List->isColumnHidden(Md5Column));
   THashFile& Next = Hash(QStringLiteral("/next"), 1, {{htCRC32, Crc}});
-  EXPECT_EQ(Next.ViewerRow, 0);
+  EXPECT_EQ(Viewer->Model().RowOf(Next), 0);
   EXPECT_EQ(List->model()->index(0, 0).data().toString(), "1");
   EXPECT_EQ(Viewer->BuildExportText(), "#\tFile\tSize\tCRC32\tMD5\r\n1\t/next\t1\t" + Crc + "\t\r\n");
 }

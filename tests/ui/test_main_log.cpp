@@ -56,6 +56,38 @@ TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
                      QByteArray("\r\nd41d8cd98f00b204e9800998ecf8427e  ") + Empty.toUtf8() + QByteArray("\r\n"));
 }
 
+// Saved while the worker runs: the file it is on is named in a comment line that says it
+// is still being hashed, the others as they are.
+TEST_F(TSaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
+  StartSession();
+  SelectOnly({htMD2});  // slow enough to take seconds
+  const QString Abc = MakeFile(QStringLiteral("abc.txt"), "abc");
+  Drop({Abc});
+  ASSERT_TRUE(WaitUntilFinished(1));
+  Drop({MakeSparseFile(QStringLiteral("long.bin"), qint64(1) << 30)});
+  ASSERT_TRUE(WaitFor([&] { return Main->FileLog().Count() == 2; }));
+  const QString Target = DataFolder.filePath(QStringLiteral("out.md2"));
+  for (const TSaveLogNames Names : {lnNamesOnly, lnRelative}) {
+    AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD2"), Names, Target);
+    Main->ActionSaveLog()->trigger();
+    QFile F(Target);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(F.readAll(), QByteArray("da853b0d3f88d99b30283a69e6ded6bb  abc.txt\r\n"
+                                      "# long.bin: no digest (still being hashed)\r\n"))
+        << Names;
+  }
+  EXPECT_TRUE(Main->Worker()->Active()) << "saved while the file was being hashed";
+  Main->ActionCancel()->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->StatusText() == QStringLiteral("Cancelled"); }));
+  // Cancelled, the file got no digest: now it could not be hashed.
+  AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD2"), lnNamesOnly, Target);
+  Main->ActionSaveLog()->trigger();
+  QFile F(Target);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Text = F.readAll();
+  EXPECT_TRUE(Text.endsWith("# long.bin: no digest (the file could not be hashed)\r\n")) << Text.constData();
+}
+
 TEST_F(TSaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   StartSession();
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});

@@ -219,10 +219,22 @@ TEST_F(CompareModesTest, BothModesIntoAnEmptyLogCompareTheSecondFileWithTheFirst
 
 TEST(SpeedMeter, BytesSinceTheLastSampleOverTheTimeBetween) {
   TSpeedMeter M;
-  M.Reset(10.0);
-  EXPECT_EQ(M.Sample(11.0, 100000000), 100000000);  // the first sample counts from zero bytes
+  M.Reset(10.0, 0);
+  EXPECT_EQ(M.Sample(11.0, 100000000), 100000000);  // the first sample counts from the reset
   EXPECT_EQ(M.Sample(11.5, 100000001), 2);          // one byte in half a second
   EXPECT_EQ(M.Sample(12.5, 100000001), 0);          // nothing read: the panel empties
   EXPECT_EQ(M.Sample(12.5, 100000500), 0);          // no time passed
   EXPECT_EQ(M.Sample(10.5, 100000502), 1);          // a clock going back counts its distance
+}
+
+// The worker's count only grows: a reset in the middle of a run measures from the bytes
+// read by then, never shows everything read so far as the speed of one second.
+TEST(SpeedMeter, ResetKeepsTheBytesReadSoFar) {
+  TSpeedMeter M;
+  M.Reset(0.0, 0);
+  EXPECT_EQ(M.Sample(1.0, 5000000), 5000000);
+  M.Reset(30.0, 9000000);
+  EXPECT_EQ(M.Sample(31.0, 9001000), 1000);
+  M.Reset(40.0, 9001000);
+  EXPECT_EQ(M.Sample(41.0, 9001000), 0);
 }

@@ -127,14 +127,6 @@ TEST_F(VerificationWriter, Xxh3LinesCarryTheirTag) {
   EXPECT_TRUE(Body(Writer(vfSFV, htXXH3)).startsWith("a 78af5f94892f3950\r\n")) << "SFV has no tags";
 }
 
-TEST_F(VerificationWriter, RecordStillBeingHashedCountsAsHavingNoDigest) {
-  THashFile& R = Add(QStringLiteral("/busy"), {{htMD5, "aa"}});
-  R.SetHashListBusy(true);
-  EXPECT_EQ(Body(Writer(vfSUM, htMD5)), QByteArray("# busy: no digest (still being hashed)\r\n"));
-  R.SetHashListBusy(false);
-  EXPECT_EQ(Body(Writer(vfSUM, htMD5)), QByteArray("aa  busy\r\n"));
-}
-
 TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
   const struct {
     const char* Path;

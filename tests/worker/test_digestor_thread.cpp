@@ -63,7 +63,6 @@ TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
     EXPECT_EQ(R->HashList.HashTypes(), THashTypes{htMD5});
     EXPECT_EQ(R->HashList.GetDigest(htMD5),
               ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
-    EXPECT_FALSE(R->HashListBusy());
   }
   // Started, busy, then per file: started, properties, progress 0 and 100, progress 100, hashed; then idle.
   EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0 7 2 4 5 5 5 3 2 4 5 5 5 3 2 4 5 5 5 3 8"));
@@ -146,7 +145,6 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
   EXPECT_EQ(Error->Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
   ASSERT_EQ(Recorder.Log.Count(), 2);
   EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
-  EXPECT_FALSE(Recorder.Log.Items(0)->HashListBusy());
   EXPECT_EQ(Recorder.Log.Items(1)->HashList.HashTypes(), AllHashTypes()) << "the worker goes on";
 }
 
