@@ -502,13 +502,13 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
   AddToRead(Number, std::exchange(Added.Event.Path, {}), std::exchange(Added.Event.PathText, {}), Added.Event.First);
 }
 
-void TCliCheckRun::ChainSlot(TRead& Read, std::uint64_t Slot) {
-  SlotAt(Slot).NextWaiting = kNoSlot;
-  if (Read.LastWaiting == kNoSlot)
-    Read.FirstWaiting = Slot;
+void TCliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
+  SlotAt(slot).NextWaiting = kNoSlot;
+  if (read.LastWaiting == kNoSlot)
+    read.FirstWaiting = slot;
   else
-    SlotAt(Read.LastWaiting).NextWaiting = Slot;
-  Read.LastWaiting = Slot;
+    SlotAt(read.LastWaiting).NextWaiting = slot;
+  read.LastWaiting = slot;
 }
 
 void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types) {
@@ -532,13 +532,13 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const Q
   QueueRead(std::move(Read));
 }
 
-void TCliCheckRun::QueueRead(TRead&& Read) {
-  const std::uint64_t Number = Reads.End();
-  TypesByFile->Set(Number, Read.Types);
-  QueuedPaths.push_back(Read.PathText);
-  if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
-  Read.Live = true;
-  Reads.Push(std::move(Read));
+void TCliCheckRun::QueueRead(TRead&& read) {
+  const std::uint64_t number = Reads.End();
+  TypesByFile->Set(number, read.Types);
+  QueuedPaths.push_back(read.PathText);
+  if (!read.StandardInput) OpenReads.insert(read.Path, number);
+  read.Live = true;
+  Reads.Push(std::move(read));
 }
 
 void TCliCheckRun::FlushReads() {

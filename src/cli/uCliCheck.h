@@ -148,9 +148,10 @@ class TCliCheckRun final : private THashControllerListener {
   // The line at Slot waits for a read of Path with Types: one already queued that serves,
   // or a new one.
   void AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types);
-  // Numbers Read (its lines already chained) and queues it with the next FlushReads.
-  void QueueRead(TRead&& Read);
-  void ChainSlot(TRead& Read, std::uint64_t Slot);
+  // Numbers read (its lines already chained) and queues it with the next FlushReads.
+  void QueueRead(TRead&& read);
+  // Appends the line at slot to the lines waiting for read.
+  void ChainSlot(TRead& read, std::uint64_t slot);
   // Hands the reads queued since the last call to the workers, at once.
   void FlushReads();
   TSlot& SlotAt(std::uint64_t Number) { return Slots.At(Number); }
