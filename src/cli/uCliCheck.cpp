@@ -66,8 +66,6 @@ namespace {
 constexpr size_t ChannelCapacity = 1024;
 // Lines taken from the list thread at least at once while files are being done.
 constexpr size_t RefillBatch = 64;
-// Told lines handed back to the list thread at once.
-constexpr size_t RecycleBatch = 128;
 
 bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
 
@@ -173,10 +171,6 @@ class TCheckListSource {
     std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
                  Relative = Options.RelativeToList]() {
       Run(*State, Lists, Forced, Embedded, Relative);
-      std::vector<TCheckListEvent> spent;  // freed here, after the lock
-      const std::lock_guard<std::mutex> guard(State->Lock);
-      spent.swap(State->Spent);
-      State->Ended = true;
     }).detach();
   }
   ~TCheckListSource() {
@@ -184,24 +178,6 @@ class TCheckListSource {
     State->Stopped = true;
     State->Target = nullptr;
     State->Room.notify_all();
-  }
-  // Hands back lines that were told, so that the list thread frees what it allocated for
-  // them: freed here, each of their strings would wait for the lock of the list thread's
-  // memory arena, and for the list thread when it holds it. Once the thread has ended
-  // they are freed here.
-  void Recycle(std::vector<TCheckListEvent>& told) {
-    std::vector<TCheckListEvent> dropped;  // freed after the lock
-    {
-      const std::lock_guard<std::mutex> guard(State->Lock);
-      if (State->Ended || State->Stopped) {
-        dropped.swap(told);
-      } else if (State->Spent.empty()) {
-        State->Spent.swap(told);
-      } else {
-        for (TCheckListEvent& event : told) State->Spent.push_back(std::move(event));
-      }
-    }
-    told.clear();
   }
   // Up to Max events, oldest first.
   void Take(std::vector<TCheckListEvent>& Into, size_t Max) {
@@ -222,11 +198,7 @@ class TCheckListSource {
     std::condition_variable Room;
     // Never more than a channel and a batch: the ring is made once, not a block per event.
     NumberedRing<TCheckListEvent> Events;
-    // Told lines handed back (see Recycle), freed by the list thread at its next flush:
-    // no more than the lines it handed over since the one before.
-    std::vector<TCheckListEvent> Spent;
     bool Stopped = false;
-    bool Ended = false;    // the list thread has returned
     bool Waiting = false;  // the list thread waits for room
     bool WakePosted = false;
     QObject* Target = nullptr;
@@ -234,16 +206,12 @@ class TCheckListSource {
 
   // Hands Batch over and empties it; false once the run has ended.
   static bool Flush(TState& S, std::vector<TCheckListEvent>& Batch) {
-    std::vector<TCheckListEvent> Spent;  // the told lines handed back, freed after the lock
+    if (Batch.empty()) return !Stopped(S);
     std::unique_lock<std::mutex> Guard(S.Lock);
-    Spent.swap(S.Spent);
-    if (Batch.empty()) return !S.Stopped;
     if (!S.Stopped && S.Events.Size() >= ChannelCapacity) {
       S.Waiting = true;
       S.Room.wait(Guard, [&] { return S.Stopped || S.Events.Size() <= ChannelCapacity / 2; });
       S.Waiting = false;
-      for (TCheckListEvent& E : S.Spent) Spent.push_back(std::move(E));
-      S.Spent.clear();
     }
     if (S.Stopped) return false;
     for (TCheckListEvent& E : Batch) S.Events.Push(std::move(E));
@@ -253,6 +221,10 @@ class TCheckListSource {
       PostWake(S.Target);
     }
     return true;
+  }
+  static bool Stopped(TState& S) {
+    const std::lock_guard<std::mutex> Guard(S.Lock);
+    return S.Stopped;
   }
   // Events go over in batches: the lines of one block of the list at once, so that the
   // lines naming one file reach the check together; a batch goes before the list thread
@@ -598,7 +570,6 @@ void TCliCheckRun::TellDecided() {
   TellFront();
   Write(Told);
   Told.clear();
-  if (Spent.size() >= RecycleBatch && Source) Source->Recycle(Spent);
 }
 
 void TCliCheckRun::TellFront() {
@@ -651,7 +622,6 @@ void TCliCheckRun::TellFront() {
       Tellers.erase(Teller);
       ExtraImproper.erase(E.List);
     }
-    Spent.push_back(std::move(S.Event));
     Slots.PopFront();
   }
 }

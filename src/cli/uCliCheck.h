@@ -180,7 +180,6 @@ class TCliCheckRun final : private THashControllerListener {
   bool StandardInputBusy = false;
   QStringList QueuedPaths;             // of the reads not yet handed to the workers
   std::vector<TCheckListEvent> Taken;  // from the list thread (kept for its storage)
-  std::vector<TCheckListEvent> Spent;  // told, to be handed back to the list thread
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;
