@@ -73,6 +73,9 @@ def main():
         memory = f"{peak:.2f}" + (f" (<= {memory_target})" if memory_target else "")
         print(f"{name:<6} {work:<62} {fmt_seconds(o):>9} {fmt_seconds(t):>9} {ratio:>6.2f} {'<= ' + str(target):>7} "
               f"{memory:>11} {'' if ok else 'MISSED'}")
+    # The machine may be shared: the load after the runs tells how far the times are from
+    # a quiet machine's.
+    print(f"median of alternating runs, page cache warm; {nproc} cores; load after: {os.getloadavg()[0]:.2f}")
     sys.exit(1 if failed else 0)
 
 

@@ -169,6 +169,7 @@ class TCheckListSource {
   // space may refuse it).
   TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
     State->Target = Target;
+    State->Events.Reserve(ChannelCapacity + BatchSize);
     try {
       std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
                    Relative = Options.RelativeToList]() {
@@ -188,21 +189,22 @@ class TCheckListSource {
   // Up to Max events, oldest first.
   void Take(std::vector<TCheckListEvent>& Into, size_t Max) {
     const std::lock_guard<std::mutex> Guard(State->Lock);
-    while (!State->Events.empty() && Into.size() < Max) {
-      Into.push_back(std::move(State->Events.front()));
-      State->Events.pop_front();
+    while (!State->Events.Empty() && Into.size() < Max) {
+      Into.push_back(std::move(State->Events.Front()));
+      State->Events.PopFront();
     }
-    State->WakePosted = !State->Events.empty() && State->WakePosted;
+    State->WakePosted = !State->Events.Empty() && State->WakePosted;
     // The list thread waits for half the channel to be free: woken once per half, not for
     // each batch.
-    if (State->Waiting && State->Events.size() <= ChannelCapacity / 2) State->Room.notify_all();
+    if (State->Waiting && State->Events.Size() <= ChannelCapacity / 2) State->Room.notify_all();
   }
 
  private:
   struct TState {
     std::mutex Lock;
     std::condition_variable Room;
-    std::deque<TCheckListEvent> Events;
+    // Never more than a channel and a batch: the ring is made once, not a block per event.
+    NumberedRing<TCheckListEvent> Events;
     bool Stopped = false;
     bool Waiting = false;  // the list thread waits for room
     bool WakePosted = false;
@@ -213,13 +215,13 @@ class TCheckListSource {
   static bool Flush(TState& S, std::vector<TCheckListEvent>& Batch) {
     if (Batch.empty()) return !Stopped(S);
     std::unique_lock<std::mutex> Guard(S.Lock);
-    if (!S.Stopped && S.Events.size() >= ChannelCapacity) {
+    if (!S.Stopped && S.Events.Size() >= ChannelCapacity) {
       S.Waiting = true;
-      S.Room.wait(Guard, [&] { return S.Stopped || S.Events.size() <= ChannelCapacity / 2; });
+      S.Room.wait(Guard, [&] { return S.Stopped || S.Events.Size() <= ChannelCapacity / 2; });
       S.Waiting = false;
     }
     if (S.Stopped) return false;
-    for (TCheckListEvent& E : Batch) S.Events.push_back(std::move(E));
+    for (TCheckListEvent& E : Batch) S.Events.Push(std::move(E));
     Batch.clear();
     if (!S.WakePosted && S.Target) {
       S.WakePosted = true;
@@ -376,7 +378,8 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   // A read is in flight for one line of the window at least.
   TypesByFile = std::make_shared<TCheckTypesByFile>(Window);
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
-  Reads.reserve(Window);
+  Slots.Reserve(Window);
+  Reads.Reserve(Window);
   OpenReads.reserve(static_cast<qsizetype>(Window));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
@@ -428,35 +431,33 @@ void TCliCheckRun::Start() {
 void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /*Record*/) {
   // Only these two tell the check anything; a file's other notices are not looked up.
   if (Notice.Kind != wnFileHashed && Notice.Kind != wnError) return;
-  const auto Found = Reads.find(Notice.FileNumber);
-  if (Found == Reads.end()) return;
+  if (!Reads.Contains(Notice.FileNumber)) return;
+  TRead& Read = Reads.At(Notice.FileNumber);
+  if (!Read.Live) return;
   if (Notice.Kind == wnFileHashed)
-    Found->second.Hashed = true;
+    Read.Hashed = true;
   else
-    Found->second.Error = Notice.Text;
+    Read.Error = Notice.Text;
 }
 
 void TCliCheckRun::Pump(bool Flush) {
   if (Finished || Pumping || !Source) return;
   Pumping = true;
-  std::vector<TCheckListEvent> Batch;
-  while (!Finished && Slots.size() < Window) {
-    Batch.clear();
-    Source->Take(Batch, std::min<size_t>(Window - Slots.size(), 1024));
-    if (Batch.empty()) break;
-    TNewReads NewReads;
-    QHash<QByteArray, size_t> NewByPath;
-    for (TCheckListEvent& E : Batch) AddEvent(std::move(E), NewReads, NewByPath);
-    PushReads(NewReads);
+  while (!Finished && Slots.Size() < Window) {
+    Taken.clear();
+    Source->Take(Taken, std::min<size_t>(Window - Slots.Size(), 1024));
+    if (Taken.empty()) break;
+    for (TCheckListEvent& E : Taken) AddEvent(std::move(E));
+    FlushReads();
     TellDecided();
     if (Output.Failed()) break;
   }
   Pumping = false;
   TellDecided();
-  if ((Flush && !FlushOutput()) || Output.Failed() || (SourceDone && Slots.empty())) Finish();
+  if ((Flush && !FlushOutput()) || Output.Failed() || (SourceDone && Slots.Empty())) Finish();
 }
 
-void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
+void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
   const QString& ListPath = Options.Paths.value(Event.List);
   const bool ListIsStandardInput = !Options.CheckEmbedded && ListPath == QLatin1String("-");
   if (Event.Kind == TCheckListEvent::ceEntry && ListIsStandardInput && Event.Entry.Name == "-") {
@@ -466,108 +467,122 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<
     Event.Problem = {Line, cpImproper, ResStr(simproperchecksumline), {}};
     ++ExtraImproper[Event.List];
   }
-  const std::uint64_t Number = FirstSlot + Slots.size();
+  const std::uint64_t Number = Slots.End();
   const bool IsEntry = Event.Kind == TCheckListEvent::ceEntry;
   if (Event.Kind == TCheckListEvent::ceDone) SourceDone = true;
-  Slots.push_back({std::move(Event), {}, {}});
+  TSlot& Added = Slots.Push({std::move(Event), {}, {}, kNoSlot});
   if (!IsEntry) return;
-  TCheckListEvent& Added = Slots.back().Event;
-  if (!ListIsStandardInput && IsStandardInputName(Added.Entry.Name)) {
+  if (!ListIsStandardInput && IsStandardInputName(Added.Event.Entry.Name)) {
     // Read once, by one reader at a time: a second such line reads what is left of it
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
-    TRead Read{"-", QStringLiteral("-"), Added.Entry.Candidates, {Number}, true, false, {}};
+    TRead Read;
+    Read.Path = "-";
+    Read.PathText = QStringLiteral("-");
+    Read.Types = Added.Event.Entry.Candidates;
+    Read.StandardInput = true;
+    ChainSlot(Read, Number);
     if (StandardInputBusy) {
       StandardInputWaiting.push_back(std::move(Read));
     } else {
       StandardInputBusy = true;
-      NewReads.push_back(std::move(Read));
+      QueueRead(std::move(Read));
     }
     return;
   }
   // The path and the first types come from the list thread; the line needs them no more.
-  AddToRead(Number, std::exchange(Added.Path, {}), std::exchange(Added.PathText, {}), Added.First, NewReads, NewByPath);
+  AddToRead(Number, std::exchange(Added.Event.Path, {}), std::exchange(Added.Event.PathText, {}), Added.Event.First);
 }
 
-void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types,
-                             TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath) {
-  if (const auto New = NewByPath.constFind(Path); New != NewByPath.cend()) {
-    TRead& Read = NewReads[*New];
-    Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
-    Read.Slots.push_back(Slot);
-    return;
-  }
+void TCliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
+  SlotAt(slot).NextWaiting = kNoSlot;
+  if (read.LastWaiting == kNoSlot)
+    read.FirstWaiting = slot;
+  else
+    SlotAt(read.LastWaiting).NextWaiting = slot;
+  read.LastWaiting = slot;
+}
+
+void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types) {
   // A read already queued serves the line when it computes what the line needs, or when
-  // no worker has taken it up yet and can still be told to compute it.
+  // no worker has taken it up yet and can still be told to compute it (a read not yet
+  // handed over always can).
   if (const auto Open = OpenReads.constFind(Path); Open != OpenReads.cend()) {
-    TRead& Read = Reads[*Open];
+    TRead& Read = Reads.At(*Open);
     const bool Computed = (Read.Types.Mask() & Types.Mask()) == Types.Mask();
     if (Computed || TypesByFile->Extend(*Open, Types)) {
       Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
-      Read.Slots.push_back(Slot);
+      ChainSlot(Read, Slot);
       return;
     }
   }
-  NewByPath.insert(Path, NewReads.size());
-  NewReads.push_back({Path, PathText, Types, {Slot}, false, false, {}});
+  TRead Read;
+  Read.Path = Path;
+  Read.PathText = PathText;
+  Read.Types = Types;
+  ChainSlot(Read, Slot);
+  QueueRead(std::move(Read));
 }
 
-void TCliCheckRun::PushReads(TNewReads& NewReads) {
-  QStringList Paths;
-  for (TRead& Read : NewReads) {
-    const std::uint64_t Number = ++Pushed;
-    TypesByFile->Set(Number, Read.Types);
-    Paths.push_back(Read.PathText);
-    if (!Read.StandardInput) OpenReads.insert(Read.Path, Number);
-    Reads.emplace(Number, std::move(Read));
-  }
-  FileQueue.Push(Paths);
-  NewReads.clear();
+void TCliCheckRun::QueueRead(TRead&& read) {
+  const std::uint64_t number = Reads.End();
+  TypesByFile->Set(number, read.Types);
+  QueuedPaths.push_back(read.PathText);
+  if (!read.StandardInput) OpenReads.insert(read.Path, number);
+  read.Live = true;
+  Reads.Push(std::move(read));
+}
+
+void TCliCheckRun::FlushReads() {
+  // The queue's numbers are the reads': every read is queued in the order it was numbered.
+  FileQueue.Push(QueuedPaths);
+  QueuedPaths.clear();
 }
 
 void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
-  if (Finished) return;
-  const auto Found = Reads.find(FileNumber);
-  if (Found == Reads.end()) return;
-  TRead Read = std::move(Found->second);
-  Reads.erase(Found);
+  if (Finished || !Reads.Contains(FileNumber) || !Reads.At(FileNumber).Live) return;
+  TRead Read = std::move(Reads.At(FileNumber));
+  Reads.At(FileNumber).Live = false;
+  while (!Reads.Empty() && !Reads.Front().Live) Reads.PopFront();
   if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == FileNumber)
     OpenReads.erase(Open);
-  TNewReads Retries;
-  QHash<QByteArray, size_t> RetryByPath;
   if (Read.StandardInput) {
     StandardInputBusy = false;
     if (!StandardInputWaiting.empty()) {
       StandardInputBusy = true;
-      Retries.push_back(std::move(StandardInputWaiting.front()));
+      QueueRead(std::move(StandardInputWaiting.front()));
       StandardInputWaiting.pop_front();
     }
   }
+  // Taken before a line is chained to a retry, which relinks it.
+  std::uint64_t Next = Read.FirstWaiting;
   if (Read.Hashed) {
     const std::int64_t Size = !Read.StandardInput && Record.Properties.Valid ? Record.Properties.Size : -1;
-    for (std::uint64_t Number : Read.Slots) {
+    while (Next != kNoSlot) {
+      const std::uint64_t Number = Next;
       TSlot& S = SlotAt(Number);
+      Next = S.NextWaiting;
       const TChecksumEntry& E = S.Event.Entry;
       S.Tried = THashTypes::FromMask(S.Tried.Mask() | Read.Types.Mask());
       const TCheckOutcome O = JudgeEntry(E, Record.HashList, Size);
       const bool SizeDiffers = E.Size >= 0 && Size >= 0 && E.Size != Size;
       const std::uint32_t Untried = E.Candidates.Mask() & ~S.Tried.Mask();
       if (O.Verdict == cvFailed && !SizeDiffers && Untried != 0 && !Read.StandardInput)
-        AddToRead(Number, Read.Path, Read.PathText, THashTypes::FromMask(Untried), Retries, RetryByPath);
+        AddToRead(Number, Read.Path, Read.PathText, THashTypes::FromMask(Untried));
       else
         S.Outcome = O;
     }
   } else if (!Read.Error.isEmpty()) {
     const TListedFileFailure F =
         Read.StandardInput ? TListedFileFailure{false, Read.Error} : DescribeListedFileFailure(Read.Path, Read.Error);
-    for (std::uint64_t Number : Read.Slots)
-      SlotAt(Number).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
+    for (; Next != kNoSlot; Next = SlotAt(Next).NextWaiting)
+      SlotAt(Next).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
   // Cancelled files stay pending: only a signal cancels, and it ends the run.
-  if (!Retries.empty()) PushReads(Retries);
+  FlushReads();
   TellDecided();
   // More lines are taken in batches, as hashing queues its paths: the workers are woken
   // once for many files. The output goes at the end of the slice.
-  if (SourceDone && Slots.empty()) Pump(false);
+  if (SourceDone && Slots.Empty()) Pump(false);
 }
 
 void TCliCheckRun::TellDecided() {
@@ -577,8 +592,8 @@ void TCliCheckRun::TellDecided() {
 }
 
 void TCliCheckRun::TellFront() {
-  while (!Slots.empty()) {
-    TSlot& S = Slots.front();
+  while (!Slots.Empty()) {
+    TSlot& S = Slots.Front();
     TCheckListEvent& E = S.Event;
     const auto Teller = Tellers.find(E.List);
     switch (E.Kind) {
@@ -626,8 +641,7 @@ void TCliCheckRun::TellFront() {
       Tellers.erase(Teller);
       ExtraImproper.erase(E.List);
     }
-    Slots.pop_front();
-    ++FirstSlot;
+    Slots.PopFront();
   }
 }
 
@@ -652,7 +666,7 @@ bool TCliCheckRun::FlushOutput() {
 }
 
 void TCliCheckRun::NotificationsHandled() {
-  if (Slots.size() + RefillBatch <= Window) Pump(false);
+  if (Slots.Size() + RefillBatch <= Window) Pump(false);
   if (!FlushOutput()) Finish();  // the output is lost: nothing more is worth checking
 }
 

@@ -22,12 +22,60 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+// Items numbered in the order they are added, from the oldest still kept: a vector used
+// as a ring that doubles when full, so that a run that keeps about as many items as it
+// drops allocates nothing per item (a std::deque of items this size would allocate a
+// block for each).
+template <typename T>
+class NumberedRing {
+ public:
+  explicit NumberedRing(std::uint64_t first = 0) : first_(first) {}
+  void Reserve(size_t count) {
+    if (count > items_.size()) Regrow(std::bit_ceil(count));
+  }
+  std::uint64_t First() const { return first_; }
+  std::uint64_t End() const { return first_ + size_; }  // the number the next item gets
+  size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  bool Contains(std::uint64_t number) const { return number >= first_ && number - first_ < size_; }
+  T& At(std::uint64_t number) { return items_[static_cast<size_t>(number) & (items_.size() - 1)]; }
+  T& Front() { return At(first_); }
+  // Adds item as number End().
+  T& Push(T&& item) {
+    if (size_ == items_.size()) Regrow(std::max<size_t>(16, items_.size() * 2));
+    T& added = At(first_ + size_);
+    added = std::move(item);
+    ++size_;
+    return added;
+  }
+  // Drops the oldest item; what it held is freed now.
+  void PopFront() {
+    Front() = T();
+    ++first_;
+    --size_;
+  }
+
+ private:
+  void Regrow(size_t capacity) {  // a power of two
+    std::vector<T> grown(capacity);
+    for (std::uint64_t n = first_; n != first_ + size_; ++n)
+      grown[static_cast<size_t>(n) & (capacity - 1)] = std::move(At(n));
+    items_.swap(grown);
+  }
+  std::vector<T> items_;
+  std::uint64_t first_;
+  size_t size_ = 0;
+};
 
 // One thing a list said, in its order: its start, a line (an entry or a problem), a
 // message for standard error, its end, and after the last list, the end of them all.
@@ -66,23 +114,28 @@ class TCliCheckRun final : private THashControllerListener {
   int ExitCode() const { return AllPassed && !Output.Failed() ? 0 : 1; }
 
  private:
+  static constexpr std::uint64_t kNoSlot = ~std::uint64_t{0};
   // A line of the lists, from its reading until it is told.
   struct TSlot {
     TCheckListEvent Event;
     TCheckOutcome Outcome;  // entries: cvPending until decided
     THashTypes Tried;       // the types its file was read with so far
+    // The next line waiting for the same read: the lines of one read are chained through
+    // their slots instead of listed in the read.
+    std::uint64_t NextWaiting = kNoSlot;
   };
   // One read of a file, for the lines that wait for it.
   struct TRead {
     QByteArray Path;   // "-" for standard input
     QString PathText;  // as queued
     THashTypes Types;
-    std::vector<std::uint64_t> Slots;
+    std::uint64_t FirstWaiting = kNoSlot;  // the chain of the lines waiting for it
+    std::uint64_t LastWaiting = kNoSlot;
     bool StandardInput = false;
     bool Hashed = false;
-    QString Error;  // the worker's message when it failed
+    bool Live = false;  // queued and not yet done
+    QString Error;      // the worker's message when it failed
   };
-  using TNewReads = std::vector<TRead>;
 
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
   void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
@@ -91,11 +144,17 @@ class TCliCheckRun final : private THashControllerListener {
   // is decided and ends the run when everything is. Flush: the output goes out now (else
   // at the end of the slice of notifications).
   void Pump(bool Flush);
-  void AddEvent(TCheckListEvent&& Event, TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
-  void AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types,
-                 TNewReads& NewReads, QHash<QByteArray, size_t>& NewByPath);
-  void PushReads(TNewReads& Reads);
-  TSlot& SlotAt(std::uint64_t Number) { return Slots[static_cast<size_t>(Number - FirstSlot)]; }
+  void AddEvent(TCheckListEvent&& Event);
+  // The line at Slot waits for a read of Path with Types: one already queued that serves,
+  // or a new one.
+  void AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types);
+  // Numbers read (its lines already chained) and queues it with the next FlushReads.
+  void QueueRead(TRead&& read);
+  // Appends the line at slot to the lines waiting for read.
+  void ChainSlot(TRead& read, std::uint64_t slot);
+  // Hands the reads queued since the last call to the workers, at once.
+  void FlushReads();
+  TSlot& SlotAt(std::uint64_t Number) { return Slots.At(Number); }
   // Tells the slots at the front that are decided.
   void TellDecided();
   void TellFront();  // into Told
@@ -114,13 +173,13 @@ class TCliCheckRun final : private THashControllerListener {
   std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
   std::unique_ptr<QObject> WakeTarget;                        // receives the list thread's wakes
   std::unique_ptr<TCheckListSource> Source;
-  std::deque<TSlot> Slots;
-  std::uint64_t FirstSlot = 0;                     // the number of Slots.front()
-  std::unordered_map<std::uint64_t, TRead> Reads;  // by their place in the queue order
-  QHash<QByteArray, std::uint64_t> OpenReads;      // path: its latest read not yet done
-  std::deque<TRead> StandardInputWaiting;          // standard input is read by one at a time
+  NumberedRing<TSlot> Slots;                   // the lines in flight, numbered from 0
+  NumberedRing<TRead> Reads{1};                // by their place in the queue order, from 1
+  QHash<QByteArray, std::uint64_t> OpenReads;  // path: its latest read not yet done
+  std::deque<TRead> StandardInputWaiting;      // standard input is read by one at a time
   bool StandardInputBusy = false;
-  std::uint64_t Pushed = 0;  // paths queued so far
+  QStringList QueuedPaths;             // of the reads not yet handed to the workers
+  std::vector<TCheckListEvent> Taken;  // from the list thread (kept for its storage)
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;
