@@ -93,8 +93,9 @@ QStringList TVerificationReport::Messages() const {
     Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
   }
   if (!SfvOtherTypes.IsEmpty())
-    Lines << FormatText(ResStr(sverifysfvnotcrc),
-                        {HashTypesToString(SfvOtherTypes).replace(QLatin1Char(','), QStringLiteral(", "))});
+    Lines << FormatText(
+        ResStr(sverifysfvnotcrc),
+        {QString::fromStdString(HashTypesToString(SfvOtherTypes)).replace(QLatin1Char(','), QStringLiteral(", "))});
   return Lines;
 }
 
@@ -188,7 +189,7 @@ QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
   if (HashFile.HashListBusy()) return {};
   const QString Digest =
       HashType != htNone ? HashFile.HashList.GetDigest(HashType) : HashFile.HashList.GetFirstDigest();
-  return FormatDigest(Digest, UpperCaseHash);
+  return QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCaseHash));
 }
 
 QString TVerificationWriter::NameProblem(const QString& Name) const {
@@ -203,7 +204,7 @@ QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
     if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
   if (HashFile.HashListBusy()) return QStringLiteral("still being hashed");
   if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
-    return HashTypeToString(HashType) + QStringLiteral(" was not computed");
+    return QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(" was not computed");
   return QStringLiteral("the file could not be hashed");
 }
 

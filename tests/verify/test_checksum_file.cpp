@@ -46,7 +46,7 @@ TEST_P(ReaderLine, GivesNameDigestAndTypes) {
   const TChecksumEntry& E = R.Entries()[0];
   EXPECT_EQ(E.Name, C.Name);
   EXPECT_EQ(E.Digest, C.Digest);
-  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates).toStdString();
+  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
   EXPECT_EQ(E.Line, 2);
   EXPECT_EQ(E.Size, C.Size);
 }
@@ -177,7 +177,7 @@ TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
     return;
   }
   ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
-  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
 }
 
 const QByteArray Hex(int Digits) { return QByteArray(Digits, 'a'); }
@@ -422,7 +422,7 @@ TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
                             "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
                             "BLAKE3", "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"})
       if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
-    EXPECT_NE(A, nullptr) << HashTypeToString(T).toStdString();
+    EXPECT_NE(A, nullptr) << HashTypeToString(T);
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));
   });
   EXPECT_EQ(PreferredMatch({htMD4, htED2K}), htED2K);
