@@ -151,8 +151,9 @@ struct AlgorithmInfo {
 };
 
 #define DIGESTOR_ALGORITHM_INFO(Type, Class, ...) AlgorithmInfo{.type = Type, __VA_ARGS__},
-// Row 0 is htNone's, empty.
-inline constexpr AlgorithmInfo kAlgorithms[] = {AlgorithmInfo{}, DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_INFO)};
+// Row 0 is htNone's, with empty texts.
+inline constexpr AlgorithmInfo kAlgorithms[] = {AlgorithmInfo{.name = "", .row_name = "", .tag = ""},
+                                                DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_INFO)};
 #undef DIGESTOR_ALGORITHM_INFO
 
 inline constexpr int kAlgorithmCount = static_cast<int>(std::size(kAlgorithms)) - 1;  // htNone left out
@@ -218,10 +219,10 @@ constexpr bool RowsAreSound() {
   for (int t = 0; t <= kAlgorithmCount; ++t) {
     const AlgorithmInfo& row = kAlgorithms[t];
     if (row.type != t) return false;  // rows in ordinal order
-    if (t == htNone) continue;
     // The texts handed on as C strings end where the view does.
     for (std::string_view text : {row.name, row.row_name, row.tag})
-      if (text.empty() || text.data()[text.size()] != '\0') return false;
+      if (!text.data() || text.data()[text.size()] != '\0' || text.empty() != (t == htNone)) return false;
+    if (t == htNone) continue;
     if (row.digest_size <= 0 || row.digest_size > 64 || row.text_case == hcNone || row.megabytes_per_second <= 0)
       return false;
     // Each preference rank is one row's; each strength too.

@@ -24,7 +24,7 @@ static_assert(HashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bi
 // Stored names by type, and digest sizes in bytes by type (columns of the table).
 inline constexpr std::array<const char*, HashTypeCount> HashTypeNames = [] {
   std::array<const char*, HashTypeCount> names{};
-  for (int t = 0; t < HashTypeCount; ++t) names[t] = t == htNone ? "" : kAlgorithms[t].name.data();
+  for (int t = 0; t < HashTypeCount; ++t) names[t] = kAlgorithms[t].name.data();
   return names;
 }();
 inline constexpr std::array<int, HashTypeCount> HashTypeDigestSizes = [] {

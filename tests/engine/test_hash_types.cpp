@@ -61,6 +61,8 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
   });
   EXPECT_EQ(HashTypeInfo(static_cast<THashType>(HashTypeCount)).type, htNone);
   EXPECT_EQ(HashTypeToString(static_cast<THashType>(HashTypeCount)), "");
+  EXPECT_STREQ(HashTypeRowName(htNone), "");
+  EXPECT_STREQ(HashTypeNames[htNone], "");
 }
 
 TEST(DigestText, SameDigestIgnoresOnlyAsciiLetterCase) {
