@@ -603,7 +603,7 @@ void TCliCheckRun::TellFront() {
         // The type the option or the list's name gives, as coreutils names its own.
         QString Algorithm;
         if (!Options.CheckEmbedded && Options.CheckType != htNone) {
-          Algorithm = HashTypeToString(Options.CheckType);
+          Algorithm = QString::fromStdString(HashTypeToString(Options.CheckType));
         } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == QLatin1String("-")
                                                      ? nullptr
                                                      : FindChecksumAlgorithmByFileName(Path)) {

@@ -59,19 +59,9 @@ bool ParseCheckType(const QString& Name, THashType& Type, QString& Error) {
 }  // namespace
 
 THashType CliHashType(const QString& Name) {
-  const QString Key = TypeKey(Name);
-  if (Key.isEmpty()) return htNone;
-  for (int T = htNone + 1; T < HashTypeCount; ++T)
-    if (Key == TypeKey(QString::fromLatin1(HashTypeNames[static_cast<size_t>(T)]))) return static_cast<THashType>(T);
-  static const std::pair<const char*, THashType> Aliases[] = {
-      {"crc", htCRC32},      {"rmd128", htRIPEMD128}, {"rmd160", htRIPEMD160},   {"sha160", htSHA1},
-      {"edonkey", htED2K},   {"sha2256", htSHA256},   {"sha2512", htSHA512},     {"sha2224", htSHA224},
-      {"sha2384", htSHA384}, {"b2", htBLAKE2b},       {"blake2b512", htBLAKE2b}, {"blake2s256", htBLAKE2s},
-      {"b3", htBLAKE3},      {"xxh364", htXXH3},      {"xxh3128", htXXH128},     {"b2256", htBLAKE2b256}};
-  // XXH64 and XXH32 are other hashes than XXH3: each is a type of its own.
-  for (const auto& [Alias, Type] : Aliases)
-    if (Key == QLatin1String(Alias)) return Type;
-  return htNone;
+  // The names and aliases of the algorithm table; XXH64 and XXH32 are other hashes than
+  // XXH3, each a type of its own.
+  return FindHashTypeByTypeName(TypeKey(Name).toStdString()).value_or(htNone);
 }
 
 namespace {
@@ -276,7 +266,7 @@ bool ResolveCliOptions(CliParseState& state, QString& error) {
     // when it computed them all.
     options.ComputedTypes = THashTypes{options.WrittenType == htNone ? FirstHashType : options.WrittenType};
   } else if (options.WrittenType != htNone && !options.ComputedTypes.Contains(options.WrittenType)) {
-    return fail(sclinotcomputed, HashTypeToString(options.WrittenType));
+    return fail(sclinotcomputed, QString::fromStdString(HashTypeToString(options.WrittenType)));
   }
   if (options.Paths.isEmpty()) return fail(sclinopath, QString());
   return true;

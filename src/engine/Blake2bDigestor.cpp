@@ -1,6 +1,6 @@
 #include "Blake2bDigestor.h"
 
-QString TDigestorBLAKE2b256::GetDigest() const { return BytesToLowerHex(FDigest.data(), 32); }
+QString TDigestorBLAKE2b256::GetDigest() const { return QString::fromStdString(BytesToLowerHex(FDigest.data(), 32)); }
 
 void TDigestorBLAKE2b256::Init() { blake2b_init(&FState, FDigest.size()); }
 

@@ -21,13 +21,13 @@ void TDigestor::UpdateString(const QByteArray& Text) {
 }
 
 std::unique_ptr<TDigestor> TDigestor::CreateDigestor(THashType HashType) {
-#define DIGESTOR_HASH_TYPE_FACTORY(Type, Name, RowName, Size, Case, Class) \
+#define DIGESTOR_ALGORITHM_FACTORY(Type, Class, ...) \
   case Type: return std::make_unique<Class>();
   switch (HashType) {
-    DIGESTOR_HASH_TYPES(DIGESTOR_HASH_TYPE_FACTORY)
+    DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_FACTORY)
     default: break;
   }
-#undef DIGESTOR_HASH_TYPE_FACTORY
+#undef DIGESTOR_ALGORITHM_FACTORY
   throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {QString::number(static_cast<int>(HashType))}));
 }
 

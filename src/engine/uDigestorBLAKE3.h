@@ -7,7 +7,7 @@
 
 class TDigestorBLAKE3 : public TDigestor {
  public:
-  QString GetDigest() const override { return BytesToLowerHex(Digest, sizeof Digest); }
+  QString GetDigest() const override { return QString::fromStdString(BytesToLowerHex(Digest, sizeof Digest)); }
   void Init() override { Hasher.Init(); }
   void Update(const void* Buffer, std::uint32_t Count) override { Hasher.Update(Buffer, Count); }
   void Final() override { Hasher.Final(Digest); }

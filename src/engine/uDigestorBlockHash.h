@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-// What the four digestors share; each subclass names its algorithm, digest size and
-// class name.
+// What the six digestors share; each subclass names its algorithm, hash type and class
+// name.
 class TDigestorBlockHash : public TDigestor {
  public:
   QString GetDigest() const override;
@@ -22,8 +22,8 @@ class TDigestorBlockHash : public TDigestor {
   const TDCP_hash& Hash() const { return *HashObject; }
 
  protected:
-  TDigestorBlockHash(std::unique_ptr<TDCP_hash> Hash, int DigestSize, const char* ClassName,
-                     THashTextCase TextCase = hcUpper);
+  // The digest size and text case are those of Type's row.
+  TDigestorBlockHash(std::unique_ptr<TDCP_hash> Hash, THashType Type, const char* ClassName);
 
  private:
   std::unique_ptr<TDCP_hash> HashObject;

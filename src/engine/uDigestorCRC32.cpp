@@ -6,7 +6,7 @@ QString TDigestorCRC32::GetDigest() const {
   // The number itself, not its bytes in memory order.
   const std::uint8_t Bytes[4] = {static_cast<std::uint8_t>(Crc >> 24), static_cast<std::uint8_t>(Crc >> 16),
                                  static_cast<std::uint8_t>(Crc >> 8), static_cast<std::uint8_t>(Crc)};
-  return BytesToHex(Bytes, 4);
+  return QString::fromStdString(BytesToHex(Bytes, 4));
 }
 
 void TDigestorCRC32::Init() { Crc = 0; }

@@ -7,13 +7,13 @@ TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, THashType Type)
   if (FCrypto) FContext = FCrypto->MD_CTX_new();
   if (!FAlgorithm || !FContext || FCrypto->MD_get_size(FAlgorithm) != FDigestSize) {
     if (FContext) FCrypto->MD_CTX_free(FContext);
-    throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {HashTypeToString(Type)}));
+    throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {QString::fromStdString(HashTypeToString(Type))}));
   }
 }
 
 TDigestorEVP::~TDigestorEVP() { FCrypto->MD_CTX_free(FContext); }
 
-QString TDigestorEVP::GetDigest() const { return BytesToLowerHex(FDigest.data(), FDigestSize); }
+QString TDigestorEVP::GetDigest() const { return QString::fromStdString(BytesToLowerHex(FDigest.data(), FDigestSize)); }
 
 void TDigestorEVP::Init() { FCrypto->DigestInit_ex2(FContext, FAlgorithm, nullptr); }
 

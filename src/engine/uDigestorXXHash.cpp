@@ -10,13 +10,16 @@
 #include <cstring>
 #include <new>
 
-TDigestorXXH3Base::TDigestorXXH3Base(int DigestSize) : FState(XXH3_createState()), FDigestSize(DigestSize) {
+TDigestorXXH3Base::TDigestorXXH3Base(THashType Type)
+    : FState(XXH3_createState()), FDigestSize(HashTypeInfo(Type).digest_size) {
   if (!FState) throw std::bad_alloc();
 }
 
 TDigestorXXH3Base::~TDigestorXXH3Base() { XXH3_freeState(FState); }
 
-QString TDigestorXXH3Base::GetDigest() const { return BytesToLowerHex(FDigest.data(), FDigestSize); }
+QString TDigestorXXH3Base::GetDigest() const {
+  return QString::fromStdString(BytesToLowerHex(FDigest.data(), FDigestSize));
+}
 
 void TDigestorXXH3::Init() { XXH3_64bits_reset(FState); }
 void TDigestorXXH3::Update(const void* Buffer, std::uint32_t Count) { XXH3_64bits_update(FState, Buffer, Count); }
@@ -40,7 +43,7 @@ TDigestorXXH32::TDigestorXXH32() : FState(XXH32_createState()) {
 
 TDigestorXXH32::~TDigestorXXH32() { XXH32_freeState(FState); }
 
-QString TDigestorXXH32::GetDigest() const { return BytesToLowerHex(FDigest.data(), 4); }
+QString TDigestorXXH32::GetDigest() const { return QString::fromStdString(BytesToLowerHex(FDigest.data(), 4)); }
 void TDigestorXXH32::Init() { XXH32_reset(FState, 0); }
 void TDigestorXXH32::Update(const void* Buffer, std::uint32_t Count) { XXH32_update(FState, Buffer, Count); }
 void TDigestorXXH32::Final() {
@@ -55,7 +58,7 @@ TDigestorXXH64::TDigestorXXH64() : FState(XXH64_createState()) {
 
 TDigestorXXH64::~TDigestorXXH64() { XXH64_freeState(FState); }
 
-QString TDigestorXXH64::GetDigest() const { return BytesToLowerHex(FDigest.data(), 8); }
+QString TDigestorXXH64::GetDigest() const { return QString::fromStdString(BytesToLowerHex(FDigest.data(), 8)); }
 void TDigestorXXH64::Init() { XXH64_reset(FState, 0); }
 void TDigestorXXH64::Update(const void* Buffer, std::uint32_t Count) { XXH64_update(FState, Buffer, Count); }
 void TDigestorXXH64::Final() {

@@ -17,7 +17,7 @@ class TDigestorXXH3Base : public TDigestor {
   QString GetDigest() const override;
 
  protected:
-  explicit TDigestorXXH3Base(int DigestSize);
+  explicit TDigestorXXH3Base(THashType Type);  // the digest size of its row
   XXH3_state_s* FState;
   int FDigestSize;
   std::array<unsigned char, 16> FDigest{};
@@ -25,7 +25,7 @@ class TDigestorXXH3Base : public TDigestor {
 
 class TDigestorXXH3 : public TDigestorXXH3Base {
  public:
-  TDigestorXXH3() : TDigestorXXH3Base(8) {}
+  TDigestorXXH3() : TDigestorXXH3Base(htXXH3) {}
   void Init() override;
   void Update(const void* Buffer, std::uint32_t Count) override;
   void Final() override;
@@ -33,7 +33,7 @@ class TDigestorXXH3 : public TDigestorXXH3Base {
 
 class TDigestorXXH128 : public TDigestorXXH3Base {
  public:
-  TDigestorXXH128() : TDigestorXXH3Base(16) {}
+  TDigestorXXH128() : TDigestorXXH3Base(htXXH128) {}
   void Init() override;
   void Update(const void* Buffer, std::uint32_t Count) override;
   void Final() override;

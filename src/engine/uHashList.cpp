@@ -46,7 +46,8 @@ QString THashList::GetFirstDigest() const {
 
 THashType THashList::FindDigest(const QString& Text) const {
   for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T)) && SameDigest(GetDigest(static_cast<THashType>(T)), Text))
+    if (HasDigest(static_cast<THashType>(T)) &&
+        SameDigest(GetDigest(static_cast<THashType>(T)).toStdString(), Text.toStdString()))
       return static_cast<THashType>(T);
   return htNone;
 }
@@ -58,7 +59,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
   ForEachHashType([&](THashType T) {
     if (!HasDigest(T) || !Other.HasDigest(T)) return;
     Any = true;
-    if (SameDigest(GetDigest(T), Other.GetDigest(T))) {
+    if (SameDigest(GetDigest(T).toStdString(), Other.GetDigest(T).toStdString())) {
       Matched.Include(T);
     } else {
       Mismatched.Include(T);

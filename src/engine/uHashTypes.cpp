@@ -1,28 +1,30 @@
 #include "uHashTypes.h"
 
-#include <QStringList>
+std::string HashTypeToString(THashType HashType) { return std::string(HashTypeInfo(HashType).name); }
 
-QString HashTypeToString(THashType HashType) { return QString::fromLatin1(HashTypeInfo(HashType).Name); }
-
-THashType StringToHashType(const QString& Text) {
-  for (int T = htNone; T <= LastHashType; ++T)
-    if (Text == QLatin1String(HashTypeNames[T])) return static_cast<THashType>(T);
+THashType StringToHashType(std::string_view Text) {
+  for (int T = FirstHashType; T <= LastHashType; ++T)
+    if (Text == kAlgorithms[T].name) return static_cast<THashType>(T);
   return htNone;
 }
 
-QString HashTypesToString(THashTypes Types) {
-  QString Result;
+std::string HashTypesToString(THashTypes Types) {
+  std::string Result;
   ForEachHashType([&](THashType T) {
     if (!Types.Contains(T)) return;
-    if (!Result.isEmpty()) Result += QLatin1Char(',');
-    Result += QLatin1String(HashTypeNames[T]);
+    if (!Result.empty()) Result += ',';
+    Result += HashTypeInfo(T).name;
   });
   return Result;
 }
 
-THashTypes StringToHashTypes(const QString& Text) {
+THashTypes StringToHashTypes(std::string_view Text) {
   THashTypes Result;
-  for (const QString& Piece : Text.split(QLatin1Char(','), Qt::SkipEmptyParts)) Result.Include(StringToHashType(Piece));
+  while (!Text.empty()) {
+    const std::size_t Comma = std::min(Text.find(','), Text.size());
+    if (Comma > 0) Result.Include(StringToHashType(Text.substr(0, Comma)));
+    Text.remove_prefix(Comma < Text.size() ? Comma + 1 : Comma);
+  }
   return Result;
 }
 
@@ -47,42 +49,42 @@ THashTypes EveryHashType() {
 }
 
 namespace {
-char16_t AsciiUpper(char16_t C) { return (C >= u'a' && C <= u'z') ? static_cast<char16_t>(C - 32) : C; }
-char16_t AsciiLower(char16_t C) { return (C >= u'A' && C <= u'Z') ? static_cast<char16_t>(C + 32) : C; }
+char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
+char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C; }
 }  // namespace
 
-bool SameDigest(const QString& A, const QString& B) {
+bool SameDigest(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
-  for (qsizetype I = 0; I < A.size(); ++I)
-    if (AsciiUpper(A[I].unicode()) != AsciiUpper(B[I].unicode())) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
   return true;
 }
 
-QString CleanDigest(const QString& Text) {
-  QString Result;
+std::string CleanDigest(std::string_view Text) {
+  std::string Result;
   Result.reserve(Text.size());
-  for (QChar C : Text)
-    if (C.unicode() > 32) Result += C;
+  for (char C : Text)
+    if (static_cast<unsigned char>(C) > 32) Result += C;
   return Result;
 }
 
-QString FormatDigest(const QString& Text, bool UpperCase) {
-  QString Result = Text;
-  for (QChar& C : Result) C = QChar(UpperCase ? AsciiUpper(C.unicode()) : AsciiLower(C.unicode()));
+std::string FormatDigest(std::string_view Text, bool UpperCase) {
+  std::string Result(Text);
+  for (char& C : Result) C = UpperCase ? AsciiUpper(C) : AsciiLower(C);
   return Result;
 }
 
 namespace {
-QString Hex(const void* Data, int Count, const char* Alphabet) {
+std::string Hex(const void* Data, int Count, const char* Alphabet) {
   const auto* P = static_cast<const unsigned char*>(Data);
-  QString Result(2 * Count, Qt::Uninitialized);
+  std::string Result(2 * static_cast<std::size_t>(Count), '\0');
   for (int I = 0; I < Count; ++I) {
-    Result[2 * I] = QLatin1Char(Alphabet[P[I] >> 4]);
-    Result[2 * I + 1] = QLatin1Char(Alphabet[P[I] & 15]);
+    Result[2 * I] = Alphabet[P[I] >> 4];
+    Result[2 * I + 1] = Alphabet[P[I] & 15];
   }
   return Result;
 }
 }  // namespace
 
-QString BytesToHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789ABCDEF"); }
-QString BytesToLowerHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789abcdef"); }
+std::string BytesToHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789ABCDEF"); }
+std::string BytesToLowerHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789abcdef"); }

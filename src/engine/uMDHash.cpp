@@ -56,4 +56,4 @@ void MDHashFinal(TMDHashContext& Context, TMDDigest& Digest) {
   std::memset(&Context, 0, sizeof Context);
 }
 
-QString MDDigestToHex(const TMDDigest& Digest) { return BytesToLowerHex(Digest.data(), 16); }
+QString MDDigestToHex(const TMDDigest& Digest) { return QString::fromStdString(BytesToLowerHex(Digest.data(), 16)); }

@@ -56,9 +56,12 @@ void TSettings::LoadFromStream(TStream& Stream) {
   TIniFile Ini;
   Ini.LoadFromStream(Stream);
   UpperCaseHash = Ini.ReadBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
-  HashTypes = StringToHashTypes(Ini.ReadString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes)));
-  const THashTypes More =
-      StringToHashTypes(Ini.ReadString(General, QStringLiteral("MoreHashTypes"), HashTypesToString(MoreHashTypes)));
+  HashTypes = StringToHashTypes(
+      Ini.ReadString(General, QStringLiteral("HashTypes"), QString::fromStdString(HashTypesToString(HashTypes)))
+          .toStdString());
+  const THashTypes More = StringToHashTypes(
+      Ini.ReadString(General, QStringLiteral("MoreHashTypes"), QString::fromStdString(HashTypesToString(MoreHashTypes)))
+          .toStdString());
   // Only the newer types are chosen there; a classic or an unknown name means nothing.
   MoreHashTypes = THashTypes::FromMask(More.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
   ToolbarCaptions = Ini.ReadBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
@@ -67,8 +70,9 @@ void TSettings::LoadFromStream(TStream& Stream) {
   BiDiCode = Ini.ReadString(General, QStringLiteral("BiDiCode"), BiDiCode);
   StayOnTop = Ini.ReadBool(General, QStringLiteral("StayOnTop"), StayOnTop);
 
-  SaveLogHashType =
-      StringToHashType(Ini.ReadString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType)));
+  SaveLogHashType = StringToHashType(
+      Ini.ReadString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)))
+          .toStdString());
   SaveLogVerifyFormat = StringToVerifyFormat(
       Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
   SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
@@ -88,15 +92,15 @@ void TSettings::LoadFromStream(TStream& Stream) {
 void TSettings::SaveToStream(TStream& Stream) {
   TIniFile Ini;
   Ini.WriteBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
-  Ini.WriteString(General, QStringLiteral("HashTypes"), HashTypesToString(HashTypes));
-  Ini.WriteString(General, QStringLiteral("MoreHashTypes"), HashTypesToString(MoreHashTypes));
+  Ini.WriteString(General, QStringLiteral("HashTypes"), QString::fromStdString(HashTypesToString(HashTypes)));
+  Ini.WriteString(General, QStringLiteral("MoreHashTypes"), QString::fromStdString(HashTypesToString(MoreHashTypes)));
   Ini.WriteBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
   Ini.WriteBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
   Ini.WriteString(General, QStringLiteral("LanguageCode"), LanguageCode);
   Ini.WriteString(General, QStringLiteral("BiDiCode"), BiDiCode);
   Ini.WriteBool(General, QStringLiteral("StayOnTop"), StayOnTop);
 
-  Ini.WriteString(SaveLog, QStringLiteral("HashType"), HashTypeToString(SaveLogHashType));
+  Ini.WriteString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)));
   Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat));
   Ini.WriteString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   Ini.WriteBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);

@@ -147,8 +147,9 @@ void TFormAbout::TranslateWindow() {
       "Computes checksums and message digests of files, folders and typed text, and writes SFV and md5sum-style "
       "verification files."));
   // The English text lists the hash-type table's names.
-  static const QByteArray Algorithms =
-      HashTypesToString(EveryHashType()).replace(QLatin1Char(','), QStringLiteral(", ")).toLatin1();
+  static const QByteArray Algorithms = QString::fromStdString(HashTypesToString(EveryHashType()))
+                                           .replace(QLatin1Char(','), QStringLiteral(", "))
+                                           .toLatin1();
   Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption", Algorithms.constData()));
   Label_Copyright->setText(WindowText("TFormAbout.Label_Copyright.Caption", "Copyright \u00A9 2020 Quarnel"));
   Label_Qt->setText(FormatText(WindowText("TFormAbout.Label_Qt.Caption",

@@ -50,7 +50,7 @@ QString TrimControlChars(const QString& Text) {
 }
 
 QString DigestOfUserText(const QString& UserText) {
-  const QString Clean = CleanDigest(UserText);
+  const QString Clean = QString::fromStdString(CleanDigest(UserText.toStdString()));
   const bool Hex =
       std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
   if (Hex) return Clean;
@@ -65,13 +65,14 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
   const QString User = DigestOfUserText(UserText);
   TDigestComparison Result;
   Result.Shown = CompareDigest;
-  if (!CompareDigest.isEmpty() && CompareType != htNone) Result.TypeText = HashTypeToString(CompareType);
-  Result.Match = SameDigest(User, CompareDigest);
+  if (!CompareDigest.isEmpty() && CompareType != htNone)
+    Result.TypeText = QString::fromStdString(HashTypeToString(CompareType));
+  Result.Match = SameDigest(User.toStdString(), CompareDigest.toStdString());
   THashType Matched = Result.Match ? CompareType : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
   const auto MatchesAlternate = [&](THashType T) {
     const QString Other = Available.AlternateDigest(T);
-    if (Other.isEmpty() || !SameDigest(User, Other)) return false;
+    if (Other.isEmpty() || !SameDigest(User.toStdString(), Other.toStdString())) return false;
     Result.Match = true;
     Result.Shown = Other;
     Matched = T;
@@ -92,7 +93,7 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
     }
   }
   if (Result.Match && Matched != htNone && !Result.Shown.isEmpty())
-    Result.TypeText = FormatText(ResStr(smatchesthetype), {HashTypeToString(Matched)});
+    Result.TypeText = FormatText(ResStr(smatchesthetype), {QString::fromStdString(HashTypeToString(Matched))});
   return Result;
 }
 

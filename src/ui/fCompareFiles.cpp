@@ -21,7 +21,8 @@ namespace {
 const bool Registered = (RegisterCompareFilesStrings(), true);
 
 QString DigestLine(THashType HashType, const QString& Digest, bool UpperCase) {
-  return QStringLiteral("* ") + HashTypeToString(HashType) + QStringLiteral(": ") + FormatDigest(Digest, UpperCase);
+  return QStringLiteral("* ") + QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(": ") +
+         QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCase));
 }
 
 }  // namespace
@@ -35,13 +36,15 @@ TFileComparison CompareHashLists(const THashList& A, const THashList& B, bool Up
   const int N = CountHashTypes(Mismatched);
   C.Lines << FormatText(ResStr(snummatchedhashes), {QString::number(M), QString::number(M + N)});
   if (M > 0) {
-    C.Lines << QString() << ResStr(smatchinghashes) + QLatin1Char(' ') + HashTypesToString(Matched);
+    C.Lines << QString()
+            << ResStr(smatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Matched));
     ForEachHashType([&](THashType T) {
       if (Matched.Contains(T)) C.Lines << DigestLine(T, A.GetDigest(T), UpperCase);
     });
   }
   if (N > 0) {
-    C.Lines << QString() << ResStr(snotmatchinghashes) + QLatin1Char(' ') + HashTypesToString(Mismatched);
+    C.Lines << QString()
+            << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Mismatched));
     ForEachHashType([&](THashType T) {
       if (!Mismatched.Contains(T)) return;
       C.Lines << DigestLine(T, A.GetDigest(T), UpperCase) << DigestLine(T, B.GetDigest(T), UpperCase);

@@ -684,7 +684,7 @@ void TFormMain::OffsetFromOtherInstances() {
 void TFormMain::BuildHashRows() {
   ForEachHashType([this](THashType T) {
     const THashRow& R = FHashRows[T];
-    const QString Suffix = QStringLiteral(" (") + HashTypeToString(T) + QLatin1Char(')');
+    const QString Suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(T)) + QLatin1Char(')');
     R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
     R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
     R.Select->setStatusTip(R.Select->statusTip() + Suffix);
@@ -844,7 +844,9 @@ void TFormMain::FlushFieldTexts() {
 
 void TFormMain::ShowDigests(const THashList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
-  ForEachHashType([&](THashType T) { SetFieldText(FHashRows[T].Edit, FormatDigest(Hashes.GetDigest(T), Upper)); });
+  ForEachHashType([&](THashType T) {
+    SetFieldText(FHashRows[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T).toStdString(), Upper)));
+  });
 }
 
 void TFormMain::ShowProperties(const TFileProperties& Properties) {
@@ -860,8 +862,10 @@ void TFormMain::ClearFileInfo() {
 }
 
 void TFormMain::ApplyDigestCase(bool UpperCase) {
-  ForEachHashType(
-      [&](THashType T) { SetEditText(FHashRows[T].Edit, FormatDigest(FHashRows[T].Edit->text(), UpperCase)); });
+  ForEachHashType([&](THashType T) {
+    SetEditText(FHashRows[T].Edit,
+                QString::fromStdString(FormatDigest(FHashRows[T].Edit->text().toStdString(), UpperCase)));
+  });
 }
 
 void TFormMain::FillHashList(THashList& Hashes) const {

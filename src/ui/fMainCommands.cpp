@@ -47,7 +47,8 @@ void TFormMain::HandleHashCopyClick(QObject* Sender) {
     R.Edit->selectAll();
     // An empty field copies nothing; the status still reports the copy.
     if (!R.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(R.Edit->text());
-    SetStatusText(HashTypeToString(static_cast<THashType>(T)) + QLatin1Char(' ') + ResStr(shashcoppied));
+    SetStatusText(QString::fromStdString(HashTypeToString(static_cast<THashType>(T))) + QLatin1Char(' ') +
+                  ResStr(shashcoppied));
     return;
   }
 }
@@ -101,7 +102,8 @@ QString TFormMain::BuildExportText() const {
   THashList Hashes;
   FillHashList(Hashes);
   ForEachHashType([&](THashType T) {
-    if (Hashes.HasDigest(T)) Text += HashTypeToString(T) + QStringLiteral(": ") + Hashes.GetDigest(T) + LineEnd;
+    if (Hashes.HasDigest(T))
+      Text += QString::fromStdString(HashTypeToString(T)) + QStringLiteral(": ") + Hashes.GetDigest(T) + LineEnd;
   });
   return Text;
 }

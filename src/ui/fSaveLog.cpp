@@ -52,7 +52,7 @@ QString TFormSaveLog::SuggestedExtension(TVerifyFormat Format, THashType HashTyp
   if (Format != vfSUM) return QStringLiteral(".sfv");
   // "Auto" writes each file's first digest, MD5 when it was computed: the usual sum file.
   if (HashType == htNone) return QStringLiteral(".md5");
-  return QLatin1Char('.') + HashTypeToString(HashType).toLower();
+  return QLatin1Char('.') + QString::fromStdString(HashTypeToString(HashType)).toLower();
 }
 
 QString TFormSaveLog::WithExtension(const QString& Path, const QString& Extension) {
@@ -62,7 +62,8 @@ QString TFormSaveLog::WithExtension(const QString& Path, const QString& Extensio
   const QString Current = Name.mid(Dot).toLower();
   QStringList Known{QStringLiteral(".sfv")};
   for (const QString& Pattern : SumFilePatterns().split(QLatin1Char(';'))) Known << Pattern.mid(1);
-  ForEachHashType([&](THashType T) { Known << QLatin1Char('.') + HashTypeToString(T).toLower(); });
+  ForEachHashType(
+      [&](THashType T) { Known << QLatin1Char('.') + QString::fromStdString(HashTypeToString(T)).toLower(); });
   if (!Known.contains(Current)) return Path;
   return Path.left(Path.size() - (Name.size() - Dot)) + Extension;
 }
@@ -185,7 +186,7 @@ void TFormSaveLog::OfferHashTypes(THashTypes Types) {
   const int Chosen = SelectedHashType();
   while (FHashType->count() > 1) FHashType->removeItem(1);
   ForEachHashType([&](THashType T) {
-    if (Types.Contains(T)) FHashType->addItem(HashTypeToString(T), static_cast<int>(T));
+    if (Types.Contains(T)) FHashType->addItem(QString::fromStdString(HashTypeToString(T)), static_cast<int>(T));
   });
   SelectByData(*FHashType, Chosen);
 }
@@ -279,8 +280,8 @@ void TFormSaveLog::BitBtn_SaveClick() {
   }
   const THashType Type = SelectedHashType();
   if (SelectedFormat() == vfSFV && Type != htNone && Type != htCRC32 &&
-      MessageDlg(FormatText(ResStr(ssavelogsfvnotcrc), {HashTypeToString(Type)}), mtConfirmation, mbYes | mbNo, this) !=
-          mrYes)
+      MessageDlg(FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(Type))}),
+                 mtConfirmation, mbYes | mbNo, this) != mrYes)
     return;
   if (NameMode() == lnNamesOnly) {
     if (const QStringList Problems = NamesOnlyProblems(FLogPaths, TargetPath()); !Problems.isEmpty()) {

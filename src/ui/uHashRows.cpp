@@ -9,7 +9,7 @@ THashTypes MoreHashTypesOffered() { return THashTypes::FromMask(EveryHashType().
 QString HashRowCaption(THashType T) {
   const QByteArray Identifier =
       QByteArrayLiteral("TFormMain.CheckBox") + HashTypeRowName(T) + QByteArrayLiteral(".Caption");
-  return WindowText(Identifier.constData(), T > LastClassicHashType ? HashTypeInfo(T).Name : HashTypeRowName(T));
+  return WindowText(Identifier.constData(), T > LastClassicHashType ? HashTypeInfo(T).name.data() : HashTypeRowName(T));
 }
 
 THashTypes ChosenMoreHashTypes(THashTypes ChosenMore, THashTypes Checked) {
@@ -28,6 +28,6 @@ THashTypes HashTypesInLog(const THashFileList& Log) {
 
 THashTypes SaveLogHashTypes(THashTypes Shown, THashTypes InLog, THashType Chosen) {
   THashTypes Result = THashTypes::FromMask((Shown.Mask() | InLog.Mask()) & EveryHashType().Mask());
-  if (Chosen != htNone && HashTypeInfo(Chosen).Type == Chosen) Result.Include(Chosen);
+  if (Chosen != htNone && HashTypeInfo(Chosen).type == Chosen) Result.Include(Chosen);
   return Result;
 }

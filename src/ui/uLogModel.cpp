@@ -125,7 +125,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
     if (!HashFile.HashList.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
     QString& Digest = R.Digests[static_cast<size_t>(T - FirstHashType)];
-    Digest = FormatDigest(HashFile.HashList.GetDigest(T), UpperCase);
+    Digest = QString::fromStdString(FormatDigest(HashFile.HashList.GetDigest(T).toStdString(), UpperCase));
     NoteLength(HashColumn(T), Digest);
   });
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
@@ -156,7 +156,7 @@ void TLogModel::ClearRows() {
 void TLogModel::ApplyDigestCase(bool Upper) {
   for (TRow& R : FRows)
     for (QString& Digest : R.Digests)
-      if (!Digest.isEmpty()) Digest = FormatDigest(Digest, Upper);
+      if (!Digest.isEmpty()) Digest = QString::fromStdString(FormatDigest(Digest.toStdString(), Upper));
   if (!FRows.empty())
     emit dataChanged(index(0, FirstHashColumn), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
 }
@@ -201,7 +201,7 @@ QString TLogModel::ColumnCaption(int Column) const {
     case ColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
     case ColSize: return WindowText("TFormLogViewer.ListView.Columns[2].Caption", "Size");
     case ColVerdict: return ResStr(slogcolumnverdict);
-    default: return HashTypeToString(ColumnHashType(Column));
+    default: return QString::fromStdString(HashTypeToString(ColumnHashType(Column)));
   }
 }
 

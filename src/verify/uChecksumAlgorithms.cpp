@@ -9,87 +9,84 @@
 
 namespace {
 
-// One row per algorithm; the order of the rows with a type is the order of preference
-// among several matching candidates, and so the order in which a digest's candidates are
-// tried. Adding an algorithm is adding its row.
-const TChecksumAlgorithm Algorithms[] = {
-    {"CRC32", "CRC-32", "sfv crc crc32", htCRC32, "CRC", 0},
-    {"MD5", "MD-5", "md5 md5sum MD5SUMS MD5SUM", htMD5, "", 0},
-    {"SHA1", "SHA-1", "sha1 sha1sum SHA1SUMS SHA1SUM", htSHA1, "", 0},
-    {"SHA256", "SHA-256 SHA2-256", "sha256 sha256sum SHA256SUMS SHA256SUM", htSHA256, "SHA2", 0},
-    {"SHA512", "SHA-512 SHA2-512", "sha512 sha512sum SHA512SUMS SHA512SUM", htSHA512, "SHA2", 0},
-    {"ED2K", "EDONKEY", "ed2k emulecollection", htED2K, "", 0},
-    {"MD4", "MD-4", "md4 md4sum MD4SUMS", htMD4, "", 0},
-    {"RMD160", "RIPEMD160 RIPEMD-160 RMD-160", "rmd160 ripemd160 rmd", htRIPEMD160, "", 0},
-    {"RMD128", "RIPEMD128 RIPEMD-128 RMD-128", "rmd128 ripemd128", htRIPEMD128, "", 0},
-    {"MD2", "MD-2", "md2 MD2SUMS", htMD2, "", 0},
-    // Written by coreutils (sha224sum, sha384sum, cksum -a, b2sum), rhash, b3sum or xxhsum.
-    {"SHA224", "SHA-224 SHA2-224", "sha224 sha224sum SHA224SUMS", htSHA224, "SHA2", 0},
-    {"SHA384", "SHA-384 SHA2-384", "sha384 sha384sum SHA384SUMS", htSHA384, "SHA2", 0},
-    {"SHA3-256", "SHA3_256", "sha3-256 sha3_256 SHA3-256SUMS", htSHA3_256, "SHA3", 0},
-    {"SHA3-512", "SHA3_512", "sha3-512 sha3_512 SHA3-512SUMS", htSHA3_512, "SHA3", 0},
-    // b2sum tags the full length "BLAKE2b"; the shorter ones (-l 256: "BLAKE2b-256") are
-    // the rows of ShortenedAlgorithms below.
-    {"BLAKE2b", "BLAKE2b-512 BLAKE2b512 BLAKE2", "b2 blake2b b2sum B2SUMS", htBLAKE2b, "BLAKE2b", 0},
-    {"BLAKE2s", "BLAKE2s-256 BLAKE2s256", "blake2s", htBLAKE2s, "BLAKE2s", 0},
-    {"BLAKE3", "", "b3 blake3 b3sum B3SUMS", htBLAKE3, "", 0},
-    // b2sum -l 256.
-    {"BLAKE2b-256", "BLAKE2b256", "blake2b-256 b2-256", htBLAKE2b256, "BLAKE2b", 0},
-    // xxhsum's default is XXH64; XXH3 has its length.
-    {"XXH64", "XXH", "xxh64", htXXH64, "XXH", 0},
-    {"XXH3", "XXH3_64 XXH3-64", "xxh3", htXXH3, "XXH", 0},
-    {"XXH128", "XXH3_128", "xxh128", htXXH128, "XXH", 0},
-    {"XXH32", "", "xxh32", htXXH32, "XXH", 0},
-    // Not computed here.
-    {"SHA3-224", "SHA3_224", "sha3-224", htNone, "SHA3", 56},
-    {"SHA3-384", "SHA3_384", "sha3-384", htNone, "SHA3", 96},
-    {"SM3", "", "sm3", htNone, "", 64},
-    {"CRC32C", "", "crc32c", htNone, "CRC", 8},
-    {"TIGER", "TIGER2", "tiger", htNone, "", 48},
-    {"TTH", "", "tth", htNone, "", 39},
-    {"BTIH", "", "btih", htNone, "", 40},
-    {"AICH", "", "aich", htNone, "", 32},
-    {"WHIRLPOOL", "", "whirlpool", htNone, "", 128},
-    {"GOST94", "GOST GOST94-CRYPTOPRO GOST-CRYPTOPRO", "gost94", htNone, "", 64},
-    {"GOST12-256", "", "gost12-256", htNone, "GOST12", 64},
-    {"GOST12-512", "", "gost12 gost12-512", htNone, "GOST12", 128},
-    {"HAS-160", "HAS160", "has160", htNone, "", 40},
-    {"SNEFRU-128", "SNEFRU128", "snefru128", htNone, "SNEFRU", 32},
-    {"SNEFRU-256", "SNEFRU256", "snefru snefru256", htNone, "SNEFRU", 64},
-    {"EDON-R256", "", "edonr256", htNone, "EDONR", 64},
-    {"EDON-R512", "", "edonr edonr512", htNone, "EDONR", 128},
+// An algorithm Digestor does not compute, which a list may still name; its words are
+// blank-separated, as the algorithm table's.
+struct TUnsupportedAlgorithm {
+  const char* Name;
+  std::string_view Tags;
+  std::string_view FileNames;
+  std::string_view Family;
+  int HexDigits;
+};
+const TUnsupportedAlgorithm UnsupportedAlgorithms[] = {
+    {"SHA3-224", "SHA3_224", "sha3-224", "SHA3", 56},
+    {"SHA3-384", "SHA3_384", "sha3-384", "SHA3", 96},
+    {"SM3", "", "sm3", "", 64},
+    {"CRC32C", "", "crc32c", "CRC", 8},
+    {"TIGER", "TIGER2", "tiger", "", 48},
+    {"TTH", "", "tth", "", 39},
+    {"BTIH", "", "btih", "", 40},
+    {"AICH", "", "aich", "", 32},
+    {"WHIRLPOOL", "", "whirlpool", "", 128},
+    {"GOST94", "GOST GOST94-CRYPTOPRO GOST-CRYPTOPRO", "gost94", "", 64},
+    {"GOST12-256", "", "gost12-256", "GOST12", 64},
+    {"GOST12-512", "", "gost12 gost12-512", "GOST12", 128},
+    {"HAS-160", "HAS160", "has160", "", 40},
+    {"SNEFRU-128", "SNEFRU128", "snefru128", "SNEFRU", 32},
+    {"SNEFRU-256", "SNEFRU256", "snefru snefru256", "SNEFRU", 64},
+    {"EDON-R256", "", "edonr256", "EDONR", 64},
+    {"EDON-R512", "", "edonr edonr512", "EDONR", 128},
 };
 
-// Words of a list's name that stand for a family only: the length of each line picks the
-// member (".xxh": XXH32, XXH64 and XXH3, XXH128; ".sha3": SHA3-256, SHA3-512).
-struct TFamilyWord {
-  const char* Word;
-  const char* Family;
+QByteArray Bytes(std::string_view Text) { return QByteArray(Text.data(), static_cast<qsizetype>(Text.size())); }
+
+QList<QByteArray> Words(std::string_view Text) {
+  QList<QByteArray> Result;
+  ForEachWord(Text, [&](std::string_view W) { Result.push_back(Bytes(W)); });
+  return Result;
+}
+
+// A row of the reader: its algorithm and every spelling of it.
+struct TReaderRow {
+  TChecksumAlgorithm Algorithm;
+  QList<QByteArray> Tags;       // further spellings of the tag
+  QList<QByteArray> FileNames;  // words a checksum file's name holds
 };
-const TFamilyWord FamilyWords[] = {{"xxh", "XXH"}, {"xxhsum", "XXH"}, {"sha3", "SHA3"}, {"sha2", "SHA2"}};
 
-// The order in which one digest of a file is chosen when a list gives it several.
-const THashType Strength[] = {htSHA512, htSHA3_512, htBLAKE2b, htSHA384, htSHA3_256,  htSHA256,
-                              htBLAKE3, htBLAKE2s,  htSHA224,  htSHA1,   htRIPEMD160, htMD5};
-
-int RowDigits(const TChecksumAlgorithm& A) { return A.Type != htNone ? DigestHexLength(A.Type) : A.HexDigits; }
+// The algorithms Digestor computes in the order of their preference, which is the order of
+// preference among several matching candidates and so the order in which a digest's
+// candidates are tried; then those it does not compute. A deque, as its rows never move.
+const std::deque<TReaderRow>& Algorithms() {
+  static const std::deque<TReaderRow> Rows = [] {
+    std::vector<const AlgorithmInfo*> Computed;
+    ForEachHashType([&](THashType T) { Computed.push_back(&HashTypeInfo(T)); });
+    std::sort(Computed.begin(), Computed.end(),
+              [](const AlgorithmInfo* L, const AlgorithmInfo* R) { return L->preference < R->preference; });
+    std::deque<TReaderRow> Result;
+    for (const AlgorithmInfo* A : Computed)
+      Result.push_back({{A->tag.data(), A->type, A->family, 2 * A->digest_size},
+                        Words(A->aliases) + Words(A->tag_aliases),
+                        Words(A->file_words)});
+    for (const TUnsupportedAlgorithm& U : UnsupportedAlgorithms)
+      Result.push_back({{U.Name, htNone, U.Family, U.HexDigits}, Words(U.Tags), Words(U.FileNames)});
+    return Result;
+  }();
+  return Rows;
+}
 
 bool AsciiEqualNoCase(const QByteArray& A, const QByteArray& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
 const TChecksumAlgorithm* FindRowByName(const QByteArray& Name) {
-  for (const TChecksumAlgorithm& A : Algorithms)
-    if (AsciiEqualNoCase(Name, A.Name)) return &A;
+  for (const TReaderRow& R : Algorithms())
+    if (AsciiEqualNoCase(Name, R.Algorithm.Name)) return &R.Algorithm;
   return nullptr;
 }
 
 // BLAKE2 shortened to N bits (b2sum -l N: N a multiple of 8 below the full length), tagged
-// "BLAKE2b-N". A length Digestor computes is a row of Algorithms; each other one is a row of
-// its own that refuses its lines by their true name instead of as a digest of a wrong length.
-struct TShortenedFamily {
-  const char* Name;
-  THashType Full;
-};
-const TShortenedFamily ShortenedFamilies[] = {{"BLAKE2b", htBLAKE2b}, {"BLAKE2s", htBLAKE2s}};
+// "BLAKE2b-N". A length Digestor computes is a row of the algorithm table; each other one is
+// a row of its own that refuses its lines by their true name instead of as a digest of a
+// wrong length. The family of the shortened rows is the full algorithm's, named by its tag.
+const THashType ShortenedFamilies[] = {htBLAKE2b, htBLAKE2s};
 
 struct TShortenedAlgorithm {
   THashType Full;
@@ -97,35 +94,40 @@ struct TShortenedAlgorithm {
   TChecksumAlgorithm Row;  // named by Name
 };
 
+QByteArray ShortenedName(THashType Full, int Bits) {
+  return Bytes(HashTypeInfo(Full).tag) + '-' + QByteArray::number(Bits);
+}
+
 // A deque, as its rows never move: the rows' names point into them.
 const std::deque<TShortenedAlgorithm>& ShortenedAlgorithms() {
   static const std::deque<TShortenedAlgorithm> Rows = [] {
     std::deque<TShortenedAlgorithm> Result;
-    for (const TShortenedFamily& F : ShortenedFamilies)
-      for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[F.Full]; Bits += 8) {
-        const QByteArray Name = QByteArray(F.Name) + '-' + QByteArray::number(Bits);
+    for (const THashType Full : ShortenedFamilies)
+      for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[Full]; Bits += 8) {
+        const QByteArray Name = ShortenedName(Full, Bits);
         if (FindRowByName(Name)) continue;
-        TShortenedAlgorithm& S = Result.emplace_back(TShortenedAlgorithm{F.Full, Name, {}});
-        S.Row = {S.Name.constData(), "", "", htNone, F.Name, Bits / 4};
+        TShortenedAlgorithm& S = Result.emplace_back(TShortenedAlgorithm{Full, Name, {}});
+        S.Row = {S.Name.constData(), htNone, HashTypeInfo(Full).family, Bits / 4};
       }
     return Result;
   }();
   return Rows;
 }
 
-QList<QByteArray> Words(const char* Text) {
-  QList<QByteArray> Result;
-  for (const QByteArray& W : QByteArray(Text).split(' '))
-    if (!W.isEmpty()) Result.push_back(W);
-  return Result;
-}
+// Words of a list's name that stand for a family only: the length of each line picks the
+// member (".xxh": XXH32, XXH64 and XXH3, XXH128; ".sha3": SHA3-256, SHA3-512).
+struct TFamilyWord {
+  const char* Word;
+  std::string_view Family;
+};
+const TFamilyWord FamilyWords[] = {{"xxh", "XXH"}, {"xxhsum", "XXH"}, {"sha3", "SHA3"}, {"sha2", "SHA2"}};
 
 bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
 struct TNameWord {
   QByteArray Word;  // lower case
   const TChecksumAlgorithm* Algorithm;
-  const char* Family;
+  std::string_view Family;
 };
 
 // Every word a list's name may hold, the longest first. "SHA256SUMS" and "md5sum" are
@@ -133,7 +135,7 @@ struct TNameWord {
 const std::vector<TNameWord>& NameWords() {
   static const std::vector<TNameWord> Result = [] {
     std::vector<TNameWord> Words_;
-    auto Add = [&](QByteArray Word, const TChecksumAlgorithm* A, const char* Family) {
+    auto Add = [&](QByteArray Word, const TChecksumAlgorithm* A, std::string_view Family) {
       Word = Word.toLower();
       for (const char* Sum : {"sums", "sum"})
         if (Word.size() > qsizetype(std::strlen(Sum)) + 1 && Word.endsWith(Sum)) {
@@ -145,10 +147,11 @@ const std::vector<TNameWord>& NameWords() {
       Words_.push_back({Word, A, Family});
     };
     for (const TFamilyWord& F : FamilyWords) Add(F.Word, nullptr, F.Family);
-    for (const TChecksumAlgorithm& A : Algorithms) {
-      Add(A.Name, &A, A.Family);
-      for (const QByteArray& W : Words(A.Tags)) Add(W, &A, A.Family);
-      for (const QByteArray& W : Words(A.FileNames)) Add(W, &A, A.Family);
+    for (const TReaderRow& R : Algorithms()) {
+      const TChecksumAlgorithm* A = &R.Algorithm;
+      Add(A->Name, A, A->Family);
+      for (const QByteArray& W : R.Tags) Add(W, A, A->Family);
+      for (const QByteArray& W : R.FileNames) Add(W, A, A->Family);
     }
     std::stable_sort(Words_.begin(), Words_.end(),
                      [](const TNameWord& L, const TNameWord& R) { return L.Word.size() > R.Word.size(); });
@@ -167,9 +170,9 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag) {
     auto Add = [&](const QByteArray& Word, const TChecksumAlgorithm* A) {
       if (!Result.contains(Word.toLower())) Result.insert(Word.toLower(), A);
     };
-    for (const TChecksumAlgorithm& A : Algorithms) {
-      Add(A.Name, &A);
-      for (const QByteArray& W : Words(A.Tags)) Add(W, &A);
+    for (const TReaderRow& R : Algorithms()) {
+      Add(R.Algorithm.Name, &R.Algorithm);
+      for (const QByteArray& W : R.Tags) Add(W, &R.Algorithm);
     }
     for (const TShortenedAlgorithm& S : ShortenedAlgorithms()) Add(S.Row.Name, &S.Row);
     return Result;
@@ -206,33 +209,31 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileNam
 
 TChecksumFamilyPick PickByFileName(const TChecksumNameMatch& Match, int HexDigits) {
   TChecksumFamilyPick Pick;
-  if (Match.Algorithm && RowDigits(*Match.Algorithm) == HexDigits) {
+  if (Match.Algorithm && Match.Algorithm->HexDigits == HexDigits) {
     if (Match.Algorithm->Type != htNone)
       Pick.Types.Include(Match.Algorithm->Type);
     else
       Pick.Unsupported = Match.Algorithm;
     return Pick;
   }
-  const QByteArray Family(Match.Family);
-  if (Family.isEmpty()) return Pick;
+  if (Match.Family.empty()) return Pick;
   auto Consider = [&](const TChecksumAlgorithm& A) {
-    if (Family != A.Family || RowDigits(A) != HexDigits) return;
+    if (Match.Family != A.Family || A.HexDigits != HexDigits) return;
     if (A.Type != htNone)
       Pick.Types.Include(A.Type);
     else if (!Pick.Unsupported)
       Pick.Unsupported = &A;
   };
-  for (const TChecksumAlgorithm& A : Algorithms) Consider(A);
+  for (const TReaderRow& R : Algorithms()) Consider(R.Algorithm);
   for (const TShortenedAlgorithm& S : ShortenedAlgorithms()) Consider(S.Row);
   if (!Pick.Types.IsEmpty()) Pick.Unsupported = nullptr;
   return Pick;
 }
 
 const TChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType Full, int HexDigits) {
-  for (const TShortenedFamily& F : ShortenedFamilies)
-    if (F.Full == Full && HexDigits < DigestHexLength(Full))
-      if (const TChecksumAlgorithm* A = FindRowByName(QByteArray(F.Name) + '-' + QByteArray::number(HexDigits * 4)))
-        return A;
+  for (const THashType F : ShortenedFamilies)
+    if (F == Full && HexDigits < DigestHexLength(Full))
+      if (const TChecksumAlgorithm* A = FindRowByName(ShortenedName(Full, HexDigits * 4))) return A;
   for (const TShortenedAlgorithm& S : ShortenedAlgorithms())
     if (S.Full == Full && S.Row.HexDigits == HexDigits) return &S.Row;
   return nullptr;
@@ -252,13 +253,19 @@ THashTypes HashTypesOfDigestLength(int HexDigits) {
 }
 
 THashType PreferredMatch(THashTypes Matched) {
-  for (const TChecksumAlgorithm& A : Algorithms)
-    if (A.Type != htNone && Matched.Contains(A.Type)) return A.Type;
-  return htNone;
+  THashType Best = htNone;
+  ForEachHashType([&](THashType T) {
+    if (Matched.Contains(T) && (Best == htNone || HashTypeInfo(T).preference < HashTypeInfo(Best).preference)) Best = T;
+  });
+  return Best;
 }
 
 THashType StrongestType(THashTypes Types) {
-  for (THashType T : Strength)
-    if (Types.Contains(T)) return T;
-  return PreferredMatch(Types);
+  // The ranked ones first, the strongest of them; the others by preference.
+  THashType Best = htNone;
+  ForEachHashType([&](THashType T) {
+    const int Strength = HashTypeInfo(T).strength;
+    if (Types.Contains(T) && Strength > 0 && (Best == htNone || Strength < HashTypeInfo(Best).strength)) Best = T;
+  });
+  return Best != htNone ? Best : PreferredMatch(Types);
 }

@@ -1,21 +1,21 @@
 // The algorithms a checksum file may name: the tags of the tagged (BSD) layout, the file
 // names and extensions that stand for one algorithm or a family of them, and the hash type
-// each maps to. An algorithm Digestor does not compute is listed too, so that a file using
-// it is refused with its name instead of being misread.
+// each maps to. Those Digestor computes are the rows of the algorithm table
+// (algorithm_table.h); one it does not compute is listed too, so that a file using it is
+// refused with its name instead of being misread.
 #pragma once
 
 #include "uHashTypes.h"
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 
 struct TChecksumAlgorithm {
-  const char* Name;       // as shown in messages and as coreutils writes its tag
-  const char* Tags;       // further spellings of the tag, blank-separated
-  const char* FileNames;  // words a checksum file's name holds ("sha256", "sfv", "b2"), blank-separated
-  THashType Type;         // htNone: an algorithm Digestor does not compute
-  const char* Family;     // algorithms a list's name may stand for together ("SHA3", "XXH"); "" none
-  int HexDigits;          // the digest's hex digits (of Type's digest when Type is set)
+  const char* Name;         // as shown in messages and as coreutils writes its tag
+  THashType Type;           // htNone: an algorithm Digestor does not compute
+  std::string_view Family;  // algorithms a list's name may stand for together ("SHA3", "XXH"); "" none
+  int HexDigits;            // the digest's hex digits
 };
 
 // The tag of a tagged line ("SHA256", "RMD160", "BLAKE2b-256", ...), ASCII case ignored;
@@ -28,9 +28,9 @@ const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag);
 // the longest word first, so that "sha384" is not "sha3".
 struct TChecksumNameMatch {
   const TChecksumAlgorithm* Algorithm = nullptr;  // nullptr when only a family is named
-  const char* Family = "";
+  std::string_view Family;
   bool Extension = false;  // the word is the name's last extension ("x.iso.sha256")
-  explicit operator bool() const { return Algorithm || *Family; }
+  explicit operator bool() const { return Algorithm || !Family.empty(); }
 };
 TChecksumNameMatch MatchChecksumFileName(const QString& FileName);
 // The algorithm of MatchChecksumFileName (nullptr: the name tells nothing, or only a family).

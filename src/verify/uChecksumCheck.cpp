@@ -32,9 +32,10 @@ TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, 
   THashTypes Matched, MatchedAlternate;
   ForEachHashType([&](THashType T) {
     if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
-    if (SameDigest(Digests.GetDigest(T), Entry.Digest)) {
+    if (SameDigest(Digests.GetDigest(T).toStdString(), Entry.Digest.toStdString())) {
       Matched.Include(T);
-    } else if (const QString Other = Digests.AlternateDigest(T); !Other.isEmpty() && SameDigest(Other, Entry.Digest)) {
+    } else if (const QString Other = Digests.AlternateDigest(T);
+               !Other.isEmpty() && SameDigest(Other.toStdString(), Entry.Digest.toStdString())) {
       // ED2K of whole chunks as rhash writes it.
       Matched.Include(T);
       MatchedAlternate.Include(T);

@@ -373,8 +373,8 @@ std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line, THashType Fo
 }
 
 QString CoreutilsName(THashType Type) {
-  const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(HashTypeToString(Type).toLatin1());
-  return A ? QString::fromLatin1(A->Name) : HashTypeToString(Type);
+  const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(QByteArray::fromStdString(HashTypeToString(Type)));
+  return A ? QString::fromLatin1(A->Name) : QString::fromStdString(HashTypeToString(Type));
 }
 
 }  // namespace
@@ -601,10 +601,11 @@ bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorith
     return false;
   };
   auto WrongLength = [&](THashType Type) {
-    Problem = {Number, cpWrongLength,
-               FormatText(ResStr(schecksumwronglength),
-                          {HashTypeToString(Type), QString::number(Digits), QString::number(DigestHexLength(Type))}),
-               FListAlgorithm};
+    Problem = {
+        Number, cpWrongLength,
+        FormatText(ResStr(schecksumwronglength), {QString::fromStdString(HashTypeToString(Type)),
+                                                  QString::number(Digits), QString::number(DigestHexLength(Type))}),
+        FListAlgorithm};
     return false;
   };
   THashTypes Types;
@@ -614,10 +615,10 @@ bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorith
       if (const TChecksumAlgorithm* Shorter = FindShortenedChecksumAlgorithm(Tag->Type, Digits)) Tag = Shorter;
     if (Tag->Type == htNone) return Unsupported(Tag);
     if (FForcedType != htNone && FForcedType != Tag->Type) {
-      Problem = {
-          Number, cpImproper,
-          FormatText(ResStr(schecksumtypeconflict), {QString::fromLatin1(Tag->Name), HashTypeToString(FForcedType)}),
-          FListAlgorithm};
+      Problem = {Number, cpImproper,
+                 FormatText(ResStr(schecksumtypeconflict),
+                            {QString::fromLatin1(Tag->Name), QString::fromStdString(HashTypeToString(FForcedType))}),
+                 FListAlgorithm};
       return false;
     }
     if (Digits != DigestHexLength(Tag->Type)) return WrongLength(Tag->Type);

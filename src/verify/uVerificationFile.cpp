@@ -81,8 +81,9 @@ QStringList TVerificationReport::Messages() const {
     Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
   }
   if (!SfvOtherTypes.IsEmpty())
-    Lines << FormatText(ResStr(sverifysfvnotcrc),
-                        {HashTypesToString(SfvOtherTypes).replace(QLatin1Char(','), QStringLiteral(", "))});
+    Lines << FormatText(
+        ResStr(sverifysfvnotcrc),
+        {QString::fromStdString(HashTypesToString(SfvOtherTypes)).replace(QLatin1Char(','), QStringLiteral(", "))});
   return Lines;
 }
 
@@ -174,7 +175,7 @@ QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
 QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
   const QString Digest =
       HashType != htNone ? HashFile.HashList.GetDigest(HashType) : HashFile.HashList.GetFirstDigest();
-  return FormatDigest(Digest, UpperCaseHash);
+  return QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCaseHash));
 }
 
 QString TVerificationWriter::NameProblem(const QString& Name) const {
@@ -188,6 +189,6 @@ QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
   if (OnNoDigestReason)
     if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
   if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
-    return HashTypeToString(HashType) + QStringLiteral(" was not computed");
+    return QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(" was not computed");
   return QStringLiteral("the file could not be hashed");
 }

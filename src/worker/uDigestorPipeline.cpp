@@ -55,33 +55,10 @@ unsigned DefaultPipelineThreadCount() {
 }
 
 double TDigestorPipeline::TypeCost(THashType Type) {
-  // Single-core MB/s of this machine's benchmark (bench_digestors), as seconds per MB.
-  // Only the proportions matter; MD2, a chain of dependent table look-ups, dwarfs all.
-  switch (Type) {
-    case htCRC32: return 1.0 / 20000;
-    case htMD2: return 1.0 / 10;
-    case htMD4: return 1.0 / 1100;
-    case htMD5: return 1.0 / 650;
-    case htSHA1: return 1.0 / 1500;
-    case htSHA256: return 1.0 / 1450;
-    case htSHA512: return 1.0 / 560;
-    case htRIPEMD128: return 1.0 / 630;
-    case htRIPEMD160: return 1.0 / 400;
-    case htED2K: return 1.0 / 1100;
-    case htSHA224: return 1.0 / 1450;
-    case htSHA384: return 1.0 / 560;
-    case htSHA3_256: return 1.0 / 400;
-    case htSHA3_512: return 1.0 / 220;
-    case htBLAKE2b: return 1.0 / 800;
-    case htBLAKE2s: return 1.0 / 500;
-    case htBLAKE3: return 1.0 / 1000;
-    case htXXH3: return 1.0 / 20000;
-    case htXXH128: return 1.0 / 20000;
-    case htXXH32: return 1.0 / 7000;
-    case htXXH64: return 1.0 / 14000;
-    case htBLAKE2b256: return 1.0 / 750;
-    default: return 0;
-  }
+  // Seconds per MB from the single-core MB/s of the type's row (bench_digestors). Only the
+  // proportions matter; MD2, a chain of dependent table look-ups, dwarfs all.
+  const int MegabytesPerSecond = HashTypeInfo(Type).megabytes_per_second;
+  return MegabytesPerSecond > 0 ? 1.0 / MegabytesPerSecond : 0;
 }
 
 std::uint32_t TDigestorPipeline::SliceFor(THashTypes Types) {

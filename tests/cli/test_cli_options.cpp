@@ -279,3 +279,147 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
 TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) {
   EXPECT_EQ(CliOptionTableProblems().join(QLatin1Char('\n')).toStdString(), "");
 }
+
+// Every spelling --type took before the facts of the algorithms were gathered in one table,
+// written out here rather than read from that table: the stored names, the aliases, and
+// with --check the tags a checksum file may carry. "-", "_", spaces and letter case are
+// ignored in a --type name, so each spelling is also tried dressed up.
+TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
+  const struct {
+    const char* Name;
+    THashType Type;
+  } Cases[] = {
+      // The stored names.
+      {"CRC32", htCRC32},
+      {"MD2", htMD2},
+      {"MD4", htMD4},
+      {"MD5", htMD5},
+      {"SHA1", htSHA1},
+      {"SHA256", htSHA256},
+      {"SHA512", htSHA512},
+      {"RipeMD128", htRIPEMD128},
+      {"RipeMD160", htRIPEMD160},
+      {"ED2K", htED2K},
+      {"SHA224", htSHA224},
+      {"SHA384", htSHA384},
+      {"SHA3-256", htSHA3_256},
+      {"SHA3-512", htSHA3_512},
+      {"BLAKE2b", htBLAKE2b},
+      {"BLAKE2s", htBLAKE2s},
+      {"BLAKE3", htBLAKE3},
+      {"XXH3", htXXH3},
+      {"XXH128", htXXH128},
+      {"XXH32", htXXH32},
+      {"XXH64", htXXH64},
+      {"BLAKE2b-256", htBLAKE2b256},
+      // The aliases.
+      {"crc", htCRC32},
+      {"rmd128", htRIPEMD128},
+      {"rmd160", htRIPEMD160},
+      {"sha160", htSHA1},
+      {"edonkey", htED2K},
+      {"sha2256", htSHA256},
+      {"sha2512", htSHA512},
+      {"sha2224", htSHA224},
+      {"sha2384", htSHA384},
+      {"b2", htBLAKE2b},
+      {"blake2b512", htBLAKE2b},
+      {"blake2s256", htBLAKE2s},
+      {"b3", htBLAKE3},
+      {"xxh364", htXXH3},
+      {"xxh3128", htXXH128},
+      {"b2256", htBLAKE2b256},
+      // The tags of a tagged line, which --type also takes.
+      {"CRC-32", htCRC32},
+      {"MD-5", htMD5},
+      {"SHA-1", htSHA1},
+      {"SHA-256", htSHA256},
+      {"SHA2-256", htSHA256},
+      {"SHA-512", htSHA512},
+      {"SHA2-512", htSHA512},
+      {"EDONKEY", htED2K},
+      {"MD-4", htMD4},
+      {"RMD160", htRIPEMD160},
+      {"RIPEMD160", htRIPEMD160},
+      {"RIPEMD-160", htRIPEMD160},
+      {"RMD-160", htRIPEMD160},
+      {"RMD128", htRIPEMD128},
+      {"RIPEMD128", htRIPEMD128},
+      {"RIPEMD-128", htRIPEMD128},
+      {"RMD-128", htRIPEMD128},
+      {"MD-2", htMD2},
+      {"SHA-224", htSHA224},
+      {"SHA2-224", htSHA224},
+      {"SHA-384", htSHA384},
+      {"SHA2-384", htSHA384},
+      {"SHA3_256", htSHA3_256},
+      {"SHA3_512", htSHA3_512},
+      {"BLAKE2b-512", htBLAKE2b},
+      {"BLAKE2b512", htBLAKE2b},
+      {"BLAKE2s-256", htBLAKE2s},
+      {"BLAKE2s256", htBLAKE2s},
+      {"BLAKE2b256", htBLAKE2b256},
+      {"XXH3_64", htXXH3},
+      {"XXH3-64", htXXH3},
+      {"XXH3_128", htXXH128},
+      {"b2-256", htBLAKE2b256},
+  };
+  for (const auto& C : Cases) {
+    const QString Plain = QString::fromLatin1(C.Name);
+    QString Dressed;  // "-S_h a-2-5_6-": every character between separators, cases swapped
+    for (const QChar Ch : Plain) {
+      Dressed += (Dressed.size() % 3 == 0 ? QStringLiteral("-") : QStringLiteral("_ "));
+      Dressed += Ch.isUpper() ? Ch.toLower() : Ch.toUpper();
+    }
+    for (const QString& Name : {Plain, Plain.toLower(), Plain.toUpper(), Dressed + QLatin1Char('-')}) {
+      EXPECT_EQ(CliHashType(Name), C.Type) << Name.toStdString();
+      TCliOptions O;
+      QString E;
+      ASSERT_TRUE(Parse({QStringLiteral("--type=") + Name, "x"}, O, E))
+          << Name.toStdString() << ": " << E.toStdString();
+      EXPECT_EQ(O.WrittenType, C.Type) << Name.toStdString();
+      ASSERT_TRUE(Parse({QStringLiteral("--compute=md5,") + Name, "x"}, O, E)) << Name.toStdString();
+      EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, C.Type})) << Name.toStdString();
+      ASSERT_TRUE(Parse({"--check", QStringLiteral("--type=") + Name}, O, E)) << Name.toStdString();
+      EXPECT_EQ(O.CheckType, C.Type) << Name.toStdString();
+    }
+  }
+
+  // Words a tagged line may carry that are too vague for hashing; --check --type takes them
+  // as the reader does, exactly and ignoring case only.
+  const struct {
+    const char* Name;
+    THashType Type;  // htNone: --check --type refuses it as not supported
+    const char* Error;
+  } CheckOnly[] = {
+      {"BLAKE2", htBLAKE2b, ""},
+      {"blake2", htBLAKE2b, ""},
+      {"XXH", htXXH64, ""},
+      {"xxh", htXXH64, ""},
+      {"SHA3-224", htNone, "SHA3-224 checksums are not supported"},
+      {"sha3_384", htNone, "SHA3-384 checksums are not supported"},
+      {"TIGER2", htNone, "TIGER checksums are not supported"},
+      {"GOST-CRYPTOPRO", htNone, "GOST94 checksums are not supported"},
+      {"has160", htNone, "HAS-160 checksums are not supported"},
+      {"SNEFRU256", htNone, "SNEFRU-256 checksums are not supported"},
+      {"EDON-R512", htNone, "EDON-R512 checksums are not supported"},
+      {"CRC32C", htNone, "CRC32C checksums are not supported"},
+      {"BLAKE2b-384", htNone, "BLAKE2b-384 checksums are not supported"},
+      {"blake2s-128", htNone, "BLAKE2s-128 checksums are not supported"},
+      {"B-LAKE2", htNone, "unknown hash type \"B-LAKE2\""},
+      {"x-x-h", htNone, "unknown hash type \"x-x-h\""},
+  };
+  for (const auto& C : CheckOnly) {
+    const QString Name = QString::fromLatin1(C.Name);
+    EXPECT_EQ(CliHashType(Name), htNone) << C.Name;
+    TCliOptions O;
+    QString E;
+    EXPECT_FALSE(Parse({QStringLiteral("--type=") + Name, "x"}, O, E)) << C.Name;
+    EXPECT_EQ(Parse({"--check", QStringLiteral("--type=") + Name}, O, E), C.Type != htNone) << C.Name;
+    if (C.Type != htNone) {
+      EXPECT_EQ(O.CheckType, C.Type) << C.Name;
+    } else {
+      EXPECT_EQ(E, QString::fromLatin1(C.Error)) << C.Name;
+    }
+  }
+}

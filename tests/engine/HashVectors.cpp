@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 std::vector<THashVector> LoadHashVectors(THashType Type) {
-  const QString Path = QStringLiteral(DIGESTOR_TEST_DATA "/hash/") + HashTypeToString(Type).toLower() + ".vec";
+  const QString Path =
+      QStringLiteral(DIGESTOR_TEST_DATA "/hash/") + QString::fromStdString(HashTypeToString(Type)).toLower() + ".vec";
   QFile F(Path);
   if (!F.open(QIODevice::ReadOnly)) throw std::runtime_error("missing vector file " + Path.toStdString());
   std::vector<THashVector> Result;
@@ -50,7 +51,7 @@ std::vector<THashType> HashTypeParams() {
 
 std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info) {
   // GoogleTest names hold letters, digits and underscores only ("SHA3-256" -> "SHA3_256").
-  return HashTypeToString(Info.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+  return QString::fromStdString(HashTypeToString(Info.param)).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 }
 
 QByteArray ExpandMessage(const THashVector& V) {
@@ -82,12 +83,13 @@ QString HashVector(TDigestor& D, const THashVector& V) {
 
 void ExpectRepeatedAndAfterDiscard(TDigestor& D, const THashVector& V) {
   SCOPED_TRACE(V.Source.toStdString());
-  for (int I = 0; I < 3; ++I) EXPECT_TRUE(SameDigest(HashVector(D, V), V.Expected)) << "message " << I + 1;
+  for (int I = 0; I < 3; ++I)
+    EXPECT_TRUE(SameDigest(HashVector(D, V).toStdString(), V.Expected.toStdString())) << "message " << I + 1;
   // An abandoned message leaves nothing behind.
   D.Init();
   const QByteArray Junk(1000, 'x');
   D.UpdateString(Junk);
-  EXPECT_TRUE(SameDigest(HashVector(D, V), V.Expected)) << "after an abandoned message";
+  EXPECT_TRUE(SameDigest(HashVector(D, V).toStdString(), V.Expected.toStdString())) << "after an abandoned message";
 }
 
 void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& Rng) {
@@ -99,7 +101,7 @@ void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& 
     D.Init();
     D.Update(Shifted.constData() + Offset, static_cast<std::uint32_t>(M.size()));
     D.Final();
-    EXPECT_TRUE(SameDigest(D.GetDigest(), V.Expected)) << "offset " << Offset;
+    EXPECT_TRUE(SameDigest(D.GetDigest().toStdString(), V.Expected.toStdString())) << "offset " << Offset;
   }
   for (int Round = 0; Round < 4; ++Round) {
     D.Init();
@@ -110,6 +112,6 @@ void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& 
       Pos += N;
     }
     D.Final();
-    EXPECT_TRUE(SameDigest(D.GetDigest(), V.Expected)) << "round " << Round;
+    EXPECT_TRUE(SameDigest(D.GetDigest().toStdString(), V.Expected.toStdString())) << "round " << Round;
   }
 }

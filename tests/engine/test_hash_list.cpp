@@ -43,11 +43,11 @@ TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
   for (int Start = 2; Start >= 0; --Start)
     for (int T = LastHashType - Start; T >= FirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
   THashList L;
-  for (THashType T : Order) L.SetDigest(T, QString::fromLatin1(HashTypeToString(T).toLatin1() + "-text"));
+  for (THashType T : Order) L.SetDigest(T, QString::fromStdString(HashTypeToString(T) + "-text"));
   const THashList Copy = L;
   L.SetDigest(htSHA256, QStringLiteral("changed"));
   ForEachHashType([&](THashType T) {
-    const QString Own = HashTypeToString(T) + QStringLiteral("-text");
+    const QString Own = QString::fromStdString(HashTypeToString(T)) + QStringLiteral("-text");
     EXPECT_TRUE(L.HasDigest(T)) << T;
     EXPECT_EQ(L.GetDigest(T), T == htSHA256 ? QStringLiteral("changed") : Own) << T;
     EXPECT_EQ(Copy.GetDigest(T), Own) << T;

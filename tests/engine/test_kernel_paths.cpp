@@ -51,7 +51,7 @@ class KernelPath : public ::testing::TestWithParam<TKernelPath> {
   void ForEachType(TBody&& Body) {
     ForEachHashType([&](THashType T) {
       if (!GetParam().Table->HashTypes().Contains(T)) return;
-      SCOPED_TRACE(HashTypeToString(T).toStdString());
+      SCOPED_TRACE(HashTypeToString(T));
       Body(T);
     });
   }
@@ -139,7 +139,7 @@ TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
         Left -= N;
       }
       D->Final();
-      EXPECT_TRUE(SameDigest(D->GetDigest(), QLatin1String(L.Expected)))
+      EXPECT_TRUE(SameDigest(D->GetDigest().toStdString(), L.Expected))
           << L.Count << " x \"a\": " << D->GetDigest().toStdString();
     }
   });
@@ -168,7 +168,7 @@ TEST(KernelTables, EveryHashTypeIsServedByOneTable) {
   ForEachHashType([&](THashType T) {
     int Tables = 0;
     for (const TKernelSwitch* Table : KernelTables()) Tables += Table->HashTypes().Contains(T) ? 1 : 0;
-    EXPECT_EQ(Tables, LibraryTypes.Contains(T) ? 0 : 1) << HashTypeToString(T).toStdString();
+    EXPECT_EQ(Tables, LibraryTypes.Contains(T) ? 0 : 1) << HashTypeToString(T);
   });
 }
 

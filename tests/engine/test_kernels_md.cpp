@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(MDFamily, DigestorText,
                          ::testing::Values(TTextCase{htCRC32, "[0-9A-F]{8}"}, TTextCase{htMD2, "[0-9a-f]{32}"},
                                            TTextCase{htMD4, "[0-9a-f]{32}"}, TTextCase{htMD5, "[0-9a-f]{32}"},
                                            TTextCase{htSHA1, "[0-9a-f]{40}"}, TTextCase{htED2K, "[0-9a-f]{32}"}),
-                         [](const auto& Info) { return HashTypeToString(Info.param.Type).toStdString(); });
+                         [](const auto& Info) { return HashTypeToString(Info.param.Type); });
 
 TEST(CRC32Digestor, TextIsTheValueMostSignificantDigitFirst) {
   const auto D = TDigestor::CreateDigestor(htCRC32);

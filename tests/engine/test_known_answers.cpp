@@ -16,7 +16,8 @@ TEST_P(KnownAnswers, PublishedVectors) {
   auto D = TDigestor::CreateDigestor(GetParam());
   for (const auto& V : Vectors) {
     SCOPED_TRACE(V.Source.toStdString());
-    EXPECT_TRUE(SameDigest(HashVector(*D, V), V.Expected)) << HashVector(*D, V).toStdString();
+    EXPECT_TRUE(SameDigest(HashVector(*D, V).toStdString(), V.Expected.toStdString()))
+        << HashVector(*D, V).toStdString();
   }
 }
 

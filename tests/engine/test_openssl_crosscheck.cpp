@@ -34,7 +34,7 @@ QString Reference(const char* Name, const QByteArray& M) {
   unsigned Len = 0;
   EVP_Digest(M.constData(), static_cast<size_t>(M.size()), Out, &Len, Md, nullptr);
   EVP_MD_free(Md);
-  return BytesToLowerHex(Out, static_cast<int>(Len));
+  return QString::fromStdString(BytesToLowerHex(Out, static_cast<int>(Len)));
 }
 
 const struct {
@@ -61,7 +61,7 @@ TEST(CrossCheck, OpenSSLOverRandomMessages) {
       D->Init();
       D->UpdateString(M);
       D->Final();
-      EXPECT_TRUE(SameDigest(D->GetDigest(), Expected)) << "length " << Length;
+      EXPECT_TRUE(SameDigest(D->GetDigest().toStdString(), Expected.toStdString())) << "length " << Length;
     }
   }
 }

@@ -103,13 +103,15 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
   for (TKernelSwitch* T : Tables) T->Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ToolCrossCheck,
-    ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"}, TToolType{htXXH3, "xxhsum", "-H3"},
-                      TToolType{htXXH128, "xxhsum", "-H2"}, TToolType{htXXH32, "xxhsum", "-H0"},
-                      TToolType{htXXH64, "xxhsum", "-H1"}, TToolType{htBLAKE2b256, "b2sum", "-l 256"}),
-    [](const auto& Info) {
-      return HashTypeToString(Info.param.Type).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCrossCheck,
+                         ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"},
+                                           TToolType{htXXH3, "xxhsum", "-H3"}, TToolType{htXXH128, "xxhsum", "-H2"},
+                                           TToolType{htXXH32, "xxhsum", "-H0"}, TToolType{htXXH64, "xxhsum", "-H1"},
+                                           TToolType{htBLAKE2b256, "b2sum", "-l 256"}),
+                         [](const auto& Info) {
+                           return QString::fromStdString(HashTypeToString(Info.param.Type))
+                               .replace(QLatin1Char('-'), QLatin1Char('_'))
+                               .toStdString();
+                         });
 
 }  // namespace

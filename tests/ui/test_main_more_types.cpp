@@ -30,7 +30,7 @@ QString EngineDigest(THashType Type, const QByteArray& Data) {
   Digestors.Final();
   THashList Hashes;
   Digestors.GetDigests(Hashes);
-  return FormatDigest(Hashes.GetDigest(Type), false);
+  return QString::fromStdString(FormatDigest(Hashes.GetDigest(Type).toStdString(), false));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForT
     // Built from the table, named after it, waiting hidden and unchecked.
     auto* Check = Main->findChild<QCheckBox*>(QStringLiteral("CheckBox") + Row);
     ASSERT_NE(Check, nullptr) << Row.toStdString();
-    EXPECT_EQ(Check->text(), HashTypeToString(T));
+    EXPECT_EQ(Check->text(), QString::fromStdString(HashTypeToString(T)));
     EXPECT_FALSE(Check->isChecked());
     for (const char* Part : {"SB_Select", "SB_Copy", "SB_Compare", "Edit"})
       EXPECT_FALSE(Main->findChild<QWidget*>(QLatin1String(Part) + Row)->isVisible()) << Part << Row.toStdString();

@@ -46,7 +46,7 @@ TEST_P(ReaderLine, GivesNameDigestAndTypes) {
   const TChecksumEntry& E = R.Entries()[0];
   EXPECT_EQ(E.Name, C.Name);
   EXPECT_EQ(E.Digest, C.Digest);
-  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates).toStdString();
+  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
   EXPECT_EQ(E.Line, 2);
   EXPECT_EQ(E.Size, C.Size);
 }
@@ -177,7 +177,7 @@ TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
     return;
   }
   ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
-  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
 }
 
 const QByteArray Hex(int Digits) { return QByteArray(Digits, 'a'); }
@@ -422,11 +422,123 @@ TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
                             "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
                             "BLAKE3", "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"})
       if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
-    EXPECT_NE(A, nullptr) << HashTypeToString(T).toStdString();
+    EXPECT_NE(A, nullptr) << HashTypeToString(T);
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));
   });
   EXPECT_EQ(PreferredMatch({htMD4, htED2K}), htED2K);
   EXPECT_EQ(PreferredMatch({htMD2, htMD5, htRIPEMD128}), htMD5);
+}
+
+// Every tag and file-name word the reader knew before the computed algorithms' rows moved
+// into the algorithm table, written out, with the orders it picks in.
+TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
+  const struct {
+    const char* Tags;  // blank-separated
+    const char* Name;
+    THashType Type;
+  } Rows[] = {
+      {"CRC32 CRC-32", "CRC32", htCRC32},
+      {"MD5 MD-5", "MD5", htMD5},
+      {"SHA1 SHA-1", "SHA1", htSHA1},
+      {"SHA256 SHA-256 SHA2-256", "SHA256", htSHA256},
+      {"SHA512 SHA-512 SHA2-512", "SHA512", htSHA512},
+      {"ED2K EDONKEY", "ED2K", htED2K},
+      {"MD4 MD-4", "MD4", htMD4},
+      {"RMD160 RIPEMD160 RIPEMD-160 RMD-160", "RMD160", htRIPEMD160},
+      {"RMD128 RIPEMD128 RIPEMD-128 RMD-128", "RMD128", htRIPEMD128},
+      {"MD2 MD-2", "MD2", htMD2},
+      {"SHA224 SHA-224 SHA2-224", "SHA224", htSHA224},
+      {"SHA384 SHA-384 SHA2-384", "SHA384", htSHA384},
+      {"SHA3-256 SHA3_256", "SHA3-256", htSHA3_256},
+      {"SHA3-512 SHA3_512", "SHA3-512", htSHA3_512},
+      {"BLAKE2b BLAKE2b-512 BLAKE2b512 BLAKE2", "BLAKE2b", htBLAKE2b},
+      {"BLAKE2s BLAKE2s-256 BLAKE2s256", "BLAKE2s", htBLAKE2s},
+      {"BLAKE3", "BLAKE3", htBLAKE3},
+      {"BLAKE2b-256 BLAKE2b256", "BLAKE2b-256", htBLAKE2b256},
+      {"XXH64 XXH", "XXH64", htXXH64},
+      {"XXH3 XXH3_64 XXH3-64", "XXH3", htXXH3},
+      {"XXH128 XXH3_128", "XXH128", htXXH128},
+      {"XXH32", "XXH32", htXXH32},
+      {"SHA3-224 SHA3_224", "SHA3-224", htNone},
+      {"GOST94 GOST GOST94-CRYPTOPRO GOST-CRYPTOPRO", "GOST94", htNone},
+      {"BLAKE2b-384", "BLAKE2b-384", htNone},
+  };
+  for (const auto& R : Rows)
+    for (const QByteArray& Tag : QByteArray(R.Tags).split(' '))
+      for (const QByteArray& Spelling : {Tag, Tag.toLower(), Tag.toUpper()}) {
+        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling);
+        ASSERT_NE(A, nullptr) << Spelling.toStdString();
+        EXPECT_STREQ(A->Name, R.Name) << Spelling.toStdString();
+        EXPECT_EQ(A->Type, R.Type) << Spelling.toStdString();
+      }
+  for (const char* Word : {"CRC-", "SHA2", "B2", "B3", "md5sum", "XXH3-128", "BLAKE2b-512x", ""})
+    EXPECT_EQ(FindChecksumAlgorithmByTag(Word), nullptr) << Word;
+
+  const struct {
+    const char* Words;  // blank-separated
+    const char* Name;   // nullptr: the family alone
+    const char* Family;
+  } Names[] = {
+      {"sfv crc crc32 CRC-32", "CRC32", "CRC"},
+      {"md5 md5sum MD5SUMS MD5SUM MD-5", "MD5", ""},
+      {"sha1 sha1sum SHA1SUMS SHA1SUM", "SHA1", ""},
+      {"sha256 sha256sum SHA256SUMS SHA256SUM SHA2-256", "SHA256", "SHA2"},
+      {"sha512 sha512sum SHA512SUMS SHA512SUM", "SHA512", "SHA2"},
+      {"ed2k emulecollection edonkey", "ED2K", ""},
+      {"md4 md4sum MD4SUMS", "MD4", ""},
+      {"rmd160 ripemd160 rmd RMD-160", "RMD160", ""},
+      {"rmd128 ripemd128", "RMD128", ""},
+      {"md2 MD2SUMS", "MD2", ""},
+      {"sha224 sha224sum SHA224SUMS", "SHA224", "SHA2"},
+      {"sha384 sha384sum SHA384SUMS", "SHA384", "SHA2"},
+      {"sha3-256 sha3_256 SHA3-256SUMS", "SHA3-256", "SHA3"},
+      {"sha3-512 sha3_512 SHA3-512SUMS", "SHA3-512", "SHA3"},
+      {"b2 blake2b b2sum B2SUMS blake2", "BLAKE2b", "BLAKE2b"},
+      {"blake2s", "BLAKE2s", "BLAKE2s"},
+      {"b3 blake3 b3sum B3SUMS", "BLAKE3", ""},
+      {"blake2b-256 b2-256", "BLAKE2b-256", "BLAKE2b"},
+      {"xxh64", "XXH64", "XXH"},
+      {"xxh3 xxh3_64", "XXH3", "XXH"},
+      {"xxh128", "XXH128", "XXH"},
+      {"xxh32", "XXH32", "XXH"},
+      {"xxh xxhsum", nullptr, "XXH"},
+      {"sha3", nullptr, "SHA3"},
+      {"sha2", nullptr, "SHA2"},
+      {"gost12", "GOST12-512", "GOST12"},
+  };
+  for (const auto& N : Names)
+    for (const QByteArray& Word : QByteArray(N.Words).split(' ')) {
+      for (const QString& File : {QStringLiteral("list.") + QString::fromLatin1(Word),
+                                  QString::fromLatin1(Word) + QStringLiteral("-sums.txt")}) {
+        const TChecksumNameMatch M = MatchChecksumFileName(File);
+        ASSERT_TRUE(M) << File.toStdString();
+        EXPECT_STREQ(M.Algorithm ? M.Algorithm->Name : nullptr, N.Name) << File.toStdString();
+        EXPECT_EQ(M.Family, N.Family) << File.toStdString();
+      }
+    }
+
+  // The candidates of one file in the order they are named and tried, and the digests of
+  // one file of a list that gives several, strongest first.
+  const THashType Preferred[] = {htCRC32,    htMD5,       htSHA1,      htSHA256,  htSHA512, htED2K,
+                                 htMD4,      htRIPEMD160, htRIPEMD128, htMD2,     htSHA224, htSHA384,
+                                 htSHA3_256, htSHA3_512,  htBLAKE2b,   htBLAKE2s, htBLAKE3, htBLAKE2b256,
+                                 htXXH64,    htXXH3,      htXXH128,    htXXH32};
+  const THashType Strongest[] = {htSHA512, htSHA3_512, htBLAKE2b, htSHA384,    htSHA3_256,  htSHA256,
+                                 htBLAKE3, htBLAKE2s,  htSHA224,  htSHA1,      htRIPEMD160, htMD5,
+                                 htCRC32,  htED2K,     htMD4,     htRIPEMD128, htMD2,       htBLAKE2b256,
+                                 htXXH64,  htXXH3,     htXXH128,  htXXH32};
+  THashTypes Left = EveryHashType();
+  for (THashType T : Preferred) {
+    EXPECT_EQ(PreferredMatch(Left), T);
+    Left.Exclude(T);
+  }
+  EXPECT_EQ(PreferredMatch(Left), htNone);
+  Left = EveryHashType();
+  for (THashType T : Strongest) {
+    EXPECT_EQ(StrongestType(Left), T);
+    Left.Exclude(T);
+  }
+  EXPECT_EQ(StrongestType(Left), htNone);
 }
 
 }  // namespace

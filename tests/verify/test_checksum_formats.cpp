@@ -185,7 +185,7 @@ TEST_P(ReaderNameAndLength, GiveCandidatesAndTheOneToTryFirst) {
   const TNameCase& C = GetParam();
   const TChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
   ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
-  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
   EXPECT_EQ(R.Entries()[0].Likely, C.Likely);
 }
 
@@ -250,7 +250,7 @@ TEST_P(ReaderLayout, GivesTheEntry) {
   const TChecksumEntry& E = R.Entries()[0];
   EXPECT_EQ(E.Name, C.Name);
   EXPECT_EQ(E.Digest, QString::fromLatin1(C.Digest));
-  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates).toStdString();
+  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
   EXPECT_EQ(E.Size, C.Size);
 }
 
@@ -395,7 +395,7 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
     EXPECT_EQ(R.Problems().size(), 0u);
     EXPECT_EQ(R.Entries()[0].Name, "a");
     EXPECT_EQ(R.Entries()[1].Name, "b, c.txt");
-    EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates).toStdString();
+    EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
     EXPECT_EQ(R.Entries()[0].Digest.toLatin1(), Digest("abc", C.Algorithm));
     EXPECT_EQ(R.Entries()[1].Digest.toLatin1(), Digest("hello", C.Algorithm));
     if (QByteArray(C.Options).startsWith("--magnet")) EXPECT_EQ(R.Entries()[1].Size, 5);

@@ -321,8 +321,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TXXHashListCase{htXXH3, {htXXH3}, false}, TXXHashListCase{htXXH3, {htXXH3, htXXH128}, true},
                       TXXHashListCase{htXXH64, {htXXH64}, false}, TXXHashListCase{htXXH32, {htXXH32}, false},
                       TXXHashListCase{htXXH128, {htXXH128}, false}, TXXHashListCase{htXXH32, {htXXH64, htXXH32}, true}),
-    [](const auto& Info) {
-      return HashTypeToString(Info.param.Type).toStdString() + (Info.param.Auto ? "_Auto" : "");
-    });
+    [](const auto& Info) { return HashTypeToString(Info.param.Type) + (Info.param.Auto ? "_Auto" : ""); });
 
 }  // namespace

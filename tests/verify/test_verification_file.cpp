@@ -224,7 +224,7 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
       {vfSUM, htNone, {}},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(HashTypeToString(C.Type).toStdString());
+    SCOPED_TRACE(HashTypeToString(C.Type));
     const TVerificationWriter W = Writer(C.Format, C.Type);
     TMemoryStream S;
     EXPECT_EQ(W.SaveToStream(S).Messages(), C.Messages);

@@ -336,9 +336,9 @@ TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
     const std::int64_t Size = static_cast<std::int64_t>(Random() % (5 * Block));
     const auto Data = Bytes(Size, static_cast<std::uint32_t>(File));
     const bool Announce = File % 2 == 0;
-    ExpectSameDigests(Expected(Types, Data), Piped(Pipeline, Types, Data, Announce),
-                      "file " + std::to_string(File) + " of " + std::to_string(Size) + " bytes, " +
-                          HashTypesToString(Types).toStdString());
+    ExpectSameDigests(
+        Expected(Types, Data), Piped(Pipeline, Types, Data, Announce),
+        "file " + std::to_string(File) + " of " + std::to_string(Size) + " bytes, " + HashTypesToString(Types));
     if (File % 7 == 3) {  // and now and then a message dropped half-way
       Pipeline.Init(Types, -1);
       for (int I = 0; I < 3; ++I) {
@@ -389,7 +389,7 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
     std::sort(Got.begin(), Got.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
     auto Want = C.Want;
     std::sort(Want.begin(), Want.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
-    EXPECT_EQ(Got, Want) << HashTypesToString(C.Types).toStdString() << " in " << C.Groups;
+    EXPECT_EQ(Got, Want) << HashTypesToString(C.Types) << " in " << C.Groups;
   }
   // Every type is in exactly one group, whatever the count.
   for (unsigned Groups = 1; Groups <= 12; ++Groups) {

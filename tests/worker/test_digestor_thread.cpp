@@ -338,7 +338,7 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
     ForEachHashType([&](THashType T) {
       if (!Cases[I].Types.Contains(T)) return;
       EXPECT_EQ(R->HashList.GetDigest(T).toStdString(), ExpectedDigest(T, Contents[I]).toStdString())
-          << HashTypeToString(T).toStdString() << " " << Cases[I].Size;
+          << HashTypeToString(T) << " " << Cases[I].Size;
     });
   }
 }
@@ -364,8 +364,7 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   EXPECT_LT(Worker->TotalBytes(), (64 << 20) + Last.size()) << "the skipped file was read to its end";
   // The threads left the skipped file's blocks behind: the next file's digests are its own.
   for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
-    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last))
-        << HashTypeToString(T).toStdString();
+    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T);
 }
 
 // BLAKE3 runs ahead of MD2 until the ring is full, its threads waiting for the next block.
@@ -395,8 +394,7 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   Queue.Push(Path);
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
   for (THashType T : {htMD2, htBLAKE3, htSHA1})
-    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Next))
-        << HashTypeToString(T).toStdString();
+    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Next)) << HashTypeToString(T);
 }
 
 TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
