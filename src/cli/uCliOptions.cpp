@@ -2,7 +2,7 @@
 
 #include "option_table.h"
 #include "uChecksumAlgorithms.h"
-#include "uChecksumFile.h"
+#include "checksum_file_texts.h"
 #include "uResourceStrings.h"
 #include "uVersionInfo.h"
 
