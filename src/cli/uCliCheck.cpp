@@ -566,9 +566,9 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
         S.Outcome = O;
     }
   } else if (!Read.Error.isEmpty()) {
-    const TListedFileFailure F =
-        Read.StandardInput ? TListedFileFailure{false, Read.Error.toStdString()}
-                           : DescribeListedFileFailure(Read.Path.toStdString(), Read.Error.toStdString());
+    const TListedFileFailure F = Read.StandardInput
+                                     ? TListedFileFailure{false, Read.Error.toStdString()}
+                                     : DescribeListedFileFailure(Read.Path.toStdString(), Read.Error.toStdString());
     for (std::uint64_t Number : Read.Slots)
       SlotAt(Number).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
@@ -604,7 +604,8 @@ void TCliCheckRun::TellFront() {
                                                      : FindChecksumAlgorithmByFileName(Path)) {
           Algorithm = QString::fromLatin1(A->Name);
         }
-        Tellers[E.List] = std::make_unique<TCheckTeller>(Name.toStdString(), Options.CheckReport, Algorithm.toStdString());
+        Tellers[E.List] =
+            std::make_unique<TCheckTeller>(Name.toStdString(), Options.CheckReport, Algorithm.toStdString());
         break;
       }
       case TCheckListEvent::ceProblem:

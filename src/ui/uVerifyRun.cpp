@@ -117,7 +117,8 @@ void ReadList(TVerifyRun::TReading& R) {
     R.ErrorMessage = QString::fromStdString(Stream.ErrorMessage());
     R.Improper = Stream.ImproperLineCount();
     if (R.Error == cfNone && !R.Abandoned.load())
-      Resolve(R, std::move(Entries), ChecksumFileFolder(PathToNative(QFileInfo(R.Path).absoluteFilePath()).toStdString()));
+      Resolve(R, std::move(Entries),
+              ChecksumFileFolder(PathToNative(QFileInfo(R.Path).absoluteFilePath()).toStdString()));
   } catch (const std::exception& E) {
     R.Error = cfReadError;
     R.ErrorMessage = QString::fromLocal8Bit(E.what());

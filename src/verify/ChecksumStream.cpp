@@ -86,8 +86,8 @@ bool TChecksumStream::OpenSource(Source Read, const std::string& FileName) { ret
 
 bool TChecksumStream::OpenData(std::string_view Data, const std::string& FileName) {
   return Start(
-      [data = std::string(Data), pos = std::size_t{0}](char* buffer, std::int64_t size, std::string&) mutable
-      -> std::int64_t {
+      [data = std::string(Data), pos = std::size_t{0}](char* buffer, std::int64_t size,
+                                                       std::string&) mutable -> std::int64_t {
         const std::size_t count = std::min(static_cast<std::size_t>(size), data.size() - pos);
         std::memcpy(buffer, data.data() + pos, count);
         pos += count;
@@ -167,8 +167,7 @@ void TChecksumStream::End() {
   if (FEntries == 0) {
     FError = cfNoProperLines;
     // A file that only names algorithms Digestor lacks says so rather than "improper".
-    FErrorMessage =
-        FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : NoProperLinesText();
+    FErrorMessage = FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : NoProperLinesText();
   }
 }
 

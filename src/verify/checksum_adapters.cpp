@@ -1,7 +1,7 @@
 #include "checksum_adapters.h"
 
-#include "uChecksumAlgorithms.h"
 #include "checksum_file_texts.h"
+#include "uChecksumAlgorithms.h"
 #include "uFolderSearch.h"
 #include "uHashList.h"
 #include "uPathCodec.h"
@@ -45,7 +45,8 @@ TChecksumNameMatch MatchListName(const std::string& file_name) {
 
 bool DigestMatches(const THashList& digests, THashType type, const std::string& expected, bool alternate) {
   const QString digest = alternate ? digests.AlternateDigest(type) : digests.GetDigest(type);
-  return !digest.isEmpty() && SameDigest(digest, QString::fromLatin1(expected.data(), static_cast<qsizetype>(expected.size())));
+  return !digest.isEmpty() &&
+         SameDigest(digest, QString::fromLatin1(expected.data(), static_cast<qsizetype>(expected.size())));
 }
 
 bool IsPrintableCharacter(char32_t code) { return QChar::isPrint(code); }

@@ -22,8 +22,8 @@ enum TCheckVerbosity : int {
 
 struct TCheckReportOptions {
   TCheckVerbosity Verbosity = cbNormal;
-  bool IgnoreMissing = false;           // a missing file is neither reported nor a failure
-  bool Strict = false;                  // an improperly formatted line makes the check fail
+  bool IgnoreMissing = false;            // a missing file is neither reported nor a failure
+  bool Strict = false;                   // an improperly formatted line makes the check fail
   std::string Program = "digestor-cli";  // the prefix of every standard-error line
 };
 

@@ -599,9 +599,9 @@ bool TChecksumLineParser::ReadBody(std::string_view Plain, int Number, TChecksum
     if (IsDigit(Plain[0]) || Plain[0] == ' ')
       if (Try(ParseSizedSum(Plain), false, Number, Item, First)) return true;
     const std::size_t FirstPair = Trimmed.find("  ");
-    const bool TwoPairs = FirstPair != std::string_view::npos && Trimmed.find("  ", FirstPair + 1) != std::string_view::npos;
-    if (TwoPairs && Try(ParseRhashSimple(Trimmed, FForcedType), false, Number, Item, First))
-      return true;
+    const bool TwoPairs =
+        FirstPair != std::string_view::npos && Trimmed.find("  ", FirstPair + 1) != std::string_view::npos;
+    if (TwoPairs && Try(ParseRhashSimple(Trimmed, FForcedType), false, Number, Item, First)) return true;
   }
   if (FPreferSFV) {
     if (Try(ParseSFV(Plain), false, Number, Item, First) || Try(ParseSum(Body, FSumForm), Escaped, Number, Item, First))
@@ -647,7 +647,8 @@ bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscap
   } else {
     Entry.Name = Reading->Name;
   }
-  if (Entry.Name.empty() || Entry.Name.find('\0') != std::string::npos) return false;  // no file name holds one (a decoded "%00")
+  if (Entry.Name.empty() || Entry.Name.find('\0') != std::string::npos)
+    return false;  // no file name holds one (a decoded "%00")
   TChecksumProblem Problem;
   bool Fits = false;
   if (Reading->Unsupported) {

@@ -20,7 +20,7 @@ struct TChecksumEntry {
   std::string Digest;         // the expected digest, lower-case hexadecimal
   THashTypes Candidates;      // one type, or every type of the digest's length when nothing else tells
   int Line = 0;               // 1-based line number in the checksum file
-  std::int64_t Size = -1;           // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
+  std::int64_t Size = -1;     // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
   THashType Likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
   // The name is the list's own without its extension ("x.iso" of "x.iso.sha256"): the file
   // lies beside the list wherever names are found from.
@@ -103,10 +103,10 @@ class TChecksumLineParser {
   THashType FNameType = htNone;
   std::string FListAlgorithm;  // coreutils' name of the list's type, for improper lines
   bool FPreferSFV = false;
-  int FSumForm = 0;                           // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
-  int FHashdeep = 0;                          // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
+  int FSumForm = 0;                                 // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
+  int FHashdeep = 0;                                // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
   std::vector<const TChecksumAlgorithm*> FColumns;  // hashdeep's before the name, nullptr for the size
-  bool FLineHadNul = false;                   // the line read ended at a NUL byte
+  bool FLineHadNul = false;                         // the line read ended at a NUL byte
 };
 
 class TChecksumFileReader {
