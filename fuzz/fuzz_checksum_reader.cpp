@@ -5,6 +5,7 @@
 #include "uChecksumAlgorithms.h"
 #include "uChecksumCheck.h"
 #include "uChecksumFile.h"
+#include "uHashList.h"
 
 #include <QString>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "checksum_adapters.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
+#include "uHashList.h"
 
 #include <unordered_map>
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "uChecksumFile.h"
-#include "uHashList.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class THashList;  // the digests the worker computed for a file
 
 enum TCheckVerdict : int {
   cvPending = 0,  // its file has not been reported yet

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "uChecksumCheck.h"
+#include "uHashList.h"
 
 void RunCheck(TChecksumCheck& Check);
 // The digests of the file at Path (raw bytes); false with Missing and Reason on failure.

@@ -1,6 +1,7 @@
 // The coreutils-style report: names as sha256sum -c prints them, the verdict lines and
 // closing warnings for each option, and the exit status.
 #include "uCheckReport.h"
+#include "uHashList.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
