@@ -5,12 +5,13 @@
 #include "uChecksumAlgorithms.h"
 #include "uChecksumCheck.h"
 #include "uChecksumFile.h"
+#include "uHashList.h"
 
-#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,24 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size == 0) return 0;
   // The first byte picks the file name and a forced type; the rest is the file.
   const unsigned Choice = Data[0];
-  const QByteArray Bytes(reinterpret_cast<const char*>(Data + 1), static_cast<qsizetype>(Size - 1));
+  const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
   TChecksumFileReader Reader;
   Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
-  Reader.ReadData(Bytes, QString::fromLatin1(FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]));
+  Reader.ReadData(Bytes, FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
 
   Require(Reader.Error() == cfNone || Reader.Entries().empty());
   int LastLine = 0;
   for (const TChecksumEntry& E : Reader.Entries()) {
     Require(E.Line > LastLine);
     LastLine = E.Line;
-    Require(!E.Name.isEmpty() && !E.Name.contains('\0'));
+    Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
     Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone));
     ForEachHashType([&](THashType T) {
-      if (E.Candidates.Contains(T)) Require(DigestHexLength(T) == E.Digest.size());
+      if (E.Candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.Digest.size());
     });
-    for (QChar C : E.Digest)
-      Require((C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('a') && C <= QLatin1Char('f')));
+    for (char C : E.Digest) Require((C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'));
     if (Reader.ForcedType != htNone) Require(E.Candidates == THashTypes{Reader.ForcedType});
     (void)QuotedName(E.Name);
     (void)ReportedName(E.Name);
@@ -55,13 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (int F = 0; F < static_cast<int>(Check.Files().size()); ++F) {
     THashList Digests;
     if (F % 3 == 2) {
-      Check.SetFailure(F, F % 2 == 0, QStringLiteral("No such file or directory"));
+      Check.SetFailure(F, F % 2 == 0, "No such file or directory");
       continue;
     }
     for (int E : Check.Files()[static_cast<size_t>(F)].Entries)
       for (int T = FirstHashType; T <= LastHashType; ++T)
         if (Check.Entry(E).Candidates.Contains(static_cast<THashType>(T)))
-          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : QStringLiteral("0"));
+          Digests.SetDigest(static_cast<THashType>(T),
+                            F % 3 == 0 ? QString::fromStdString(Check.Entry(E).Digest) : QStringLiteral("0"));
     Check.SetDigests(F, Digests);
   }
   const TCheckSummary S = Check.Summary();

@@ -5,14 +5,12 @@
 #include "uChecksumAlgorithms.h"
 #include "uChecksumFile.h"
 
-#include <QByteArray>
-#include <QIODevice>
-#include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,25 +23,14 @@ const char* const FileNames[] = {"",       "x.sfv",          "MD5SUMS",  "x.iso.
                                  "a.sha3", "SHA256SUMS.asc", "CHECKSUM", "list.md5",     "x.ed2k",   "b.sha512"};
 
 // Hands the bytes over in reads of at most Piece bytes, as a pipe may.
-class TPieceDevice : public QIODevice {
- public:
-  TPieceDevice(const QByteArray& Data, qint64 Piece) : FData(Data), FPiece(Piece) { open(QIODevice::ReadOnly); }
-  bool isSequential() const override { return true; }
-
- protected:
-  qint64 readData(char* Data, qint64 MaxSize) override {
-    const qint64 Count = std::min({MaxSize, FPiece, static_cast<qint64>(FData.size()) - FPos});
-    std::memcpy(Data, FData.constData() + FPos, static_cast<size_t>(Count));
-    FPos += Count;
+TChecksumStream::Source PieceReader(const std::string& Data, std::int64_t Piece) {
+  return [&Data, Piece, Pos = std::int64_t{0}](char* Buffer, std::int64_t MaxSize, std::string&) mutable {
+    const std::int64_t Count = std::min({MaxSize, Piece, static_cast<std::int64_t>(Data.size()) - Pos});
+    std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(Count));
+    Pos += Count;
     return Count;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray FData;
-  qint64 FPiece;
-  qint64 FPos = 0;
-};
+  };
+}
 
 bool SameEntry(const TChecksumEntry& A, const TChecksumEntry& B) {
   return A.Name == B.Name && A.Digest == B.Digest && A.Candidates == B.Candidates && A.Likely == B.Likely &&
@@ -56,18 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;
   // The first byte picks the file name and a forced type, the second the size of the reads.
   const unsigned Choice = Data[0];
-  const qint64 Piece = 1 + Data[1] % 97;
-  const QByteArray Bytes(reinterpret_cast<const char*>(Data + 2), static_cast<qsizetype>(Size - 2));
-  const QString FileName = QString::fromLatin1(FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
+  const std::int64_t Piece = 1 + Data[1] % 97;
+  const std::string Bytes(reinterpret_cast<const char*>(Data + 2), Size - 2);
+  const std::string FileName = FileNames[Choice % (sizeof FileNames / sizeof *FileNames)];
   const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
 
   TChecksumFileReader Whole;
   Whole.ForcedType = Forced;
   Whole.ReadData(Bytes, FileName);
 
-  TPieceDevice Device(Bytes, Piece);
   TChecksumStream Stream(Forced);
-  Require(Stream.OpenDevice(Device, FileName));
+  Require(Stream.OpenSource(PieceReader(Bytes, Piece), FileName));
   size_t Entries = 0, Problems = 0;
   int LastLine = 0, Improper = 0;
   TChecksumItem Item;
@@ -84,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       continue;
     }
     const TChecksumEntry& E = Item.Entry;
-    Require(!E.Name.isEmpty() && !E.Name.contains('\0'));
+    Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
     Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone) && E.Candidates.Contains(E.Likely));
     ForEachHashType([&](THashType T) {
-      if (E.Candidates.Contains(T)) Require(DigestHexLength(T) == E.Digest.size());
+      if (E.Candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.Digest.size());
     });
     if (Forced != htNone) Require(E.Candidates == THashTypes{Forced});
     if (Whole.Error() == cfNone) {
@@ -103,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Require(Whole.Error() != cfNone || Entries == Whole.Entries().size());
   Require(Whole.Error() != cfNone || Entries > 0);
 
-  if (const std::optional<QByteArray> Crc = EmbeddedCrc32(Bytes.left(4096))) {
+  if (const std::optional<std::string> Crc = EmbeddedCrc32(std::string_view(Bytes).substr(0, 4096))) {
     Require(Crc->size() == 8);
     for (char C : *Crc) Require((C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'));
   }

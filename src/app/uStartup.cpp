@@ -10,7 +10,7 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
-#include "uChecksumFile.h"
+#include "checksum_file_texts.h"
 #include "uDataFolder.h"
 #include "uDigestor.h"
 #include "uIcons.h"

@@ -1,6 +1,7 @@
 #include "uCliCheck.h"
 
 #include "ChecksumStream.h"
+#include "checksum_file_texts.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
 #include "uCliRun.h"
@@ -67,7 +68,7 @@ constexpr size_t ChannelCapacity = 1024;
 // Lines taken from the list thread at least at once while files are being done.
 constexpr size_t RefillBatch = 64;
 
-bool IsStandardInputName(const QByteArray& Name) { return Name == "-" || Name == "stdin"; }
+bool IsStandardInputName(std::string_view Name) { return Name == "-" || Name == "stdin"; }
 
 // A list's descriptor as a device for TChecksumStream that tells before each read, which
 // may wait for a pipe's writer.
@@ -245,8 +246,8 @@ class TCheckListSource {
   // What the main thread needs of an entry to queue its file: the path named (none for
   // standard input, which the main thread hands out one reader at a time), and its likely
   // type first, the others only if it fails.
-  static void Prepare(TCheckListEvent& Line, bool ListIsStandardInput, const QByteArray& Folder,
-                      const QByteArray& ListFolder) {
+  static void Prepare(TCheckListEvent& Line, bool ListIsStandardInput, const std::string& Folder,
+                      const std::string& ListFolder) {
     const TChecksumEntry& E = Line.Entry;
     // A list on standard input naming it is refused on the main thread; another list reads
     // it with every candidate at once, since it cannot be read again.
@@ -255,8 +256,8 @@ class TCheckListSource {
     Line.First = LikelyKnown                                ? THashTypes{E.Likely}
                  : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
                                                             : THashTypes{PreferredMatch(E.Candidates)};
-    Line.Path = ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder);
-    Line.PathText = ListedPathToString(Line.Path);
+    Line.Path = QByteArray::fromStdString(ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder));
+    Line.PathText = PathFromNative(Line.Path);
   }
 
   static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded, bool Relative) {
@@ -279,9 +280,16 @@ class TCheckListSource {
           THookedDevice Device(Handle, [&] { Going = Going && Flush(S, Batch); });
           TChecksumStream Stream(Forced);
           const bool ListIsStandardInput = Lists[L] == QLatin1String("-");
-          Stream.OpenDevice(Device, ListIsStandardInput ? QString() : Lists[L]);
-          const QByteArray ListFolder = ChecksumFileFolder(Lists[L]);
-          const QByteArray Folder = Relative ? ListFolder : QByteArray();
+          const std::string ListPath = PathToNative(Lists[L]).toStdString();
+          Stream.OpenSource(
+              [&Device](char* Buffer, std::int64_t Size, std::string& Error) -> std::int64_t {
+                const qint64 Got = Device.read(Buffer, Size);
+                if (Got < 0) Error = Device.errorString().toStdString();
+                return Got;
+              },
+              ListIsStandardInput ? std::string() : ListPath);
+          const std::string ListFolder = ChecksumFileFolder(ListPath);
+          const std::string Folder = Relative ? ListFolder : std::string();
           TChecksumItem Item;
           while (Going && Stream.Next(Item)) {
             TCheckListEvent Line;
@@ -294,7 +302,7 @@ class TCheckListSource {
           }
           if (Handle > 0) ::close(Handle);
           End.Error = Stream.Error();
-          End.Message = Stream.ErrorMessage();
+          End.Message = QString::fromStdString(Stream.ErrorMessage());
           End.Improper = Stream.ImproperLineCount();
         }
         if (!Going) return;
@@ -316,18 +324,18 @@ class TCheckListSource {
     const auto Add = [&](const QString& Path) {
       const QByteArray Native = PathToNative(Path);
       TCheckListEvent E;
-      const std::optional<QByteArray> Crc = EmbeddedCrc32(Native.mid(Native.lastIndexOf('/') + 1));
+      const std::optional<std::string> Crc = EmbeddedCrc32(Native.mid(Native.lastIndexOf('/') + 1).toStdString());
       if (!Crc) {
         E.Kind = TCheckListEvent::ceNote;
         E.Message = QStringLiteral("digestor-cli: ") + Path + QStringLiteral(": no CRC-32 in the name");
         return Push(S, Batch, std::move(E));
       }
       E.Kind = TCheckListEvent::ceEntry;
-      E.Entry.Name = Native;
-      E.Entry.Digest = QString::fromLatin1(*Crc);
+      E.Entry.Name = Native.toStdString();
+      E.Entry.Digest = *Crc;
       E.Entry.Candidates = THashTypes{htCRC32};
       E.Entry.Line = ++Line;
-      Prepare(E, false, QByteArray(), QByteArray());
+      Prepare(E, false, {}, {});
       return Push(S, Batch, std::move(E));
     };
     for (const QString& Path : Paths) {
@@ -370,8 +378,9 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   // The jobs as for hashing: the listed files lie where the first list does.
   TCliOptions JobOptions = Options;
   if (!Options.CheckEmbedded) {
-    const QByteArray Folder = ChecksumFileFolder(Options.Paths.front());
-    JobOptions.Paths = QStringList{Folder.isEmpty() ? QStringLiteral(".") : ListedPathToString(Folder)};
+    const std::string Folder = ChecksumFileFolder(PathToNative(Options.Paths.front()).toStdString());
+    JobOptions.Paths =
+        QStringList{Folder.empty() ? QStringLiteral(".") : PathFromNative(QByteArray::fromStdString(Folder))};
   }
   Jobs = CliJobCount(JobOptions);
   Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
@@ -464,7 +473,7 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
     // A list on standard input cannot name it: improperly formatted, as for coreutils.
     const int Line = Event.Entry.Line;
     Event.Kind = TCheckListEvent::ceProblem;
-    Event.Problem = {Line, cpImproper, ResStr(simproperchecksumline), {}};
+    Event.Problem = {Line, cpImproper, ResStr(simproperchecksumline).toStdString(), {}};
     ++ExtraImproper[Event.List];
   }
   const std::uint64_t Number = Slots.End();
@@ -572,8 +581,9 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
         S.Outcome = O;
     }
   } else if (!Read.Error.isEmpty()) {
-    const TListedFileFailure F =
-        Read.StandardInput ? TListedFileFailure{false, Read.Error} : DescribeListedFileFailure(Read.Path, Read.Error);
+    const TListedFileFailure F = Read.StandardInput
+                                     ? TListedFileFailure{false, Read.Error.toStdString()}
+                                     : DescribeListedFileFailure(Read.Path.toStdString(), Read.Error.toStdString());
     for (; Next != kNoSlot; Next = SlotAt(Next).NextWaiting)
       SlotAt(Next).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
@@ -609,7 +619,8 @@ void TCliCheckRun::TellFront() {
                                                      : FindChecksumAlgorithmByFileName(Path)) {
           Algorithm = QString::fromLatin1(A->Name);
         }
-        Tellers[E.List] = std::make_unique<TCheckTeller>(Name, Options.CheckReport, Algorithm);
+        Tellers[E.List] =
+            std::make_unique<TCheckTeller>(Name.toStdString(), Options.CheckReport, Algorithm.toStdString());
         break;
       }
       case TCheckListEvent::ceProblem:
@@ -621,7 +632,7 @@ void TCliCheckRun::TellFront() {
         break;
       case TCheckListEvent::ceNote:
         AllPassed = AllPassed && !E.Fails;
-        Told.push_back({true, PathToNative(E.Message)});
+        Told.push_back({true, PathToNative(E.Message).toStdString()});
         break;
       case TCheckListEvent::ceEnd:
         if (Teller != Tellers.end() && Options.CheckEmbedded && Teller->second->EntryCount() == 0) {
@@ -629,7 +640,7 @@ void TCliCheckRun::TellFront() {
           Told.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
           AllPassed = false;
         } else if (Teller != Tellers.end()) {
-          Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
+          Teller->second->End(E.Error, E.Message.toStdString(), E.Improper + ExtraImproper[E.List]);
           AllPassed = AllPassed && Teller->second->Passed();
         }
         break;
@@ -654,7 +665,7 @@ void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
     }
     // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
     FlushOutput();
-    std::fwrite(L.Text.constData(), 1, static_cast<size_t>(L.Text.size()), Err);
+    std::fwrite(L.Text.data(), 1, L.Text.size(), Err);
     std::fputc('\n', Err);
     std::fflush(Err);
   }

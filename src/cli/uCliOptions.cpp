@@ -2,8 +2,9 @@
 
 #include "option_table.h"
 #include "uChecksumAlgorithms.h"
-#include "uChecksumFile.h"
+#include "checksum_file_texts.h"
 #include "cli_texts.h"
+#include "uChecksumFile.h"
 #include "uResourceStrings.h"
 #include "uVersionInfo.h"
 

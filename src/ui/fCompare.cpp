@@ -55,8 +55,9 @@ QString DigestOfUserText(const QString& UserText) {
       std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
   if (Hex) return Clean;
   TChecksumFileReader Reader;
-  Reader.ReadData(TrimControlChars(UserText).toUtf8());
-  if (Reader.Error() == cfNone && Reader.Entries().size() == 1) return Reader.Entries().front().Digest;
+  Reader.ReadData(TrimControlChars(UserText).toStdString());
+  if (Reader.Error() == cfNone && Reader.Entries().size() == 1)
+    return QString::fromStdString(Reader.Entries().front().Digest);
   return Clean;
 }
 

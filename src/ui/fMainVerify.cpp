@@ -76,14 +76,14 @@ void TFormMain::CheckCrcInFileNames(const QStringList& Files) {
   for (const QString& File : Files) {
     const QByteArray Native = PathToNative(QFileInfo(File).absoluteFilePath());
     const QByteArray Name = Native.mid(Native.lastIndexOf('/') + 1);
-    const std::optional<QByteArray> Crc = EmbeddedCrc32(Name);
+    const std::optional<std::string> Crc = EmbeddedCrc32(Name.toStdString());
     if (!Crc) {
       Without << File;
       continue;
     }
     TChecksumEntry Entry;
-    Entry.Name = Native;
-    Entry.Digest = QString::fromLatin1(*Crc);
+    Entry.Name = Native.toStdString();
+    Entry.Digest = *Crc;
     Entry.Candidates = THashTypes{htCRC32};
     Entry.Line = static_cast<int>(Entries.size()) + 1;
     Entries.push_back(std::move(Entry));

@@ -29,6 +29,9 @@ const bool StringsRegistered = (RegisterVerifyRunStrings(), true);
 
 QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
+// A path of the check (the system's bytes) as the window's paths are.
+QString FromNative(const std::string& Path) { return PathFromNative(QByteArray::fromStdString(Path)); }
+
 }  // namespace
 
 TListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerText) {
@@ -75,10 +78,10 @@ std::atomic<int> ReadingsRunning{0};
 
 // Everything the window needs of the entries, worked out where they were read: a list
 // of a million lines costs the window nothing but the handing over.
-void Resolve(TVerifyRun::TReading& R, std::vector<TChecksumEntry> Entries, const QByteArray& Folder) {
+void Resolve(TVerifyRun::TReading& R, std::vector<TChecksumEntry> Entries, const std::string& Folder) {
   for (const TChecksumEntry& E : Entries)
-    if (!E.Name.startsWith('/')) {
-      R.RelativeTo = PathFromNative(Folder);
+    if (!E.Name.starts_with('/')) {
+      R.RelativeTo = FromNative(Folder);
       break;
     }
   // The likely type of each line, before the check takes the entries.
@@ -95,7 +98,7 @@ void Resolve(TVerifyRun::TReading& R, std::vector<TChecksumEntry> Entries, const
     THashTypes First;
     for (int E : File.Entries) First.Include(Likely[static_cast<size_t>(E)]);
     R.FirstTypes.push_back(First);
-    R.Pending.insert(PathFromNative(File.Path), static_cast<int>(I));
+    R.Pending.insert(FromNative(File.Path), static_cast<int>(I));
   }
 }
 
@@ -105,16 +108,17 @@ void ReadList(TVerifyRun::TReading& R) {
   try {
     TChecksumStream Stream;
     std::vector<TChecksumEntry> Entries;
-    if (!R.Abandoned.load() && Stream.Open(R.Path)) {
+    if (!R.Abandoned.load() && Stream.Open(PathToNative(R.Path).toStdString())) {
       TChecksumItem Item;
       while (!R.Abandoned.load() && Stream.Next(Item))
         if (!Item.IsProblem) Entries.push_back(std::move(Item.Entry));
     }
     R.Error = Stream.Error();
-    R.ErrorMessage = Stream.ErrorMessage();
+    R.ErrorMessage = QString::fromStdString(Stream.ErrorMessage());
     R.Improper = Stream.ImproperLineCount();
     if (R.Error == cfNone && !R.Abandoned.load())
-      Resolve(R, std::move(Entries), ChecksumFileFolder(QFileInfo(R.Path).absoluteFilePath()));
+      Resolve(R, std::move(Entries),
+              ChecksumFileFolder(PathToNative(QFileInfo(R.Path).absoluteFilePath()).toStdString()));
   } catch (const std::exception& E) {
     R.Error = cfReadError;
     R.ErrorMessage = QString::fromLocal8Bit(E.what());
@@ -182,7 +186,7 @@ void TVerifyRun::Take(TReading& Reading) {
   FImproper = Reading.Improper;
   FRelativeTo = std::move(Reading.RelativeTo);
   FCheck = Reading.Check ? std::move(Reading.Check)
-                         : std::make_unique<TChecksumCheck>(std::vector<TChecksumEntry>(), QByteArray());
+                         : std::make_unique<TChecksumCheck>(std::vector<TChecksumEntry>(), std::string());
   FTypes = Reading.Types;
   FFirstTypes = std::move(Reading.FirstTypes);
   FPending = std::move(Reading.Pending);
@@ -196,7 +200,7 @@ QString TVerifyRun::ErrorMessage() const {
 QStringList TVerifyRun::PathsToQueue() const {
   QStringList Paths;
   Paths.reserve(static_cast<qsizetype>(FCheck->Files().size()));
-  for (const TCheckFile& File : FCheck->Files()) Paths << PathFromNative(File.Path);
+  for (const TCheckFile& File : FCheck->Files()) Paths << FromNative(File.Path);
   return Paths;
 }
 
@@ -205,7 +209,7 @@ bool TVerifyRun::NextBatch(int MaxCount, TVerifyBatch& Batch) {
   if (AllQueued()) return false;
   Batch.Types = FFirstTypes[FNextToQueue];
   while (FNextToQueue < FFirstTypes.size() && Batch.Paths.size() < MaxCount && FFirstTypes[FNextToQueue] == Batch.Types)
-    Batch.Paths << PathFromNative(FCheck->Files()[FNextToQueue++].Path);
+    Batch.Paths << FromNative(FCheck->Files()[FNextToQueue++].Path);
   return true;
 }
 
@@ -243,14 +247,14 @@ bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, 
       FRetrying.insert(Index, Others);
       Result = {};
       Result.FileIndex = Index;
-      Result.Name = PathForDisplay(PathFromNative(FCheck->Entry(File.Entries.front()).Name));
+      Result.Name = PathForDisplay(FromNative(FCheck->Entry(File.Entries.front()).Name));
       Result.RetryTypes = Others;
       return true;
     }
   } else {
     if (WorkerText.isEmpty()) return false;
     const TListedFailure Failure = DescribeListedFailure(Record.FilePath, WorkerText);
-    FCheck->SetFailure(Index, Failure.Missing, Failure.Reason);
+    FCheck->SetFailure(Index, Failure.Missing, Failure.Reason.toStdString());
   }
   FPending.erase(Found);
   Result = Decide(Index);
@@ -262,14 +266,14 @@ TVerifyFileResult TVerifyRun::Decide(int FileIndex) const {
   const TCheckFile& File = FCheck->Files()[static_cast<size_t>(FileIndex)];
   TVerifyFileResult Result;
   Result.FileIndex = FileIndex;
-  Result.Name = PathForDisplay(PathFromNative(FCheck->Entry(File.Entries.front()).Name));
+  Result.Name = PathForDisplay(FromNative(FCheck->Entry(File.Entries.front()).Name));
   Result.Verdict = cvOK;
   // The file's verdict is its worst line's: one line of rhash --bsd may fail alone.
   for (int E : File.Entries) {
     const TCheckOutcome& O = FCheck->Outcome(E);
     if (O.Verdict == cvOK) continue;
     Result.Verdict = O.Verdict;
-    Result.Reason = O.Reason;
+    Result.Reason = QString::fromStdString(O.Reason);
     break;
   }
   return Result;

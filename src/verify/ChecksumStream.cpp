@@ -1,21 +1,19 @@
 #include "ChecksumStream.h"
 
-#include "uPathCodec.h"
+#include "checksum_adapters.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFileDevice>
-#include <QIODevice>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-constexpr qint64 BlockSize = 64 * 1024;
+constexpr std::int64_t kBlockSize = 64 * 1024;
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+std::string SystemReason(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -27,10 +25,10 @@ TChecksumStream::~TChecksumStream() {
 
 THashType TChecksumStream::NameType() const { return FParser ? FParser->NameType() : htNone; }
 
-bool TChecksumStream::Open(const QString& Path) {
-  if (Path == QLatin1String("-")) return OpenHandle(0, QString());
+bool TChecksumStream::Open(const std::string& Path) {
+  if (Path == "-") return OpenHandle(0, {});
   // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
-  const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
+  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (Handle < 0) {
     FError = cfCannotOpen;
     FErrorMessage = SystemReason(errno);
@@ -55,49 +53,53 @@ bool TChecksumStream::Open(const QString& Path) {
   return true;
 }
 
-bool TChecksumStream::OpenHandle(int Handle, const QString& FileName) {
+bool TChecksumStream::OpenHandle(int Handle, const std::string& FileName) {
   return Start(
-      [this, Handle](char* Buffer, qint64 Size) -> qint64 {
+      [Handle](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
         for (;;) {
-          const ssize_t Got = ::read(Handle, Buffer, static_cast<size_t>(Size));
-          if (Got >= 0) return Got;
+          const ssize_t got = ::read(Handle, buffer, static_cast<size_t>(size));
+          if (got >= 0) return got;
           if (errno == EINTR) continue;
-          FErrorMessage = SystemReason(errno);
+          error = SystemReason(errno);
           return -1;
         }
       },
       FileName);
 }
 
-bool TChecksumStream::OpenDevice(QIODevice& Device, const QString& FileName) {
+bool TChecksumStream::OpenStream(std::istream& Stream, const std::string& FileName) {
   return Start(
-      [this, &Device](char* Buffer, qint64 Size) -> qint64 {
-        const qint64 Got = Device.read(Buffer, Size);
-        if (Got < 0 || (Got == 0 && qobject_cast<QFileDevice*>(&Device) &&
-                        static_cast<QFileDevice&>(Device).error() != QFileDevice::NoError)) {
-          FErrorMessage = Device.errorString();
+      [&Stream](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
+        errno = 0;
+        Stream.read(buffer, static_cast<std::streamsize>(size));
+        const std::int64_t got = Stream.gcount();
+        if (Stream.bad()) {
+          error = SystemReason(errno != 0 ? errno : EIO);
           return -1;
         }
-        return Got;
+        return got;
       },
       FileName);
 }
 
-bool TChecksumStream::OpenData(const QByteArray& Data, const QString& FileName) {
+bool TChecksumStream::OpenSource(Source Read, const std::string& FileName) { return Start(std::move(Read), FileName); }
+
+bool TChecksumStream::OpenData(std::string_view Data, const std::string& FileName) {
   return Start(
-      [Data, Pos = qsizetype(0)](char* Buffer, qint64 Size) mutable -> qint64 {
-        const qint64 Count = std::min<qint64>(Size, Data.size() - Pos);
-        std::memcpy(Buffer, Data.constData() + Pos, static_cast<size_t>(Count));
-        Pos += Count;
-        return Count;
+      [data = std::string(Data), pos = std::size_t{0}](char* buffer, std::int64_t size,
+                                                       std::string&) mutable -> std::int64_t {
+        const std::size_t count = std::min(static_cast<std::size_t>(size), data.size() - pos);
+        std::memcpy(buffer, data.data() + pos, count);
+        pos += count;
+        return static_cast<std::int64_t>(count);
       },
       FileName);
 }
 
-bool TChecksumStream::Start(TSource Source, const QString& FileName) {
+bool TChecksumStream::Start(Source Read, const std::string& FileName) {
   if (FOwnedHandle >= 0) ::close(FOwnedHandle);  // a stream opened a second time
   FOwnedHandle = -1;
-  FSource = std::move(Source);
+  FSource = std::move(Read);
   FParser = std::make_unique<TChecksumLineParser>(FForcedType, FileName);
   FBuffer.clear();
   FPos = 0;
@@ -111,37 +113,37 @@ bool TChecksumStream::Start(TSource Source, const QString& FileName) {
 
 bool TChecksumStream::Fill() {
   if (FAtEnd) return false;
-  FBuffer.resize(BlockSize);
-  const qint64 Got = FSource(FBuffer.data(), BlockSize);
+  FBuffer.resize(kBlockSize);
+  const std::int64_t Got = FSource(FBuffer.data(), kBlockSize, FErrorMessage);
   if (Got <= 0) {
     FBuffer.clear();
     FAtEnd = true;
     FFailed = Got < 0;
     return false;
   }
-  FBuffer.resize(Got);
+  FBuffer.resize(static_cast<std::size_t>(Got));
   FPos = 0;
   FBytes += Got;
   return true;
 }
 
-bool TChecksumStream::RawLine(QByteArray& Line, bool& TooLong) {
+bool TChecksumStream::RawLine(std::string& Line, bool& TooLong) {
   Line.clear();
   TooLong = false;
   bool Any = false;
   // A line of the limit may still end in the carriage return of a CR LF.
-  constexpr qsizetype Limit = MaxChecksumLineLength + 1;
+  constexpr std::size_t Limit = MaxChecksumLineLength + 1;
   for (;;) {
     if (FPos >= FBuffer.size() && !Fill()) return Any && !FFailed;
-    const char* Begin = FBuffer.constData() + FPos;
-    const qsizetype Left = FBuffer.size() - FPos;
-    const auto* Feed = static_cast<const char*>(std::memchr(Begin, '\n', static_cast<size_t>(Left)));
-    const qsizetype Take = Feed ? Feed - Begin : Left;
+    const char* Begin = FBuffer.data() + FPos;
+    const std::size_t Left = FBuffer.size() - FPos;
+    const auto* Feed = static_cast<const char*>(std::memchr(Begin, '\n', Left));
+    const std::size_t Take = Feed ? static_cast<std::size_t>(Feed - Begin) : Left;
     Any = true;
     if (!TooLong) {
       if (Line.size() + Take > Limit) {
         TooLong = true;
-        Line = QByteArray();
+        Line = std::string();
       } else {
         Line.append(Begin, Take);
       }
@@ -159,20 +161,19 @@ void TChecksumStream::End() {
   }
   if (FBytes <= (FBom ? 3 : 0)) {
     FError = cfEmpty;
-    FErrorMessage = ResStr(schecksumfileempty);
+    FErrorMessage = EmptyListText();
     return;
   }
   if (FEntries == 0) {
     FError = cfNoProperLines;
     // A file that only names algorithms Digestor lacks says so rather than "improper".
-    FErrorMessage =
-        FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : ResStr(snoproperchecksumlines);
+    FErrorMessage = FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : NoProperLinesText();
   }
 }
 
 bool TChecksumStream::Next(TChecksumItem& Item) {
   if (FFinished || !FParser) return false;
-  QByteArray Line;
+  std::string Line;
   bool TooLong = false;
   for (;;) {
     if (!RawLine(Line, TooLong)) {
@@ -180,8 +181,8 @@ bool TChecksumStream::Next(TChecksumItem& Item) {
       return false;
     }
     ++FLine;
-    if (FLine == 1 && Line.startsWith("\xEF\xBB\xBF")) {
-      Line.remove(0, 3);
+    if (FLine == 1 && Line.starts_with("\xEF\xBB\xBF")) {
+      Line.erase(0, 3);
       FBom = true;
     }
     bool Gives = false;
@@ -191,13 +192,13 @@ bool TChecksumStream::Next(TChecksumItem& Item) {
       Item.Problem = FParser->OverlongLine(FLine);
       Gives = true;
     } else {
-      if (Line.size() > MaxChecksumLineLength && !(Line.size() == MaxChecksumLineLength + 1 && Line.endsWith('\r'))) {
+      if (Line.size() > MaxChecksumLineLength && !(Line.size() == MaxChecksumLineLength + 1 && Line.ends_with('\r'))) {
         Item = TChecksumItem{};
         Item.IsProblem = true;
         Item.Problem = FParser->OverlongLine(FLine);
         Gives = true;
       } else {
-        Gives = FParser->ReadLine(std::move(Line), FLine, Item);
+        Gives = FParser->ReadLine(Line, FLine, Item);
       }
     }
     if (!Gives) continue;

@@ -4,12 +4,12 @@
 
 #include "uChecksumFile.h"
 
-#include <QByteArray>
-#include <QString>
+#include <cstdint>
 #include <functional>
+#include <istream>
 #include <memory>
-
-class QIODevice;
+#include <string>
+#include <string_view>
 
 // Reads a checksum list line by line, holding at most MaxChecksumLineLength bytes of a line;
 // a longer line is one improperly formatted line, skipped. Blocking reads: run it off the
@@ -21,40 +21,43 @@ class TChecksumStream {
   TChecksumStream(const TChecksumStream&) = delete;
   TChecksumStream& operator=(const TChecksumStream&) = delete;
 
-  // "-" reads standard input (descriptor 0, left open). False with Error()/ErrorMessage() set.
-  bool Open(const QString& Path);
-  bool OpenHandle(int Handle, const QString& FileName);  // not owned; FileName may be empty
-  // A device (not owned) or bytes in memory, for the window and the tests.
-  bool OpenDevice(QIODevice& Device, const QString& FileName);
-  bool OpenData(const QByteArray& Data, const QString& FileName);
+  // Reads up to Size bytes into Buffer: the count, 0 at the end, -1 on an error with
+  // Error set to the system's reason.
+  using Source = std::function<std::int64_t(char* buffer, std::int64_t size, std::string& error)>;
+
+  // Path: the system's bytes; "-" reads standard input (descriptor 0, left open). False
+  // with Error()/ErrorMessage() set.
+  bool Open(const std::string& Path);
+  bool OpenHandle(int Handle, const std::string& FileName);  // not owned; FileName may be empty
+  // A stream or reader (not owned) or bytes in memory (copied), for the window and the tests.
+  bool OpenStream(std::istream& Stream, const std::string& FileName);
+  bool OpenSource(Source Read, const std::string& FileName);
+  bool OpenData(std::string_view Data, const std::string& FileName);
 
   // The next entry or problem in line order; false at the end or after an error.
   bool Next(TChecksumItem& Item);
   TChecksumFileError Error() const { return FError; }
-  QString ErrorMessage() const { return FErrorMessage; }
+  const std::string& ErrorMessage() const { return FErrorMessage; }
   THashType NameType() const;
   int ImproperLineCount() const { return FImproper; }  // so far
 
  private:
-  // Reads up to Size bytes into Buffer: the count, 0 at the end, -1 on an error (then
-  // FErrorMessage is set).
-  using TSource = std::function<qint64(char* Buffer, qint64 Size)>;
-  bool Start(TSource Source, const QString& FileName);
+  bool Start(Source Read, const std::string& FileName);
   bool Fill();
-  bool RawLine(QByteArray& Line, bool& TooLong);
+  bool RawLine(std::string& Line, bool& TooLong);
   void End();
 
   THashType FForcedType;
   std::unique_ptr<TChecksumLineParser> FParser;
-  TSource FSource;
+  Source FSource;
   int FOwnedHandle = -1;
-  QByteArray FBuffer;
-  qsizetype FPos = 0;
+  std::string FBuffer;
+  std::size_t FPos = 0;
   bool FAtEnd = false;
   bool FFailed = false;    // a read error
   bool FFinished = false;  // Next has returned false
   bool FBom = false;       // the first line began with a byte-order mark
-  qint64 FBytes = 0;
+  std::int64_t FBytes = 0;
   int FLine = 0;
   int FEntries = 0;
   int FImproper = 0;
@@ -62,5 +65,5 @@ class TChecksumStream {
   int FUnsupported = 0;  // problems naming the first unsupported algorithm
   TChecksumProblem FFirstUnsupported;
   TChecksumFileError FError = cfNone;
-  QString FErrorMessage;
+  std::string FErrorMessage;
 };

@@ -1,6 +1,7 @@
 #include "uCheckReport.h"
 
-#include <QString>
+#include "checksum_adapters.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -17,7 +18,7 @@ bool IsSafe(unsigned char C) {
 
 // The length of the UTF-8 sequence at Text[I] when it is a printable character, 0 when
 // it is not (an invalid or unprintable sequence is escaped byte by byte).
-int PrintableSequence(const QByteArray& Text, qsizetype I) {
+int PrintableSequence(std::string_view Text, std::size_t I) {
   const auto Lead = static_cast<unsigned char>(Text[I]);
   int Length;
   char32_t Code;
@@ -42,11 +43,11 @@ int PrintableSequence(const QByteArray& Text, qsizetype I) {
   }
   const bool Overlong = (Length == 3 && Code < 0x800) || (Length == 4 && Code < 0x10000);
   if (Overlong || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
-  return QChar::isPrint(Code) ? Length : 0;
+  return IsPrintableCharacter(Code) ? Length : 0;
 }
 
 // A byte needing the $'...' form: "\n" and its kin by letter, the rest in octal.
-QByteArray EscapeByte(unsigned char C) {
+std::string EscapeByte(unsigned char C) {
   switch (C) {
     case '\a': return "\\a";
     case '\b': return "\\b";
@@ -58,13 +59,13 @@ QByteArray EscapeByte(unsigned char C) {
     default: {
       const char Octal[] = {'\\', static_cast<char>('0' + (C >> 6)), static_cast<char>('0' + ((C >> 3) & 7)),
                             static_cast<char>('0' + (C & 7)), 0};
-      return QByteArray(Octal);
+      return std::string(Octal);
     }
   }
 }
 
 // Needs outer quotes: the shell's special characters, "#" and "~" in front, a lone brace.
-bool NeedsQuotes(const QByteArray& Name, qsizetype I) {
+bool NeedsQuotes(std::string_view Name, std::size_t I) {
   const auto C = static_cast<unsigned char>(Name[I]);
   if (IsSafe(C) || C >= 0x80) return false;
   if (C == '#' || C == '~') return I == 0;
@@ -73,7 +74,7 @@ bool NeedsQuotes(const QByteArray& Name, qsizetype I) {
 }
 
 // Also fine inside double quotes: such a name with an apostrophe is written "it's".
-bool FitsDoubleQuotes(const QByteArray& Name, qsizetype I) {
+bool FitsDoubleQuotes(std::string_view Name, std::size_t I) {
   const auto C = static_cast<unsigned char>(Name[I]);
   if (IsSafe(C) || C == ' ' || C == '\'' || C >= 0x80) return true;
   if (C == '#' || C == '~') return I == 0;
@@ -81,16 +82,16 @@ bool FitsDoubleQuotes(const QByteArray& Name, qsizetype I) {
   return false;
 }
 
-QByteArray Plural(int Count, const char* One, const char* Many) {
-  return "WARNING: " + QByteArray::number(Count) + ' ' + (Count == 1 ? One : Many);
+std::string Plural(int Count, const char* One, const char* Many) {
+  return "WARNING: " + std::to_string(Count) + ' ' + (Count == 1 ? One : Many);
 }
 
 }  // namespace
 
-QByteArray QuotedName(const QByteArray& Name) {
-  if (Name.isEmpty()) return "''";
+std::string QuotedName(std::string_view Name) {
+  if (Name.empty()) return "''";
   bool Quotes = false, Escapes = false, Apostrophe = false, DoubleQuotesFit = true;
-  for (qsizetype I = 0; I < Name.size();) {
+  for (std::size_t I = 0; I < Name.size();) {
     const int Length = PrintableSequence(Name, I);
     if (Length == 0) {
       Escapes = true;
@@ -104,13 +105,13 @@ QByteArray QuotedName(const QByteArray& Name) {
     }
     I += Length;
   }
-  if (!Quotes && !Escapes) return Name;
-  if (!Escapes && Apostrophe && DoubleQuotesFit) return '"' + Name + '"';
+  if (!Quotes && !Escapes) return std::string(Name);
+  if (!Escapes && Apostrophe && DoubleQuotesFit) return '"' + std::string(Name) + '"';
 
   // Single quotes throughout; an apostrophe as '\'' and unprintable bytes in $'...' runs.
-  QByteArray Result = "'";
+  std::string Result = "'";
   bool InEscapes = false;
-  for (qsizetype I = 0; I < Name.size();) {
+  for (std::size_t I = 0; I < Name.size();) {
     const int Length = PrintableSequence(Name, I);
     if (Length == 0) {
       if (!InEscapes) Result += "'$'";
@@ -125,7 +126,7 @@ QByteArray QuotedName(const QByteArray& Name) {
     } else {
       if (InEscapes) Result += "''";
       InEscapes = false;
-      Result += Name.mid(I, Length);
+      Result += Name.substr(I, static_cast<std::size_t>(Length));
     }
     I += Length;
   }
@@ -133,9 +134,9 @@ QByteArray QuotedName(const QByteArray& Name) {
   return Result;
 }
 
-QByteArray ReportedName(const QByteArray& Name) {
-  if (!Name.contains('\n')) return Name;
-  QByteArray Result = "\\";
+std::string ReportedName(std::string_view Name) {
+  if (Name.find('\n') == std::string_view::npos) return std::string(Name);
+  std::string Result = "\\";
   for (char C : Name) switch (C) {
       case '\\': Result += "\\\\"; break;
       case '\n': Result += "\\n"; break;
@@ -145,43 +146,48 @@ QByteArray ReportedName(const QByteArray& Name) {
   return Result;
 }
 
-QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath) {
-  return ChecksumFilePath == "-" ? QByteArray("standard input") : ChecksumFilePath;
+std::string ChecksumFileDisplayName(std::string_view ChecksumFilePath) {
+  return ChecksumFilePath == "-" ? std::string("standard input") : std::string(ChecksumFilePath);
 }
 
-TCheckTeller::TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options,
-                           const QString& Algorithm)
+TCheckTeller::TCheckTeller(std::string_view ChecksumFilePath, const TCheckReportOptions& Options,
+                           std::string_view Algorithm)
     : FOptions(Options),
       FChecksumFilePath(ChecksumFilePath),
       FFileName(QuotedName(ChecksumFileDisplayName(ChecksumFilePath))),
       FAlgorithm(Algorithm) {}
 
-void TCheckTeller::Err(const QByteArray& Text) { FLines.push_back({true, FOptions.Program + ": " + Text}); }
+void TCheckTeller::Err(std::string_view Text) {
+  std::string Line = FOptions.Program;
+  Line += ": ";
+  Line += Text;
+  FLines.push_back({true, std::move(Line)});
+}
 
-void TCheckTeller::Out(const QByteArray& Text) { FLines.push_back({false, Text}); }
+void TCheckTeller::Out(std::string Text) { FLines.push_back({false, std::move(Text)}); }
 
 // Improperly formatted lines are told with --warn, in coreutils' words with the type when
 // the option or the list's name tells it; an algorithm Digestor lacks is told once per
 // file in any case but --status, since no option of coreutils covers it.
 void TCheckTeller::Problem(const TChecksumProblem& P) {
-  const QByteArray Where = FFileName + ": " + QByteArray::number(P.Line) + ": ";
+  const std::string Where = FFileName + ": " + std::to_string(P.Line) + ": ";
   if (P.Kind != cpUnsupported) {
     if (FOptions.Verbosity != cbWarn) return;
-    const QString& Algorithm = P.Algorithm.isEmpty() ? FAlgorithm : P.Algorithm;
-    const QByteArray Type = Algorithm.isEmpty() ? QByteArray() : Algorithm.toUtf8() + ' ';
+    const std::string& Algorithm = P.Algorithm.empty() ? FAlgorithm : P.Algorithm;
+    const std::string Type = Algorithm.empty() ? std::string() : Algorithm + ' ';
     Err(Where + "improperly formatted " + Type + "checksum line");
     return;
   }
   if (FOptions.Verbosity == cbStatus) return;
   if (std::find(FToldAlgorithms.begin(), FToldAlgorithms.end(), P.Algorithm) != FToldAlgorithms.end()) return;
   FToldAlgorithms.push_back(P.Algorithm);
-  Err(Where + P.Algorithm.toUtf8() + " checksums are not supported");
+  Err(Where + P.Algorithm + " checksums are not supported");
 }
 
 void TCheckTeller::Entry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
   ++FEntries;
   const bool Status = FOptions.Verbosity == cbStatus;
-  const QByteArray Name = ReportedName(Entry.Name);
+  const std::string Name = ReportedName(Entry.Name);
   switch (O.Verdict) {
     case cvMissing:
       if (FOptions.IgnoreMissing) break;
@@ -189,7 +195,7 @@ void TCheckTeller::Entry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
     case cvUnreadable:
     case cvPending:
       ++FOpenFailures;
-      Err(QuotedName(Entry.Name) + ": " + O.Reason.toUtf8());
+      Err(QuotedName(Entry.Name) + ": " + O.Reason);
       if (!Status) Out(Name + ": FAILED open or read");
       break;
     case cvFailed:
@@ -203,19 +209,19 @@ void TCheckTeller::Entry(const TChecksumEntry& Entry, const TCheckOutcome& O) {
   }
 }
 
-void TCheckTeller::End(TChecksumFileError Error, const QString& ErrorMessage, int Improper) {
+void TCheckTeller::End(TChecksumFileError Error, std::string_view ErrorMessage, int Improper) {
   FPassed = false;
   // A list read to its end without one entry is no checksum list, as for coreutils.
   if (Error == cfNone && FEntries == 0) Error = cfNoProperLines;
   switch (Error) {
     case cfNone: break;
-    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + ErrorMessage.toUtf8()); return;
+    case cfCannotOpen: Err(QuotedName(FChecksumFilePath) + ": " + std::string(ErrorMessage)); return;
     // coreutils' words, without the reason, for a list that opens but cannot be read.
     case cfReadError: Err(FFileName + ": read error"); return;
     case cfEmpty:
     case cfBinary:
     case cfNoProperLines: Err(FFileName + ": no properly formatted checksum lines found"); return;
-    default: Err(FFileName + ": " + ErrorMessage.toUtf8()); return;
+    default: Err(FFileName + ": " + std::string(ErrorMessage)); return;
   }
   FPassed = FMatched > 0 && FMismatched == 0 && FOpenFailures == 0 && (!FOptions.Strict || Improper == 0);
   if (FOptions.Verbosity == cbStatus) return;
@@ -225,7 +231,7 @@ void TCheckTeller::End(TChecksumFileError Error, const QString& ErrorMessage, in
   if (FOptions.IgnoreMissing && FMatched == 0) Err(FFileName + ": no file was verified");
 }
 
-TCheckReporter::TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+TCheckReporter::TCheckReporter(std::string_view ChecksumFilePath, const TChecksumFileReader& Reader,
                                const TCheckReportOptions& Options)
     : FReader(Reader), FTeller(ChecksumFilePath, Options) {}
 
@@ -249,7 +255,7 @@ std::vector<TReportLine> TCheckReporter::Rest(const TChecksumCheck* Check) {
   return FTeller.Take();
 }
 
-std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+std::vector<TReportLine> ReportChecksumFile(std::string_view ChecksumFilePath, const TChecksumFileReader& Reader,
                                             const TChecksumCheck* Check, const TCheckReportOptions& Options) {
   return TCheckReporter(ChecksumFilePath, Reader, Options).Rest(Check);
 }

@@ -7,7 +7,8 @@
 #include "uChecksumCheck.h"
 #include "uChecksumFile.h"
 
-#include <QByteArray>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,24 +22,24 @@ enum TCheckVerbosity : int {
 
 struct TCheckReportOptions {
   TCheckVerbosity Verbosity = cbNormal;
-  bool IgnoreMissing = false;           // a missing file is neither reported nor a failure
-  bool Strict = false;                  // an improperly formatted line makes the check fail
-  QByteArray Program = "digestor-cli";  // the prefix of every standard-error line
+  bool IgnoreMissing = false;            // a missing file is neither reported nor a failure
+  bool Strict = false;                   // an improperly formatted line makes the check fail
+  std::string Program = "digestor-cli";  // the prefix of every standard-error line
 };
 
 struct TReportLine {
   bool ToStdErr = false;
-  QByteArray Text;  // without the line break
+  std::string Text;  // without the line break
 };
 
 // A listed name on standard output: as it is, or, when it holds a line break, with a
 // leading "\" and "\\", "\n", "\r" escaped.
-QByteArray ReportedName(const QByteArray& Name);
+std::string ReportedName(std::string_view Name);
 // A name in a standard-error message, quoted for the shell when it needs it: a, 'b c',
 // "it's", 'a'$'\n''b' (the quoting of coreutils' messages in a UTF-8 locale).
-QByteArray QuotedName(const QByteArray& Name);
+std::string QuotedName(std::string_view Name);
 // The name coreutils gives a checksum file in messages ("standard input" for "-").
-QByteArray ChecksumFileDisplayName(const QByteArray& ChecksumFilePath);
+std::string ChecksumFileDisplayName(std::string_view ChecksumFilePath);
 
 // The report of one checksum file, told line by line in the list's order as the lines
 // are decided: a problem line when it comes (the improperly formatted ones with cbWarn,
@@ -48,12 +49,12 @@ class TCheckTeller {
  public:
   // Options must outlive the teller. Algorithm: the type every line of the list is of,
   // when --type or the list's name tells it, named in its improperly formatted lines.
-  TCheckTeller(const QByteArray& ChecksumFilePath, const TCheckReportOptions& Options, const QString& Algorithm = {});
+  TCheckTeller(std::string_view ChecksumFilePath, const TCheckReportOptions& Options, std::string_view Algorithm = {});
   void Problem(const TChecksumProblem& Problem);
   void Entry(const TChecksumEntry& Entry, const TCheckOutcome& Outcome);
   // The list could not be read (cfNone: it was read to its end); ImproperLines as the
   // reader counted them. Entries: whether any line was an entry.
-  void End(TChecksumFileError Error, const QString& ErrorMessage, int ImproperLines);
+  void End(TChecksumFileError Error, std::string_view ErrorMessage, int ImproperLines);
   // The lines told since the previous call.
   std::vector<TReportLine> Take() { return std::exchange(FLines, {}); }
   // The same, appended to Into; the teller keeps its storage for the next lines.
@@ -68,15 +69,15 @@ class TCheckTeller {
   int EntryCount() const { return FEntries; }
 
  private:
-  void Err(const QByteArray& Text);
-  void Out(const QByteArray& Text);
+  void Err(std::string_view Text);
+  void Out(std::string Text);
 
   const TCheckReportOptions& FOptions;
-  const QByteArray FChecksumFilePath;
-  const QByteArray FFileName;  // as messages name it
-  const QString FAlgorithm;
+  const std::string FChecksumFilePath;
+  const std::string FFileName;  // as messages name it
+  const std::string FAlgorithm;
   std::vector<TReportLine> FLines;
-  std::vector<QString> FToldAlgorithms;
+  std::vector<std::string> FToldAlgorithms;
   int FEntries = 0, FMismatched = 0, FOpenFailures = 0, FMatched = 0;
   bool FPassed = false;
 };
@@ -87,7 +88,7 @@ class TCheckTeller {
 class TCheckReporter {
  public:
   // Reader and Options must outlive the reporter.
-  TCheckReporter(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+  TCheckReporter(std::string_view ChecksumFilePath, const TChecksumFileReader& Reader,
                  const TCheckReportOptions& Options);
   // Everything not told yet: the remaining entries (a pending one as not read) and the
   // closing warnings; the reader's one message when it refused the file.
@@ -106,7 +107,7 @@ class TCheckReporter {
 // on standard error and its verdict; with cbWarn the improperly formatted lines in
 // their places; then the closing warnings. A file the reader refused gives its one
 // message. Check may be null when the reader failed.
-std::vector<TReportLine> ReportChecksumFile(const QByteArray& ChecksumFilePath, const TChecksumFileReader& Reader,
+std::vector<TReportLine> ReportChecksumFile(std::string_view ChecksumFilePath, const TChecksumFileReader& Reader,
                                             const TChecksumCheck* Check, const TCheckReportOptions& Options);
 // True when the file passed: it had entries, none failed or could not be read (missing
 // ones aside with IgnoreMissing), at least one matched, and with Strict no line was

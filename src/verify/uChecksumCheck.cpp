@@ -1,25 +1,21 @@
 #include "uChecksumCheck.h"
 
+#include "checksum_adapters.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
+#include "uHashList.h"
 
-#include <QHash>
+#include <unordered_map>
 
-TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, const QByteArray& Folder)
+TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, std::string_view Folder)
     : FEntries(std::move(Entries)), FOutcomes(FEntries.size()) {
-  QHash<QByteArray, int> FileByPath;
+  std::unordered_map<std::string, int> file_by_path;
   FFileOfEntry.reserve(FEntries.size());
   for (size_t I = 0; I < FEntries.size(); ++I) {
-    const QByteArray Path = ResolveListedName(FEntries[I].Name, Folder);
-    auto Found = FileByPath.constFind(Path);
-    int FileIndex;
-    if (Found == FileByPath.cend()) {
-      FileIndex = static_cast<int>(FFiles.size());
-      FileByPath.insert(Path, FileIndex);
-      FFiles.push_back({Path, {}, {}});
-    } else {
-      FileIndex = *Found;
-    }
+    std::string Path = ResolveListedName(FEntries[I].Name, Folder);
+    const auto [Found, Added] = file_by_path.try_emplace(Path, static_cast<int>(FFiles.size()));
+    const int FileIndex = Found->second;
+    if (Added) FFiles.push_back({std::move(Path), {}, {}});
     TCheckFile& File = FFiles[static_cast<size_t>(FileIndex)];
     File.Types = THashTypes::FromMask(File.Types.Mask() | FEntries[I].Candidates.Mask());
     File.Entries.push_back(static_cast<int>(I));
@@ -32,10 +28,9 @@ TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, 
   THashTypes Matched, MatchedAlternate;
   ForEachHashType([&](THashType T) {
     if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
-    if (SameDigest(Digests.GetDigest(T).toStdString(), Entry.Digest.toStdString())) {
+    if (DigestMatches(Digests, T, Entry.Digest, false)) {
       Matched.Include(T);
-    } else if (const QString Other = Digests.AlternateDigest(T);
-               !Other.isEmpty() && SameDigest(Other.toStdString(), Entry.Digest.toStdString())) {
+    } else if (DigestMatches(Digests, T, Entry.Digest, true)) {
       // ED2K of whole chunks as rhash writes it.
       Matched.Include(T);
       MatchedAlternate.Include(T);
@@ -51,7 +46,7 @@ void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::in
     FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests, FileSize);
 }
 
-void TChecksumCheck::SetFailure(int FileIndex, bool Missing, const QString& Reason) {
+void TChecksumCheck::SetFailure(int FileIndex, bool Missing, const std::string& Reason) {
   for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
     FOutcomes[static_cast<size_t>(E)] = {Missing ? cvMissing : cvUnreadable, htNone, Reason};
 }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "uChecksumFile.h"
-#include "uHashList.h"
 
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
+
+class THashList;  // the digests the worker computed for a file
 
 enum TCheckVerdict : int {
   cvPending = 0,  // its file has not been reported yet
@@ -20,7 +21,7 @@ enum TCheckVerdict : int {
 
 // One file to read.
 struct TCheckFile {
-  QByteArray Path;           // resolved, as bytes (ListedPathToString for a QString)
+  std::string Path;          // resolved, the system's bytes
   THashTypes Types;          // every candidate type of every line naming the file
   std::vector<int> Entries;  // indexes of the lines that name it, in file order
 };
@@ -29,7 +30,7 @@ struct TCheckFile {
 struct TCheckOutcome {
   TCheckVerdict Verdict = cvPending;
   THashType Matched = htNone;  // cvOK: the type whose digest matched
-  QString Reason;              // cvMissing, cvUnreadable: the system's reason
+  std::string Reason;          // cvMissing, cvUnreadable: the system's reason
   bool Alternate = false;      // cvOK: Matched's other variant matched (THashList::AlternateDigest)
 };
 
@@ -45,7 +46,7 @@ struct TCheckSummary {
 class TChecksumCheck {
  public:
   // Entries as the reader gave them; Folder is the checksum file's (ChecksumFileFolder).
-  TChecksumCheck(std::vector<TChecksumEntry> Entries, const QByteArray& Folder);
+  TChecksumCheck(std::vector<TChecksumEntry> Entries, std::string_view Folder);
 
   const std::vector<TCheckFile>& Files() const { return FFiles; }
   int EntryCount() const { return static_cast<int>(FEntries.size()); }
@@ -58,7 +59,7 @@ class TChecksumCheck {
   // size read (-1 unknown), compared with the size a line gives.
   void SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize = -1);
   // The file at FileIndex could not be read; Missing when it is not there at all.
-  void SetFailure(int FileIndex, bool Missing, const QString& Reason);
+  void SetFailure(int FileIndex, bool Missing, const std::string& Reason);
 
   TCheckSummary Summary() const;
 

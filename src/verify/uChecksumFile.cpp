@@ -1,26 +1,22 @@
 #include "uChecksumFile.h"
 
 #include "ChecksumStream.h"
+#include "checksum_adapters.h"
 #include "uChecksumAlgorithms.h"
 
-#include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
-void RegisterChecksumFileStrings() {
-  RegisterResourceStrings({&schecksumfileempty, &snoproperchecksumlines, &simproperchecksumline,
-                           &sunsupportedchecksumtype, &schecksumwronglength, &schecksumunknownlength,
-                           &schecksumtypeconflict});
-}
-
 // A line as one layout reads it, before its digest is checked against the types.
 struct TParsedLine {
-  QByteArray Name;
-  QByteArray Hex;
+  std::string Name;
+  std::string Hex;
   const TChecksumAlgorithm* Tag = nullptr;  // the tagged layout's algorithm
-  qint64 Size = -1;
+  std::int64_t Size = -1;
   int SumForm = 0;     // the sum layout: the blanks the line shows (TChecksumLineParser::FSumForm)
   THashTypes Types{};  // set: the layout chose the types itself (several digests of one file)
   const TChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
@@ -28,45 +24,122 @@ struct TParsedLine {
 
 namespace {
 
+using Index = std::ptrdiff_t;
+
 // Shorter hexadecimal words are parts of names ("cafe babe.txt 1234abcd"), not digests.
-constexpr qsizetype ShortestDigest = 8;
+constexpr Index ShortestDigest = 8;
+
+// The bytes of Text from Position, Length of them (all the rest for a negative Length),
+// clamped to the text: empty for a Position past its end.
+std::string_view Mid(std::string_view text, Index position, Index length = -1) {
+  const Index size = static_cast<Index>(text.size());
+  if (position > size) return {};
+  if (position < 0) {
+    if (length < 0 || length + position >= size) return text;
+    if (length + position <= 0) return {};
+    length += position;
+    position = 0;
+  } else if (length < 0 || length > size - position) {
+    length = size - position;
+  }
+  return text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+}
+std::string_view Left(std::string_view text, Index length) { return Mid(text, 0, length < 0 ? -1 : length); }
+Index Size(std::string_view text) { return static_cast<Index>(text.size()); }
+Index Find(std::string_view text, char c, Index from = 0) {
+  const std::size_t at = text.find(c, static_cast<std::size_t>(from));
+  return at == std::string_view::npos ? -1 : static_cast<Index>(at);
+}
+Index FindLast(std::string_view text, char c) {
+  const std::size_t at = text.rfind(c);
+  return at == std::string_view::npos ? -1 : static_cast<Index>(at);
+}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string Lower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = AsciiLower(c);
+  return result;
+}
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+  return true;
+}
+// The parts between the separators, empty ones too.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+// A decimal number of digits only; nullopt when it does not fit.
+std::optional<std::int64_t> ToInt64(std::string_view digits) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return c;
+}
+// "%XX" decoded as links write their names; a "%" with fewer than two bytes after it stays.
+std::string PercentDecoded(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      result += static_cast<char>((HexValue(text[i + 1]) << 4) | HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 bool IsTagChar(char C) { return IsAlnum(C) || C == '-' || C == '_'; }
-bool AllHex(const QByteArray& Text) {
+bool AllHex(std::string_view Text) {
   for (char C : Text)
     if (!IsHex(C)) return false;
-  return !Text.isEmpty();
+  return !Text.empty();
 }
-bool AllAlnum(const QByteArray& Text) {
+bool AllAlnum(std::string_view Text) {
   for (char C : Text)
     if (!IsAlnum(C)) return false;
-  return !Text.isEmpty();
+  return !Text.empty();
 }
-bool AllDigits(const QByteArray& Text) {
+bool AllDigits(std::string_view Text) {
   for (char C : Text)
     if (!IsDigit(C)) return false;
-  return !Text.isEmpty();
+  return !Text.empty();
 }
-qsizetype HexRun(const QByteArray& Text, qsizetype From = 0) {
-  qsizetype I = From;
-  while (I < Text.size() && IsHex(Text[I])) ++I;
-  return I - From;
+Index HexRun(std::string_view Text, Index From = 0) {
+  Index I = std::max<Index>(From, 0);
+  while (I < Size(Text) && IsHex(Text[static_cast<std::size_t>(I)])) ++I;
+  return std::max<Index>(I - From, 0);
 }
-QByteArray TrimmedRight(QByteArray Text) {
-  while (!Text.isEmpty() && IsBlank(Text.back())) Text.chop(1);
+std::string_view TrimmedRight(std::string_view Text) {
+  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
   return Text;
 }
 
 // The escaped form of md5sum and its family: "\\" for a backslash, "\n" and "\r" for the
 // line breaks; any other escape makes the line unreadable, as there.
-std::optional<QByteArray> Unescape(const QByteArray& Text) {
-  QByteArray Result;
+std::optional<std::string> Unescape(std::string_view Text) {
+  std::string Result;
   Result.reserve(Text.size());
-  for (qsizetype I = 0; I < Text.size(); ++I) {
+  for (std::size_t I = 0; I < Text.size(); ++I) {
     if (Text[I] != '\\') {
       Result += Text[I];
       continue;
@@ -87,25 +160,25 @@ std::optional<QByteArray> Unescape(const QByteArray& Text) {
 // algorithm has, such as openssl's "SHA2-512/256"), Name runs to the last ")" before the
 // "=", so it may itself hold ") = ". nullopt for a line of another shape.
 struct TTaggedShape {
-  QByteArray Tag;
-  QByteArray Name;
-  QByteArray Digest;
+  std::string_view Tag;
+  std::string_view Name;
+  std::string_view Digest;
 };
-std::optional<TTaggedShape> SplitTagged(const QByteArray& Body) {
-  const qsizetype Open = Body.indexOf('(');
-  const qsizetype Equals = Body.lastIndexOf('=');
+std::optional<TTaggedShape> SplitTagged(std::string_view Body) {
+  const Index Open = Find(Body, '(');
+  const Index Equals = FindLast(Body, '=');
   if (Open <= 0 || Equals < Open) return std::nullopt;
   TTaggedShape Shape;
-  Shape.Tag = TrimmedRight(Body.left(Open));
-  if (Shape.Tag.isEmpty()) return std::nullopt;
+  Shape.Tag = TrimmedRight(Left(Body, Open));
+  if (Shape.Tag.empty()) return std::nullopt;
   for (char C : Shape.Tag)
     if (IsBlank(C)) return std::nullopt;
-  qsizetype DigestStart = Equals + 1;
-  while (DigestStart < Body.size() && IsBlank(Body[DigestStart])) ++DigestStart;
-  Shape.Digest = Body.mid(DigestStart);
-  const QByteArray BeforeEquals = TrimmedRight(Body.left(Equals));
-  if (!AllAlnum(Shape.Digest) || !BeforeEquals.endsWith(')') || BeforeEquals.size() < Open + 2) return std::nullopt;
-  Shape.Name = BeforeEquals.mid(Open + 1, BeforeEquals.size() - Open - 2);
+  Index DigestStart = Equals + 1;
+  while (DigestStart < Size(Body) && IsBlank(Body[static_cast<std::size_t>(DigestStart)])) ++DigestStart;
+  Shape.Digest = Mid(Body, DigestStart);
+  const std::string_view BeforeEquals = TrimmedRight(Left(Body, Equals));
+  if (!AllAlnum(Shape.Digest) || !BeforeEquals.ends_with(')') || Size(BeforeEquals) < Open + 2) return std::nullopt;
+  Shape.Name = Mid(BeforeEquals, Open + 1, Size(BeforeEquals) - Open - 2);
   return Shape;
 }
 
@@ -114,12 +187,12 @@ std::optional<TParsedLine> ParseTagged(const TTaggedShape& Shape, bool& Known) {
   Known = false;
   for (char C : Shape.Tag)
     if (!IsTagChar(C)) return std::nullopt;
-  const TChecksumAlgorithm* Algorithm = FindChecksumAlgorithmByTag(Shape.Tag);
+  const TChecksumAlgorithm* Algorithm = FindAlgorithmByTag(Shape.Tag);
   if (!Algorithm) return std::nullopt;
   Known = true;
   // Digests of algorithms Digestor lacks may be base32 (rhash's TTH and AICH).
-  if ((Algorithm->Type != htNone && !AllHex(Shape.Digest)) || Shape.Name.isEmpty()) return std::nullopt;
-  return TParsedLine{Shape.Name, Shape.Digest, Algorithm};
+  if ((Algorithm->Type != htNone && !AllHex(Shape.Digest)) || Shape.Name.empty()) return std::nullopt;
+  return TParsedLine{std::string(Shape.Name), std::string(Shape.Digest), Algorithm};
 }
 
 // "HEX  NAME", "HEX *NAME" (binary marker) or "HEX NAME", as coreutils reads them: the
@@ -127,13 +200,14 @@ std::optional<TParsedLine> ParseTagged(const TTaggedShape& Shape, bool& Known) {
 // of "HEX NAME" lines keeps a name's leading blank or "*"; a list of the other two takes
 // no line with one blank. Every character after the separator belongs to the name, its
 // trailing blanks too.
-std::optional<TParsedLine> ParseSum(const QByteArray& Body, int SumForm) {
-  const qsizetype Digits = HexRun(Body);
-  if (Digits < ShortestDigest || Digits >= Body.size() || !IsBlank(Body[Digits])) return std::nullopt;
-  const QByteArray Rest = Body.mid(Digits + 1);
-  if (Rest.isEmpty()) return std::nullopt;
+std::optional<TParsedLine> ParseSum(std::string_view Body, int SumForm) {
+  const Index Digits = HexRun(Body);
+  if (Digits < ShortestDigest || Digits >= Size(Body) || !IsBlank(Body[static_cast<std::size_t>(Digits)]))
+    return std::nullopt;
+  const std::string_view Rest = Mid(Body, Digits + 1);
+  if (Rest.empty()) return std::nullopt;
   TParsedLine Line;
-  Line.Hex = Body.left(Digits);
+  Line.Hex = Left(Body, Digits);
   if (Rest.size() == 1 || (Rest[0] != ' ' && Rest[0] != '*')) {
     if (SumForm == 1) return std::nullopt;
     Line.SumForm = 2;
@@ -143,63 +217,64 @@ std::optional<TParsedLine> ParseSum(const QByteArray& Body, int SumForm) {
     Line.Name = Rest;
   } else {
     Line.SumForm = 1;
-    Line.Name = Rest.mid(1);
+    Line.Name = Rest.substr(1);
   }
   return Line;
 }
 
 // "NAME HEX": the digest is the last word; the name may hold blanks. The blanks around the
 // digest separate it.
-std::optional<TParsedLine> ParseSFV(const QByteArray& Line) {
-  const QByteArray Body = TrimmedRight(Line);
-  qsizetype Blank = Body.size() - 1;
-  while (Blank >= 0 && !IsBlank(Body[Blank])) --Blank;
+std::optional<TParsedLine> ParseSFV(std::string_view Line) {
+  const std::string_view Body = TrimmedRight(Line);
+  Index Blank = Size(Body) - 1;
+  while (Blank >= 0 && !IsBlank(Body[static_cast<std::size_t>(Blank)])) --Blank;
   if (Blank <= 0) return std::nullopt;
-  const QByteArray Hex = Body.mid(Blank + 1);
-  const QByteArray Name = TrimmedRight(Body.left(Blank));
-  if (Hex.size() < ShortestDigest || !AllHex(Hex) || Name.isEmpty()) return std::nullopt;
-  return TParsedLine{Name, Hex};
+  const std::string_view Hex = Mid(Body, Blank + 1);
+  const std::string_view Name = TrimmedRight(Left(Body, Blank));
+  if (Size(Hex) < ShortestDigest || !AllHex(Hex) || Name.empty()) return std::nullopt;
+  return TParsedLine{std::string(Name), std::string(Hex)};
 }
 
 // md5deep -z and its family: "SIZE  HEX  NAME", the size right-aligned in ten columns.
-std::optional<TParsedLine> ParseSizedSum(const QByteArray& Line) {
-  qsizetype I = 0;
-  while (I < Line.size() && Line[I] == ' ') ++I;
-  const qsizetype SizeStart = I;
-  while (I < Line.size() && IsDigit(Line[I])) ++I;
-  if (I == SizeStart || I - SizeStart > 18 || Line.mid(I, 2) != "  ") return std::nullopt;
-  const qint64 Size = Line.mid(SizeStart, I - SizeStart).toLongLong();
+std::optional<TParsedLine> ParseSizedSum(std::string_view Line) {
+  const Index Length = Size(Line);
+  Index I = 0;
+  while (I < Length && Line[static_cast<std::size_t>(I)] == ' ') ++I;
+  const Index SizeStart = I;
+  while (I < Length && IsDigit(Line[static_cast<std::size_t>(I)])) ++I;
+  if (I == SizeStart || I - SizeStart > 18 || Mid(Line, I, 2) != "  ") return std::nullopt;
+  const std::int64_t FileSize = ToInt64(Mid(Line, SizeStart, I - SizeStart)).value_or(0);
   I += 2;
-  const qsizetype Digits = HexRun(Line, I);
-  if (Digits < ShortestDigest || Line.mid(I + Digits, 2) != "  " || I + Digits + 2 >= Line.size()) return std::nullopt;
-  TParsedLine Result{Line.mid(I + Digits + 2), Line.mid(I, Digits)};
-  Result.Size = Size;
+  const Index Digits = HexRun(Line, I);
+  if (Digits < ShortestDigest || Mid(Line, I + Digits, 2) != "  " || I + Digits + 2 >= Length) return std::nullopt;
+  TParsedLine Result{std::string(Mid(Line, I + Digits + 2)), std::string(Mid(Line, I, Digits))};
+  Result.Size = FileSize;
   return Result;
 }
 
 // "ed2k://|file|NAME|SIZE|HASH|" then optional parts such as "h=AICH|" and a closing "/".
-std::optional<TParsedLine> ParseED2KLink(const QByteArray& Body) {
-  static const QByteArray Prefix("ed2k://|file|");
-  if (Body.size() < Prefix.size() || Body.left(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0)
-    return std::nullopt;
-  const QList<QByteArray> Fields = Body.mid(Prefix.size()).split('|');
+std::optional<TParsedLine> ParseED2KLink(std::string_view Body) {
+  constexpr std::string_view Prefix("ed2k://|file|");
+  if (!StartsWithNoCase(Body, Prefix)) return std::nullopt;
+  const std::vector<std::string_view> Fields = Split(Body.substr(Prefix.size()), '|');
   if (Fields.size() < 4 || Fields.back() != "/") return std::nullopt;
   TParsedLine Result;
-  Result.Name = QByteArray::fromPercentEncoding(Fields[0]);
-  bool SizeOk = false;
+  Result.Name = PercentDecoded(Fields[0]);
   if (!AllDigits(Fields[1])) return std::nullopt;
-  Result.Size = Fields[1].toLongLong(&SizeOk);
-  if (!SizeOk || Result.Name.isEmpty()) return std::nullopt;
+  const std::optional<std::int64_t> FileSize = ToInt64(Fields[1]);
+  if (!FileSize || Result.Name.empty()) return std::nullopt;
+  Result.Size = *FileSize;
   Result.Hex = Fields[2];
   if (!AllHex(Result.Hex)) return std::nullopt;
-  Result.Tag = FindChecksumAlgorithmByTag("ED2K");
+  Result.Tag = FindAlgorithmByTag("ED2K");
   return Result;
 }
 
 // RFC 4648 base32 (magnet links give SHA1 so), as lower-case hex; nullopt for other text.
-std::optional<QByteArray> Base32ToHex(const QByteArray& Text) {
-  QByteArray Bytes;
-  quint32 Bits = 0;
+std::optional<std::string> Base32ToHex(std::string_view Text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string Hex;
+  std::uint32_t Bits = 0;
   int Count = 0;
   for (char C : Text) {
     int Value;
@@ -211,14 +286,16 @@ std::optional<QByteArray> Base32ToHex(const QByteArray& Text) {
       Value = C - '2' + 26;
     else
       return std::nullopt;
-    Bits = (Bits << 5) | static_cast<quint32>(Value);
+    Bits = (Bits << 5) | static_cast<std::uint32_t>(Value);
     Count += 5;
     if (Count >= 8) {
       Count -= 8;
-      Bytes += static_cast<char>((Bits >> Count) & 0xFF);
+      const unsigned Byte = (Bits >> Count) & 0xFF;
+      Hex += kDigits[Byte >> 4];
+      Hex += kDigits[Byte & 15];
     }
   }
-  return Bytes.toHex();
+  return Hex;
 }
 
 // The one digest a line of several digests of one file gives: the strongest one Digestor
@@ -226,16 +303,16 @@ std::optional<QByteArray> Base32ToHex(const QByteArray& Text) {
 // only be algorithms Digestor computes comes first; one that may also be another algorithm
 // (rhash --simple's 64 digits may be GOST94) only when no digest is sure.
 struct TDigestChoice {
-  QByteArray Hex;
-  QList<const TChecksumAlgorithm*> Algorithms;
+  std::string Hex;
+  std::vector<const TChecksumAlgorithm*> Algorithms;
 };
-bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line, THashType Forced) {
+bool Choose(const std::vector<TDigestChoice>& Digests, TParsedLine& Line, THashType Forced) {
   // --type names the digest to take.
   if (Forced != htNone) {
     for (const TDigestChoice& D : Digests)
       for (const TChecksumAlgorithm* A : D.Algorithms)
         if (A->Type == Forced) {
-          Line.Hex = D.Hex.toLower();
+          Line.Hex = Lower(D.Hex);
           Line.Types = THashTypes{Forced};
           return true;
         }
@@ -245,7 +322,7 @@ bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line, THashType Fo
     THashType Best = htNone;
     for (const TDigestChoice& D : Digests) {
       THashTypes Types;
-      bool AllComputed = !D.Algorithms.isEmpty();
+      bool AllComputed = !D.Algorithms.empty();
       for (const TChecksumAlgorithm* A : D.Algorithms)
         if (A->Type == htNone)
           AllComputed = false;
@@ -255,14 +332,14 @@ bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line, THashType Fo
       const THashType Strongest = StrongestType(Types);
       if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
         Best = Strongest;
-        Line.Hex = D.Hex.toLower();
+        Line.Hex = Lower(D.Hex);
         Line.Types = Types;
       }
     }
     if (Best != htNone) return true;
   }
   for (const TDigestChoice& D : Digests)
-    if (!D.Algorithms.isEmpty()) {
+    if (!D.Algorithms.empty()) {
       Line.Unsupported = D.Algorithms.front();
       return true;
     }
@@ -270,40 +347,41 @@ bool Choose(const QList<TDigestChoice>& Digests, TParsedLine& Line, THashType Fo
 }
 
 // "magnet:?xl=SIZE&dn=NAME&xt=urn:ALGORITHM:DIGEST&..." as rhash --magnet writes it.
-std::optional<TParsedLine> ParseMagnet(const QByteArray& Body, THashType Forced) {
-  static const QByteArray Prefix("magnet:?");
-  if (Body.size() < Prefix.size() || Body.left(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0)
-    return std::nullopt;
+std::optional<TParsedLine> ParseMagnet(std::string_view Body, THashType Forced) {
+  constexpr std::string_view Prefix("magnet:?");
+  if (!StartsWithNoCase(Body, Prefix)) return std::nullopt;
   TParsedLine Result;
-  QList<TDigestChoice> Digests;
-  for (const QByteArray& Part : Body.mid(Prefix.size()).split('&')) {
-    const qsizetype Equals = Part.indexOf('=');
+  std::vector<TDigestChoice> Digests;
+  for (const std::string_view Part : Split(Body.substr(Prefix.size()), '&')) {
+    const Index Equals = Find(Part, '=');
     if (Equals < 0) continue;
-    const QByteArray Key = Part.left(Equals).toLower();
-    const QByteArray Value = Part.mid(Equals + 1);
+    const std::string Key = Lower(Left(Part, Equals));
+    const std::string_view Value = Mid(Part, Equals + 1);
     if (Key == "dn") {
-      Result.Name = QByteArray::fromPercentEncoding(QByteArray(Value).replace('+', ' '));
+      std::string Spaced(Value);
+      std::replace(Spaced.begin(), Spaced.end(), '+', ' ');
+      Result.Name = PercentDecoded(Spaced);
     } else if (Key == "xl") {
       if (!AllDigits(Value) || Value.size() > 18) return std::nullopt;
-      Result.Size = Value.toLongLong();
+      Result.Size = ToInt64(Value).value_or(0);
     } else if (Key == "xt") {
-      if (!Value.toLower().startsWith("urn:")) return std::nullopt;
-      const qsizetype Colon = Value.lastIndexOf(':');
-      QByteArray Algorithm = Value.mid(4, Colon - 4).toLower();
-      QByteArray Digest = Value.mid(Colon + 1);
+      if (!StartsWithNoCase(Value, "urn:")) return std::nullopt;
+      const Index Colon = FindLast(Value, ':');
+      std::string Algorithm = Lower(Mid(Value, 4, Colon - 4));
+      std::string Digest(Mid(Value, Colon + 1));
       if (Algorithm == "tree:tiger") Algorithm = "TTH";
       if (!AllAlnum(Digest)) return std::nullopt;
-      const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Algorithm);
+      const TChecksumAlgorithm* A = FindAlgorithmByTag(Algorithm);
       if (!A) continue;  // a kind of link Digestor does not know
       if (A->Type != htNone && !AllHex(Digest)) {
-        const std::optional<QByteArray> Hex = Base32ToHex(Digest);
-        if (!Hex || Hex->size() != DigestHexLength(A->Type)) return std::nullopt;
+        const std::optional<std::string> Hex = Base32ToHex(Digest);
+        if (!Hex || Size(*Hex) != DigestHexLength(A->Type)) return std::nullopt;
         Digest = *Hex;
       }
       Digests.push_back({Digest, {A}});
     }
   }
-  if (Result.Name.isEmpty() || !Choose(Digests, Result, Forced)) return std::nullopt;
+  if (Result.Name.empty() || !Choose(Digests, Result, Forced)) return std::nullopt;
   return Result;
 }
 
@@ -317,30 +395,32 @@ const char* const RhashOrder[] = {
     "SHA3-384", "SHA3-512",  "CRC32C", "SNEFRU-128", "SNEFRU-256", "BLAKE2s",   "BLAKE2b"};
 constexpr int RhashCount = static_cast<int>(std::size(RhashOrder));
 
-bool RhashFits(const QByteArray& Word, int Algorithm) {
+bool RhashFits(std::string_view Word, int Algorithm) {
   static const std::array<const TChecksumAlgorithm*, RhashCount> Rows = [] {
     std::array<const TChecksumAlgorithm*, RhashCount> R{};
-    for (int I = 0; I < RhashCount; ++I) R[I] = FindChecksumAlgorithmByTag(RhashOrder[I]);
+    for (int I = 0; I < RhashCount; ++I) R[static_cast<std::size_t>(I)] = FindAlgorithmByTag(RhashOrder[I]);
     return R;
   }();
-  const TChecksumAlgorithm* A = Rows[Algorithm];
-  const bool Base32 = A->Type == htNone && (qstrcmp(A->Name, "TTH") == 0 || qstrcmp(A->Name, "AICH") == 0);
+  const TChecksumAlgorithm* A = Rows[static_cast<std::size_t>(Algorithm)];
+  const bool Base32 = A->Type == htNone && (std::strcmp(A->Name, "TTH") == 0 || std::strcmp(A->Name, "AICH") == 0);
   const int Digits = A->Type != htNone ? DigestHexLength(A->Type) : A->HexDigits;
-  if (Word.size() != Digits) return false;
+  if (Size(Word) != Digits) return false;
   return Base32 ? Base32ToHex(Word).has_value() : AllHex(Word);
 }
 
-std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line, THashType Forced) {
-  QList<QByteArray> Words;
-  qsizetype End = Line.size();
+std::optional<TParsedLine> ParseRhashSimple(std::string_view Line, THashType Forced) {
+  std::vector<std::string_view> Words;  // last first, turned round below
+  Index End = Size(Line);
   while (End >= 2) {
-    const qsizetype Sep = Line.lastIndexOf("  ", End - 2);
-    if (Sep < 0) break;
-    const QByteArray Word = Line.mid(Sep + 2, End - Sep - 2);
-    if (Word.size() < ShortestDigest || !AllAlnum(Word)) break;
-    Words.prepend(Word);
+    const std::size_t Found = Line.rfind("  ", static_cast<std::size_t>(End - 2));
+    if (Found == std::string_view::npos) break;
+    const Index Sep = static_cast<Index>(Found);
+    const std::string_view Word = Mid(Line, Sep + 2, End - Sep - 2);
+    if (Size(Word) < ShortestDigest || !AllAlnum(Word)) break;
+    Words.push_back(Word);
     End = Sep;
   }
+  std::reverse(Words.begin(), Words.end());
   if (Words.size() < 2 || End == 0) return std::nullopt;
   const int N = static_cast<int>(Words.size());
   // Fits[i][j]: words i.. fit rhash's algorithms j.. in order; Before[i][j]: words ..i-1 fit
@@ -350,47 +430,48 @@ std::optional<TParsedLine> ParseRhashSimple(const QByteArray& Line, THashType Fo
   for (int J = 0; J <= RhashCount; ++J) After[N][J] = 1;
   for (int I = N - 1; I >= 0; --I)
     for (int J = RhashCount - 1; J >= 0; --J)
-      After[I][J] = After[I][J + 1] || (RhashFits(Words[I], J) && After[I + 1][J + 1]);
+      After[I][J] = After[I][J + 1] || (RhashFits(Words[static_cast<std::size_t>(I)], J) && After[I + 1][J + 1]);
   for (int J = 0; J <= RhashCount; ++J) Before[0][J] = 1;
   for (int I = 1; I <= N; ++I)
     for (int J = 1; J <= RhashCount; ++J)
-      Before[I][J] = Before[I][J - 1] || (RhashFits(Words[I - 1], J - 1) && Before[I - 1][J - 1]);
+      Before[I][J] =
+          Before[I][J - 1] || (RhashFits(Words[static_cast<std::size_t>(I - 1)], J - 1) && Before[I - 1][J - 1]);
   if (!After[0][0]) return std::nullopt;
-  QList<TDigestChoice> Digests;
+  std::vector<TDigestChoice> Digests;
   for (int I = 0; I < N; ++I) {
-    TDigestChoice D{Words[I], {}};
+    TDigestChoice D{std::string(Words[static_cast<std::size_t>(I)]), {}};
     for (int J = 0; J < RhashCount; ++J)
-      if (Before[I][J] && RhashFits(Words[I], J) && After[I + 1][J + 1]) {
-        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(RhashOrder[J]);
-        if (!D.Algorithms.contains(A)) D.Algorithms.push_back(A);
+      if (Before[I][J] && RhashFits(Words[static_cast<std::size_t>(I)], J) && After[I + 1][J + 1]) {
+        const TChecksumAlgorithm* A = FindAlgorithmByTag(RhashOrder[J]);
+        if (std::find(D.Algorithms.begin(), D.Algorithms.end(), A) == D.Algorithms.end()) D.Algorithms.push_back(A);
       }
     Digests.push_back(D);
   }
   TParsedLine Result;
-  Result.Name = Line.left(End);
+  Result.Name = Left(Line, End);
   if (!Choose(Digests, Result, Forced)) return std::nullopt;
   return Result;
 }
 
-QString CoreutilsName(THashType Type) {
-  const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(QByteArray::fromStdString(HashTypeToString(Type)));
-  return A ? QString::fromLatin1(A->Name) : QString::fromStdString(HashTypeToString(Type));
+std::string CoreutilsName(THashType Type) {
+  const TChecksumAlgorithm* A = FindAlgorithmByTag(HashTypeInfo(Type).name);
+  return std::string(A ? A->Name : HashTypeInfo(Type).name);
 }
 
 }  // namespace
 
 // --- one list's lines ---
 
-TChecksumLineParser::TChecksumLineParser(THashType ForcedType, const QString& FileName)
+TChecksumLineParser::TChecksumLineParser(THashType ForcedType, const std::string& FileName)
     : FForcedType(ForcedType), FName(std::make_unique<TChecksumNameMatch>()) {
-  FListFileName = FileName.mid(FileName.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+  FListFileName = Mid(FileName, FindLast(FileName, '/') + 1);
   if (ForcedType != htNone) {
     FListAlgorithm = CoreutilsName(ForcedType);
-  } else if (!FileName.isEmpty()) {
-    *FName = MatchChecksumFileName(FileName);
+  } else if (!FileName.empty()) {
+    *FName = MatchListName(FileName);
     if (FName->Algorithm) {
       FNameType = FName->Algorithm->Type;
-      FListAlgorithm = QString::fromLatin1(FName->Algorithm->Name);
+      FListAlgorithm = FName->Algorithm->Name;
       FPreferSFV = FNameType == htCRC32;
     }
   }
@@ -399,27 +480,27 @@ TChecksumLineParser::TChecksumLineParser(THashType ForcedType, const QString& Fi
 TChecksumLineParser::~TChecksumLineParser() = default;
 
 TChecksumProblem TChecksumLineParser::Improper(int Number) const {
-  return {Number, cpImproper, ResStr(simproperchecksumline), FListAlgorithm};
+  return {Number, cpImproper, ImproperLineText(), FListAlgorithm};
 }
 
 TChecksumProblem TChecksumLineParser::OverlongLine(int Number) const { return Improper(Number); }
 
-bool TChecksumLineParser::ReadHashdeepHeader(const QByteArray& Line) {
-  if (Line.startsWith("%%%% HASHDEEP-")) {
+bool TChecksumLineParser::ReadHashdeepHeader(std::string_view Line) {
+  if (Line.starts_with("%%%% HASHDEEP-")) {
     FHashdeep = 1;
     FColumns.clear();
     return true;
   }
-  if (FHashdeep != 1 || !Line.startsWith("%%%% ")) return false;
-  const QList<QByteArray> Names = TrimmedRight(Line.mid(5)).split(',');
+  if (FHashdeep != 1 || !Line.starts_with("%%%% ")) return false;
+  const std::vector<std::string_view> Names = Split(TrimmedRight(Line.substr(5)), ',');
   if (Names.size() < 3 || Names.back() != "filename") return false;
-  QList<const TChecksumAlgorithm*> Columns;
-  for (int I = 0; I + 1 < Names.size(); ++I) {
+  std::vector<const TChecksumAlgorithm*> Columns;
+  for (std::size_t I = 0; I + 1 < Names.size(); ++I) {
     if (Names[I] == "size") {
       Columns.push_back(nullptr);
       continue;
     }
-    const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Names[I]);
+    const TChecksumAlgorithm* A = FindAlgorithmByTag(Names[I]);
     if (!A) return false;
     Columns.push_back(A);
   }
@@ -433,33 +514,33 @@ struct TChecksumLineParser::TReading {
   bool NameEscaped = false;
 };
 
-bool TChecksumLineParser::ReadLine(QByteArray Line, int Number, TChecksumItem& Item) {
+bool TChecksumLineParser::ReadLine(std::string_view Line, int Number, TChecksumItem& Item) {
   // As coreutils reads a line: one carriage return before the line feed goes, and the line
   // ends at a NUL byte. A "#" in the first column opens a comment; ";" does in an SFV file.
-  if (Line.endsWith('\r')) Line.chop(1);
-  const qsizetype Nul = Line.indexOf('\0');
+  if (Line.ends_with('\r')) Line.remove_suffix(1);
+  const Index Nul = Find(Line, '\0');
   if (Nul == 0) {
     Item = TChecksumItem{true, {}, Improper(Number)};
     return true;
   }
-  if (Nul > 0) Line.truncate(Nul);
+  if (Nul > 0) Line = Line.substr(0, static_cast<std::size_t>(Nul));
   FLineHadNul = Nul > 0;
-  if (Line.isEmpty() || Line[0] == '#') return false;
-  qsizetype Start = 0;
+  if (Line.empty() || Line[0] == '#') return false;
+  std::size_t Start = 0;
   while (Start < Line.size() && IsBlank(Line[Start])) ++Start;
   if (Start == Line.size() || Line[Start] == ';') return false;  // blank line or SFV comment
-  if (Line.startsWith("%%%%")) {
+  if (Line.starts_with("%%%%")) {
     if (ReadHashdeepHeader(Line)) return false;
     Item = TChecksumItem{true, {}, Improper(Number)};
     return true;
   }
-  return ReadBody(Line.mid(Start), Number, Item);
+  return ReadBody(Line.substr(Start), Number, Item);
 }
 
-bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksumItem& Item) {
-  const bool Escaped = Plain.startsWith('\\');
-  const QByteArray Body = Escaped ? Plain.mid(1) : Plain;
-  const QByteArray Trimmed = TrimmedRight(Body);
+bool TChecksumLineParser::ReadBody(std::string_view Plain, int Number, TChecksumItem& Item) {
+  const bool Escaped = Plain.starts_with('\\');
+  const std::string_view Body = Escaped ? Plain.substr(1) : Plain;
+  const std::string_view Trimmed = TrimmedRight(Body);
 
   // The layouts that could have written the line, most likely first; the first one whose
   // digest also fits the line's type wins, otherwise the first one's fault is reported.
@@ -469,23 +550,23 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
   // reading keeps a leading backslash as part of the name.
   std::vector<TReading> Readings;
   if (FHashdeep == 2) {
-    const QList<QByteArray> Fields = Plain.split(',');
+    const std::vector<std::string_view> Fields = Split(Plain, ',');
     TParsedLine Row;
-    QList<TDigestChoice> Digests;
+    std::vector<TDigestChoice> Digests;
     if (Fields.size() >= FColumns.size() + 1) {
-      for (int I = 0; I < FColumns.size(); ++I) {
+      for (std::size_t I = 0; I < FColumns.size(); ++I) {
         if (!FColumns[I]) {
           if (!AllDigits(Fields[I]) || Fields[I].size() > 18) return Finish(Readings, Number, Item);
-          Row.Size = Fields[I].toLongLong();
+          Row.Size = ToInt64(Fields[I]).value_or(0);
         } else {
           if (!AllHex(Fields[I])) return Finish(Readings, Number, Item);
-          Digests.push_back({Fields[I], {FColumns[I]}});
+          Digests.push_back({std::string(Fields[I]), {FColumns[I]}});
         }
       }
-      qsizetype NameStart = 0;
-      for (int I = 0; I < FColumns.size(); ++I) NameStart = Plain.indexOf(',', NameStart) + 1;
-      Row.Name = Plain.mid(NameStart);
-      if (!Row.Name.isEmpty() && Choose(Digests, Row, FForcedType)) Readings.push_back({Row, false});
+      Index NameStart = 0;
+      for (std::size_t I = 0; I < FColumns.size(); ++I) NameStart = Find(Plain, ',', NameStart) + 1;
+      Row.Name = Mid(Plain, NameStart);
+      if (!Row.Name.empty() && Choose(Digests, Row, FForcedType)) Readings.push_back({Row, false});
     }
     return Finish(Readings, Number, Item);
   }
@@ -493,22 +574,22 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
     Readings.push_back({Link, false});
     return Finish(Readings, Number, Item);
   }
-  if (!Escaped && Trimmed.size() >= 8 && Trimmed.left(8).compare("magnet:?", Qt::CaseInsensitive) == 0) {
+  if (!Escaped && StartsWithNoCase(Trimmed, "magnet:?")) {
     Readings.push_back({ParseMagnet(Trimmed, FForcedType), false});
     return Finish(Readings, Number, Item);
   }
   if (const std::optional<TTaggedShape> Shape = SplitTagged(Trimmed)) {
     bool Known = false;
     std::optional<TParsedLine> Tagged = ParseTagged(*Shape, Known);
-    if (Known || !ParseSFV(Plain) || !Shape->Tag.contains('(')) {
+    if (Known || !ParseSFV(Plain) || Shape->Tag.find('(') == std::string_view::npos) {
       Readings.push_back({Tagged, Escaped});
       return Finish(Readings, Number, Item);
     }
   }
   // xxhsum 0.8.2 and later write "XXH3_HEX  NAME" for XXH3, which has XXH64's length.
-  if (Body.size() > 5 && Body.left(5).compare("XXH3_", Qt::CaseInsensitive) == 0)
-    if (std::optional<TParsedLine> Xxh = ParseSum(Body.mid(5), FSumForm)) {
-      Xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
+  if (Body.size() > 5 && StartsWithNoCase(Body, "XXH3_"))
+    if (std::optional<TParsedLine> Xxh = ParseSum(Body.substr(5), FSumForm)) {
+      Xxh->Tag = FindAlgorithmByTag("XXH3");
       Readings.push_back({Xxh, Escaped});
       return Finish(Readings, Number, Item);
     }
@@ -517,8 +598,10 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
   if (!Escaped) {
     if (IsDigit(Plain[0]) || Plain[0] == ' ')
       if (Try(ParseSizedSum(Plain), false, Number, Item, First)) return true;
-    if (Trimmed.count("  ") >= 2 && Try(ParseRhashSimple(Trimmed, FForcedType), false, Number, Item, First))
-      return true;
+    const std::size_t FirstPair = Trimmed.find("  ");
+    const bool TwoPairs =
+        FirstPair != std::string_view::npos && Trimmed.find("  ", FirstPair + 1) != std::string_view::npos;
+    if (TwoPairs && Try(ParseRhashSimple(Trimmed, FForcedType), false, Number, Item, First)) return true;
   }
   if (FPreferSFV) {
     if (Try(ParseSFV(Plain), false, Number, Item, First) || Try(ParseSum(Body, FSumForm), Escaped, Number, Item, First))
@@ -529,10 +612,10 @@ bool TChecksumLineParser::ReadBody(const QByteArray& Plain, int Number, TChecksu
   }
   // A download page's "x.iso.sha256" may hold the digest alone: of "x.iso" beside it, when
   // the digest is of the type the extension names.
-  if (!Escaped && !FLineHadNul && FName->Extension && AllHex(Trimmed) && Trimmed.size() >= ShortestDigest &&
+  if (!Escaped && !FLineHadNul && FName->Extension && AllHex(Trimmed) && Size(Trimmed) >= ShortestDigest &&
       !PickByFileName(*FName, static_cast<int>(Trimmed.size())).Types.IsEmpty()) {
-    const QByteArray Listed = FListFileName.left(FListFileName.lastIndexOf('.'));
-    if (!Listed.isEmpty() && Try(TParsedLine{Listed, Trimmed}, false, Number, Item, First)) {
+    const std::string_view Listed = Left(FListFileName, FindLast(FListFileName, '.'));
+    if (!Listed.empty() && Try(TParsedLine{std::string(Listed), std::string(Trimmed)}, false, Number, Item, First)) {
       Item.Entry.BesideList = true;
       return true;
     }
@@ -556,7 +639,7 @@ bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscap
   Entry.Line = Number;
   Entry.Size = Reading->Size;
   if (NameEscaped) {
-    std::optional<QByteArray> Name = Unescape(Reading->Name);
+    std::optional<std::string> Name = Unescape(Reading->Name);
     // As in coreutils, the blanks of a sum line decide for the list before its name is read.
     if (!Name && Reading->SumForm != 0 && FSumForm == 0) FSumForm = Reading->SumForm;
     if (!Name) return false;
@@ -564,20 +647,21 @@ bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscap
   } else {
     Entry.Name = Reading->Name;
   }
-  if (Entry.Name.isEmpty() || Entry.Name.contains('\0')) return false;  // no file name holds one (a decoded "%00")
+  if (Entry.Name.empty() || Entry.Name.find('\0') != std::string::npos)
+    return false;  // no file name holds one (a decoded "%00")
   TChecksumProblem Problem;
   bool Fits = false;
   if (Reading->Unsupported) {
-    const QString Name = QString::fromLatin1(Reading->Unsupported->Name);
-    Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
+    const std::string Name = Reading->Unsupported->Name;
+    Problem = {Number, cpUnsupported, UnsupportedTypeText(Name), Name};
   } else if (!Reading->Types.IsEmpty()) {
     if (FForcedType != htNone && !Reading->Types.Contains(FForcedType)) {
       Problem = Improper(Number);
     } else {
       Entry.Candidates = FForcedType != htNone ? THashTypes{FForcedType} : Reading->Types;
       Entry.Likely = PreferredMatch(Entry.Candidates);
-      Entry.Digest = QString::fromLatin1(Reading->Hex.toLower());
-      Fits = Entry.Digest.size() == DigestHexLength(Entry.Likely);
+      Entry.Digest = Lower(Reading->Hex);
+      Fits = Size(Entry.Digest) == DigestHexLength(Entry.Likely);
       if (!Fits) Problem = Improper(Number);
     }
   } else {
@@ -592,20 +676,16 @@ bool TChecksumLineParser::Try(std::optional<TParsedLine> Reading, bool NameEscap
   return false;
 }
 
-bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number,
+bool TChecksumLineParser::Resolve(std::string_view Hex, const TChecksumAlgorithm* Tag, int Number,
                                   TChecksumEntry& Entry, TChecksumProblem& Problem) const {
   const int Digits = static_cast<int>(Hex.size());
   auto Unsupported = [&](const TChecksumAlgorithm* A) {
-    const QString Name = QString::fromLatin1(A->Name);
-    Problem = {Number, cpUnsupported, FormatText(ResStr(sunsupportedchecksumtype), {Name}), Name};
+    const std::string Name = A->Name;
+    Problem = {Number, cpUnsupported, UnsupportedTypeText(Name), Name};
     return false;
   };
   auto WrongLength = [&](THashType Type) {
-    Problem = {
-        Number, cpWrongLength,
-        FormatText(ResStr(schecksumwronglength), {QString::fromStdString(HashTypeToString(Type)),
-                                                  QString::number(Digits), QString::number(DigestHexLength(Type))}),
-        FListAlgorithm};
+    Problem = {Number, cpWrongLength, WrongLengthText(Type, Digits, DigestHexLength(Type)), FListAlgorithm};
     return false;
   };
   THashTypes Types;
@@ -615,10 +695,7 @@ bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorith
       if (const TChecksumAlgorithm* Shorter = FindShortenedChecksumAlgorithm(Tag->Type, Digits)) Tag = Shorter;
     if (Tag->Type == htNone) return Unsupported(Tag);
     if (FForcedType != htNone && FForcedType != Tag->Type) {
-      Problem = {Number, cpImproper,
-                 FormatText(ResStr(schecksumtypeconflict),
-                            {QString::fromLatin1(Tag->Name), QString::fromStdString(HashTypeToString(FForcedType))}),
-                 FListAlgorithm};
+      Problem = {Number, cpImproper, TypeConflictText(Tag->Name, FForcedType), FListAlgorithm};
       return false;
     }
     if (Digits != DigestHexLength(Tag->Type)) return WrongLength(Tag->Type);
@@ -638,14 +715,13 @@ bool TChecksumLineParser::Resolve(const QByteArray& Hex, const TChecksumAlgorith
     }
     if (Types.IsEmpty()) Types = HashTypesOfDigestLength(Digits);
     if (Types.IsEmpty()) {
-      Problem = {Number, cpWrongLength, FormatText(ResStr(schecksumunknownlength), {QString::number(Digits)}),
-                 FListAlgorithm};
+      Problem = {Number, cpWrongLength, UnknownLengthText(Digits), FListAlgorithm};
       return false;
     }
   }
   Entry.Candidates = Types;
   Entry.Likely = PreferredMatch(Types);
-  Entry.Digest = QString::fromLatin1(Hex.toLower());
+  Entry.Digest = Lower(Hex);
   return true;
 }
 
@@ -668,7 +744,7 @@ void TChecksumFileReader::Read(TChecksumStream& Stream) {
   if (FError != cfNone) FEntries.clear();
 }
 
-void TChecksumFileReader::ReadFile(const QString& Path) {
+void TChecksumFileReader::ReadFile(const std::string& Path) {
   TChecksumStream Stream(ForcedType);
   if (!Stream.Open(Path)) {
     FEntries.clear();
@@ -682,13 +758,13 @@ void TChecksumFileReader::ReadFile(const QString& Path) {
   Read(Stream);
 }
 
-void TChecksumFileReader::ReadDevice(QIODevice& Device, const QString& FileName) {
+void TChecksumFileReader::ReadStream(std::istream& Input, const std::string& FileName) {
   TChecksumStream Stream(ForcedType);
-  Stream.OpenDevice(Device, FileName);
+  Stream.OpenStream(Input, FileName);
   Read(Stream);
 }
 
-void TChecksumFileReader::ReadData(const QByteArray& Data, const QString& FileName) {
+void TChecksumFileReader::ReadData(std::string_view Data, const std::string& FileName) {
   TChecksumStream Stream(ForcedType);
   Stream.OpenData(Data, FileName);
   Read(Stream);
@@ -696,14 +772,14 @@ void TChecksumFileReader::ReadData(const QByteArray& Data, const QString& FileNa
 
 // --- a CRC-32 in a file's name ---
 
-std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName) {
-  const QByteArray& Name = FileName;
-  auto IsCrcAt = [&](qsizetype At) { return At >= 0 && At + 8 <= Name.size() && HexRun(Name.mid(At, 8)) == 8; };
-  std::optional<QByteArray> Found;
-  for (qsizetype I = 0; I + 9 < Name.size(); ++I) {
+std::optional<std::string> EmbeddedCrc32(std::string_view FileName) {
+  const std::string_view Name = FileName;
+  auto IsCrcAt = [&](std::size_t At) { return At + 8 <= Name.size() && HexRun(Name.substr(At, 8)) == 8; };
+  std::optional<std::string> Found;
+  for (std::size_t I = 0; I + 9 < Name.size(); ++I) {
     const char Open = Name[I];
     const char Close = Open == '[' ? ']' : Open == '(' ? ')' : '\0';
-    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = Name.mid(I + 1, 8).toLower();
+    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = Lower(Name.substr(I + 1, 8));
   }
   return Found;
 }

@@ -5,33 +5,22 @@
 #pragma once
 
 #include "uHashTypes.h"
-#include "uResourceStrings.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
-
-class QIODevice;
-
-DIGESTOR_RESOURCESTRING(schecksumfileempty, "uChecksumFile", "The checksum file is empty");
-DIGESTOR_RESOURCESTRING(snoproperchecksumlines, "uChecksumFile", "no properly formatted checksum lines found");
-DIGESTOR_RESOURCESTRING(simproperchecksumline, "uChecksumFile", "improperly formatted checksum line");
-DIGESTOR_RESOURCESTRING(sunsupportedchecksumtype, "uChecksumFile", "%s checksums are not supported");
-DIGESTOR_RESOURCESTRING(schecksumwronglength, "uChecksumFile", "The %s digest has %d hex digits instead of %d");
-DIGESTOR_RESOURCESTRING(schecksumunknownlength, "uChecksumFile",
-                        "A digest of %d hex digits fits none of the supported algorithms");
-DIGESTOR_RESOURCESTRING(schecksumtypeconflict, "uChecksumFile", "The line holds a %s digest, not %s");
 
 // One listed file.
 struct TChecksumEntry {
-  QByteArray Name;            // as listed, after unescaping or %-decoding: raw file-name bytes
-  QString Digest;             // the expected digest, lower-case hexadecimal
+  std::string Name;           // as listed, after unescaping or %-decoding: raw file-name bytes
+  std::string Digest;         // the expected digest, lower-case hexadecimal
   THashTypes Candidates;      // one type, or every type of the digest's length when nothing else tells
   int Line = 0;               // 1-based line number in the checksum file
-  qint64 Size = -1;           // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
+  std::int64_t Size = -1;     // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
   THashType Likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
   // The name is the list's own without its extension ("x.iso" of "x.iso.sha256"): the file
   // lies beside the list wherever names are found from.
@@ -47,10 +36,10 @@ enum TChecksumProblemKind : int {
 struct TChecksumProblem {
   int Line = 0;
   TChecksumProblemKind Kind = cpImproper;
-  QString Message;  // translated, without the line number
+  std::string Message;  // translated (UTF-8), without the line number
   // cpUnsupported: the algorithm's name. cpImproper: coreutils' name of the type the list
   // is of when --type or the list's name tells it ("SHA256"), else empty.
-  QString Algorithm;
+  std::string Algorithm;
 };
 
 // One line's outcome, in line order.
@@ -71,7 +60,7 @@ enum TChecksumFileError : int {
   cfNoProperLines,  // not one line could be read
 };
 
-inline constexpr qsizetype MaxChecksumLineLength = 64 * 1024;
+inline constexpr std::size_t MaxChecksumLineLength = 64 * 1024;
 
 struct TChecksumAlgorithm;
 struct TChecksumNameMatch;
@@ -82,14 +71,14 @@ struct TParsedLine;
 class TChecksumLineParser {
  public:
   // FileName: the list's name or path (empty for a pipe); it may tell the hash type.
-  TChecksumLineParser(THashType ForcedType, const QString& FileName);
+  TChecksumLineParser(THashType ForcedType, const std::string& FileName);
   ~TChecksumLineParser();
   TChecksumLineParser(const TChecksumLineParser&) = delete;
   TChecksumLineParser& operator=(const TChecksumLineParser&) = delete;
 
   // Reads one line, without its line feed. False when the line gives nothing (blank,
   // comment, header); otherwise Item is its entry or problem.
-  bool ReadLine(QByteArray Line, int Number, TChecksumItem& Item);
+  bool ReadLine(std::string_view Line, int Number, TChecksumItem& Item);
   // The problem of a line over MaxChecksumLineLength bytes.
   TChecksumProblem OverlongLine(int Number) const;
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
@@ -97,27 +86,27 @@ class TChecksumLineParser {
 
  private:
   struct TReading;
-  bool ReadBody(const QByteArray& Line, int Number, TChecksumItem& Item);
+  bool ReadBody(std::string_view Line, int Number, TChecksumItem& Item);
   bool Finish(std::vector<TReading>& Readings, int Number, TChecksumItem& Item);
   // One layout's reading: true when it fits (Item is its entry), else its fault goes to
   // First unless an earlier one is there.
   bool Try(std::optional<TParsedLine> Reading, bool NameEscaped, int Number, TChecksumItem& Item,
            std::optional<TChecksumProblem>& First);
-  bool Resolve(const QByteArray& Hex, const TChecksumAlgorithm* Tag, int Number, TChecksumEntry& Entry,
+  bool Resolve(std::string_view Hex, const TChecksumAlgorithm* Tag, int Number, TChecksumEntry& Entry,
                TChecksumProblem& Problem) const;
   TChecksumProblem Improper(int Number) const;
-  bool ReadHashdeepHeader(const QByteArray& Line);
+  bool ReadHashdeepHeader(std::string_view Line);
 
   THashType FForcedType;
-  QByteArray FListFileName;  // the list's own name, without its folder
+  std::string FListFileName;  // the list's own name, without its folder
   std::unique_ptr<TChecksumNameMatch> FName;
   THashType FNameType = htNone;
-  QString FListAlgorithm;  // coreutils' name of the list's type, for improper lines
+  std::string FListAlgorithm;  // coreutils' name of the list's type, for improper lines
   bool FPreferSFV = false;
-  int FSumForm = 0;                           // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
-  int FHashdeep = 0;                          // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
-  QList<const TChecksumAlgorithm*> FColumns;  // hashdeep's before the name, nullptr for the size
-  bool FLineHadNul = false;                   // the line read ended at a NUL byte
+  int FSumForm = 0;                                 // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
+  int FHashdeep = 0;                                // 0 no, 1 after "%%%% HASHDEEP-1.0", 2 with its columns
+  std::vector<const TChecksumAlgorithm*> FColumns;  // hashdeep's before the name, nullptr for the size
+  bool FLineHadNul = false;                         // the line read ended at a NUL byte
 };
 
 class TChecksumFileReader {
@@ -125,12 +114,12 @@ class TChecksumFileReader {
   // Every line is of this type; a tag or length that disagrees makes the line unreadable.
   THashType ForcedType = htNone;
 
-  // Reads the file at Path; "-" reads standard input. The file's name (its extension,
-  // "SHA256SUMS", ...) may tell the hash type of lines without a tag.
-  void ReadFile(const QString& Path);
-  void ReadDevice(QIODevice& Device, const QString& FileName);
+  // Reads the file at Path (the system's bytes); "-" reads standard input. The file's
+  // name (its extension, "SHA256SUMS", ...) may tell the hash type of lines without a tag.
+  void ReadFile(const std::string& Path);
+  void ReadStream(std::istream& Stream, const std::string& FileName);
   // Reads Data, a whole checksum file named FileName (empty: no name, as for a pipe).
-  void ReadData(const QByteArray& Data, const QString& FileName = {});
+  void ReadData(std::string_view Data, const std::string& FileName = {});
 
   const std::vector<TChecksumEntry>& Entries() const { return FEntries; }
   // Every line that is neither blank, a comment nor an entry, in line order.
@@ -138,7 +127,7 @@ class TChecksumFileReader {
   // The improperly formatted lines: the problems but those naming an algorithm Digestor lacks.
   int ImproperLineCount() const { return FImproper; }
   TChecksumFileError Error() const { return FError; }
-  QString ErrorMessage() const { return FErrorMessage; }
+  const std::string& ErrorMessage() const { return FErrorMessage; }
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
   THashType NameType() const { return FNameType; }
 
@@ -149,7 +138,7 @@ class TChecksumFileReader {
   std::vector<TChecksumProblem> FProblems;
   int FImproper = 0;
   TChecksumFileError FError = cfNone;
-  QString FErrorMessage;
+  std::string FErrorMessage;
   THashType FNameType = htNone;
 };
 
@@ -157,6 +146,4 @@ class TChecksumFileReader {
 // reads them: "name [ABCD1234].mkv" or "name (ABCD1234).mkv", the last one in the path as
 // given wins (a folder's too, as there). Not "name_ABCD1234.mkv": rhash does not take it, and a date such as
 // "IMG_20240101.jpg" would read as one. Lower-case hex; nullopt when the name holds none.
-std::optional<QByteArray> EmbeddedCrc32(const QByteArray& FileName);
-
-void RegisterChecksumFileStrings();
+std::optional<std::string> EmbeddedCrc32(std::string_view FileName);

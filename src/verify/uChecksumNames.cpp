@@ -1,58 +1,64 @@
 #include "uChecksumNames.h"
 
-#include "uFolderSearch.h"
-#include "uPathCodec.h"
+#include "checksum_adapters.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+std::string SystemReason(int error) { return std::strerror(error); }
 
-QByteArray Join(const QByteArray& Folder, QByteArray Name) {
-  if (Name.startsWith('/')) return Name;
-  while (Name.startsWith("./")) {
-    Name.remove(0, 2);
-    while (Name.startsWith('/')) Name.remove(0, 1);
-  }
-  if (Name.isEmpty()) Name = ".";
-  if (Folder.isEmpty()) return Name;
-  return Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// The worker's message without the name of its exception in front ("[EReadError] ").
+std::string_view WithoutClassName(std::string_view text) {
+  if (!text.starts_with('[')) return text;
+  std::size_t end = 1;
+  while (end < text.size() && IsWordChar(text[end])) ++end;
+  if (end == 1 || text.substr(end, 2) != "] ") return text;
+  return text.substr(end + 2);
 }
 
 }  // namespace
 
-QByteArray ChecksumFileFolder(const QString& ChecksumFilePath) {
-  if (ChecksumFilePath == QLatin1String("-")) return {};
-  const QByteArray Path = PathToNative(ChecksumFilePath);
-  const qsizetype Slash = Path.lastIndexOf('/');
-  if (Slash < 0) return {};
-  return Slash == 0 ? QByteArray("/") : Path.left(Slash);
+std::string ChecksumFileFolder(std::string_view ChecksumFilePath) {
+  if (ChecksumFilePath == "-") return {};
+  const std::size_t slash = ChecksumFilePath.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return slash == 0 ? std::string("/") : std::string(ChecksumFilePath.substr(0, slash));
 }
 
-QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder) { return Join(Folder, Name); }
+std::string ResolveListedName(std::string_view Name, std::string_view Folder) {
+  if (Name.starts_with('/')) return std::string(Name);
+  while (Name.starts_with("./")) {
+    Name.remove_prefix(2);
+    while (Name.starts_with('/')) Name.remove_prefix(1);
+  }
+  if (Name.empty()) Name = ".";
+  if (Folder.empty()) return std::string(Name);
+  std::string path(Folder);
+  if (!path.ends_with('/')) path += '/';
+  path += Name;
+  return path;
+}
 
-QString ListedPathToString(const QByteArray& Path) { return PathFromNative(Path); }
-
-TListedFileFailure DescribeListedFileFailure(const QByteArray& Path, const QString& WorkerText) {
-  int Error = 0;
-  switch (GetPathKind(PathFromNative(Path), &Error)) {
-    case TPathKind::pkMissing: return {true, SystemReason(ENOENT)};
-    case TPathKind::pkUnreachable: return {false, SystemReason(Error)};
-    case TPathKind::pkFolder: return {false, SystemReason(EISDIR)};
+TListedFileFailure DescribeListedFileFailure(const std::string& Path, std::string_view WorkerText) {
+  int error = 0;
+  switch (KindOfPath(Path, &error)) {
+    case ListedPathKind::kMissing: return {true, SystemReason(ENOENT)};
+    case ListedPathKind::kUnreachable: return {false, SystemReason(error)};
+    case ListedPathKind::kFolder: return {false, SystemReason(EISDIR)};
     default: break;
   }
   // O_NONBLOCK: a FIFO without writer must not hang the probe.
-  const int Handle = ::open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Handle < 0) return {errno == ENOENT, SystemReason(errno)};
-  ::close(Handle);
-  // It opens: reading failed, or it is no regular file. The worker's message says which,
-  // after the name of its exception ("[EReadError] ").
-  static const QRegularExpression ClassName(QStringLiteral("^\\[\\w+\\] "));
-  return {false, QString(WorkerText).remove(ClassName)};
+  const int handle = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return {errno == ENOENT, SystemReason(errno)};
+  ::close(handle);
+  // It opens: reading failed, or it is no regular file. The worker's message says which.
+  return {false, std::string(WithoutClassName(WorkerText))};
 }

@@ -1,15 +1,15 @@
 // Where the files a checksum file lists are on disk, and why one could not be read. Names
 // are bytes from start to end: a name that is not UTF-8 is found byte for byte, and every
-// path conversion of the check goes through the functions below.
+// path of the check is the system's own bytes.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
 
-// The folder of the checksum file at ChecksumFilePath, as bytes, for names read relative
+// The folder of the checksum file at ChecksumFilePath (bytes), for names read relative
 // to the list (the window, digestor-cli --relative-to-list): its own folder, or the empty
 // text (the current folder) for a file named without a folder and for "-" (standard input).
-QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
+std::string ChecksumFileFolder(std::string_view ChecksumFilePath);
 
 // The one mapping from a listed name to the path opened, used by every reader of lists:
 // an absolute name as it is; a relative one under Folder (empty: the current folder), with
@@ -17,17 +17,13 @@ QByteArray ChecksumFileFolder(const QString& ChecksumFilePath);
 // either end are part of the name, and no other spelling is tried (a list written on
 // Windows with "dir\file" names a file of that name here, as for sha256sum -c), so that
 // no file is ever checked but the one listed.
-QByteArray ResolveListedName(const QByteArray& Name, const QByteArray& Folder);
-
-// A path for the parts of the program that take QString paths, through the lossless
-// codec: encoded again (PathToNative), it gives back exactly these bytes.
-QString ListedPathToString(const QByteArray& Path);
+std::string ResolveListedName(std::string_view Name, std::string_view Folder);
 
 // Why a listed file could not be read, told the way the system tells it: Missing when
 // nothing is there (which --ignore-missing passes over). WorkerText is the worker's own
 // message, used when the file opens now and only reading it failed.
 struct TListedFileFailure {
   bool Missing = false;
-  QString Reason;
+  std::string Reason;
 };
-TListedFileFailure DescribeListedFileFailure(const QByteArray& Path, const QString& WorkerText);
+TListedFileFailure DescribeListedFileFailure(const std::string& Path, std::string_view WorkerText);

@@ -4,17 +4,20 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QByteArray>
+#include <QString>
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
-bool HashPath(const QByteArray& Path, THashTypes Types, THashList& Digests, bool& Missing, QString& Reason) {
+bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, bool& Missing, std::string& Reason) {
   auto Fail = [&](int Error) {
     Missing = Error == ENOENT;
-    Reason = QString::fromLocal8Bit(std::strerror(Error));
+    Reason = std::strerror(Error);
     return false;
   };
-  const int Fd = ::open(Path.constData(), O_RDONLY | O_CLOEXEC);
+  const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) return Fail(errno);
   TDigestorList List;
   List.Init(Types);
@@ -41,10 +44,14 @@ void RunCheck(TChecksumCheck& Check) {
     const TCheckFile& File = Check.Files()[static_cast<size_t>(F)];
     THashList Digests;
     bool Missing = false;
-    QString Reason;
+    std::string Reason;
     if (HashPath(File.Path, File.Types, Digests, Missing, Reason))
       Check.SetDigests(F, Digests);
     else
       Check.SetFailure(F, Missing, Reason);
   }
 }
+
+// gtest's printing of the byte arrays and texts the peer-tool tests compare.
+void PrintTo(const QByteArray& Bytes, std::ostream* Out) { *Out << '"' << Bytes.toStdString() << '"'; }
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }

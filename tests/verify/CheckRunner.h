@@ -4,7 +4,8 @@
 #pragma once
 
 #include "uChecksumCheck.h"
+#include "uHashList.h"
 
 void RunCheck(TChecksumCheck& Check);
 // The digests of the file at Path (raw bytes); false with Missing and Reason on failure.
-bool HashPath(const QByteArray& Path, THashTypes Types, THashList& Digests, bool& Missing, QString& Reason);
+bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, bool& Missing, std::string& Reason);

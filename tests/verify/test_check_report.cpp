@@ -1,18 +1,17 @@
 // The coreutils-style report: names as sha256sum -c prints them, the verdict lines and
 // closing warnings for each option, and the exit status.
 #include "uCheckReport.h"
+#include "uHashList.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-void PrintTo(const QByteArray& Bytes, std::ostream* Out);
 
 namespace {
 
 TEST(ReportNames, QuotedAsCoreutilsQuotesThemInMessages) {
   const struct {
-    QByteArray Name;
-    QByteArray Quoted;
+    std::string Name;
+    std::string Quoted;
   } Cases[] = {
       {"a.txt", "a.txt"},
       {"", "''"},
@@ -35,7 +34,7 @@ TEST(ReportNames, QuotedAsCoreutilsQuotesThemInMessages) {
       {"gr\xc3\xbc\xc3\x9f 2", "'gr\xc3\xbc\xc3\x9f 2'"},
       {"standard input", "'standard input'"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(QuotedName(C.Name), C.Quoted) << C.Name.constData();
+  for (const auto& C : Cases) EXPECT_EQ(QuotedName(C.Name), C.Quoted) << C.Name.c_str();
 }
 
 TEST(ReportNames, EscapedOnStandardOutputOnlyWithALineBreak) {
@@ -50,22 +49,22 @@ TEST(ReportNames, EscapedOnStandardOutputOnlyWithALineBreak) {
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QByteArray Sum = "900150983cd24fb0d6963f7d28e17f72  ";
-    Reader.ReadData(Sum + "a\n" + Sum + "b\n" + Sum + "c\njunk\n" + Sum + "d\n" + Sum + "e\n", QStringLiteral("S.md5"));
+    const std::string Sum = "900150983cd24fb0d6963f7d28e17f72  ";
+    Reader.ReadData(Sum + "a\n" + Sum + "b\n" + Sum + "c\njunk\n" + Sum + "d\n" + Sum + "e\n", "S.md5");
     ASSERT_EQ(Reader.Entries().size(), 5u);
-    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), QByteArray("/nowhere"));
+    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), std::string("/nowhere"));
     THashList Abc;
     Abc.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     THashList Other;
     Other.SetDigest(htMD5, QStringLiteral("00000000000000000000000000000000"));
     Check->SetDigests(0, Abc);
     Check->SetDigests(1, Other);
-    Check->SetFailure(2, true, QStringLiteral("No such file or directory"));
+    Check->SetFailure(2, true, "No such file or directory");
     Check->SetDigests(3, Abc);
-    Check->SetFailure(4, false, QStringLiteral("Is a directory"));
+    Check->SetFailure(4, false, "Is a directory");
   }
-  QByteArray Text(const TCheckReportOptions& O) const {
-    QByteArray T;
+  std::string Text(const TCheckReportOptions& O) const {
+    std::string T;
     for (const TReportLine& L : ReportChecksumFile("S.md5", Reader, Check.get(), O))
       T += (L.ToStdErr ? "2> " : "1> ") + L.Text + '\n';
     return T;
@@ -122,7 +121,7 @@ TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
   TChecksumFileReader Reader;
   Reader.ReadData("900150983cd24fb0d6963f7d28e17f72  gone\n");
   TChecksumCheck Check(Reader.Entries(), "");
-  Check.SetFailure(0, true, QStringLiteral("No such file or directory"));
+  Check.SetFailure(0, true, "No such file or directory");
   TCheckReportOptions O;
   O.IgnoreMissing = true;
   const std::vector<TReportLine> Lines = ReportChecksumFile("-", Reader, &Check, O);
@@ -133,9 +132,9 @@ TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
 
 TEST(ReportFile, RefusedFileGivesItsOneMessage) {
   const struct {
-    QByteArray Data;
+    std::string Data;
     TCheckVerbosity Verbosity;
-    std::vector<QByteArray> Lines;
+    std::vector<std::string> Lines;
   } Cases[] = {
       {"", cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
       {"junk\n", cbStatus, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
@@ -143,31 +142,31 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
        cbWarn,
        {"digestor-cli: 'my sums': 1: improperly formatted checksum line",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
-      {"SHA3-384 (a) = " + QByteArray(96, 'a') + "\nSHA3-384 (b) = " + QByteArray(96, 'a') + "\n",
+      {"SHA3-384 (a) = " + std::string(96, 'a') + "\nSHA3-384 (b) = " + std::string(96, 'a') + "\n",
        cbNormal,
        {"digestor-cli: 'my sums': 1: SHA3-384 checksums are not supported",
         "digestor-cli: 'my sums': no properly formatted checksum lines found"}},
       // A binary list, in coreutils' words.
-      {QByteArray("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
+      {std::string("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
   };
   for (const auto& C : Cases) {
     TChecksumFileReader Reader;
     Reader.ReadData(C.Data);
     TCheckReportOptions O;
     O.Verbosity = C.Verbosity;
-    std::vector<QByteArray> Lines;
+    std::vector<std::string> Lines;
     for (const TReportLine& L : ReportChecksumFile("my sums", Reader, nullptr, O)) {
       EXPECT_TRUE(L.ToStdErr);
       Lines.push_back(L.Text);
     }
-    EXPECT_EQ(Lines, C.Lines) << C.Data.constData();
+    EXPECT_EQ(Lines, C.Lines) << C.Data.c_str();
     EXPECT_FALSE(ChecksumFilePassed(Reader, nullptr, O));
   }
 }
 
 TEST(ReportFile, UnopenableChecksumFileGivesTheSystemsReason) {
   TChecksumFileReader Reader;
-  Reader.ReadFile(QStringLiteral("/nonexistent/dir/SHA1SUMS"));
+  Reader.ReadFile("/nonexistent/dir/SHA1SUMS");
   const std::vector<TReportLine> Lines = ReportChecksumFile("/nonexistent/dir/SHA1SUMS", Reader, nullptr, {});
   ASSERT_EQ(Lines.size(), 1u);
   EXPECT_EQ(Lines[0].Text, "digestor-cli: /nonexistent/dir/SHA1SUMS: No such file or directory");

@@ -13,15 +13,13 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-void PrintTo(const QByteArray& Bytes, std::ostream* Out);
-
 namespace {
 
 // Writes Bytes to the file at the raw path Path.
-void WriteRaw(const QByteArray& Path, const QByteArray& Bytes) {
-  const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(Fd, 0) << Path.constData();
-  ASSERT_EQ(::write(Fd, Bytes.constData(), static_cast<size_t>(Bytes.size())), Bytes.size());
+void WriteRaw(const std::string& Path, const std::string& Bytes) {
+  const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(Fd, 0) << Path.c_str();
+  ASSERT_EQ(::write(Fd, Bytes.c_str(), static_cast<size_t>(Bytes.size())), Bytes.size());
   ::close(Fd);
 }
 
@@ -29,7 +27,7 @@ class ListedNames : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    Folder = QFile::encodeName(Dir.path());
+    Folder = QFile::encodeName(Dir.path()).toStdString();
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("win/sub")));
     WriteRaw(Folder + "/a.txt", "abc");
     WriteRaw(Folder + "/win/sub/b.txt", "b");
@@ -37,15 +35,15 @@ class ListedNames : public ::testing::Test {
     WriteRaw(Folder + "/\xff\xfe.bin", "d");
   }
   // QTemporaryDir removes by QString names, which cannot spell a name that is not UTF-8.
-  void TearDown() override { ::unlink((Folder + "/\xff\xfe.bin").constData()); }
+  void TearDown() override { ::unlink((Folder + "/\xff\xfe.bin").c_str()); }
   QTemporaryDir Dir;
-  QByteArray Folder;
+  std::string Folder;
 };
 
 TEST_F(ListedNames, ResolveUnderTheChecksumFilesFolder) {
   const struct {
-    QByteArray Name;
-    QByteArray Expected;  // relative to Folder, or absolute when it starts with "/"
+    std::string Name;
+    std::string Expected;  // relative to Folder, or absolute when it starts with "/"
   } Cases[] = {
       {"a.txt", "a.txt"},
       {"./a.txt", "a.txt"},
@@ -59,39 +57,39 @@ TEST_F(ListedNames, ResolveUnderTheChecksumFilesFolder) {
       {"/etc/hostname", "/etc/hostname"},  // absolute stays absolute
   };
   for (const auto& C : Cases) {
-    const QByteArray Expected = C.Expected.startsWith('/') ? C.Expected : Folder + '/' + C.Expected;
-    EXPECT_EQ(ResolveListedName(C.Name, Folder), Expected) << C.Name.constData();
+    const std::string Expected = C.Expected.starts_with('/') ? C.Expected : Folder + '/' + C.Expected;
+    EXPECT_EQ(ResolveListedName(C.Name, Folder), Expected) << C.Name.c_str();
   }
 }
 
 // Only the namesake without the extra characters exists: the path of the listed name is
 // never it, so the check cannot call the listed file good.
 TEST_F(ListedNames, ANamesakeWithoutTheListedCharactersIsNeverTheOneOpened) {
-  const QByteArray Names[] = {
+  const std::string Names[] = {
       "a.txt ",  " a.txt",  "a.txt\t", "\ta.txt", "*a.txt",          "a.txt*",   "a.txt\n",  "\na.txt",
       "a.txt\r", "\ra.txt", "a.txt\\", "\\a.txt", "win\\sub\\b.txt", ". /a.txt", "./ a.txt",
   };
-  for (const QByteArray& Name : Names)
-    for (const QByteArray& Base : {Folder, QByteArray()}) {
-      const QByteArray Path = ResolveListedName(Name, Base);
-      const QByteArray Full = Base.isEmpty() ? Folder + '/' + Path : Path;
+  for (const std::string& Name : Names)
+    for (const std::string& Base : {Folder, std::string()}) {
+      const std::string Path = ResolveListedName(Name, Base);
+      const std::string Full = Base.empty() ? Folder + '/' + Path : Path;
       struct stat Info;
-      EXPECT_NE(::lstat(Full.constData(), &Info), 0) << "'" << Name.constData() << "' maps to " << Path.constData();
-      EXPECT_TRUE(Path.endsWith(Name.mid(Name.startsWith("./") ? 2 : 0))) << Name.constData();
+      EXPECT_NE(::lstat(Full.c_str(), &Info), 0) << "'" << Name.c_str() << "' maps to " << Path.c_str();
+      EXPECT_TRUE(Path.ends_with(Name.substr(Name.starts_with("./") ? 2 : 0))) << Name.c_str();
     }
 }
 
 TEST_F(ListedNames, NonUtf8NameIsFoundAndHashed) {
   THashList Digests;
   bool Missing = false;
-  QString Reason;
+  std::string Reason;
   EXPECT_TRUE(HashPath(ResolveListedName("\xff\xfe.bin", Folder), {htCRC32}, Digests, Missing, Reason));
 }
 
 TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
-  ASSERT_EQ(::mkfifo((Folder + "/fifo").constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo((Folder + "/fifo").c_str(), 0600), 0);
   const struct {
-    QByteArray Name;
+    std::string Name;
     bool Missing;
     const char* Reason;
   } Cases[] = {
@@ -102,20 +100,20 @@ TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
       // It opens: the worker's own words, without its exception's name.
       {"fifo", false, "Cannot open file \"fifo\". Not a regular file"},
   };
-  const QString WorkerText = QStringLiteral("[EFOpenError] Cannot open file \"fifo\". Not a regular file");
+  const std::string WorkerText = "[EFOpenError] Cannot open file \"fifo\". Not a regular file";
   for (const auto& C : Cases) {
     const TListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
-    EXPECT_EQ(F.Missing, C.Missing) << C.Name.constData();
-    EXPECT_EQ(F.Reason, QString::fromUtf8(C.Reason)) << C.Name.constData();
+    EXPECT_EQ(F.Missing, C.Missing) << C.Name.c_str();
+    EXPECT_EQ(F.Reason, std::string(C.Reason)) << C.Name.c_str();
   }
 }
 
 TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {
-  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("/data/iso/SHA256SUMS")), "/data/iso");
-  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("/SHA256SUMS")), "/");
-  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("sub/x.sfv")), "sub");
-  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("x.sfv")), "");
-  EXPECT_EQ(ChecksumFileFolder(QStringLiteral("-")), "");
+  EXPECT_EQ(ChecksumFileFolder("/data/iso/SHA256SUMS"), "/data/iso");
+  EXPECT_EQ(ChecksumFileFolder("/SHA256SUMS"), "/");
+  EXPECT_EQ(ChecksumFileFolder("sub/x.sfv"), "sub");
+  EXPECT_EQ(ChecksumFileFolder("x.sfv"), "");
+  EXPECT_EQ(ChecksumFileFolder("-"), "");
   EXPECT_EQ(ResolveListedName("a", ""), "a");
   EXPECT_EQ(ResolveListedName("a", "/"), "/a");
 }
@@ -123,7 +121,7 @@ TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {
 // --- the plan ---
 
 TChecksumEntry Entry(const char* Name, const char* Digest, THashTypes Types, int Line) {
-  return {Name, QString::fromLatin1(Digest), Types, Line, -1};
+  return {Name, Digest, Types, Line, -1};
 }
 
 const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
@@ -177,8 +175,8 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
   };
   for (const auto& C : Cases) {
     const TCheckOutcome O = JudgeEntry(C.Entry, AbcDigests());
-    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest.toStdString();
-    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest.toStdString();
+    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
+    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
   }
 }
 
@@ -207,9 +205,9 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
   };
   for (const auto& C : Cases) {
     const TCheckOutcome O = JudgeEntry(C.Entry, Digests);
-    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest.toStdString();
-    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest.toStdString();
-    EXPECT_EQ(O.Alternate, C.Alternate) << C.Entry.Digest.toStdString();
+    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
+    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
+    EXPECT_EQ(O.Alternate, C.Alternate) << C.Entry.Digest;
   }
 }
 
@@ -222,10 +220,10 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
   THashList Corrupt = AbcDigests();
   Corrupt.SetDigest(htSHA1, QStringLiteral("0000000000000000000000000000000000000000"));
   Check.SetDigests(0, Corrupt);
-  Check.SetFailure(1, true, QStringLiteral("No such file or directory"));
-  Check.SetFailure(2, false, QStringLiteral("Is a directory"));
+  Check.SetFailure(1, true, "No such file or directory");
+  Check.SetFailure(2, false, "Is a directory");
   EXPECT_EQ(Check.Outcome(4).Verdict, cvMissing);
-  EXPECT_EQ(Check.Outcome(4).Reason, QStringLiteral("No such file or directory"));
+  EXPECT_EQ(Check.Outcome(4).Reason, "No such file or directory");
   EXPECT_EQ(Check.Outcome(3).Verdict, cvUnreadable);
   EXPECT_EQ(Check.Outcome(5).Verdict, cvFailed);
   const TCheckSummary S = Check.Summary();
@@ -244,38 +242,42 @@ TEST_F(ListedNames, RunOnDiskGivesMissingAndUnreadable) {
   EXPECT_EQ(Check.Outcome(0).Verdict, cvOK);
   EXPECT_EQ(Check.Outcome(1).Verdict, cvMissing);
   EXPECT_EQ(Check.Outcome(2).Verdict, cvUnreadable);
-  EXPECT_EQ(Check.Outcome(2).Reason, QStringLiteral("Is a directory"));
+  EXPECT_EQ(Check.Outcome(2).Reason, "Is a directory");
 }
 
 // A list with every quirk at once, read from disk and checked: a byte-order mark, CR LF,
 // comments and blank lines, "./", a binary marker, upper case, an escaped name, a name
 // that is not UTF-8 and an ED2K link with a %-encoded name all pass.
 TEST_F(ListedNames, ListWithEveryQuirkPasses) {
-  auto Digest = [&](const QByteArray& Name, THashType Type) {
+  auto Digest = [&](const std::string& Name, THashType Type) {
     THashList L;
     bool Missing = false;
-    QString Reason;
-    EXPECT_TRUE(HashPath(Folder + '/' + Name, THashTypes{Type}, L, Missing, Reason)) << Name.constData();
-    return L.GetDigest(Type).toLatin1();
+    std::string Reason;
+    EXPECT_TRUE(HashPath(Folder + '/' + Name, THashTypes{Type}, L, Missing, Reason)) << Name.c_str();
+    return L.GetDigest(Type).toStdString();
   };
-  const QByteArray List =
+  auto Upper = [](std::string Text) {
+    for (char& C : Text)
+      if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return Text;
+  };
+  const std::string List =
       "\xEF\xBB\xBF; Generated by Digestor\r\n\r\n"
       "; a comment\r\n" +
-      Digest("a.txt", htMD5).toUpper() + "  ./a.txt\r\n" + Digest("win/sub/b.txt", htSHA1) + " *win/sub/b.txt\r\n" +
-      "\\" + Digest("back\\slash", htSHA256) + "  back\\\\slash\r\n" +
+      Upper(Digest("a.txt", htMD5)) + "  ./a.txt\r\n" + Digest("win/sub/b.txt", htSHA1) + " *win/sub/b.txt\r\n" + "\\" +
+      Digest("back\\slash", htSHA256) + "  back\\\\slash\r\n" +
       "MD4   (\xff\xfe.bin) = " + Digest("\xff\xfe.bin", htMD4) + "\r\n" + "ed2k://|file|%61.txt|3|" +
       Digest("a.txt", htED2K) + "|/\r\n";
   WriteRaw(Folder + "/list", List);
   TChecksumFileReader Reader;
-  Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
-  ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
+  Reader.ReadFile(Folder + "/list");
+  ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
   EXPECT_EQ(Reader.ImproperLineCount(), 0);
-  TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+  TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Folder + "/list"));
   ASSERT_EQ(Check.EntryCount(), 5);
   EXPECT_EQ(Check.Files().size(), 4u);  // "./a.txt" and the link's "a.txt" are one file
   RunCheck(Check);
-  for (int E = 0; E < Check.EntryCount(); ++E)
-    EXPECT_EQ(Check.Outcome(E).Verdict, cvOK) << Check.Entry(E).Name.constData();
+  for (int E = 0; E < Check.EntryCount(); ++E) EXPECT_EQ(Check.Outcome(E).Verdict, cvOK) << Check.Entry(E).Name.c_str();
   EXPECT_EQ(Check.Outcome(0).Matched, htMD5);
   EXPECT_EQ(Check.Outcome(1).Matched, htSHA1);
 }

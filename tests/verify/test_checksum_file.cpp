@@ -4,12 +4,9 @@
 #include "uChecksumFile.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
-#include <ostream>
-
-void PrintTo(const QByteArray& Bytes, std::ostream* Out) { *Out << '"' << Bytes.toStdString() << '"'; }
-void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+#include <sstream>
 
 namespace {
 
@@ -17,7 +14,7 @@ const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
 const char* const Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
+TChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, THashType Forced = htNone) {
   TChecksumFileReader R;
   R.ForcedType = Forced;
   R.ReadData(Data, FileName);
@@ -28,9 +25,9 @@ TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, T
 
 struct TLineCase {
   const char* Layout;
-  QByteArray Line;
-  QByteArray Name;
-  QString Digest;
+  std::string Line;
+  std::string Name;
+  std::string Digest;
   THashTypes Candidates;
   qint64 Size = -1;
 };
@@ -40,7 +37,7 @@ class ReaderLine : public ::testing::TestWithParam<TLineCase> {};
 TEST_P(ReaderLine, GivesNameDigestAndTypes) {
   const TLineCase& C = GetParam();
   const TChecksumFileReader R = Read("; header\n" + C.Line + "\n");
-  ASSERT_EQ(R.Error(), cfNone) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Error(), cfNone) << R.ErrorMessage();
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0);
   const TChecksumEntry& E = R.Entries()[0];
@@ -51,9 +48,15 @@ TEST_P(ReaderLine, GivesNameDigestAndTypes) {
   EXPECT_EQ(E.Size, C.Size);
 }
 
-const QString Md5 = QString::fromLatin1(Md5Abc);
-const QString Sha1 = QString::fromLatin1(Sha1Abc);
-const QString Sha256 = QString::fromLatin1(Sha256Abc);
+const std::string Md5 = Md5Abc;
+const std::string Sha1 = Sha1Abc;
+const std::string Sha256 = Sha256Abc;
+
+std::string Upper(std::string Text) {
+  for (char& C : Text)
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  return Text;
+}
 const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128};
 const THashTypes Hex40{htSHA1, htRIPEMD160};
 const THashTypes Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256};
@@ -64,49 +67,49 @@ const THashTypes Hex128{htSHA512, htSHA3_512, htBLAKE2b};
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReaderLine,
     ::testing::Values(
-        TLineCase{"sum", QByteArray(Sha256Abc) + "  a.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum binary", QByteArray(Sha256Abc) + " *a.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum one blank", QByteArray(Sha256Abc) + " a b.txt", "a b.txt", Sha256, Hex64},
-        TLineCase{"sum tab", QByteArray(Sha256Abc) + "\ta.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum name with two blanks", QByteArray(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
-        TLineCase{"sum upper case", QByteArray(Sha1Abc).toUpper() + "  A.TXT", "A.TXT", Sha1, Hex40},
-        TLineCase{"sum escaped", "\\" + QByteArray(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
-        TLineCase{"sum escaped binary", "\\" + QByteArray(Md5Abc) + " *back\\\\slash", "back\\slash", Md5, Hex32},
-        TLineCase{"sum Windows path", QByteArray(Md5Abc) + " *dir\\sub\\a.txt", "dir\\sub\\a.txt", Md5, Hex32},
-        TLineCase{"sum ./", QByteArray(Md5Abc) + "  ./a.txt", "./a.txt", Md5, Hex32},
-        TLineCase{"sum leading blanks", "  " + QByteArray(Md5Abc) + "  a", "a", Md5, Hex32},
-        TLineCase{"tagged", "SHA256 (a.txt) = " + QByteArray(Sha256Abc), "a.txt", Sha256, {htSHA256}},
-        TLineCase{"tagged padded", "MD4   (a b.txt) = " + QByteArray(Md5Abc), "a b.txt", Md5, {htMD4}},
-        TLineCase{"tagged tight", "SHA1(a)= " + QByteArray(Sha1Abc), "a", Sha1, {htSHA1}},
-        TLineCase{"tagged lower-case tag", "md5 (a) = " + QByteArray(Md5Abc), "a", Md5, {htMD5}},
-        TLineCase{"tagged RMD160", "RMD160 (a) = " + QByteArray(Sha1Abc), "a", Sha1, {htRIPEMD160}},
-        TLineCase{"tagged ED2K", "ED2K  (a) = " + QByteArray(Md5Abc), "a", Md5, {htED2K}},
-        TLineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", QStringLiteral("352441c2"), {htCRC32}},
-        TLineCase{"tagged name with parentheses", "MD5 (f (1) = x) = " + QByteArray(Md5Abc), "f (1) = x", Md5, {htMD5}},
-        TLineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + QByteArray(Sha1Abc), "n\nl", Sha1, {htSHA1}},
-        TLineCase{"sfv", "a.txt 352441C2", "a.txt", QStringLiteral("352441c2"), Hex8},
-        TLineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin", QStringLiteral("352441c2"),
+        TLineCase{"sum", std::string(Sha256Abc) + "  a.txt", "a.txt", Sha256, Hex64},
+        TLineCase{"sum binary", std::string(Sha256Abc) + " *a.txt", "a.txt", Sha256, Hex64},
+        TLineCase{"sum one blank", std::string(Sha256Abc) + " a b.txt", "a b.txt", Sha256, Hex64},
+        TLineCase{"sum tab", std::string(Sha256Abc) + "\ta.txt", "a.txt", Sha256, Hex64},
+        TLineCase{"sum name with two blanks", std::string(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
+        TLineCase{"sum upper case", Upper(Sha1Abc) + "  A.TXT", "A.TXT", Sha1, Hex40},
+        TLineCase{"sum escaped", "\\" + std::string(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
+        TLineCase{"sum escaped binary", "\\" + std::string(Md5Abc) + " *back\\\\slash", "back\\slash", Md5, Hex32},
+        TLineCase{"sum Windows path", std::string(Md5Abc) + " *dir\\sub\\a.txt", "dir\\sub\\a.txt", Md5, Hex32},
+        TLineCase{"sum ./", std::string(Md5Abc) + "  ./a.txt", "./a.txt", Md5, Hex32},
+        TLineCase{"sum leading blanks", "  " + std::string(Md5Abc) + "  a", "a", Md5, Hex32},
+        TLineCase{"tagged", "SHA256 (a.txt) = " + std::string(Sha256Abc), "a.txt", Sha256, {htSHA256}},
+        TLineCase{"tagged padded", "MD4   (a b.txt) = " + std::string(Md5Abc), "a b.txt", Md5, {htMD4}},
+        TLineCase{"tagged tight", "SHA1(a)= " + std::string(Sha1Abc), "a", Sha1, {htSHA1}},
+        TLineCase{"tagged lower-case tag", "md5 (a) = " + std::string(Md5Abc), "a", Md5, {htMD5}},
+        TLineCase{"tagged RMD160", "RMD160 (a) = " + std::string(Sha1Abc), "a", Sha1, {htRIPEMD160}},
+        TLineCase{"tagged ED2K", "ED2K  (a) = " + std::string(Md5Abc), "a", Md5, {htED2K}},
+        TLineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", std::string("352441c2"), {htCRC32}},
+        TLineCase{
+            "tagged name with parentheses", "MD5 (f (1) = x) = " + std::string(Md5Abc), "f (1) = x", Md5, {htMD5}},
+        TLineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + std::string(Sha1Abc), "n\nl", Sha1, {htSHA1}},
+        TLineCase{"sfv", "a.txt 352441C2", "a.txt", std::string("352441c2"), Hex8},
+        TLineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin", std::string("352441c2"), Hex8},
+        TLineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt", std::string("352441c2"),
                   Hex8},
-        TLineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt",
-                  QStringLiteral("352441c2"), Hex8},
-        TLineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", QStringLiteral("352441c2"), Hex8},
-        TLineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + QByteArray(Md5Abc).toUpper(), "a.txt", Md5, Hex32},
+        TLineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", std::string("352441c2"), Hex8},
+        TLineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + Upper(Md5Abc), "a.txt", Md5, Hex32},
         TLineCase{"ed2k link",
                   "ed2k://|file|a.txt|3|A448017AAF21D8525FC10AE87AA6729D|/",
                   "a.txt",
-                  QStringLiteral("a448017aaf21d8525fc10ae87aa6729d"),
+                  std::string("a448017aaf21d8525fc10ae87aa6729d"),
                   {htED2K},
                   3},
         TLineCase{
             "ed2k link with AICH and %-encoding",
             "ed2k://|file|b%20c%0a%7C%ff.txt|5|866437cb7a794bce2b727acc0362ee27|h=vl2mmho4yxukfwv63yhtwsbm3gxksq2n|/",
             "b c\n|\xff.txt",
-            QStringLiteral("866437cb7a794bce2b727acc0362ee27"),
+            std::string("866437cb7a794bce2b727acc0362ee27"),
             {htED2K},
             5},
-        TLineCase{"non-UTF-8 name", QByteArray(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
+        TLineCase{"non-UTF-8 name", std::string(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
         // As coreutils reads it: one carriage return goes, the blanks before it are the name's.
-        TLineCase{"trailing blanks and CR", QByteArray(Md5Abc) + "  a.txt \t \r", "a.txt \t ", Md5, Hex32}),
+        TLineCase{"trailing blanks and CR", std::string(Md5Abc) + "  a.txt \t \r", "a.txt \t ", Md5, Hex32}),
     [](const ::testing::TestParamInfo<TLineCase>& Info) {
       std::string Name;
       for (const char* P = Info.param.Layout; *P; ++P) Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
@@ -116,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
 // --- whole files ---
 
 TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
-  const QByteArray Data =
+  const std::string Data =
       "\xEF\xBB\xBF; Generated by Digestor (https://digestor.quarnel.example/) on 21.12.26\r\n"
       "\r\n"
       "a.txt 352441C2\r\n"
       "   \t\r\n"
       "  ; indented comment\r\n"
       "b.txt 3610A686\r\n";
-  const TChecksumFileReader R = Read(Data, QStringLiteral("x.sfv"));
+  const TChecksumFileReader R = Read(Data, std::string("x.sfv"));
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[0].Name, "a.txt");
@@ -134,17 +137,17 @@ TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
 }
 
 TEST(ChecksumReader, LastLineWithoutLineBreakIsRead) {
-  const TChecksumFileReader R = Read(QByteArray(Md5Abc) + "  a\n" + Md5Abc + "  b");
+  const TChecksumFileReader R = Read(std::string(Md5Abc) + "  a\n" + Md5Abc + "  b");
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[1].Name, "b");
 }
 
 TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
-  const QByteArray Data = QByteArray(Md5Abc) +
-                          "  a\n"
-                          "junk line\n" +
-                          "SHA256 (b) = " + Md5Abc + "\n" +  // MD5's length under a SHA256 tag
-                          "\\" + Md5Abc + "  bad\\escape\n" + Md5Abc + "  c\n";
+  const std::string Data = std::string(Md5Abc) +
+                           "  a\n"
+                           "junk line\n" +
+                           "SHA256 (b) = " + Md5Abc + "\n" +  // MD5's length under a SHA256 tag
+                           "\\" + Md5Abc + "  bad\\escape\n" + Md5Abc + "  c\n";
   const TChecksumFileReader R = Read(Data);
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
@@ -154,7 +157,7 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
   EXPECT_EQ(R.Problems()[0].Kind, cpImproper);
   EXPECT_EQ(R.Problems()[1].Line, 3);
   EXPECT_EQ(R.Problems()[1].Kind, cpWrongLength);
-  EXPECT_EQ(R.Problems()[1].Message, QStringLiteral("The SHA256 digest has 32 hex digits instead of 64"));
+  EXPECT_EQ(R.Problems()[1].Message, std::string("The SHA256 digest has 32 hex digits instead of 64"));
   EXPECT_EQ(R.Problems()[2].Line, 4);
 }
 
@@ -162,7 +165,7 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
 
 struct TTypeCase {
   const char* FileName;
-  QByteArray Line;
+  std::string Line;
   THashTypes Candidates;  // empty: the line is refused
 };
 
@@ -170,17 +173,17 @@ class ReaderType : public ::testing::TestWithParam<TTypeCase> {};
 
 TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
   const TTypeCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   if (C.Candidates.IsEmpty()) {
     EXPECT_TRUE(R.Entries().empty());
     EXPECT_EQ(R.Error(), cfNoProperLines);
     return;
   }
-  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
   EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
 }
 
-const QByteArray Hex(int Digits) { return QByteArray(Digits, 'a'); }
+const std::string Hex(int Digits) { return std::string(Digits, 'a'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ReaderType,
@@ -223,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"a.b3", Hex(128) + "  f", Hex128}));  // not the name's length: the length decides
 
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
-  const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", QStringLiteral("a.sfv"));
+  const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", std::string("a.sfv"));
   ASSERT_EQ(Sfv.Entries().size(), 1u);
   EXPECT_EQ(Sfv.Entries()[0].Name, "deadbeef");
   const TChecksumFileReader Sum = Read("deadbeef 352441c2\n");
@@ -232,18 +235,19 @@ TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
 }
 
 TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
-  const TChecksumFileReader R = Read(QByteArray(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n",
-                                     QStringLiteral("x.sha1"), htMD4);
+  const TChecksumFileReader R =
+      Read(std::string(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n", std::string("x.sha1"),
+           htMD4);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
   EXPECT_EQ(R.Entries()[1].Name, "c");
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Message, QStringLiteral("The line holds a SHA1 digest, not MD4"));
+  EXPECT_EQ(R.Problems()[0].Message, std::string("The line holds a SHA1 digest, not MD4"));
 }
 
 struct TUnsupportedCase {
   const char* FileName;
-  QByteArray Line;
+  std::string Line;
   const char* Algorithm;
 };
 
@@ -251,13 +255,13 @@ class ReaderUnsupported : public ::testing::TestWithParam<TUnsupportedCase> {};
 
 TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
   const TUnsupportedCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.Problems().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0) << "a line of an algorithm Digestor lacks is not improperly formatted";
   EXPECT_EQ(R.Problems()[0].Kind, cpUnsupported);
-  EXPECT_EQ(R.Problems()[0].Algorithm, QLatin1String(C.Algorithm));
-  const QString Expected = QLatin1String(C.Algorithm) + QStringLiteral(" checksums are not supported");
+  EXPECT_EQ(R.Problems()[0].Algorithm, std::string(C.Algorithm));
+  const std::string Expected = std::string(C.Algorithm) + " checksums are not supported";
   EXPECT_EQ(R.Problems()[0].Message, Expected);
   EXPECT_EQ(R.ErrorMessage(), Expected);
 }
@@ -281,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
 // algorithm.
 struct TWrongLengthCase {
   const char* FileName;
-  QByteArray Line;
+  std::string Line;
   const char* Message;
 };
 
@@ -289,11 +293,11 @@ class ReaderWrongLength : public ::testing::TestWithParam<TWrongLengthCase> {};
 
 TEST_P(ReaderWrongLength, SaysTheLength) {
   const TWrongLengthCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.FileName));
+  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.ImproperLineCount(), 1);
   EXPECT_EQ(R.Problems()[0].Kind, cpWrongLength);
-  EXPECT_EQ(R.Problems()[0].Message, QLatin1String(C.Message));
+  EXPECT_EQ(R.Problems()[0].Message, std::string(C.Message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,14 +315,14 @@ TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
   const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 1u);
-  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("TIGER"));
+  EXPECT_EQ(R.Problems()[0].Algorithm, std::string("TIGER"));
 }
 
 // --- input that is no checksum file ---
 
 struct TBadCase {
   const char* What;
-  QByteArray Data;
+  std::string Data;
   TChecksumFileError Error;
   const char* Message;
 };
@@ -330,37 +334,36 @@ TEST_P(ReaderBadInput, GetsOneClearMessageAndNoEntries) {
   const TChecksumFileReader R = Read(C.Data);
   EXPECT_EQ(R.Error(), C.Error);
   EXPECT_TRUE(R.Entries().empty());
-  EXPECT_EQ(R.ErrorMessage(), QString::fromUtf8(C.Message));
+  EXPECT_EQ(R.ErrorMessage(), std::string(C.Message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReaderBadInput,
-                         ::testing::Values(TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
-                                           TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
-                                           // As coreutils says it: a binary file is a file without one proper line.
-                                           TBadCase{"binary",
-                                                    QByteArray("\x7F"
-                                                               "ELF\2\1\1\0\0\0\n\0\0\x3E\0",
-                                                               15),
-                                                    cfNoProperLines, "no properly formatted checksum lines found"},
-                                           TBadCase{"long line", QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024, 'n'),
-                                                    cfNoProperLines, "no properly formatted checksum lines found"},
-                                           TBadCase{"only lines of an algorithm Digestor lacks",
-                                                    "TIGER (a) = " + Hex(48) + "\nTIGER (b) = " + Hex(48),
-                                                    cfNoProperLines, "TIGER checksums are not supported"},
-                                           TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines,
-                                                    "no properly formatted checksum lines found"},
-                                           TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines,
-                                                    "no properly formatted checksum lines found"},
-                                           TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
-                                                    "no properly formatted checksum lines found"}),
-                         [](const ::testing::TestParamInfo<TBadCase>& Info) {
-                           std::string Name = Info.param.What;
-                           for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
-                           return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderBadInput,
+    ::testing::Values(
+        TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
+        TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
+        // As coreutils says it: a binary file is a file without one proper line.
+        TBadCase{"binary",
+                 std::string("\x7F"
+                             "ELF\2\1\1\0\0\0\n\0\0\x3E\0",
+                             15),
+                 cfNoProperLines, "no properly formatted checksum lines found"},
+        TBadCase{"long line", std::string(Md5Abc) + "  " + std::string(64 * 1024, 'n'), cfNoProperLines,
+                 "no properly formatted checksum lines found"},
+        TBadCase{"only lines of an algorithm Digestor lacks", "TIGER (a) = " + Hex(48) + "\nTIGER (b) = " + Hex(48),
+                 cfNoProperLines, "TIGER checksums are not supported"},
+        TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
+                 "no properly formatted checksum lines found"}),
+    [](const ::testing::TestParamInfo<TBadCase>& Info) {
+      std::string Name = Info.param.What;
+      for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+      return Name;
+    });
 
 TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
-  const QByteArray Line = QByteArray(Md5Abc) + "  " + QByteArray(64 * 1024 - 34, 'n');
+  const std::string Line = std::string(Md5Abc) + "  " + std::string(64 * 1024 - 34, 'n');
   ASSERT_EQ(Line.size(), MaxChecksumLineLength);
   const TChecksumFileReader R = Read(Line + "\r\n");
   EXPECT_EQ(R.Error(), cfNone);
@@ -370,24 +373,23 @@ TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
 TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
   const TChecksumFileReader R = Read(Hex(30) + "  a\n" + Md5Abc + "  b\n");
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Message, QStringLiteral("A digest of 30 hex digits fits none of the supported algorithms"));
+  EXPECT_EQ(R.Problems()[0].Message, std::string("A digest of 30 hex digits fits none of the supported algorithms"));
 }
 
 // --- reading from a device and a path ---
 
 TEST(ChecksumReader, OverlongLineIsOneImproperLineAndReadingGoesOn) {
-  QByteArray Data = QByteArray(Md5Abc) + "  a\n" + QByteArray(8 << 20, 'x') + "\n" + Md5Abc + "  b\n";
-  QBuffer Buffer(&Data);
-  ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
+  std::string Data = std::string(Md5Abc) + "  a\n" + std::string(8 << 20, 'x') + "\n" + Md5Abc + "  b\n";
+  std::istringstream Input(Data);
   TChecksumFileReader R;
-  R.ReadDevice(Buffer, QStringLiteral("x.md5"));
+  R.ReadStream(Input, "x.md5");
   EXPECT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[1].Name, "b");
   EXPECT_EQ(R.Entries()[1].Line, 3);
   ASSERT_EQ(R.ImproperLineCount(), 1);
   EXPECT_EQ(R.Problems()[0].Line, 2);
-  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("MD5")) << "the list's name tells coreutils' name of the type";
+  EXPECT_EQ(R.Problems()[0].Algorithm, std::string("MD5")) << "the list's name tells coreutils' name of the type";
 }
 
 TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
@@ -398,7 +400,7 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
   F.write(QByteArray(Md5Abc) + "  a\n");
   F.close();
   TChecksumFileReader R;
-  R.ReadFile(Path);
+  R.ReadFile(Path.toStdString());
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
   EXPECT_EQ(R.NameType(), htMD4);
@@ -407,12 +409,12 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
 TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
   QTemporaryDir Dir;
   TChecksumFileReader R;
-  R.ReadFile(Dir.filePath(QStringLiteral("none.md5")));
+  R.ReadFile(Dir.filePath(QStringLiteral("none.md5")).toStdString());
   EXPECT_EQ(R.Error(), cfCannotOpen);
-  EXPECT_EQ(R.ErrorMessage(), QStringLiteral("No such file or directory"));
-  R.ReadFile(Dir.path());
+  EXPECT_EQ(R.ErrorMessage(), std::string("No such file or directory"));
+  R.ReadFile(Dir.path().toStdString());
   EXPECT_EQ(R.Error(), cfReadError) << "a folder opens; only reading it fails";
-  EXPECT_EQ(R.ErrorMessage(), QStringLiteral("Is a directory"));
+  EXPECT_EQ(R.ErrorMessage(), std::string("Is a directory"));
 }
 
 TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {

@@ -36,7 +36,7 @@ bool HaveTool(const char* Name) { return !QStandardPaths::findExecutable(QLatin1
 TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
   TChecksumFileReader R;
   R.ForcedType = Forced;
-  R.ReadData(Data, FileName);
+  R.ReadData(Data.toStdString(), FileName.toStdString());
   return R;
 }
 
@@ -49,7 +49,7 @@ std::vector<int> ImproperLines(const TChecksumFileReader& R) {
 
 std::vector<QByteArray> Names(const TChecksumFileReader& R) {
   std::vector<QByteArray> Result;
-  for (const TChecksumEntry& E : R.Entries()) Result.push_back(E.Name);
+  for (const TChecksumEntry& E : R.Entries()) Result.push_back(QByteArray::fromStdString(E.Name));
   return Result;
 }
 
@@ -102,7 +102,7 @@ TEST_P(ReaderAsCoreutils, ReadsTheSameNamesAndImproperLines) {
   WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("list"))), C.List);
   const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("list"));
   TChecksumFileReader R;
-  R.ReadFile(Dir.filePath(QStringLiteral("list")));
+  R.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
   EXPECT_EQ(Names(R), Expected.Names);
   EXPECT_EQ(ImproperLines(R), Expected.Improper);
   EXPECT_EQ(R.ImproperLineCount(), static_cast<int>(Expected.Improper.size()));
@@ -160,12 +160,12 @@ TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
   const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("SHA256SUMS.asc"));
   ASSERT_GE(Expected.Improper.size(), 6u);
   TChecksumFileReader R;
-  R.ReadFile(Dir.filePath(QStringLiteral("SHA256SUMS.asc")));
+  R.ReadFile(Dir.filePath(QStringLiteral("SHA256SUMS.asc")).toStdString());
   EXPECT_EQ(Names(R), Expected.Names);
   EXPECT_EQ(ImproperLines(R), Expected.Improper);
   EXPECT_EQ(R.NameType(), htSHA256) << "the name of a signed list still tells its type";
   ASSERT_FALSE(R.Problems().empty());
-  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("SHA256"));
+  EXPECT_EQ(R.Problems()[0].Algorithm, "SHA256");
 }
 
 // --- a list's name and the digest's length ---
@@ -184,7 +184,7 @@ class ReaderNameAndLength : public ::testing::TestWithParam<TNameCase> {};
 TEST_P(ReaderNameAndLength, GiveCandidatesAndTheOneToTryFirst) {
   const TNameCase& C = GetParam();
   const TChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
-  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
   EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
   EXPECT_EQ(R.Entries()[0].Likely, C.Likely);
 }
@@ -216,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChecksumReader, ForcedTypeNamesTheTypeOfImproperLines) {
   const TChecksumFileReader R = Read("junk\n" + Sha256Abc + "  a\n", QStringLiteral("x.sfv"), htSHA256);
   ASSERT_EQ(R.Problems().size(), 1u);
-  EXPECT_EQ(R.Problems()[0].Algorithm, QStringLiteral("SHA256"));
+  EXPECT_EQ(R.Problems()[0].Algorithm, "SHA256");
   const TChecksumFileReader Unnamed = Read("junk\n" + Sha256Abc + "  a\n");
   ASSERT_EQ(Unnamed.Problems().size(), 1u);
-  EXPECT_EQ(Unnamed.Problems()[0].Algorithm, QString());
+  EXPECT_EQ(Unnamed.Problems()[0].Algorithm, "");
 }
 
 // --- layouts of other tools ---
@@ -242,14 +242,14 @@ TEST_P(ReaderLayout, GivesTheEntry) {
   const TLayoutCase& C = GetParam();
   const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.ListName));
   if (C.Name.isEmpty()) {
-    EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].Name.constData();
+    EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].Name;
     EXPECT_EQ(R.ImproperLineCount(), 1);
     return;
   }
-  ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
   const TChecksumEntry& E = R.Entries()[0];
-  EXPECT_EQ(E.Name, C.Name);
-  EXPECT_EQ(E.Digest, QString::fromLatin1(C.Digest));
+  EXPECT_EQ(QByteArray::fromStdString(E.Name), C.Name);
+  EXPECT_EQ(E.Digest, C.Digest.toStdString());
   EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
   EXPECT_EQ(E.Size, C.Size);
 }
@@ -341,14 +341,14 @@ class ReaderOfTools : public ::testing::Test {
 TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
   if (!HaveTool("hashdeep")) GTEST_SKIP() << "hashdeep is not installed";
   const TChecksumFileReader R = Read(Make(QStringLiteral("hashdeep -l a 'b, c.txt'")), QStringLiteral("list.txt"));
-  ASSERT_EQ(R.Error(), cfNone) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Error(), cfNone) << R.ErrorMessage();
   EXPECT_EQ(R.Problems().size(), 0u);
   ASSERT_EQ(R.Entries().size(), 2u);
   for (const TChecksumEntry& E : R.Entries()) {
     const QByteArray Data = E.Name == "a" ? "abc" : "hello";
-    EXPECT_TRUE(E.Name == "a" || E.Name == "b, c.txt") << E.Name.constData();
+    EXPECT_TRUE(E.Name == "a" || E.Name == "b, c.txt") << E.Name;
     EXPECT_EQ(E.Candidates, THashTypes{htSHA256});
-    EXPECT_EQ(E.Digest.toLatin1(), Digest(Data, QCryptographicHash::Sha256));
+    EXPECT_EQ(QByteArray::fromStdString(E.Digest), Digest(Data, QCryptographicHash::Sha256));
     EXPECT_EQ(E.Size, Data.size());
   }
   // Without SHA256 the strongest column Digestor computes is SHA1; tiger and whirlpool it lacks.
@@ -356,20 +356,20 @@ TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
       Read(Make(QStringLiteral("hashdeep -c md5,sha1,tiger,whirlpool -l a")), QStringLiteral("list.txt"));
   ASSERT_EQ(Other.Entries().size(), 1u);
   EXPECT_EQ(Other.Entries()[0].Candidates, THashTypes{htSHA1});
-  EXPECT_EQ(Other.Entries()[0].Digest.toLatin1(), Digest("abc", QCryptographicHash::Sha1));
+  EXPECT_EQ(QByteArray::fromStdString(Other.Entries()[0].Digest), Digest("abc", QCryptographicHash::Sha1));
   const TChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
-  EXPECT_EQ(Lacking.ErrorMessage(), QStringLiteral("TIGER checksums are not supported"));
+  EXPECT_EQ(Lacking.ErrorMessage(), "TIGER checksums are not supported");
 }
 
 TEST_F(ReaderOfTools, Md5deepSizedLinesGiveTheSize) {
   if (!HaveTool("md5deep")) GTEST_SKIP() << "md5deep is not installed";
   const TChecksumFileReader R = Read(Make(QStringLiteral("md5deep -z a; sha256deep -z a; md5deep a")));
-  ASSERT_EQ(R.Entries().size(), 3u) << qPrintable(R.ErrorMessage());
+  ASSERT_EQ(R.Entries().size(), 3u) << R.ErrorMessage();
   EXPECT_EQ(R.Entries()[0].Size, 3);
   EXPECT_EQ(R.Entries()[0].Likely, htMD5);
   EXPECT_EQ(R.Entries()[1].Likely, htSHA256);
-  EXPECT_EQ(R.Entries()[1].Name, QFile::encodeName(Dir.filePath(QStringLiteral("a"))));
+  EXPECT_EQ(R.Entries()[1].Name, QFile::encodeName(Dir.filePath(QStringLiteral("a"))).toStdString());
   EXPECT_EQ(R.Entries()[2].Size, -1);
 }
 
@@ -391,20 +391,20 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Options);
     const TChecksumFileReader R = Read(Make(QStringLiteral("rhash %1 a 'b, c.txt'").arg(QLatin1String(C.Options))));
-    ASSERT_EQ(R.Entries().size(), 2u) << qPrintable(R.ErrorMessage());
+    ASSERT_EQ(R.Entries().size(), 2u) << R.ErrorMessage();
     EXPECT_EQ(R.Problems().size(), 0u);
     EXPECT_EQ(R.Entries()[0].Name, "a");
     EXPECT_EQ(R.Entries()[1].Name, "b, c.txt");
     EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
-    EXPECT_EQ(R.Entries()[0].Digest.toLatin1(), Digest("abc", C.Algorithm));
-    EXPECT_EQ(R.Entries()[1].Digest.toLatin1(), Digest("hello", C.Algorithm));
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].Digest), Digest("abc", C.Algorithm));
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[1].Digest), Digest("hello", C.Algorithm));
     if (QByteArray(C.Options).startsWith("--magnet")) EXPECT_EQ(R.Entries()[1].Size, 5);
   }
   const TChecksumFileReader Lacking = Read(Make(QStringLiteral("rhash --magnet --tth a")));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
   ASSERT_EQ(Lacking.Problems().size(), 1u);
   EXPECT_EQ(Lacking.Problems()[0].Kind, cpUnsupported);
-  EXPECT_EQ(Lacking.Problems()[0].Algorithm, QStringLiteral("TTH"));
+  EXPECT_EQ(Lacking.Problems()[0].Algorithm, "TTH");
 }
 
 // --type picks the digest of its type from a line that has several.
@@ -413,9 +413,9 @@ TEST_F(ReaderOfTools, ForcedTypeTakesItsOwnDigestOfSeveral) {
   for (const char* Command : {"rhash --magnet -a a", "rhash --simple -a a", "hashdeep -c md5,sha1,sha256 -l a"}) {
     SCOPED_TRACE(Command);
     const TChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
-    ASSERT_EQ(R.Entries().size(), 1u) << qPrintable(R.ErrorMessage());
+    ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
     EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD5});
-    EXPECT_EQ(R.Entries()[0].Digest.toLatin1(), Digest("abc", QCryptographicHash::Md5));
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].Digest), Digest("abc", QCryptographicHash::Md5));
   }
   const TChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
   EXPECT_EQ(None.Error(), cfNoProperLines);
@@ -447,11 +447,11 @@ TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
     const TChecksumFileReader R = Read(Make(QLatin1String(C.Command)), QLatin1String(C.ListName));
     EXPECT_EQ(R.Entries().size(), C.Entries);
     EXPECT_EQ(R.ImproperLineCount(), 0);
-    std::vector<QString> Unsupported;
+    std::vector<std::string> Unsupported;
     for (const TChecksumProblem& P : R.Problems())
       if (P.Kind == cpUnsupported) Unsupported.push_back(P.Algorithm);
-    std::vector<QString> Expected;
-    for (const char* A : C.Unsupported) Expected.push_back(QLatin1String(A));
+    std::vector<std::string> Expected;
+    for (const char* A : C.Unsupported) Expected.push_back(A);
     EXPECT_EQ(Unsupported, Expected);
   }
 }
@@ -459,10 +459,10 @@ TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
 TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
   if (!HaveTool("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
   const TChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
-  ASSERT_EQ(R128.Entries().size(), 1u) << qPrintable(R128.ErrorMessage());
+  ASSERT_EQ(R128.Entries().size(), 1u) << R128.ErrorMessage();
   EXPECT_EQ(R128.Entries()[0].Candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
   const TChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
-  ASSERT_EQ(Each.Entries().size(), 2u) << qPrintable(Each.ErrorMessage());
+  ASSERT_EQ(Each.Entries().size(), 2u) << Each.ErrorMessage();
   EXPECT_EQ(Each.Entries()[0].Candidates, THashTypes{htXXH32});
   EXPECT_EQ(Each.Entries()[1].Candidates, (THashTypes{htXXH64, htXXH3}));
   EXPECT_EQ(Each.Entries()[1].Likely, htXXH64) << "xxhsum's default first";
@@ -513,13 +513,13 @@ TEST(EmbeddedCrc32, IsReadAsRhashReadsIt) {
   for (const char* Name : Names) {
     SCOPED_TRACE(Name);
     const bool NoCrc = R.Err.contains(QByteArray("doesn't contain a CRC32: ") + Name + '\n');
-    const std::optional<QByteArray> Crc = EmbeddedCrc32(Name);
-    EXPECT_EQ(Crc.has_value(), !NoCrc) << (Crc ? Crc->constData() : "none");
+    const std::optional<std::string> Crc = EmbeddedCrc32(Name);
+    EXPECT_EQ(Crc.has_value(), !NoCrc) << (Crc ? Crc->c_str() : "none");
     if (!Crc || NoCrc) continue;
     const qsizetype At = R.Out.indexOf(QByteArray(Name) + ' ');
     ASSERT_GE(At, 0) << R.Out.constData();
     const QByteArray Verdict = R.Out.mid(At + qstrlen(Name), R.Out.indexOf('\n', At) - At - qstrlen(Name)).trimmed();
-    EXPECT_EQ(*Crc == "352441c2", Verdict == "OK") << Verdict.constData() << " " << Crc->constData();
+    EXPECT_EQ(*Crc == "352441c2", Verdict == "OK") << Verdict.constData() << " " << Crc->c_str();
   }
 }
 
@@ -536,7 +536,7 @@ TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
     ::close(Pipe[1]);
   });
   TChecksumStream S;
-  ASSERT_TRUE(S.OpenHandle(Pipe[0], QStringLiteral("x.sha256")));
+  ASSERT_TRUE(S.OpenHandle(Pipe[0], "x.sha256"));
   std::vector<std::pair<int, bool>> Items;
   TChecksumItem Item;
   while (S.Next(Item)) Items.emplace_back(Item.IsProblem ? Item.Problem.Line : Item.Entry.Line, Item.IsProblem);
@@ -553,31 +553,31 @@ TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
 TEST(ChecksumStream, ErrorsAreSetWhenTheEndComes) {
   QTemporaryDir Dir;
   TChecksumStream Missing;
-  EXPECT_FALSE(Missing.Open(Dir.filePath(QStringLiteral("none"))));
+  EXPECT_FALSE(Missing.Open(Dir.filePath(QStringLiteral("none")).toStdString()));
   EXPECT_EQ(Missing.Error(), cfCannotOpen);
   TChecksumItem Item;
   EXPECT_FALSE(Missing.Next(Item));
 
   TChecksumStream Folder;
-  EXPECT_FALSE(Folder.Open(Dir.path()));
+  EXPECT_FALSE(Folder.Open(Dir.path().toStdString()));
   EXPECT_EQ(Folder.Error(), cfReadError);
-  EXPECT_EQ(Folder.ErrorMessage(), QStringLiteral("Is a directory"));
+  EXPECT_EQ(Folder.ErrorMessage(), "Is a directory");
 
   const int Handle = ::open(QFile::encodeName(Dir.path()).constData(), O_RDONLY);
   TChecksumStream ByHandle;
-  ASSERT_TRUE(ByHandle.OpenHandle(Handle, QString()));
+  ASSERT_TRUE(ByHandle.OpenHandle(Handle, {}));
   EXPECT_FALSE(ByHandle.Next(Item));
   EXPECT_EQ(ByHandle.Error(), cfReadError);
-  EXPECT_EQ(ByHandle.ErrorMessage(), QStringLiteral("Is a directory"));
+  EXPECT_EQ(ByHandle.ErrorMessage(), "Is a directory");
   ::close(Handle);
 
   TChecksumStream Empty;
-  ASSERT_TRUE(Empty.OpenData("\xEF\xBB\xBF", QString()));
+  ASSERT_TRUE(Empty.OpenData("\xEF\xBB\xBF", {}));
   EXPECT_FALSE(Empty.Next(Item));
   EXPECT_EQ(Empty.Error(), cfEmpty);
 
   TChecksumStream Junk;
-  ASSERT_TRUE(Junk.OpenData("junk\n", QString()));
+  ASSERT_TRUE(Junk.OpenData("junk\n", {}));
   ASSERT_TRUE(Junk.Next(Item));
   EXPECT_EQ(Junk.Error(), cfNone) << "the list is judged at its end";
   EXPECT_FALSE(Junk.Next(Item));
@@ -638,7 +638,7 @@ TEST(ChecksumStream, MemoryStaysBoundedWhateverTheInput) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak so far is the parent's
     const std::int64_t Before = PeakResidentKiB();
     TChecksumStream S;
-    S.OpenHandle(Pipe[0], QString());
+    S.OpenHandle(Pipe[0], {});
     TChecksumItem Item;
     std::int64_t Problems = 0;
     while (S.Next(Item)) ++Problems;

@@ -33,17 +33,17 @@ class ToolCheck : public ToolFolder {
  protected:
   // The reader, the check plan and the worker's part, as digestor-cli --check runs them.
   void CheckOurselves(const QString& ListName) {
-    Reader.ReadFile(Folder + QLatin1Char('/') + ListName);
-    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
-    Check =
-        std::make_unique<TChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Folder + QLatin1Char('/') + ListName));
+    const std::string Path = QFile::encodeName(Folder + QLatin1Char('/') + ListName).toStdString();
+    Reader.ReadFile(Path);
+    ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
+    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Path));
     RunCheck(*Check);
   }
 
   TRun Report(const QByteArray& ListName, const TCheckReportOptions& Options) const {
     TRun R;
-    for (const TReportLine& L : ReportChecksumFile(ListName, Reader, Check.get(), Options))
-      (L.ToStdErr ? R.Err : R.Out) += L.Text + '\n';
+    for (const TReportLine& L : ReportChecksumFile(ListName.toStdString(), Reader, Check.get(), Options))
+      (L.ToStdErr ? R.Err : R.Out) += QByteArray::fromStdString(L.Text) + '\n';
     R.Status = CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), Options));
     return R;
   }
@@ -51,7 +51,7 @@ class ToolCheck : public ToolFolder {
   void ExpectVerdicts(const std::vector<TCheckVerdict>& Expected) const {
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E)
-      EXPECT_EQ(Check->Outcome(E).Verdict, Expected[static_cast<size_t>(E)]) << Check->Entry(E).Name.constData();
+      EXPECT_EQ(Check->Outcome(E).Verdict, Expected[static_cast<size_t>(E)]) << Check->Entry(E).Name;
   }
 
   TChecksumFileReader Reader;
@@ -67,8 +67,8 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
   CheckOurselves(ListName);
 
   // Each listed file is read once, whatever number of lines name it.
-  std::set<QByteArray> Paths;
-  for (const TCheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.Path).second) << F.Path.constData();
+  std::set<std::string> Paths;
+  for (const TCheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.Path).second) << F.Path;
 
   if (C.Checker == ckCoreutils) {
     struct TOptionCase {
@@ -116,9 +116,9 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
     const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E) {
-      const auto It = Expected.find(Check->Entry(E).Name);
-      ASSERT_NE(It, Expected.end()) << Check->Entry(E).Name.constData();
-      EXPECT_EQ(Check->Outcome(E).Verdict, It->second) << Check->Entry(E).Name.constData();
+      const auto It = Expected.find(QByteArray::fromStdString(Check->Entry(E).Name));
+      ASSERT_NE(It, Expected.end()) << Check->Entry(E).Name;
+      EXPECT_EQ(Check->Outcome(E).Verdict, It->second) << Check->Entry(E).Name;
     }
     EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
   } else {
@@ -147,8 +147,8 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
   for (const char* Name : {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"}) {
     auto Record = std::make_unique<THashFile>(Folder + QLatin1Char('/') + QLatin1String(Name));
     bool Missing = false;
-    QString Reason;
-    ASSERT_TRUE(HashPath(Raw + '/' + Name, AllHashTypes(), Record->HashList, Missing, Reason));
+    std::string Reason;
+    ASSERT_TRUE(HashPath((Raw + '/' + Name).toStdString(), AllHashTypes(), Record->HashList, Missing, Reason));
     Log.Add(std::move(Record));
   }
   TVerificationWriter Writer;
@@ -192,11 +192,12 @@ TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
   WriteList(C);
   const TRun Theirs = RunTool(Folder, QLatin1String(C.Tool), {QStringLiteral("-c"), QLatin1String(C.ListName)});
   ASSERT_TRUE(Theirs.Out.contains(": OK\n")) << Theirs.Out.constData() << Theirs.Err.constData();
-  Reader.ReadFile(Folder + QLatin1Char('/') + QLatin1String(C.ListName));
+  Reader.ReadFile(QFile::encodeName(Folder + QLatin1Char('/') + QLatin1String(C.ListName)).toStdString());
   EXPECT_EQ(Reader.Error(), cfNoProperLines);
   EXPECT_TRUE(Reader.Entries().empty());
   const QString Bits = QRegularExpression(QStringLiteral("-l (\\d+)")).match(QLatin1String(C.WriteArgs)).captured(1);
-  EXPECT_EQ(Reader.ErrorMessage(), QStringLiteral("BLAKE2b-%1 checksums are not supported").arg(Bits));
+  EXPECT_EQ(QString::fromStdString(Reader.ErrorMessage()),
+            QStringLiteral("BLAKE2b-%1 checksums are not supported").arg(Bits));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
@@ -230,14 +231,14 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
     ASSERT_EQ(R.Status, 0) << R.Err.constData();
     WriteRaw(Raw + "/bad.bin", Pattern(9728000, 6));
     TChecksumFileReader Reader;
-    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
-    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
-    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
+    ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
     RunCheck(Check);
     ASSERT_EQ(Check.EntryCount(), 4);
     for (int E = 0; E < 3; ++E) {
       SCOPED_TRACE(Files[E].Name);
-      EXPECT_EQ(Check.Entry(E).Name, QByteArray(Files[E].Name));
+      EXPECT_EQ(Check.Entry(E).Name, std::string(Files[E].Name));
       EXPECT_EQ(Check.Outcome(E).Verdict, cvOK);
       EXPECT_EQ(Check.Outcome(E).Matched, htED2K);
       EXPECT_EQ(Check.Outcome(E).Alternate, Files[E].WholeChunks);
@@ -271,8 +272,8 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
     WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
     auto Record = std::make_unique<THashFile>(Dir.filePath(QLatin1String(Names[I])));
     bool Missing = false;
-    QString Reason;
-    ASSERT_TRUE(HashPath(Raw + '/' + Names[I], C.Computed, Record->HashList, Missing, Reason));
+    std::string Reason;
+    ASSERT_TRUE(HashPath((Raw + '/' + Names[I]).toStdString(), C.Computed, Record->HashList, Missing, Reason));
     Log.Add(std::move(Record));
   }
   for (const bool Header : {false, true}) {
@@ -300,13 +301,14 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
     EXPECT_EQ(Theirs.Status, 1);
 
     TChecksumFileReader Reader;
-    Reader.ReadFile(Dir.filePath(QStringLiteral("list")));
-    ASSERT_EQ(Reader.Error(), cfNone) << qPrintable(Reader.ErrorMessage());
-    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list"))));
+    Reader.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
+    ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
+    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
     RunCheck(Check);
     ASSERT_EQ(Check.EntryCount(), 5);
     for (int E = 0; E < 5; ++E) {
-      EXPECT_EQ(Check.Outcome(E).Verdict, Expected.at(Check.Entry(E).Name)) << Check.Entry(E).Name.constData();
+      EXPECT_EQ(Check.Outcome(E).Verdict, Expected.at(QByteArray::fromStdString(Check.Entry(E).Name)))
+          << Check.Entry(E).Name;
       if (Check.Outcome(E).Verdict == cvOK) {
         EXPECT_EQ(Check.Outcome(E).Matched, C.Type);
       }
