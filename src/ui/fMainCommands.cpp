@@ -15,7 +15,8 @@
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor.h"
 #include "uFunctions.h"
 #include "uHashRows.h"
 #include "uHelpFiles.h"
@@ -116,12 +117,12 @@ void TFormMain::HashText(const QByteArray& Data) {
   FCurrentProperties = TFileProperties();
   FCurrentProperties.Size = Data.size();
   SetFieldText(FEditFileSize, FormatSize(FCurrentProperties.Size));
-  TDigestorList Digestors;
+  DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
-  Digestors.UpdateString(Data);
+  Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
   Digestors.Final();
   THashList Hashes;
-  Digestors.GetDigests(Hashes);
+  StoreDigests(Digestors, Hashes);
   ShowDigests(Hashes);
   SetStatusText(ResStr(stexthashed));
 }

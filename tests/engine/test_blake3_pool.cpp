@@ -4,7 +4,7 @@
 // odd pieces and realigned after an odd start; one digestor serves every message, and
 // every kernel this CPU runs is forced in turn.
 #include "ToolReference.h"
-#include "uDigestor.h"
+#include "digestor_text.h"
 #include "uForkJoinPool.h"
 #include "uKernelTable.h"
 
@@ -76,7 +76,7 @@ const TFeed Feeds[] = {
      }},
 };
 
-QString Digest(TDigestor& D, const QByteArray& M, const TFeed& Feed) {
+QString Digest(Digestor& D, const QByteArray& M, const TFeed& Feed) {
   D.Init();
   qsizetype At = 0;
   for (qsizetype N : Feed.Pieces(M.size())) {
@@ -85,7 +85,7 @@ QString Digest(TDigestor& D, const QByteArray& M, const TFeed& Feed) {
   }
   EXPECT_EQ(At, M.size()) << Feed.Name;
   D.Final();
-  return D.GetDigest();
+  return HexText(D);
 }
 
 int ThreadsOfThisProcess() {
@@ -113,7 +113,7 @@ TEST_P(Blake3Pool, EqualsTheToolOverBudgetsAndFeeds) {
   // Budget 1 is the one-thread path.
   for (unsigned Budget : {1u, 2u, Cores}) {
     SCOPED_TRACE("budget " + std::to_string(Budget));
-    const auto D = TDigestor::CreateDigestor(htBLAKE3);
+    const auto D = Digestor::Create(htBLAKE3);
     D->SetThreadBudget(Budget);
     int ThreadsAfterFirst = -1;
     for (const TSizeCase& Case : Sizes) {

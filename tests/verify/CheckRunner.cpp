@@ -1,6 +1,7 @@
 #include "CheckRunner.h"
 
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ bool HashPath(const QByteArray& Path, THashTypes Types, THashList& Digests, bool
   };
   const int Fd = ::open(Path.constData(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) return Fail(errno);
-  TDigestorList List;
+  DigestorList List;
   List.Init(Types);
   std::vector<char> Block(256 * 1024);
   for (;;) {
@@ -32,7 +33,7 @@ bool HashPath(const QByteArray& Path, THashTypes Types, THashList& Digests, bool
   ::close(Fd);
   List.Final();
   Digests.Clear();
-  List.GetDigests(Digests);
+  StoreDigests(List, Digests);
   return true;
 }
 

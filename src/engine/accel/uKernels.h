@@ -26,6 +26,10 @@ using TCRC32Function = std::uint32_t (*)(std::uint32_t Register, const std::uint
 // chaining words in State.
 using TBlockFunction32 = void (*)(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 using TBlockFunction64 = void (*)(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
+// MD2's block function: Blocks 16-byte blocks of Data into its 16 state bytes and its
+// 16 checksum bytes.
+using TMd2BlockFunction = void (*)(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data,
+                                   std::size_t Blocks);
 
 // BLAKE3: Count inputs of Blocks whole 64-byte blocks each, every one started from Key;
 // input I runs at counter Counter (+ I when IncrementCounter), its first block adds
@@ -46,6 +50,9 @@ inline constexpr std::uint8_t Blake3Schedule[7][16] = {
     {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13}};
 
 std::uint32_t CRC32Portable(std::uint32_t Register, const std::uint8_t* Data, std::size_t Count);
+void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data, std::size_t Blocks);
+void Md4CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+void Md5CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
