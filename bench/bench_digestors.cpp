@@ -12,8 +12,8 @@
 // these defaults. The exit status is 1 when a digest disagrees with its reference or a
 // measured ratio misses its target.
 
-#include "uCpuFeatures.h"
 #include "digestor.h"
+#include "uCpuFeatures.h"
 #include "uHashTypes.h"
 #include "uKernelTable.h"
 

@@ -32,7 +32,7 @@ class Ed2kDigestor final : public Digestor {
   // The MD4 of the chunk digests so far, into target.
   void DigestOfList(ChunkDigest& target);
 
-  MdDigestor<Md4Traits> chunk_;            // the chunk being hashed
+  MdDigestor<Md4Traits> chunk_;             // the chunk being hashed
   std::vector<ChunkDigest> chunk_digests_;  // finished chunks in message order
   std::uint32_t chunk_fill_ = 0;            // bytes of the current chunk fed to chunk_
   ChunkDigest digest_{};

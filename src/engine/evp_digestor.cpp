@@ -3,7 +3,9 @@
 #include "uLibCrypto.h"
 
 TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, THashType Type)
-    : Digestor(Type), FCrypto(LibCrypto()), FAlgorithm(Algorithm),
+    : Digestor(Type),
+      FCrypto(LibCrypto()),
+      FAlgorithm(Algorithm),
       FDigestSize(static_cast<std::size_t>(HashTypeDigestSizes[Type])) {
   if (FCrypto) FContext = FCrypto->MD_CTX_new();
   if (!FAlgorithm || !FContext || FCrypto->MD_get_size(FAlgorithm) != static_cast<int>(FDigestSize)) {

@@ -91,9 +91,10 @@ alignas(256 * MD2NodeSize) constexpr TMD2Node MD2Nodes[256] = {
   MD2_STEP(k)      \
   MD2_STEP(k + 1) MD2_STEP(k + 2) MD2_STEP(k + 3) MD2_STEP(k + 4) MD2_STEP(k + 5) MD2_STEP(k + 6) MD2_STEP(k + 7)
 // After each pass t := (t + j) mod 256.
-#define MD2_PASS(j)                                                                                 \
-  MD2_ROW(0)                                                                                        \
-  MD2_ROW(8) MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const TMD2Node*>( \
+#define MD2_PASS(j)                                                                      \
+  MD2_ROW(0)                                                                             \
+  MD2_ROW(8)                                                                             \
+  MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const TMD2Node*>( \
       Base | ((reinterpret_cast<std::uintptr_t>(T) + (j)*MD2NodeSize) & (255 * MD2NodeSize)));
 
 void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data, std::size_t Blocks) {
@@ -113,9 +114,10 @@ void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std:
     for (int I = 0; I < 16; ++I) L = C[I] ^= MD2Subst[Data[I] ^ L];
     const TMD2Node* T = MD2Nodes;
     MD2_PASS(0)
-    MD2_PASS(1) MD2_PASS(2) MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9)
-        MD2_PASS(10) MD2_PASS(11) MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8)
-            MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)
+    MD2_PASS(1)
+    MD2_PASS(2) MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10)
+        MD2_PASS(11) MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8) MD2_ROW(16)
+            MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)
   }
   for (int I = 0; I < 16; ++I) Bytes[I] = static_cast<std::uint8_t>(X[I] / MD2NodeSize);
   std::memcpy(State, Bytes, 16);
@@ -140,8 +142,9 @@ void Md2Digestor::Init() {
 
 void Md2Digestor::Update(const void* data, std::size_t size) {
   const TMd2BlockFunction compress = MD2Kernels.Function();
-  md::Feed<kBlockSize>(buffer_, fill_, data, size,
-                       [&](const std::uint8_t* blocks, std::size_t count) { compress(state_, checksum_, blocks, count); });
+  md::Feed<kBlockSize>(buffer_, fill_, data, size, [&](const std::uint8_t* blocks, std::size_t count) {
+    compress(state_, checksum_, blocks, count);
+  });
 }
 
 void Md2Digestor::Final() {

@@ -83,7 +83,7 @@ void Md4CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::si
 
 // ED2K hashes its chunks with MD4, so it runs on this table too.
 constinit TKernelTable<TBlockFunction32, 1> MD4Kernels("MD4", {htMD4, htED2K},
-                                                   {{{"portable", Md4CompressPortable, AlwaysAvailable}}});
+                                                       {{{"portable", Md4CompressPortable, AlwaysAvailable}}});
 
 TBlockFunction32 Md4Traits::Compressor() { return MD4Kernels.Function(); }
 

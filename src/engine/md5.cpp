@@ -95,7 +95,8 @@ void Md5CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::si
 
 #undef X
 
-constinit TKernelTable<TBlockFunction32, 1> MD5Kernels("MD5", {htMD5}, {{{"portable", Md5CompressPortable, AlwaysAvailable}}});
+constinit TKernelTable<TBlockFunction32, 1> MD5Kernels("MD5", {htMD5},
+                                                       {{{"portable", Md5CompressPortable, AlwaysAvailable}}});
 
 TBlockFunction32 Md5Traits::Compressor() { return MD5Kernels.Function(); }
 

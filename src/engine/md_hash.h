@@ -159,7 +159,7 @@ class MdDigestor final : public Digestor {
 
   Word state_[Traits::kStateWords] = {};
   alignas(16) std::uint8_t buffer_[kBlockSize] = {};
-  std::size_t fill_ = 0;       // bytes waiting in buffer_
-  std::uint64_t length_ = 0;   // bytes of the message so far
+  std::size_t fill_ = 0;      // bytes waiting in buffer_
+  std::uint64_t length_ = 0;  // bytes of the message so far
   std::uint8_t digest_[kDigestSize] = {};
 };

@@ -3,6 +3,8 @@
 // that open the log-related and help-related windows and files.
 #include "fMain.h"
 
+#include "digest_texts.h"
+#include "digestor.h"
 #include "fAbout.h"
 #include "fCompare.h"
 #include "fLogViewer.h"
@@ -15,8 +17,6 @@
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
-#include "digest_texts.h"
-#include "digestor.h"
 #include "uFunctions.h"
 #include "uHashRows.h"
 #include "uHelpFiles.h"

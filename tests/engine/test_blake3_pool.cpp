@@ -65,7 +65,10 @@ const TFeed Feeds[] = {
     {"Whole", [](qsizetype Size) { return CutInto(Size, {}, Size); }},
     {"Odd", [](qsizetype Size) { return CutInto(Size, {}, 100003); }},
     // An unaligned start, the rest of the first block, then whole blocks again.
-    {"OddThenBlocks", [](qsizetype Size) { return CutInto(Size, {1000, Block - 1000}, Block); }},
+    {"OddThenBlocks",
+     [](qsizetype Size) {
+       return CutInto(Size, {1000, Block - 1000}, Block);
+     }},
     {"Random",
      [](qsizetype Size) {
        std::mt19937 Rng(static_cast<std::uint32_t>(Size));
@@ -89,8 +92,7 @@ QString Digest(Digestor& D, const QByteArray& M, const TFeed& Feed) {
 }
 
 int ThreadsOfThisProcess() {
-  return static_cast<int>(
-      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 TKernelSwitch& Blake3Table() {
@@ -103,7 +105,8 @@ TKernelSwitch& Blake3Table() {
 class Blake3Pool : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!Blake3Table().Force(GetParam())) GTEST_SKIP() << "kernel " << Blake3Table().Name(GetParam()) << " not available";
+    if (!Blake3Table().Force(GetParam()))
+      GTEST_SKIP() << "kernel " << Blake3Table().Name(GetParam()) << " not available";
   }
   void TearDown() override { Blake3Table().Reset(); }
 };
@@ -151,7 +154,8 @@ TEST(ForkJoinPool, EveryPieceRunsOnceInEveryTask) {
       for (auto& C : Runs.Count) C.store(0, std::memory_order_relaxed);
       Pool.Run(Count, &Runs, Pieces, Threads);
       for (unsigned P = 0; P < std::size(Runs.Count); ++P)
-        ASSERT_EQ(Runs.Count[P].load(std::memory_order_relaxed), P < Pieces ? 1 : 0) << "task " << Task << " piece " << P;
+        ASSERT_EQ(Runs.Count[P].load(std::memory_order_relaxed), P < Pieces ? 1 : 0)
+            << "task " << Task << " piece " << P;
     }
   }
   EXPECT_EQ(Pool.ThreadCount(), 3u) << "threads are kept, never made again";

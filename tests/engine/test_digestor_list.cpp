@@ -1,7 +1,7 @@
 // The factory and the list that runs every enabled digestor over one stream.
 #include "digest_texts.h"
-#include "uDigestor.h"
 #include "digestor_text.h"
+#include "uDigestor.h"
 #include "uHashList.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // before Init and after Final, the zero tail kept in the block buffer, nothing of the
 // message left after Final, and the high word of the length field.
 #include "digestor_text.h"
-#include "md_digestor_probe.h"
 #include "md4.h"
 #include "md5.h"
+#include "md_digestor_probe.h"
 #include "ripemd128.h"
 #include "ripemd160.h"
 #include "sha1.h"
@@ -34,7 +34,8 @@ const struct {
     {htSHA256, kTwoBlocks256, "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
     {htSHA224, "abc", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
     {htSHA512, "abc",
-     "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A"
+     "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2"
+     "A"
      "9AC94FA54CA49F"},
     {htSHA512, kTwoBlocks512,
      "8E959B75DAE313DA8CF4F72814FC143F8F7779C6EB9F7FA17299AEADB6889018501D289E4900F7E4331B99DEC4B5433AC7D329EEB6DD2654"
@@ -94,8 +95,8 @@ TYPED_TEST(MdDigestorState, BufferFillAndZeroTail) {
   const std::string data(block * 5, 'q');
   d.Init();
   std::uint64_t total = 0;
-  for (std::size_t piece : {std::size_t{1}, block - 2, std::size_t{1}, block, std::size_t{3}, 2 * block + 5,
-                            block - 8, std::size_t{0}}) {
+  for (std::size_t piece :
+       {std::size_t{1}, block - 2, std::size_t{1}, block, std::size_t{3}, 2 * block + 5, block - 8, std::size_t{0}}) {
     d.Update(data.data(), piece);
     total += piece;
     ASSERT_EQ(Probe::Fill(d), total % block) << "after a piece of " << piece;
@@ -116,8 +117,8 @@ TYPED_TEST(MdDigestorState, BufferFillAndZeroTail) {
 TYPED_TEST(MdDigestorState, LengthReachesTheHighWord) {
   using Probe = MdDigestorProbe<TypeParam>;
   // Bytes one short, by two, of the first bit count the low word cannot hold.
-  const std::uint64_t before_carry = sizeof(typename TypeParam::Word) == 8 ? (std::uint64_t{1} << 61) - 1
-                                                                           : (std::uint64_t{1} << 29) - 1;
+  const std::uint64_t before_carry =
+      sizeof(typename TypeParam::Word) == 8 ? (std::uint64_t{1} << 61) - 1 : (std::uint64_t{1} << 29) - 1;
   MdDigestor<TypeParam> d;
   Probe::SetLength(d, before_carry);
   d.Update("ab", 2);

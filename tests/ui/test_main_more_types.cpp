@@ -5,12 +5,12 @@
 // what is shown or logged, and a checksum list of a newer type is verified without its row.
 #include "test_main_fixture.h"
 
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
-#include "digest_texts.h"
-#include "digestor_text.h"
 #include "uHashRows.h"
 #include "uSettings.h"
 

@@ -2,9 +2,9 @@
 // for each encoding (checked through the digestor list, as the main window hashes them),
 // the text box showing what was hashed, CTRL+Enter against Enter, re-hashing on a change
 // of encoding only while the window is shown, and the busy cursor.
-#include "fText.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
+#include "fText.h"
 #include "uHashList.h"
 
 #include <gtest/gtest.h>

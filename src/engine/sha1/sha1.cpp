@@ -33,7 +33,8 @@ void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::siz
   for (; Blocks; --Blocks, Data += 64) {
     const std::uint32_t A0 = A, B0 = B, C0 = C, D0 = D, E0 = E;
     FIVE(R0, 0)
-    FIVE(R0, 5) FIVE(R0, 10) R0(A, B, C, D, E, 15) R1(E, A, B, C, D, 16) R1(D, E, A, B, C, 17) R1(C, D, E, A, B, 18)
+    FIVE(R0, 5)
+    FIVE(R0, 10) R0(A, B, C, D, E, 15) R1(E, A, B, C, D, 16) R1(D, E, A, B, C, 17) R1(C, D, E, A, B, 18)
         R1(B, C, D, E, A, 19) FIVE(R2, 20) FIVE(R2, 25) FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50)
             FIVE(R3, 55) FIVE(R4, 60) FIVE(R4, 65) FIVE(R4, 70) FIVE(R4, 75) A += A0;
     B += B0;

@@ -1,6 +1,6 @@
 // The round constants of SHA-256 and SHA-512 (FIPS 180-4, 4.2.2 and 4.2.3), for the
 // portable and the accelerated compression functions alike. Constant data only, so the
-// accelerated units may include it (accel/uKernels.h).
+// accelerated units may include it (uKernels.h).
 #pragma once
 
 #include <cstdint>

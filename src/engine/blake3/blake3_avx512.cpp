@@ -60,6 +60,6 @@ struct TLanesAvx512 {
 void Blake3HashManyAvx512(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                           const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
                           std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  Blake3HashManyLanes<TLanesAvx512, TLanesAvx2, TLanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
-                                    Out);
+  Blake3HashManyLanes<TLanesAvx512, TLanesAvx2, TLanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter,
+                                                             Flags, FlagsStart, FlagsEnd, Out);
 }

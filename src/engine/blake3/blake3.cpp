@@ -1,8 +1,8 @@
 #include "blake3.h"
 
+#include "md_hash.h"
 #include "uForkJoinPool.h"
 #include "uKernelTable.h"
-#include "md_hash.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>

@@ -102,8 +102,8 @@ void TForkJoinPool::Run(TTask Task, void* Context, unsigned Pieces, unsigned Thr
   FTask = Task;
   FContext = Context;
   const std::uint64_t Generation = GenerationOf(FWork.load(std::memory_order_relaxed)) + 1;
-  const std::uint64_t W = Generation << GenerationShift | std::uint64_t{Threads} << ThreadsShift |
-                          std::uint64_t{Pieces} << PiecesShift;
+  const std::uint64_t W =
+      Generation << GenerationShift | std::uint64_t{Threads} << ThreadsShift | std::uint64_t{Pieces} << PiecesShift;
   FWork.store(W, std::memory_order_release);
   FGeneration.fetch_add(1, std::memory_order_seq_cst);
   if (FSleepers.load(std::memory_order_seq_cst) != 0) FGeneration.notify_all();
