@@ -133,7 +133,8 @@ class MdDigestor final : public Digestor {
       compress(state_, buffer_, 1);
       std::memset(buffer_, 0, kBlockSize);
     }
-    // Bits beyond 2^64 would need a message of 2^61 bytes.
+    // The message length in bits: in a 32-bit-word hash the 64 bits of the standards'
+    // field; in SHA-512's 128-bit field the top three bits of the byte count go high.
     const std::uint64_t bits = length_ << 3;
     const Word high = sizeof(Word) == 8 ? static_cast<Word>(length_ >> 61) : static_cast<Word>(bits >> 32);
     const Word low = static_cast<Word>(bits);
