@@ -12,8 +12,8 @@
 // these defaults. The exit status is 1 when a digest disagrees with its reference or a
 // measured ratio misses its target.
 
+#include "digestor.h"
 #include "uCpuFeatures.h"
-#include "uDigestor.h"
 #include "uHashTypes.h"
 #include "uKernelTable.h"
 
@@ -81,7 +81,7 @@ std::string LowerHex(const unsigned char* Data, std::size_t Count) {
   return S;
 }
 
-std::string OurDigestText(const TDigestor& D) { return D.GetDigest().toLower().toStdString(); }
+std::string OurDigestText(const Digestor& D) { return DigestHex(D.Digest(), hcLower); }
 
 // ---------------------------------------------------------------------------------------
 // References, behind one small streaming interface so that one benchmark body serves all.
@@ -234,7 +234,7 @@ class TLibB2Reference final : public TReference {
 // ED2K is MD4 over chunks, so its yardstick is the engine's own MD4.
 class TOwnReference final : public TReference {
  public:
-  explicit TOwnReference(THashType Type) : FDigestor(TDigestor::CreateDigestor(Type)) {}
+  explicit TOwnReference(THashType Type) : FDigestor(Digestor::Create(Type)) {}
   void Init() override { FDigestor->Init(); }
   void Update(const std::uint8_t* Data, std::uint32_t Count) override { FDigestor->Update(Data, Count); }
   std::string Final() override {
@@ -243,7 +243,7 @@ class TOwnReference final : public TReference {
   }
 
  private:
-  std::unique_ptr<TDigestor> FDigestor;
+  std::unique_ptr<Digestor> FDigestor;
 };
 
 // OpenSSL 3 keeps MD4 and RIPEMD-160 in the legacy provider. Loading any provider by hand
@@ -322,7 +322,7 @@ std::string ReferenceBenchName(const TRow& Row) { return std::string(Row.Label) 
 // Benchmark bodies.
 
 void BenchDigestor(benchmark::State& State, THashType Type) {
-  const auto D = TDigestor::CreateDigestor(Type);
+  const auto D = Digestor::Create(Type);
   const std::uint8_t* Data = BenchBuffer().Bytes.data();
   D->Init();
   for ([[maybe_unused]] auto _ : State) {
@@ -330,7 +330,7 @@ void BenchDigestor(benchmark::State& State, THashType Type) {
     benchmark::ClobberMemory();
   }
   D->Final();
-  benchmark::DoNotOptimize(D->GetDigest());
+  benchmark::DoNotOptimize(D->Digest().data());
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) * BufferSize);
 }
 
@@ -351,7 +351,7 @@ void BenchReference(benchmark::State& State, const TReferenceFactory& Make) {
 bool DigestsAgree(const TRow& Row) {
   const std::uint8_t* Data = BenchBuffer().Bytes.data();
   constexpr std::uint32_t Tail = 1001;
-  const auto D = TDigestor::CreateDigestor(Row.Type);
+  const auto D = Digestor::Create(Row.Type);
   const auto R = Row.DigestReference ? Row.DigestReference() : Row.MakeReference();
   D->Init();
   R->Init();

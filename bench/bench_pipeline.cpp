@@ -9,6 +9,7 @@
 // part of every measurement (256 KiB blocks, as the worker reads), so give a file that
 // is in the page cache. The exit status is 1 when the pipeline and the list disagree.
 
+#include "digest_texts.h"
 #include "uDigestorPipeline.h"
 
 #include <fcntl.h>
@@ -60,7 +61,7 @@ class TInput {
 };
 
 THashList HashWithList(const TInput& In, THashTypes Types) {
-  TDigestorList List;
+  DigestorList List;
   List.Init(Types);
   const auto Buffer = std::make_unique_for_overwrite<std::uint8_t[]>(Block);
   for (std::int64_t Offset = 0;;) {
@@ -71,7 +72,7 @@ THashList HashWithList(const TInput& In, THashTypes Types) {
   }
   List.Final();
   THashList Digests;
-  List.GetDigests(Digests);
+  StoreDigests(List, Digests);
   return Digests;
 }
 

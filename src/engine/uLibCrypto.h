@@ -22,6 +22,6 @@ struct TLibCrypto {
 const TLibCrypto* LibCrypto();
 
 // Frees what libcrypto keeps for the calling thread (its error state), when libcrypto is
-// open. A QThread calls it last: its waiter goes on before the thread's own end frees
+// open. A worker thread calls it last: its waiter goes on before the thread's own end frees
 // that state, and a process ending meanwhile would lose it.
 void EndLibCryptoThread();

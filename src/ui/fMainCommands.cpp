@@ -3,6 +3,8 @@
 // that open the log-related and help-related windows and files.
 #include "fMain.h"
 
+#include "digest_texts.h"
+#include "digestor.h"
 #include "fAbout.h"
 #include "fCompare.h"
 #include "fLogViewer.h"
@@ -15,7 +17,6 @@
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
-#include "uDigestor.h"
 #include "uFunctions.h"
 #include "uHashRows.h"
 #include "uHelpFiles.h"
@@ -118,12 +119,12 @@ void TFormMain::HashText(const QByteArray& Data) {
   FCurrentProperties = TFileProperties();
   FCurrentProperties.Size = Data.size();
   SetFieldText(FEditFileSize, FormatSize(FCurrentProperties.Size));
-  TDigestorList Digestors;
+  DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
-  Digestors.UpdateString(Data);
+  Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
   Digestors.Final();
   THashList Hashes;
-  Digestors.GetDigests(Hashes);
+  StoreDigests(Digestors, Hashes);
   ShowDigests(Hashes);
   SetStatusText(ResStr(stexthashed));
 }

@@ -1,6 +1,7 @@
 #include "uDigestorPipeline.h"
 
-#include "uDigestorED2K.h"
+#include "digest_texts.h"
+#include "ed2k.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,7 +18,7 @@
 // spin a waiting thread sleeps until the value it waits on changes.
 
 struct alignas(64) TDigestorPipeline::TGroup {
-  std::vector<TDigestor*> Digestors;
+  std::vector<Digestor*> Digestors;
   std::uint32_t Slice = 0;
   std::atomic<std::uint64_t> Consumed{0};
   std::exception_ptr Failure;
@@ -132,7 +133,7 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   // builds nor loads the others (the library-backed ones set up their library on creation).
   ForEachHashType([&](THashType T) {
     if (!FWork.Contains(T)) return;
-    if (!FDigestors[T]) FDigestors[T] = TDigestor::CreateDigestor(T);
+    if (!FDigestors[T]) FDigestors[T] = CreateReportedDigestor(T);
     FDigestors[T]->SetThreadBudget(FThreadLimit - Groups + 1);
     FDigestors[T]->Init();
   });
@@ -270,7 +271,7 @@ void TDigestorPipeline::Consume(TGroup& Group) {
         bool Interrupted = false;
         for (std::uint32_t Done = 0; Done < Count && !Interrupted; Done += Group.Slice) {
           const std::uint32_t N = std::min(Group.Slice, Count - Done);
-          for (TDigestor* D : Group.Digestors) D->Update(Data + Done, N);
+          for (Digestor* D : Group.Digestors) D->Update(Data + Done, N);
           Interrupted = FInterrupt.load(std::memory_order_relaxed);
         }
         if (Interrupted) break;  // the message is worthless now: the reader aborts it
@@ -278,7 +279,7 @@ void TDigestorPipeline::Consume(TGroup& Group) {
         Group.Consumed.notify_all();
         continue;
       }
-      for (TDigestor* D : Group.Digestors) D->Final();
+      for (Digestor* D : Group.Digestors) D->Final();
       break;
     }
   } catch (...) {
@@ -326,9 +327,7 @@ void TDigestorPipeline::GetDigests(THashList& Target) const {
   if (FState != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
   ForEachHashType([&](THashType T) {
     if (!FWork.Contains(T)) return;
-    Target.SetDigest(T, FDigestors[T]->GetDigest());
-    if (const QString Other = FDigestors[T]->GetAlternateDigest(); !Other.isEmpty())
-      Target.SetAlternateDigest(T, Other);
+    StoreDigest(*FDigestors[T], Target);
   });
-  if (FED2KFromMD4) Target.SetDigest(htED2K, FDigestors[htMD4]->GetDigest());
+  if (FED2KFromMD4) Target.SetDigest(htED2K, DigestText(*FDigestors[htMD4]));
 }

@@ -1,9 +1,9 @@
 // One reader, many digestors: the reader fills a small ring of blocks once, and every
 // enabled digestor consumes the ring on a thread of a pool that lives as long as the
-// pipeline. The digests equal those of TDigestorList over the same bytes.
+// pipeline. The digests equal those of DigestorList over the same bytes.
 #pragma once
 
-#include "uDigestor.h"
+#include "digestor.h"
 #include "uHashList.h"
 #include "uHashTypes.h"
 
@@ -93,7 +93,7 @@ class TDigestorPipeline {
   const int FRingSlots;
   std::unique_ptr<std::uint8_t[]> FRingMemory;
   std::uint8_t* FRing = nullptr;  // FRingSlots x BlockSize, cache-line aligned
-  std::array<std::unique_ptr<TDigestor>, HashTypeCount> FDigestors;
+  std::array<std::unique_ptr<Digestor>, HashTypeCount> FDigestors;
 
   THashTypes FHashTypes;  // what GetDigests reports
   THashTypes FWork;       // what is computed (ED2K may be served by MD4)

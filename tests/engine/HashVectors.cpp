@@ -61,10 +61,10 @@ QByteArray ExpandMessage(const THashVector& V) {
   return M;
 }
 
-QString HashVector(TDigestor& D, const THashVector& V) {
+QString HashVector(Digestor& D, const THashVector& V) {
   D.Init();
   if (V.Repeat == 1) {
-    D.UpdateString(V.Message);
+    D.UpdateText(TextOf(V.Message));
   } else {
     // Long messages (one million "a") are fed in 256 KiB pieces, as the worker does.
     QByteArray Chunk;
@@ -78,21 +78,21 @@ QString HashVector(TDigestor& D, const THashVector& V) {
     }
   }
   D.Final();
-  return D.GetDigest();
+  return HexText(D);
 }
 
-void ExpectRepeatedAndAfterDiscard(TDigestor& D, const THashVector& V) {
+void ExpectRepeatedAndAfterDiscard(Digestor& D, const THashVector& V) {
   SCOPED_TRACE(V.Source.toStdString());
   for (int I = 0; I < 3; ++I)
     EXPECT_TRUE(SameDigest(HashVector(D, V).toStdString(), V.Expected.toStdString())) << "message " << I + 1;
   // An abandoned message leaves nothing behind.
   D.Init();
   const QByteArray Junk(1000, 'x');
-  D.UpdateString(Junk);
+  D.UpdateText(TextOf(Junk));
   EXPECT_TRUE(SameDigest(HashVector(D, V).toStdString(), V.Expected.toStdString())) << "after an abandoned message";
 }
 
-void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& Rng) {
+void ExpectMisalignedAndSplit(Digestor& D, const THashVector& V, std::mt19937& Rng) {
   SCOPED_TRACE(V.Source.toStdString());
   const QByteArray M = ExpandMessage(V);
   for (int Offset = 1; Offset < 8; Offset += 3) {
@@ -101,7 +101,7 @@ void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& 
     D.Init();
     D.Update(Shifted.constData() + Offset, static_cast<std::uint32_t>(M.size()));
     D.Final();
-    EXPECT_TRUE(SameDigest(D.GetDigest().toStdString(), V.Expected.toStdString())) << "offset " << Offset;
+    EXPECT_TRUE(SameDigest(HexText(D).toStdString(), V.Expected.toStdString())) << "offset " << Offset;
   }
   for (int Round = 0; Round < 4; ++Round) {
     D.Init();
@@ -112,6 +112,6 @@ void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& 
       Pos += N;
     }
     D.Final();
-    EXPECT_TRUE(SameDigest(D.GetDigest().toStdString(), V.Expected.toStdString())) << "round " << Round;
+    EXPECT_TRUE(SameDigest(HexText(D).toStdString(), V.Expected.toStdString())) << "round " << Round;
   }
 }

@@ -5,7 +5,8 @@
 // Lines starting with "#" and blank lines are ignored.
 #pragma once
 
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "uHashTypes.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ QByteArray ExpandMessage(const THashVector& V);
 
 // Feeding a vector to a digestor; failures are reported to the running test.
 // The digest text after one message, Repeat copies fed in 256 KiB pieces as the worker does.
-QString HashVector(TDigestor& D, const THashVector& V);
+QString HashVector(Digestor& D, const THashVector& V);
 // The vector three times in a row, and once more after an abandoned message.
-void ExpectRepeatedAndAfterDiscard(TDigestor& D, const THashVector& V);
+void ExpectRepeatedAndAfterDiscard(Digestor& D, const THashVector& V);
 // The vector from misaligned buffers and in random splits (modest sizes only).
-void ExpectMisalignedAndSplit(TDigestor& D, const THashVector& V, std::mt19937& Rng);
+void ExpectMisalignedAndSplit(Digestor& D, const THashVector& V, std::mt19937& Rng);

@@ -4,7 +4,7 @@
 // odd pieces and realigned after an odd start; one digestor serves every message, and
 // every kernel this CPU runs is forced in turn.
 #include "ToolReference.h"
-#include "uDigestor.h"
+#include "digestor_text.h"
 #include "uForkJoinPool.h"
 #include "uKernelTable.h"
 
@@ -65,7 +65,10 @@ const TFeed Feeds[] = {
     {"Whole", [](qsizetype Size) { return CutInto(Size, {}, Size); }},
     {"Odd", [](qsizetype Size) { return CutInto(Size, {}, 100003); }},
     // An unaligned start, the rest of the first block, then whole blocks again.
-    {"OddThenBlocks", [](qsizetype Size) { return CutInto(Size, {1000, Block - 1000}, Block); }},
+    {"OddThenBlocks",
+     [](qsizetype Size) {
+       return CutInto(Size, {1000, Block - 1000}, Block);
+     }},
     {"Random",
      [](qsizetype Size) {
        std::mt19937 Rng(static_cast<std::uint32_t>(Size));
@@ -76,7 +79,7 @@ const TFeed Feeds[] = {
      }},
 };
 
-QString Digest(TDigestor& D, const QByteArray& M, const TFeed& Feed) {
+QString Digest(Digestor& D, const QByteArray& M, const TFeed& Feed) {
   D.Init();
   qsizetype At = 0;
   for (qsizetype N : Feed.Pieces(M.size())) {
@@ -85,12 +88,11 @@ QString Digest(TDigestor& D, const QByteArray& M, const TFeed& Feed) {
   }
   EXPECT_EQ(At, M.size()) << Feed.Name;
   D.Final();
-  return D.GetDigest();
+  return HexText(D);
 }
 
 int ThreadsOfThisProcess() {
-  return static_cast<int>(
-      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 TKernelSwitch& Blake3Table() {
@@ -103,7 +105,8 @@ TKernelSwitch& Blake3Table() {
 class Blake3Pool : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    if (!Blake3Table().Force(GetParam())) GTEST_SKIP() << "kernel " << Blake3Table().Name(GetParam()) << " not available";
+    if (!Blake3Table().Force(GetParam()))
+      GTEST_SKIP() << "kernel " << Blake3Table().Name(GetParam()) << " not available";
   }
   void TearDown() override { Blake3Table().Reset(); }
 };
@@ -113,7 +116,7 @@ TEST_P(Blake3Pool, EqualsTheToolOverBudgetsAndFeeds) {
   // Budget 1 is the one-thread path.
   for (unsigned Budget : {1u, 2u, Cores}) {
     SCOPED_TRACE("budget " + std::to_string(Budget));
-    const auto D = TDigestor::CreateDigestor(htBLAKE3);
+    const auto D = Digestor::Create(htBLAKE3);
     D->SetThreadBudget(Budget);
     int ThreadsAfterFirst = -1;
     for (const TSizeCase& Case : Sizes) {
@@ -151,7 +154,8 @@ TEST(ForkJoinPool, EveryPieceRunsOnceInEveryTask) {
       for (auto& C : Runs.Count) C.store(0, std::memory_order_relaxed);
       Pool.Run(Count, &Runs, Pieces, Threads);
       for (unsigned P = 0; P < std::size(Runs.Count); ++P)
-        ASSERT_EQ(Runs.Count[P].load(std::memory_order_relaxed), P < Pieces ? 1 : 0) << "task " << Task << " piece " << P;
+        ASSERT_EQ(Runs.Count[P].load(std::memory_order_relaxed), P < Pieces ? 1 : 0)
+            << "task " << Task << " piece " << P;
     }
   }
   EXPECT_EQ(Pool.ThreadCount(), 3u) << "threads are kept, never made again";

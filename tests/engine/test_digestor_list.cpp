@@ -1,4 +1,6 @@
 // The factory and the list that runs every enabled digestor over one stream.
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "uDigestor.h"
 #include "uHashList.h"
 
@@ -29,8 +31,17 @@ const struct {
 
 TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
   for (int Bad : {0, static_cast<int>(LastHashType) + 1, -1}) {
+    const auto Type = static_cast<THashType>(Bad);
     try {
-      TDigestor::CreateDigestor(static_cast<THashType>(Bad));
+      Digestor::Create(Type);
+      FAIL() << Bad;
+    } catch (const UnsupportedHashType& E) {
+      EXPECT_EQ(E.type(), Type);
+      EXPECT_EQ(std::string(E.what()), "Not supported hash type: " + std::to_string(Bad));
+    }
+    // The worker's factory reports it as the engine's error, in the translated text.
+    try {
+      CreateReportedDigestor(Type);
       FAIL() << Bad;
     } catch (const EDigestorError& E) {
       EXPECT_EQ(E.Message(), QStringLiteral("Not supported hash type: %1").arg(Bad));
@@ -39,23 +50,23 @@ TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
 }
 
 TEST(DigestorList, EmptyMessageGivesRawTextsOfEveryType) {
-  TDigestorList List;
+  DigestorList List;
   List.Init(AllHashTypes());
   List.Final();
   THashList Result;
-  List.GetDigests(Result);
+  StoreDigests(List, Result);
   for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
 }
 
 TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
-  TDigestorList List;
+  DigestorList List;
   List.Init({htMD5, htCRC32});
-  List.UpdateString("abc");
+  List.UpdateText(TextOf("abc"));
   List.Final();
   THashList Target;
   Target.SetDigest(htSHA1, QStringLiteral("kept"));
   Target.SetDigest(htMD5, QStringLiteral("replaced"));
-  List.GetDigests(Target);
+  StoreDigests(List, Target);
   EXPECT_EQ(Target.HashTypes(), (THashTypes{htCRC32, htMD5, htSHA1}));
   EXPECT_EQ(Target.GetDigest(htSHA1), QStringLiteral("kept"));
   EXPECT_EQ(Target.GetDigest(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
@@ -63,23 +74,23 @@ TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
 }
 
 TEST(DigestorList, AbandonedCycleLeavesNothingBehind) {
-  TDigestorList List;
+  DigestorList List;
   List.Init(AllHashTypes());
   const QByteArray Junk(100000, 'j');
-  List.UpdateString(Junk);  // abandoned: no Final
+  List.UpdateText(TextOf(Junk));  // abandoned: no Final
   List.Init(AllHashTypes());
   List.Final();
   THashList Result;
-  List.GetDigests(Result);
+  StoreDigests(List, Result);
   for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
 }
 
 TEST(DigestorList, EmptySetComputesNothing) {
-  TDigestorList List;
+  DigestorList List;
   List.Init({});
-  List.UpdateString("abc");
+  List.UpdateText(TextOf("abc"));
   List.Final();
   THashList Result;
-  List.GetDigests(Result);
+  StoreDigests(List, Result);
   EXPECT_TRUE(Result.HashTypes().IsEmpty());
 }

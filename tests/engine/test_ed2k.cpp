@@ -2,7 +2,9 @@
 // so the chunking, the list of chunk digests and the single-chunk rule are checked
 // against an independent implementation; so is the other variant of whole chunks (an
 // empty chunk's digest after the last), pinned also to the values rhash prints.
-#include "uDigestorED2K.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
+#include "ed2k.h"
 #include "uHashList.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +128,8 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
     D.Init();
     Feed(D, M, Length, How);
     D.Final();
-    EXPECT_EQ(D.GetDigest(), Expected);
-    EXPECT_EQ(D.GetAlternateDigest(), Alternate);
+    EXPECT_EQ(HexText(D), Expected);
+    EXPECT_EQ(QString::fromStdString(D.AlternateHexDigest()), Alternate);
   }
 }
 
@@ -144,14 +146,14 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
       {ED2KChunkSize, "d7def262a127cd79096a108e7a9fc138", "fc21d9af828f92a8df64beac3357425d"},
       {2 * ED2KChunkSize, "194ee9e4fa79b2ee9f8829284c466051", "114b21c63a74b6ca922291a11177dd5c"},
   };
-  TDigestorList List;
+  DigestorList List;
   for (const auto& C : Variants) {
     SCOPED_TRACE(C.Length);
     List.Init({htMD4, htED2K});
     List.Update(Zeros.data(), static_cast<std::uint32_t>(C.Length));
     List.Final();
     THashList Digests;
-    List.GetDigests(Digests);
+    StoreDigests(List, Digests);
     EXPECT_EQ(Digests.GetDigest(htED2K).toStdString(), C.Ours);
     EXPECT_EQ(Digests.AlternateDigest(htED2K).toStdString(), C.RHash);
     EXPECT_EQ(Digests.AlternateDigest(htMD4), QString());
@@ -162,7 +164,7 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
   List.Update(Zeros.data(), 100);
   List.Final();
   THashList Digests;
-  List.GetDigests(Digests);
+  StoreDigests(List, Digests);
   EXPECT_EQ(Digests.AlternateDigest(htED2K), QString());
 }
 
@@ -177,11 +179,11 @@ TEST(ED2K, SingleChunkIsPlainMD4AndMultiChunkIsNot) {
   D.Init();
   D.Update(M.data(), ED2KChunkSize);
   D.Final();
-  EXPECT_EQ(D.GetDigest().toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize).data(), 16));
+  EXPECT_EQ(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize).data(), 16));
   D.Init();
   D.Update(M.data(), ED2KChunkSize + 1);
   D.Final();
-  EXPECT_NE(D.GetDigest().toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize + 1).data(), 16));
+  EXPECT_NE(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize + 1).data(), 16));
 }
 
 TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
@@ -195,7 +197,7 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
   D.Init();
   D.Update(Abc.data(), 3);
   D.Final();
-  EXPECT_EQ(D.GetDigest(), Expected);
+  EXPECT_EQ(HexText(D), Expected);
   // After a finished two-chunk message.
   D.Init();
   D.Update(M.data(), 2 * ED2KChunkSize);
@@ -203,7 +205,7 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
   D.Init();
   D.Update(Abc.data(), 3);
   D.Final();
-  EXPECT_EQ(D.GetDigest(), Expected);
+  EXPECT_EQ(HexText(D), Expected);
 }
 
 TEST(ED2K, EmptyMessageIsMD4OfNothing) {
@@ -214,8 +216,8 @@ TEST(ED2K, EmptyMessageIsMD4OfNothing) {
   D.Init();
   D.Update(Message().data(), 0);
   D.Final();
-  EXPECT_EQ(D.GetDigest().toStdString(), Hex(OpenSSLMD4(nullptr, 0).data(), 16));
-  EXPECT_EQ(D.GetAlternateDigest(), QString()) << "nor the variant of the message before";
+  EXPECT_EQ(HexText(D).toStdString(), Hex(OpenSSLMD4(nullptr, 0).data(), 16));
+  EXPECT_EQ(QString::fromStdString(D.AlternateHexDigest()), QString()) << "nor the variant of the message before";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Hash-type names, sets and the digest-text helpers.
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "uHashTypes.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,13 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
     EXPECT_EQ(Row.type, T);
     EXPECT_EQ(HashTypeDigestSizes[T], Row.digest_size);
     EXPECT_TRUE(QString::fromLatin1(Row.row_name).contains(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9_]*$"))));
-    const auto D = TDigestor::CreateDigestor(T);
+    const auto D = Digestor::Create(T);
     bool SawLetter = false;
     for (int Length = 0; Length < 40; ++Length) {
       D->Init();
-      D->UpdateString(QByteArray(Length, 'x'));
+      D->UpdateText(TextOf(QByteArray(Length, 'x')));
       D->Final();
-      const QString Text = D->GetDigest();
+      const QString Text = HexText(*D);
       ASSERT_EQ(Text.size(), 2 * Row.digest_size);
       for (QChar C : Text) {
         SawLetter = SawLetter || C.isLetter();

@@ -3,7 +3,8 @@
 // the ED2K chunk boundaries are hashed on it; entries the CPU (or DIGESTOR_CPU_MASK) rules
 // out are skipped by name. Also the tables' own rules and the mask's parsing.
 #include "HashVectors.h"
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "uKernelTable.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ class KernelPath : public ::testing::TestWithParam<TKernelPath> {
 
 TEST_P(KernelPath, KnownAnswersFedEveryWay) {
   ForEachType([](THashType T) {
-    const auto D = TDigestor::CreateDigestor(T);
+    const auto D = Digestor::Create(T);
     std::mt19937 Rng(777);
     for (const THashVector& V : LoadHashVectors(T)) {
       if (V.Repeat != 1) continue;  // the long inputs have a table of their own
@@ -129,7 +130,7 @@ TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
   // 256 KiB pieces as the worker feeds them, the last one short.
   static const QByteArray Piece(262144, 'a');
   ForEachType([](THashType T) {
-    const auto D = TDigestor::CreateDigestor(T);
+    const auto D = Digestor::Create(T);
     for (const TLongInput& L : LongInputs) {
       if (L.Type != T) continue;
       D->Init();
@@ -139,8 +140,8 @@ TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
         Left -= N;
       }
       D->Final();
-      EXPECT_TRUE(SameDigest(D->GetDigest().toStdString(), L.Expected))
-          << L.Count << " x \"a\": " << D->GetDigest().toStdString();
+      EXPECT_TRUE(SameDigest(HexText(*D).toStdString(), L.Expected))
+          << L.Count << " x \"a\": " << HexText(*D).toStdString();
     }
   });
 }

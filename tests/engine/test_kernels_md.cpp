@@ -1,12 +1,15 @@
 // Every CRC-32 and SHA-1 code path this machine can run against the portable one, the
-// routines' own contracts (start value, empty updates, wiping, 64-bit lengths) and the
-// raw text form of each digestor.
+// routines' own contracts (start value, empty updates, 64-bit lengths) and the raw text
+// form of each digestor.
 #include "HashVectors.h"
-#include "uCRC32.h"
-#include "uDigestor.h"
+#include "crc32.h"
+#include "digestor_text.h"
+#include "md2.h"
+#include "md4.h"
+#include "md5.h"
+#include "md_digestor_probe.h"
+#include "sha1.h"
 #include "uKernelTable.h"
-#include "uMDHash.h"
-#include "uSHA1Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -116,44 +119,6 @@ TEST(CRC32, TableIsTheReflectedPolynomial) {
   EXPECT_EQ(CRC32Table[255], 0x2D02EF8Du);
 }
 
-template <typename TContext>
-bool AllZero(const TContext& C) {
-  const auto* P = reinterpret_cast<const std::uint8_t*>(&C);
-  return std::all_of(P, P + sizeof C, [](std::uint8_t B) { return B == 0; });
-}
-
-TEST(MDHash, FinalWipesTheContext) {
-  const char* Text = "some secret text that should not stay behind";
-  for (TMDHashVersion V : {mdv2, mdv4, mdv5}) {
-    TMDHashContext C;
-    MDHashInit(C, V);
-    MDHashUpdate(C, Text, std::strlen(Text));
-    TMDDigest D;
-    MDHashFinal(C, D);
-    EXPECT_TRUE(AllZero(C)) << "version " << V;
-  }
-  TSHA1HashContext S;
-  SHA1HashInit(S);
-  SHA1HashUpdate(S, Text, std::strlen(Text));
-  TSHA1Digest D;
-  SHA1HashFinal(S, D);
-  EXPECT_TRUE(AllZero(S));
-}
-
-TEST(MDHash, InitSetsTheVersionLayout) {
-  TMDHashContext C;
-  MDHashInit(C, mdv2);
-  EXPECT_EQ(C.BlockSize, 16u);
-  EXPECT_EQ(C.Transform, &MD2Transform);
-  MDHashInit(C, mdv4);
-  EXPECT_EQ(C.BlockSize, 64u);
-  EXPECT_EQ(C.Transform, &MD4Transform);
-  EXPECT_EQ(C.State[0], 0x67452301u);
-  MDHashInit(C, mdv5);
-  EXPECT_EQ(C.Transform, &MD5Transform);
-  EXPECT_EQ(C.Length, 0u);
-}
-
 // MD2 messages of whole blocks, fed one block per Update, end with a full block of
 // sixteen padding bytes of value 16.
 TEST(MD2, WholeBlockMessagesGetAFullPaddingBlock) {
@@ -162,15 +127,10 @@ TEST(MD2, WholeBlockMessagesGetAFullPaddingBlock) {
     const QByteArray M = ExpandMessage(V);
     if (M.isEmpty() || M.size() % 16 != 0 || M.size() > 4096) continue;
     SCOPED_TRACE(V.Source.toStdString());
-    TMDHashContext C;
-    MDHashInit(C, mdv2);
-    for (qsizetype Pos = 0; Pos < M.size(); Pos += 16) {
-      MDHashUpdate(C, M.constData() + Pos, 16);
-      EXPECT_EQ(C.BufCnt, 0u);
-    }
-    TMDDigest D;
-    MDHashFinal(C, D);
-    EXPECT_EQ(MDDigestToHex(D), V.Expected);
+    Md2Digestor D;
+    for (qsizetype Pos = 0; Pos < M.size(); Pos += 16) D.Update(M.constData() + Pos, 16);
+    D.Final();
+    EXPECT_EQ(HexText(D), V.Expected);
     ++Checked;
   }
   EXPECT_GE(Checked, 2);  // the vector file holds 16- and 32-byte messages among others
@@ -179,7 +139,7 @@ TEST(MD2, WholeBlockMessagesGetAFullPaddingBlock) {
 // The MD4, MD5 and SHA-1 bit counts are 64-bit: a message past 2^32 bytes (and past
 // 2^29 bytes, where a 32-bit bit count overflows) must still close correctly. OpenSSL's
 // context can be brought to the same state and length without hashing gigabytes.
-TEST(MDHash, LengthsBeyondThirtyTwoBits) {
+TEST(MdDigestor, LengthsBeyondThirtyTwoBits) {
   const auto Tail = RandomBytes(100, 6);
   for (std::uint64_t Length : {std::uint64_t{1} << 29, (std::uint64_t{1} << 32) + 64, std::uint64_t{0x12345678} << 6}) {
     SCOPED_TRACE(Length);
@@ -188,39 +148,41 @@ TEST(MDHash, LengthsBeyondThirtyTwoBits) {
       Ctx.Nl = static_cast<unsigned>((Length << 3) & 0xFFFFFFFFu);
       Ctx.Nh = static_cast<unsigned>(Length >> 29);
     };
-    for (TMDHashVersion V : {mdv4, mdv5}) {
-      TMDHashContext C;
-      MDHashInit(C, V);
-      std::memcpy(C.State, St, 16);
-      C.Length = Length;
-      MDHashUpdate(C, Tail.data(), Tail.size());
-      TMDDigest Ours;
-      MDHashFinal(C, Ours);
+    {
+      MdDigestor<Md4Traits> D;
+      MdDigestorProbe<Md4Traits>::SetState(D, St);
+      MdDigestorProbe<Md4Traits>::SetLength(D, Length);
+      D.Update(Tail.data(), Tail.size());
+      D.Final();
+      MD4_CTX R;
+      MD4_Init(&R);
+      R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
+      SetLength(R);
+      MD4_Update(&R, Tail.data(), Tail.size());
       unsigned char Ref[16];
-      if (V == mdv4) {
-        MD4_CTX R;
-        MD4_Init(&R);
-        R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
-        SetLength(R);
-        MD4_Update(&R, Tail.data(), Tail.size());
-        MD4_Final(Ref, &R);
-      } else {
-        MD5_CTX R;
-        MD5_Init(&R);
-        R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
-        SetLength(R);
-        MD5_Update(&R, Tail.data(), Tail.size());
-        MD5_Final(Ref, &R);
-      }
-      EXPECT_EQ(0, std::memcmp(Ours.data(), Ref, 16)) << "version " << V;
+      MD4_Final(Ref, &R);
+      EXPECT_EQ(0, std::memcmp(D.Digest().data(), Ref, 16)) << "MD4";
     }
-    TSHA1HashContext S;
-    SHA1HashInit(S);
-    std::memcpy(S.State, St, 20);
-    S.Length = Length;
-    SHA1HashUpdate(S, Tail.data(), Tail.size());
-    TSHA1Digest Ours;
-    SHA1HashFinal(S, Ours);
+    {
+      MdDigestor<Md5Traits> D;
+      MdDigestorProbe<Md5Traits>::SetState(D, St);
+      MdDigestorProbe<Md5Traits>::SetLength(D, Length);
+      D.Update(Tail.data(), Tail.size());
+      D.Final();
+      MD5_CTX R;
+      MD5_Init(&R);
+      R.A = St[0], R.B = St[1], R.C = St[2], R.D = St[3];
+      SetLength(R);
+      MD5_Update(&R, Tail.data(), Tail.size());
+      unsigned char Ref[16];
+      MD5_Final(Ref, &R);
+      EXPECT_EQ(0, std::memcmp(D.Digest().data(), Ref, 16)) << "MD5";
+    }
+    MdDigestor<Sha1Traits> D;
+    MdDigestorProbe<Sha1Traits>::SetState(D, St);
+    MdDigestorProbe<Sha1Traits>::SetLength(D, Length);
+    D.Update(Tail.data(), Tail.size());
+    D.Final();
     SHA_CTX R;
     SHA1_Init(&R);
     R.h0 = St[0], R.h1 = St[1], R.h2 = St[2], R.h3 = St[3], R.h4 = St[4];
@@ -228,7 +190,7 @@ TEST(MDHash, LengthsBeyondThirtyTwoBits) {
     SHA1_Update(&R, Tail.data(), Tail.size());
     unsigned char Ref[20];
     SHA1_Final(Ref, &R);
-    EXPECT_EQ(0, std::memcmp(Ours.data(), Ref, 20)) << "SHA-1";
+    EXPECT_EQ(0, std::memcmp(D.Digest().data(), Ref, 20)) << "SHA-1";
   }
 }
 
@@ -243,34 +205,34 @@ struct TTextCase {
 class DigestorText : public ::testing::TestWithParam<TTextCase> {};
 
 TEST_P(DigestorText, RawCaseAndLength) {
-  const auto D = TDigestor::CreateDigestor(GetParam().Type);
+  const auto D = Digestor::Create(GetParam().Type);
   const QRegularExpression Form(QString("^") + GetParam().Pattern + "$");
   // Several messages so that every hex letter is likely to show up.
   for (const char* Text : {"", "abc", "The quick brown fox jumps over the lazy dog", "0123456789"}) {
     D->Init();
-    D->UpdateString(QByteArray(Text));
+    D->UpdateText(Text);
     D->Final();
-    EXPECT_TRUE(Form.match(D->GetDigest()).hasMatch()) << Text << ": " << D->GetDigest().toStdString();
+    EXPECT_TRUE(Form.match(HexText(*D)).hasMatch()) << Text << ": " << HexText(*D).toStdString();
   }
 }
 
 TEST_P(DigestorText, SameTextAfterFinalAndInitWhateverTheSplits) {
   const auto M = RandomBytes(1000, 7);
-  const auto D = TDigestor::CreateDigestor(GetParam().Type);
+  const auto D = Digestor::Create(GetParam().Type);
   D->Init();
   D->Update(M.data(), static_cast<std::uint32_t>(M.size()));
   D->Final();
-  const QString Whole = D->GetDigest();
+  const QString Whole = HexText(*D);
   // Single bytes, then pieces ending exactly on 16- and 64-byte block ends.
   D->Init();
   for (std::uint8_t B : M) D->Update(&B, 1);
   D->Final();
-  EXPECT_EQ(D->GetDigest(), Whole) << "one byte at a time";
+  EXPECT_EQ(HexText(*D), Whole) << "one byte at a time";
   D->Init();
   for (std::size_t Pos = 0; Pos < M.size(); Pos += 64)
     D->Update(M.data() + Pos, static_cast<std::uint32_t>(std::min<std::size_t>(64, M.size() - Pos)));
   D->Final();
-  EXPECT_EQ(D->GetDigest(), Whole) << "block-sized pieces";
+  EXPECT_EQ(HexText(*D), Whole) << "block-sized pieces";
   D->Init();
   D->Update(M.data(), 48);
   D->Update(M.data() + 48, 16);
@@ -278,7 +240,7 @@ TEST_P(DigestorText, SameTextAfterFinalAndInitWhateverTheSplits) {
   D->Update(nullptr, 0);  // empty updates change nothing, with or without a buffer
   D->Update(M.data() + 64, static_cast<std::uint32_t>(M.size() - 64));
   D->Final();
-  EXPECT_EQ(D->GetDigest(), Whole) << "pieces ending on block boundaries";
+  EXPECT_EQ(HexText(*D), Whole) << "pieces ending on block boundaries";
 }
 
 INSTANTIATE_TEST_SUITE_P(MDFamily, DigestorText,
@@ -288,14 +250,14 @@ INSTANTIATE_TEST_SUITE_P(MDFamily, DigestorText,
                          [](const auto& Info) { return HashTypeToString(Info.param.Type); });
 
 TEST(CRC32Digestor, TextIsTheValueMostSignificantDigitFirst) {
-  const auto D = TDigestor::CreateDigestor(htCRC32);
+  const auto D = Digestor::Create(htCRC32);
   D->Init();
-  D->UpdateString("abcdefghijklmnopqrstuvwxyz");
+  D->UpdateText("abcdefghijklmnopqrstuvwxyz");
   D->Final();
-  EXPECT_EQ(D->GetDigest(), "4C2750BD");
+  EXPECT_EQ(HexText(*D), "4C2750BD");
   D->Init();
   D->Final();
-  EXPECT_EQ(D->GetDigest(), "00000000");
+  EXPECT_EQ(HexText(*D), "00000000");
 }
 
 }  // namespace

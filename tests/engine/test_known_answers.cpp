@@ -2,7 +2,8 @@
 // times in a row, after a discarded message, from a misaligned buffer and in random
 // pieces.
 #include "HashVectors.h"
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class KnownAnswers : public ::testing::TestWithParam<THashType> {};
 TEST_P(KnownAnswers, PublishedVectors) {
   const auto Vectors = LoadHashVectors(GetParam());
   ASSERT_FALSE(Vectors.empty());
-  auto D = TDigestor::CreateDigestor(GetParam());
+  auto D = Digestor::Create(GetParam());
   for (const auto& V : Vectors) {
     SCOPED_TRACE(V.Source.toStdString());
     EXPECT_TRUE(SameDigest(HashVector(*D, V).toStdString(), V.Expected.toStdString()))
@@ -23,14 +24,14 @@ TEST_P(KnownAnswers, PublishedVectors) {
 
 TEST_P(KnownAnswers, RepeatedAndAfterDiscardedMessage) {
   const auto Vectors = LoadHashVectors(GetParam());
-  auto D = TDigestor::CreateDigestor(GetParam());
+  auto D = Digestor::Create(GetParam());
   for (const auto& V : Vectors)
     if (V.Repeat == 1) ExpectRepeatedAndAfterDiscard(*D, V);
 }
 
 TEST_P(KnownAnswers, MisalignedBufferAndRandomSplits) {
   const auto Vectors = LoadHashVectors(GetParam());
-  auto D = TDigestor::CreateDigestor(GetParam());
+  auto D = Digestor::Create(GetParam());
   std::mt19937 Rng(12345);
   for (const auto& V : Vectors)
     if (V.Repeat * V.Message.size() <= 2'000'000) ExpectMisalignedAndSplit(*D, V, Rng);

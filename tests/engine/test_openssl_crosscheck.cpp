@@ -1,6 +1,7 @@
 // Our digests against independent implementations (OpenSSL's libcrypto, zlib's crc32)
 // over random messages of random lengths.
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -50,7 +51,7 @@ TEST(CrossCheck, OpenSSLOverRandomMessages) {
   std::mt19937 Rng(2024);
   for (const auto& P : Pairs) {
     SCOPED_TRACE(P.OpenSSLName);
-    auto D = TDigestor::CreateDigestor(P.Type);
+    auto D = Digestor::Create(P.Type);
     for (int I = 0; I < 60; ++I) {
       const int Length = I < 40 ? std::uniform_int_distribution<int>(0, 700)(Rng)
                                 : std::uniform_int_distribution<int>(0, 3'000'000)(Rng);
@@ -59,24 +60,24 @@ TEST(CrossCheck, OpenSSLOverRandomMessages) {
       const QString Expected = Reference(P.OpenSSLName, M);
       ASSERT_FALSE(Expected.isEmpty()) << "OpenSSL lacks " << P.OpenSSLName;
       D->Init();
-      D->UpdateString(M);
+      D->UpdateText(TextOf(M));
       D->Final();
-      EXPECT_TRUE(SameDigest(D->GetDigest().toStdString(), Expected.toStdString())) << "length " << Length;
+      EXPECT_TRUE(SameDigest(HexText(*D).toStdString(), Expected.toStdString())) << "length " << Length;
     }
   }
 }
 
 TEST(CrossCheck, ZlibCrc32OverRandomMessages) {
   std::mt19937 Rng(77);
-  auto D = TDigestor::CreateDigestor(htCRC32);
+  auto D = Digestor::Create(htCRC32);
   for (int I = 0; I < 200; ++I) {
     const int Length = std::uniform_int_distribution<int>(0, I < 150 ? 600 : 1'000'000)(Rng);
     QByteArray M(Length, Qt::Uninitialized);
     for (char& C : M) C = static_cast<char>(Rng());
     const uLong Expected = crc32(0L, reinterpret_cast<const Bytef*>(M.constData()), static_cast<uInt>(M.size()));
     D->Init();
-    D->UpdateString(M);
+    D->UpdateText(TextOf(M));
     D->Final();
-    EXPECT_EQ(D->GetDigest(), QStringLiteral("%1").arg(Expected, 8, 16, QLatin1Char('0')).toUpper()) << Length;
+    EXPECT_EQ(HexText(*D), QStringLiteral("%1").arg(Expected, 8, 16, QLatin1Char('0')).toUpper()) << Length;
   }
 }

@@ -1,7 +1,8 @@
 // Any way of cutting a message into updates gives the one-shot digest: random split
 // points, one byte at a time, and cuts that fall exactly on block boundaries.
 #include "HashVectors.h"
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,14 @@ QByteArray RandomBytes(std::mt19937& Rng, int Size) {
   return B;
 }
 
-QString OneShot(TDigestor& D, const QByteArray& M) {
+QString OneShot(Digestor& D, const QByteArray& M) {
   D.Init();
   D.Update(M.constData(), static_cast<std::uint32_t>(M.size()));
   D.Final();
-  return D.GetDigest();
+  return HexText(D);
 }
 
-QString InPieces(TDigestor& D, const QByteArray& M, const std::vector<int>& Cuts) {
+QString InPieces(Digestor& D, const QByteArray& M, const std::vector<int>& Cuts) {
   D.Init();
   int Pos = 0;
   for (int Cut : Cuts) {
@@ -31,14 +32,14 @@ QString InPieces(TDigestor& D, const QByteArray& M, const std::vector<int>& Cuts
   }
   D.Update(M.constData() + Pos, static_cast<std::uint32_t>(M.size() - Pos));
   D.Final();
-  return D.GetDigest();
+  return HexText(D);
 }
 
 class Streaming : public ::testing::TestWithParam<THashType> {};
 
 TEST_P(Streaming, SplitsGiveTheOneShotDigest) {
   std::mt19937 Rng(static_cast<unsigned>(GetParam()) * 7919u);
-  auto D = TDigestor::CreateDigestor(GetParam());
+  auto D = Digestor::Create(GetParam());
   const int Lengths[] = {0, 1, 15, 16, 17, 55, 56, 63, 64, 65, 111, 112, 127, 128, 129, 1000, 4097, 20000};
   for (int Length : Lengths) {
     SCOPED_TRACE(Length);

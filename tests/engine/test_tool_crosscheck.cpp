@@ -5,7 +5,8 @@
 // kernel this CPU runs, fed whole, in 256 KiB pieces and in random splits.
 #include "HashVectors.h"
 #include "ToolReference.h"
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "uKernelTable.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,12 @@ const std::vector<qsizetype>& Lengths() {
 }
 
 QString Ours(THashType Type, const QByteArray& M, qsizetype Piece) {
-  const auto D = TDigestor::CreateDigestor(Type);
+  const auto D = Digestor::Create(Type);
   D->Init();
   for (qsizetype At = 0; At < M.size(); At += Piece)
     D->Update(M.constData() + At, static_cast<std::uint32_t>(std::min(Piece, M.size() - At)));
   D->Final();
-  return D->GetDigest();
+  return HexText(*D);
 }
 
 struct TToolType {

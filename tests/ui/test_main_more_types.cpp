@@ -5,11 +5,12 @@
 // what is shown or logged, and a checksum list of a newer type is verified without its row.
 #include "test_main_fixture.h"
 
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fLogViewer.h"
 #include "fSaveLog.h"
-#include "uDigestor.h"
 #include "uHashRows.h"
 #include "uSettings.h"
 
@@ -24,12 +25,12 @@ namespace {
 
 // The engine's digest of Data, as the window shows it (lower case).
 QString EngineDigest(THashType Type, const QByteArray& Data) {
-  TDigestorList Digestors;
+  DigestorList Digestors;
   Digestors.Init(THashTypes{Type});
-  Digestors.UpdateString(Data);
+  Digestors.UpdateText(TextOf(Data));
   Digestors.Final();
   THashList Hashes;
-  Digestors.GetDigests(Hashes);
+  StoreDigests(Digestors, Hashes);
   return QString::fromStdString(FormatDigest(Hashes.GetDigest(Type).toStdString(), false));
 }
 

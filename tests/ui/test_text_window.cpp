@@ -2,8 +2,9 @@
 // for each encoding (checked through the digestor list, as the main window hashes them),
 // the text box showing what was hashed, CTRL+Enter against Enter, re-hashing on a change
 // of encoding only while the window is shown, and the busy cursor.
+#include "digest_texts.h"
+#include "digestor_text.h"
 #include "fText.h"
-#include "uDigestor.h"
 #include "uHashList.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,12 @@
 namespace {
 
 QString Md5Of(const QByteArray& Data) {
-  TDigestorList List;
+  DigestorList List;
   List.Init({htMD5});
-  List.UpdateString(Data);
+  List.UpdateText(TextOf(Data));
   List.Final();
   THashList Hashes;
-  List.GetDigests(Hashes);
+  StoreDigests(List, Hashes);
   return Hashes.GetDigest(htMD5).toLower();
 }
 

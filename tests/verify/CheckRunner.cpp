@@ -1,6 +1,7 @@
 #include "CheckRunner.h"
 
-#include "uDigestor.h"
+#include "digest_texts.h"
+#include "digestor_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, boo
   };
   const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) return Fail(errno);
-  TDigestorList List;
+  DigestorList List;
   List.Init(Types);
   std::vector<char> Block(256 * 1024);
   for (;;) {
@@ -35,7 +36,7 @@ bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, boo
   ::close(Fd);
   List.Final();
   Digests.Clear();
-  List.GetDigests(Digests);
+  StoreDigests(List, Digests);
   return true;
 }
 

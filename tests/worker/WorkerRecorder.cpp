@@ -1,5 +1,8 @@
 #include "WorkerRecorder.h"
 
+#include "digest_texts.h"
+#include "digestor_text.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,12 +86,12 @@ void WriteFile(const QString& Path, const QByteArray& Content) {
 }
 
 QString DigestOf(THashType Type, const QByteArray& Content) {
-  TDigestorList L;
+  DigestorList L;
   L.Init({Type});
-  L.UpdateString(Content);
+  L.UpdateText(TextOf(Content));
   L.Final();
   THashList H;
-  L.GetDigests(H);
+  StoreDigests(L, H);
   return H.GetDigest(Type);
 }
 

@@ -1,6 +1,7 @@
 // The ring-and-threads pipeline against the one-thread digestor list: the same digests
 // over boundary sizes and thread counts, aborts mid-message, reuse over many messages,
 // the grouping by cost and the misuse that must be refused.
+#include "digest_texts.h"
 #include "uDigestorPipeline.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,13 @@ std::vector<std::uint8_t> Bytes(std::int64_t Size, std::uint32_t Seed) {
 }
 
 THashList Expected(THashTypes Types, const std::vector<std::uint8_t>& Data) {
-  TDigestorList List;
+  DigestorList List;
   List.Init(Types);
   for (std::size_t Done = 0; Done < Data.size(); Done += Block)
     List.Update(Data.data() + Done, static_cast<std::uint32_t>(std::min<std::size_t>(Block, Data.size() - Done)));
   List.Final();
   THashList Digests;
-  List.GetDigests(Digests);
+  StoreDigests(List, Digests);
   return Digests;
 }
 

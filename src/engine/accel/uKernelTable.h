@@ -7,7 +7,6 @@
 #include "uCpuFeatures.h"
 #include "uHashTypes.h"
 #include "uKernels.h"
-#include "uMDHash.h"
 
 #include <array>
 #include <atomic>
@@ -107,9 +106,9 @@ class TKernelTable final : public TKernelSwitch {
 
 // The tables, defined beside each algorithm's portable code.
 extern constinit TKernelTable<TCRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels;
-extern constinit TKernelTable<TMDTransform, 1> MD2Kernels;
-extern constinit TKernelTable<TMDTransform, 1> MD4Kernels;
-extern constinit TKernelTable<TMDTransform, 1> MD5Kernels;
+extern constinit TKernelTable<TMd2BlockFunction, 1> MD2Kernels;
+extern constinit TKernelTable<TBlockFunction32, 1> MD4Kernels;
+extern constinit TKernelTable<TBlockFunction32, 1> MD5Kernels;
 extern constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels;
 extern constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels;
 extern constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels;

@@ -1,7 +1,8 @@
 // The code paths of the engine's block functions and of CRC-32: their function types and
 // every entry point, the portable ones and the accelerated ones.
 //
-// This is the one header an accelerated unit (accel/*.cpp, compiled with its own
+// This is the one header an accelerated unit (crc32/crc32_pclmul.cpp and the other files
+// named for their instruction set, beside their algorithm, each compiled with its own
 // instruction-set flags) includes besides the intrinsics. It declares functions and
 // constant data only: an inline function of another header, compiled in such a unit,
 // could be the copy the linker hands to the rest of the program, in an instruction set
@@ -26,6 +27,10 @@ using TCRC32Function = std::uint32_t (*)(std::uint32_t Register, const std::uint
 // chaining words in State.
 using TBlockFunction32 = void (*)(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 using TBlockFunction64 = void (*)(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
+// MD2's block function: Blocks 16-byte blocks of Data into its 16 state bytes and its
+// 16 checksum bytes.
+using TMd2BlockFunction = void (*)(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data,
+                                   std::size_t Blocks);
 
 // BLAKE3: Count inputs of Blocks whole 64-byte blocks each, every one started from Key;
 // input I runs at counter Counter (+ I when IncrementCounter), its first block adds
@@ -46,6 +51,9 @@ inline constexpr std::uint8_t Blake3Schedule[7][16] = {
     {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13}};
 
 std::uint32_t CRC32Portable(std::uint32_t Register, const std::uint8_t* Data, std::size_t Count);
+void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data, std::size_t Blocks);
+void Md4CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
+void Md5CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
@@ -56,18 +64,18 @@ void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count
                             std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);
 
 #if DIGESTOR_X86_KERNELS
-// accel/crc32_pclmul.cpp, accel/crc32_vpclmul.cpp: carry-less multiply folding.
+// crc32/crc32_pclmul.cpp, crc32/crc32_vpclmul.cpp: carry-less multiply folding.
 std::uint32_t CRC32Pclmul(std::uint32_t Register, const std::uint8_t* Data, std::size_t Count);
 std::uint32_t CRC32Vpclmul(std::uint32_t Register, const std::uint8_t* Data, std::size_t Count);
-// accel/sha1_shani.cpp, accel/sha256_shani.cpp: the SHA extensions with SSE4.1/SSSE3.
+// sha1/sha1_shani.cpp, sha2/sha256_shani.cpp: the SHA extensions with SSE4.1/SSSE3.
 void SHA1BlocksShaNi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Sha256CompressShaNi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
-// accel/sha512_avx2.cpp: AVX2 message schedule, BMI2 rounds.
+// sha2/sha512_avx2.cpp: AVX2 message schedule, BMI2 rounds.
 void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks);
-// accel/ripemd_bmi.cpp: the RIPEMD steps built with BMI1/BMI2.
+// ripemd/ripemd_bmi.cpp: the RIPEMD steps built with BMI1/BMI2.
 void Ripemd128CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
 void Ripemd160CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks);
-// accel/blake3_sse41.cpp, blake3_avx2.cpp, blake3_avx512.cpp: 4, 8 and 16 inputs at once.
+// blake3/blake3_sse41.cpp, blake3_avx2.cpp, blake3_avx512.cpp: 4, 8 and 16 inputs at once.
 void Blake3HashManySse41(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                          const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
                          std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out);

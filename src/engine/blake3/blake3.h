@@ -1,0 +1,80 @@
+// BLAKE3 (256-bit output, unkeyed hashing): the chunk state, the tree of chaining values
+// and the compression function. Whole runs of chunks go to the kernel table's
+// many-inputs function (uKernels.h), which the SIMD paths run several chunks at once.
+// Whole 256 KiB subtrees can be spread over a pool of threads (SetThreads).
+#pragma once
+
+#include "digestor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class TForkJoinPool;
+
+class TBLAKE3Hasher {
+ public:
+  static constexpr std::size_t ChunkSize = 1024;
+  static constexpr std::size_t BlockSize = 64;
+  static constexpr int DigestSize = 32;
+
+  // A whole subtree of this many bytes, starting at a multiple of it, is hashed on the
+  // pool when more than one thread is allowed.
+  static constexpr std::size_t ParallelBlockSize = 256 * ChunkSize;
+
+  TBLAKE3Hasher();
+  ~TBLAKE3Hasher();
+  TBLAKE3Hasher(const TBLAKE3Hasher&) = delete;
+  TBLAKE3Hasher& operator=(const TBLAKE3Hasher&) = delete;
+
+  // The threads a message may use, the caller's included (1, the default: no pool). The
+  // pool is made when a message first needs it and kept for every later one.
+  void SetThreads(unsigned Threads) { FThreads = Threads == 0 ? 1 : Threads; }
+  void Init();
+  void Update(const void* Data, std::size_t Count);
+  void Final(std::uint8_t (&Digest)[DigestSize]);
+
+ private:
+  // Merging is lazy: the newest entry waits for more input, since it may be the root's
+  // child. MergeStack keeps one entry per set bit of ChunksBefore.
+  void MergeStack(std::uint64_t ChunksBefore);
+  void PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore);
+  void CompressBufferedBlock(std::uint8_t Flags);
+  void FinishChunk();
+  void HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
+                   std::uint32_t (&Right)[8]) const;
+  void HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]);
+
+  // The chunk being filled: its chaining value, the block not yet compressed and the
+  // number of blocks already compressed.
+  std::uint32_t ChunkCv[8] = {};
+  std::uint8_t Block[BlockSize] = {};
+  std::size_t BlockFill = 0;
+  std::size_t BlocksCompressed = 0;
+  std::uint64_t ChunkCounter = 0;  // whole chunks before the one being filled
+  // Chaining values of finished subtrees, largest first: one per set bit of
+  // ChunkCounter, and one more until the next input merges it.
+  std::uint32_t Stack[56][8] = {};
+  int StackSize = 0;
+  unsigned FThreads = 1;
+  std::unique_ptr<TForkJoinPool> FPool;
+};
+
+// The BLAKE3 digestor (256-bit output, as b3sum prints it); whole 256 KiB blocks are
+// spread over the thread budget.
+class Blake3Digestor final : public Digestor {
+ public:
+  Blake3Digestor() : Digestor(htBLAKE3) {}
+  void Init() override { hasher_.Init(); }
+  void Update(const void* data, std::size_t size) override { hasher_.Update(data, size); }
+  void Final() override { hasher_.Final(digest_); }
+  std::span<const std::uint8_t> Digest() const override { return digest_; }
+  void SetThreadBudget(unsigned threads) override { hasher_.SetThreads(threads); }
+
+ private:
+  TBLAKE3Hasher hasher_;
+  std::uint8_t digest_[TBLAKE3Hasher::DigestSize] = {};
+};
+
+// The class name of the hash type table.
+using TDigestorBLAKE3 = Blake3Digestor;

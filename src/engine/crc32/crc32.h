@@ -1,0 +1,46 @@
+// CRC-32 of ISO-HDLC / IEEE 802.3 (reflected polynomial 0xEDB88320), as used by zip
+// and SFV files.
+#pragma once
+
+#include "digestor.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace crc32detail {
+constexpr std::array<std::uint32_t, 256> MakeTable() {
+  std::array<std::uint32_t, 256> T{};
+  for (std::uint32_t N = 0; N < 256; ++N) {
+    std::uint32_t C = N;
+    for (int K = 0; K < 8; ++K) C = (C & 1u) ? (C >> 1) ^ 0xEDB88320u : C >> 1;
+    T[N] = C;
+  }
+  return T;
+}
+}  // namespace crc32detail
+
+// Entry n is the CRC of the single byte n; built by the compiler, not at start-up.
+inline constexpr std::array<std::uint32_t, 256> CRC32Table = crc32detail::MakeTable();
+static_assert(CRC32Table[1] == 0x77073096u);
+
+// The CRC after Count more bytes of Buffer; Crc is the value returned by the previous
+// call (in its final, inverted form). Without a buffer it returns the start value 0.
+std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count);
+
+class Crc32Digestor final : public Digestor {
+ public:
+  Crc32Digestor() : Digestor(htCRC32) {}
+  void Init() override { crc_ = 0; }
+  void Update(const void* data, std::size_t size) override;
+  void Final() override;
+  // The number itself, most significant byte first (not its bytes in memory order).
+  std::span<const std::uint8_t> Digest() const override { return digest_; }
+
+ private:
+  std::uint32_t crc_ = 0;  // final (inverted) form after every update
+  std::uint8_t digest_[4] = {};
+};
+
+// The class name of the hash type table.
+using TDigestorCRC32 = Crc32Digestor;

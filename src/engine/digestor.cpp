@@ -1,0 +1,74 @@
+#include "digestor.h"
+
+#include "blake2b256.h"
+#include "blake3.h"
+#include "crc32.h"
+#include "ed2k.h"
+#include "evp_digestor.h"
+#include "md2.h"
+#include "md4.h"
+#include "md5.h"
+#include "ripemd128.h"
+#include "ripemd160.h"
+#include "sha1.h"
+#include "sha256.h"
+#include "sha512.h"
+#include "xxhash_digestors.h"
+
+std::string DigestHex(std::span<const std::uint8_t> bytes, THashTextCase text_case) {
+  const char* alphabet = text_case == hcUpper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string text(2 * bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text[2 * i] = alphabet[bytes[i] >> 4];
+    text[2 * i + 1] = alphabet[bytes[i] & 15];
+  }
+  return text;
+}
+
+namespace {
+
+// The stored name of a type of the table, else its ordinal.
+std::string TypeText(THashType type) {
+  if (HashTypeInfo(type).type != htNone) return std::string(HashTypeInfo(type).name);
+  return std::to_string(static_cast<int>(type));
+}
+
+}  // namespace
+
+UnsupportedHashType::UnsupportedHashType(THashType type)
+    : std::invalid_argument("Not supported hash type: " + TypeText(type)), type_(type) {}
+
+std::unique_ptr<Digestor> Digestor::Create(THashType type) {
+#define DIGESTOR_ALGORITHM_FACTORY(Type, Class, ...) \
+  case Type: return std::make_unique<Class>();
+  switch (type) {
+    DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_FACTORY)
+    default: break;
+  }
+#undef DIGESTOR_ALGORITHM_FACTORY
+  throw UnsupportedHashType(type);
+}
+
+DigestorList::DigestorList() = default;
+DigestorList::~DigestorList() = default;
+
+void DigestorList::Init(THashTypes types) {
+  types_ = THashTypes::FromMask(types.Mask() & EveryHashType().Mask());
+  ForEachHashType([&](THashType type) {
+    if (!types_.Contains(type)) return;
+    if (!digestors_[type]) digestors_[type] = Digestor::Create(type);
+    digestors_[type]->Init();
+  });
+}
+
+void DigestorList::Update(const void* data, std::size_t size) {
+  ForEachHashType([&](THashType type) {
+    if (types_.Contains(type)) digestors_[type]->Update(data, size);
+  });
+}
+
+void DigestorList::Final() {
+  ForEachHashType([&](THashType type) {
+    if (types_.Contains(type)) digestors_[type]->Final();
+  });
+}

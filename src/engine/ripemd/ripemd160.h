@@ -1,0 +1,22 @@
+// RIPEMD-160 (ISO/IEC 10118-3).
+#pragma once
+
+#include "md_hash.h"
+#include "uKernels.h"
+
+struct Ripemd160Traits {
+  using Word = std::uint32_t;
+  static constexpr std::size_t kStateWords = 5;
+  static constexpr std::size_t kDigestWords = 5;
+  static constexpr std::size_t kBlockSize = 64;
+  static constexpr std::endian kOrder = std::endian::little;
+  static constexpr THashType kType = htRIPEMD160;
+  static constexpr Word kInitialState[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+  // The entry of the algorithm's kernel table in use, chosen on first use (so that
+  // DIGESTOR_CPU_MASK is read when hashing starts).
+  static TBlockFunction32 Compressor();
+};
+
+extern template class MdDigestor<Ripemd160Traits>;
+// The class name of the hash type table.
+using TDigestorRIPEMD160 = MdDigestor<Ripemd160Traits>;

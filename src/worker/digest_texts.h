@@ -1,0 +1,21 @@
+// Where the engine's digests and errors meet the Qt side: digest texts for the log
+// record, and the translated report of a type this process cannot compute.
+#pragma once
+
+#include "digestor.h"
+#include "uHashList.h"
+
+#include <QString>
+#include <memory>
+
+// The digest text of a digestor's last message.
+inline QString DigestText(const Digestor& digestor) { return QString::fromLatin1(digestor.HexDigest()); }
+
+// Stores the digest (and the alternate digest, where there is one) of every enabled type
+// of list in target; other types of target stay.
+void StoreDigests(const DigestorList& list, THashList& target);
+void StoreDigest(const Digestor& digestor, THashList& target);
+
+// Digestor::Create, with an unsupported type raised as EDigestorError with the
+// translated text.
+std::unique_ptr<Digestor> CreateReportedDigestor(THashType type);
