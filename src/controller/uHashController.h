@@ -40,8 +40,6 @@ class THashControllerListener {
   virtual void NotificationsHandled() {}
 };
 
-class THashController;
-
 // How the controller's thread gets its turns, from the event loop it runs (the Qt side is
 // qt_delivery.h). The controller asks for two things: one call of TakeBatch on its thread
 // for each batch the worker announces, and one call of RunSlice after the event loop has
