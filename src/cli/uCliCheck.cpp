@@ -2,6 +2,7 @@
 
 #include "ChecksumStream.h"
 #include "checksum_file_texts.h"
+#include "qt_delivery.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
 #include "uCliRun.h"
@@ -392,6 +393,7 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   OpenReads.reserve(static_cast<qsizetype>(Window));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
+    AttachQtDelivery(*Controllers.back());
     Controllers.back()->SetListener(this);
     Controllers.back()->SliceBudgetMs = 1;
     TDigestorThread* Worker = Controllers.back()->Worker();

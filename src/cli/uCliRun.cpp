@@ -1,6 +1,7 @@
 #include "uCliRun.h"
 
 #include "cli_texts.h"
+#include "qt_delivery.h"
 
 #include "uFunctions.h"
 #include "uPathCodec.h"
@@ -123,6 +124,7 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
   Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
+    AttachQtDelivery(*Controllers.back());
     Controllers.back()->SetListener(this);
     // Short slices take the jobs' files in turns: a file done by one job waits less for the
     // files before it, done by the others.

@@ -8,16 +8,10 @@ constexpr std::size_t KeptNoticeCapacity = 256;
 
 THashController::THashController(TFileQueue& Queue, TLogMode LogMode, unsigned DigestorThreads)
     : FQueue(Queue), FLogMode(LogMode), FWorker(std::make_unique<TDigestorThread>(DigestorThreads)) {
-  FSliceTimer.setSingleShot(true);
-  FSliceTimer.setInterval(0);
-  // A slice handles the notifications for a few milliseconds, then lets the event loop
-  // run: however fast the worker is, the window stays responsive.
-  QObject::connect(&FSliceTimer, &QTimer::timeout, this, [this] {
-    if (HandleNotifications(SliceBudgetMs)) FSliceTimer.start();
-  });
-  FClock.start();
   FSpeedMeter.Reset(Now(), FWorker->TotalBytes());
 }
+
+void THashController::SetDelivery(std::unique_ptr<ControllerDelivery> Delivery) { delivery_ = std::move(Delivery); }
 
 THashController::~THashController() {
   FWorker->Detach();
@@ -28,7 +22,7 @@ THashController::~THashController() {
 bool THashController::Start() {
   FAnnounced = FQueue.Taken();
   FWorker->SetQueue(&FQueue);
-  FWorker->SetWindowHandle(this);
+  FWorker->SetReceiver(this);
   if (FWorker->StartRun()) return true;
   FWorker->Detach();
   return false;
@@ -39,29 +33,36 @@ void THashController::Cancel() {
   FWorker->RequestSkip();
 }
 
-bool THashController::event(QEvent* Event) {
-  if (Event->type() != TWorkerWakeEvent::EventType()) return QObject::event(Event);
+void THashController::NoticesWaiting() {
+  if (delivery_) delivery_->BatchReady();
+}
+
+void THashController::TakeBatch() {
   FWorker->TakeNotices(FNotices);
-  if (NoticesWaiting() && !FSliceTimer.isActive()) FSliceTimer.start();
-  return true;
+  if (NoticesLeft() && delivery_ && !delivery_->SliceScheduled()) delivery_->ScheduleSlice();
+}
+
+void THashController::RunSlice() {
+  // A slice handles the notifications for a few milliseconds, then lets the event loop
+  // run: however fast the worker is, the window stays responsive.
+  if (HandleNotifications(SliceBudgetMs) && delivery_) delivery_->ScheduleSlice();
 }
 
 void THashController::HandleWaitingNotifications() {
   FWorker->TakeNotices(FNotices);
   HandleNotifications(-1);
-  FSliceTimer.stop();
+  if (delivery_) delivery_->CancelSlice();
 }
 
-bool THashController::HandleNotifications(qint64 BudgetMs) {
-  QElapsedTimer Clock;
-  Clock.start();
+bool THashController::HandleNotifications(std::int64_t BudgetMs) {
+  const auto Begun = std::chrono::steady_clock::now();
   if (FListener) FListener->NotificationsStarting();
   int SinceCheck = 0;
-  while (NoticesWaiting()) {
+  while (NoticesLeft()) {
     // Taken off the list before it is handled: a listener may handle the next ones from
     // inside its own handling of this one (Clear Log does), in order.
     TWorkerNotice Notice = std::move(FNotices[FNextNotice++]);
-    if (!NoticesWaiting()) {
+    if (!NoticesLeft()) {
       // The storage serves the next batch; one far larger than usual gives its memory back.
       if (FNotices.capacity() > KeptNoticeCapacity)
         TWorkerNotices().swap(FNotices);
@@ -72,11 +73,11 @@ bool THashController::HandleNotifications(qint64 BudgetMs) {
     Apply(Notice);
     if (BudgetMs >= 0 && ++SinceCheck >= 16) {
       SinceCheck = 0;
-      if (Clock.elapsed() >= BudgetMs) break;
+      if (std::chrono::steady_clock::now() - Begun >= std::chrono::milliseconds(BudgetMs)) break;
     }
   }
   if (FListener) FListener->NotificationsHandled();
-  return NoticesWaiting();
+  return NoticesLeft();
 }
 
 THashFile* THashController::RecordOf(const TWorkerNotice& Notice) const {
@@ -138,7 +139,9 @@ TCompareModes::TResult THashController::CheckCompareModes(const THashFile& Recor
   return FCompareModes.Check(Record, FFileLog, CompareFiles);
 }
 
-double THashController::Now() const { return static_cast<double>(FClock.nsecsElapsed()) / 1e9; }
+double THashController::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
 
 void THashController::ResetSpeedMeter() { FSpeedMeter.Reset(Now(), FWorker->TotalBytes()); }
 

@@ -13,9 +13,8 @@
 #include "uSpeedMeter.h"
 #include "uThreads.h"
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 // Told what happened, on the controller's thread, in the worker's order.
@@ -41,7 +40,25 @@ class THashControllerListener {
   virtual void NotificationsHandled() {}
 };
 
-class THashController final : public QObject {
+// How the controller's thread gets its turns, from the event loop it runs (the Qt side is
+// qt_delivery.h). The controller asks for two things: one call of TakeBatch on its thread
+// for each batch the worker announces, and one call of RunSlice after the event loop has
+// had its turn, so that a long run of notifications never stalls the loop.
+class ControllerDelivery {
+ public:
+  virtual ~ControllerDelivery() = default;
+  // On the worker's thread, once per batch, with the worker's notice lock held: arranges
+  // one call of THashController::TakeBatch on the controller's thread, and does nothing else.
+  virtual void BatchReady() = 0;
+  // On the controller's thread: arranges one call of THashController::RunSlice once the
+  // event loop has had its turn (one call however often it is asked until then).
+  virtual void ScheduleSlice() = 0;
+  // On the controller's thread: the slice asked for is not wanted any more.
+  virtual void CancelSlice() = 0;
+  virtual bool SliceScheduled() const = 0;
+};
+
+class THashController final : private NoticeReceiver {
  public:
   enum TLogMode { lmKeep, lmDiscard };
 
@@ -50,6 +67,10 @@ class THashController final : public QObject {
   // DigestorThreads: what the worker's digestors may use (see TDigestorThread).
   explicit THashController(TFileQueue& Queue, TLogMode LogMode = lmKeep, unsigned DigestorThreads = 0);
   ~THashController() override;  // ends the worker's run and waits for it (one block at most)
+  // Set before Start: what delivers the worker's batches and the slices (without one,
+  // notifications are handled only when HandleWaitingNotifications is called).
+  void SetDelivery(std::unique_ptr<ControllerDelivery> Delivery);
+  ControllerDelivery* Delivery() const { return delivery_.get(); }
   THashController(const THashController&) = delete;
   THashController& operator=(const THashController&) = delete;
 
@@ -90,9 +111,14 @@ class THashController final : public QObject {
   void HandleWaitingNotifications();
   // Handles waiting notifications for about BudgetMs (all of them when negative); true
   // when some are left.
-  bool HandleNotifications(qint64 BudgetMs);
+  bool HandleNotifications(std::int64_t BudgetMs);
   // How long one slice may run before the event loop gets its turn again.
-  qint64 SliceBudgetMs = 8;
+  std::int64_t SliceBudgetMs = 8;
+  // For the delivery, on the controller's thread: takes the batch the worker announced and
+  // starts handling it in slices.
+  void TakeBatch();
+  // For the delivery: one slice of SliceBudgetMs; asks for the next while notices are left.
+  void RunSlice();
 
   // --- compare modes and speed -----------------------------------------------------
   TCompareModes& CompareModes() { return FCompareModes; }
@@ -103,10 +129,8 @@ class THashController final : public QObject {
   // Bytes read per second since the previous sample.
   std::int64_t SampleSpeed();
 
- protected:
-  bool event(QEvent* Event) override;
-
  private:
+  void NoticesWaiting() override;  // the worker's thread: a batch is ready
   void Apply(TWorkerNotice& Notice);
   // The record Notice is about, when it is still the one being worked on.
   THashFile* RecordOf(const TWorkerNotice& Notice) const;
@@ -124,11 +148,12 @@ class THashController final : public QObject {
   bool FCurrentDone = true;
   TWorkerNotices FNotices;
   std::size_t FNextNotice = 0;  // FNotices before it are handled
-  bool NoticesWaiting() const { return FNextNotice < FNotices.size(); }
-  QTimer FSliceTimer;
+  bool NoticesLeft() const { return FNextNotice < FNotices.size(); }
   TCompareModes FCompareModes;
   TSpeedMeter FSpeedMeter;
-  QElapsedTimer FClock;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  // Goes after the worker: no batch is announced to a delivery that is gone.
+  std::unique_ptr<ControllerDelivery> delivery_;
   // Last: the worker's run ends before anything it reports into goes.
   std::unique_ptr<TDigestorThread> FWorker;
 };

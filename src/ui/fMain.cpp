@@ -2,6 +2,8 @@
 // settings, showing and closing, stay-on-top and the hints.
 #include "fMain.h"
 
+#include "qt_delivery.h"
+
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
 #include "uAddresses.h"
@@ -114,6 +116,7 @@ QColor BannerColor(const QPalette& Palette) {
 
 TFormMain::TFormMain(TFileQueue& Queue)
     : QMainWindow(nullptr), FQueue(Queue), FController(std::make_unique<THashController>(Queue)) {
+  AttachQtDelivery(*FController);
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
   setWindowIcon(AppIcon());

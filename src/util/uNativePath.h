@@ -4,25 +4,23 @@
 // relative to an open folder.
 #pragma once
 
+#include "path_at.h"
+
 #include <QString>
 
+// PathAt (path_at.h) for a carried name (see uPathCodec.h).
 class TPathAt {
  public:
   explicit TPathAt(const QString& Path);
-  ~TPathAt();
   TPathAt(const TPathAt&) = delete;
   TPathAt& operator=(const TPathAt&) = delete;
 
-  // The folder to pass to the *at calls (AT_FDCWD for a short path) and the name in it;
-  // when the folders on the way could not be opened, Error holds the errno and Folder is -1.
-  int Folder() const { return FFolder; }
-  const char* Name() const { return FName.constData(); }
-  int Error() const { return FError; }
+  int Folder() const { return at_.Folder(); }
+  const char* Name() const { return at_.Name(); }
+  int Error() const { return at_.Error(); }
 
  private:
-  QByteArray FName;
-  int FFolder;
-  int FError = 0;
+  const PathAt at_;
 };
 
 // The absolute path of Path as the system resolves it: its folder through realpath (links

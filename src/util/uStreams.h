@@ -2,12 +2,12 @@
 // for building whole files before they are written.
 #pragma once
 
+#include "file_reader.h"
+
 #include <QByteArray>
 #include <QString>
-#include <atomic>
 #include <cstdint>
-
-#include <sys/stat.h>
+#include <memory>
 
 class TStream {
  public:
@@ -47,47 +47,12 @@ class TMemoryStream final : public TStream {
   std::int64_t FPosition = 0;
 };
 
-// Ends the waits of reads that may block (pipes, FIFOs, terminals, devices): once Cancel
-// was called, such a read through a stream watching this token returns 0, as at the end,
-// until Reset. Cancel is safe in a signal handler.
-class TReadCancel {
- public:
-  TReadCancel();
-  ~TReadCancel();
-  TReadCancel(const TReadCancel&) = delete;
-  TReadCancel& operator=(const TReadCancel&) = delete;
-  void Cancel();
-  void Reset();
-  bool Cancelled() const { return FCancelled.load(); }
-  // Readable while cancelled; -1 when the system gave no descriptor (a wait then looks at
-  // the flag every PollFallbackMs).
-  int Handle() const { return FHandle; }
-  static constexpr int PollFallbackMs = 20;
-
- private:
-  int FHandle = -1;
-  std::atomic<bool> FCancelled{false};
-};
-
-// The token every blocking read of the process watches besides its own: digestor-cli
-// cancels it when a signal asks the program to end.
-TReadCancel& ProcessReadCancel();
-
-// Waits until Handle has something to read (or its end), for Events, or one of the tokens
-// (Cancel may be null; the process token is always watched) is cancelled: false then.
-// EventsMask is POLLIN or POLLOUT.
-bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel);
-
-// digestor-cli found descriptor 0 closed at its start (it holds /dev/null since): reading
-// standard input is then an error, "Bad file descriptor", as it would have been.
-void SetStandardInputClosed(bool Closed);
-
-// A file opened by descriptor. fmOpenRead takes a regular file only (a settings file that
-// is a FIFO or a device would block or never end) and refuses anything else without
-// blocking on it. fmOpenAny, for what the user names to be hashed, takes whatever the path
-// names but a folder: a regular file, a FIFO (opened without waiting for a writer; the
-// first read waits for one), a character or block device, a terminal. The path is a
-// carried name (see uPathCodec.h) of any length.
+// A file opened by descriptor, for a carried name (see uPathCodec.h); reading goes through
+// FileReader (file_reader.h), whose errors become the program's messages. fmOpenRead takes a regular file only (a
+// settings file that is a FIFO or a device would block or never end) and refuses anything else without blocking on it.
+// fmOpenAny, for what the user names to be hashed, takes whatever the path names but a folder: a regular file, a FIFO
+// (opened without waiting for a writer; the first read waits for one), a character or block device, a terminal. The
+// path is a carried name (see uPathCodec.h) of any length.
 class TFileStream final : public TStream {
  public:
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
@@ -103,19 +68,21 @@ class TFileStream final : public TStream {
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Size() const override;
-  std::int64_t Position() const override { return FPosition; }
+  std::int64_t Position() const override { return reader_ ? reader_->Position() : FPosition; }
   const QString& FileName() const { return FPath; }
   // False for files whose reported size says nothing about their length: an empty size
   // (pseudo-files such as /proc/version), any file on proc or sysfs, and everything that
   // is not a regular file. Such a file is read until a read returns nothing; for the others
   // the size bounds the read, so a file that shrinks while it is read is an error.
-  bool SizeIsLength() const { return FSizeIsLength; }
+  bool SizeIsLength() const { return !reader_ || reader_->SizeIsLength(); }
   // The size the file had when it was opened (Size asks again).
-  std::int64_t OpenedSize() const { return FOpenedSize; }
+  std::int64_t OpenedSize() const { return reader_ ? reader_->OpenedSize() : 0; }
   // A regular file on a real file system: one whose change while it is read can be told.
-  bool WatchesChanges() const { return FWatchChanges; }
+  bool WatchesChanges() const { return reader_ && reader_->WatchesChanges(); }
   // Set before reading: the token whose Cancel ends a waiting read.
-  void SetCancel(const TReadCancel* Cancel) { FCancel = Cancel; }
+  void SetCancel(const TReadCancel* Cancel) {
+    if (reader_) reader_->SetCancel(Cancel);
+  }
   // For a regular file: true when its size, modification or change time differ from when
   // it was opened, or its path now names another file (replaced, moved away or removed).
   bool ChangedSinceOpened() const;
@@ -125,14 +92,9 @@ class TFileStream final : public TStream {
 
  private:
   QString FPath;
-  int FHandle = -1;
-  std::int64_t FPosition = 0;
-  std::int64_t FOpenedSize = 0;
-  bool FSizeIsLength = true;
-  bool FWatchChanges = false;
-  bool FPolled = false;  // reads wait in poll: anything but a regular file
-  struct stat FOpened {};
-  const TReadCancel* FCancel = nullptr;
+  std::unique_ptr<FileReader> reader_;  // the reading modes
+  int FHandle = -1;                     // fmCreate
+  std::int64_t FPosition = 0;           // fmCreate
 };
 
 // The system's text for an errno value ("Permission denied", "File name too long", ...).

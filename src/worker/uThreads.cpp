@@ -3,52 +3,12 @@
 #include "uExceptions.h"
 #include "uLibCrypto.h"
 #include "uPathCodec.h"
-#include "uSanitizer.h"
 #include "uStreams.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <algorithm>
+#include <system_error>
 
 void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned, &sfilechanged, &sfilereadagain}); }
-
-namespace {
-
-// The worker's thread runs no event loop and receives no events: the dispatcher Qt would
-// make for it costs descriptors (a wake-up pipe per thread), which a low limit of open
-// files would run out of. This one holds none.
-class TIdleDispatcher final : public QAbstractEventDispatcher {
- public:
-  bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
-  void registerSocketNotifier(QSocketNotifier*) override {}
-  void unregisterSocketNotifier(QSocketNotifier*) override {}
-  void registerTimer(int, qint64, Qt::TimerType, QObject*) override {}
-  bool unregisterTimer(int) override { return false; }
-  bool unregisterTimers(QObject*) override { return false; }
-  QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
-  int remainingTime(int) override { return -1; }
-  void wakeUp() override {}
-  void interrupt() override {}
-};
-
-}  // namespace
-
-QEvent::Type TWorkerWakeEvent::EventType() {
-  static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 10));
-  return Type;
-}
-
-// Qt's queue of posted events synchronises out of ThreadSanitizer's sight, and every event
-// filter reads the event before its receiver does. The wake carries no data: the worker's
-// writes in making it are kept from the sanitizer, so that none of those reads is a race.
-static void PostWake(QObject* Target) {
-  TWorkerWakeEvent* Event;
-  {
-    const TSanitizerIgnoreScope Unwatched;
-    Event = new TWorkerWakeEvent;
-  }
-  QCoreApplication::postEvent(Target, Event);
-}
 
 // --- TFileQueue -------------------------------------------------------------------
 
@@ -143,12 +103,11 @@ TDigestorThread::~TDigestorThread() {
 }
 
 void TDigestorThread::WaitForEnd() {
-  wait();
-  // QThread::wait synchronises through Qt's own lock; run() announces its end.
-  AcceptHandOver(this);
+  // The join orders everything the run wrote before the caller's next step.
+  if (FThread.joinable()) FThread.join();
 }
 
-void TDigestorThread::SetWindowHandle(QObject* Target) {
+void TDigestorThread::SetReceiver(NoticeReceiver* Target) {
   std::lock_guard Guard(NoticeLock);
   FTarget = Target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
@@ -172,7 +131,7 @@ void TDigestorThread::TakeNotices(TWorkerNotices& Into) {
 }
 
 void TDigestorThread::RequestTerminate() {
-  requestInterruption();
+  FTerminate.store(true);
   FCancel.Cancel();
   Pipeline.Interrupt();
   if (FQueue) FQueue->Wake();
@@ -190,10 +149,15 @@ bool TDigestorThread::Stopped() const {
 }
 
 bool TDigestorThread::StartRun() {
-  if (!eventDispatcher()) setEventDispatcher(new TIdleDispatcher);
-  start(QThread::NormalPriority);
-  // A thread that could not be made is neither running nor finished (Qt has said why).
-  return isRunning() || isFinished();
+  if (FThread.joinable()) return true;  // started before
+  FTerminate.store(false);
+  FRunEnded.store(false);
+  try {
+    FThread = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    return false;  // a limit of processes or of memory
+  }
+  return true;
 }
 
 void TDigestorThread::Pause() {
@@ -202,7 +166,7 @@ void TDigestorThread::Pause() {
 }
 
 void TDigestorThread::WakeTarget() {
-  PostWake(FTarget);
+  FTarget->NoticesWaiting();
   FWakePosted = true;
   FWakeHeld = false;
   FLastWake = std::chrono::steady_clock::now();
@@ -215,7 +179,7 @@ void TDigestorThread::SendHeldWake(bool Force) {
 }
 
 void TDigestorThread::Post(TWorkerNotice&& Notice, bool WakeNow) {
-  // Held while posting, so that a target cleared by Detach never receives another event.
+  // Held while posting, so that a target cleared by Detach is never woken again.
   std::lock_guard Guard(NoticeLock);
   if (!FTarget) return;
   Notice.FileNumber = FFileNumber;
@@ -243,15 +207,15 @@ void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text, b
   Post(std::move(Notice), WakeNow);
 }
 
-void TDigestorThread::run() {
-  // Whatever the run wrote becomes WaitForEnd's caller's, on every way out.
-  const struct TAnnounceEnd {
-    const void* Thread;
-    ~TAnnounceEnd() {
+void TDigestorThread::Run() {
+  // The library's per-thread state goes with the run, on every way out.
+  const struct TEndThread {
+    std::atomic<bool>& Ended;
+    ~TEndThread() {
       EndLibCryptoThread();
-      AnnounceHandOver(Thread);
+      Ended.store(true);
     }
-  } AtEnd{this};
+  } AtEnd{FRunEnded};
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
     NotifyText(wnError, ResStr(sthreadqueuesnotassigned));

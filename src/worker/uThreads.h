@@ -5,7 +5,7 @@
 // Nothing is shared between the threads but values: the worker fills its own copy of a
 // file's properties and digests and posts copies of them; the receiver keeps the records
 // of its log to itself. Notifications are delivered in batches: the worker appends each
-// to a locked list and wakes the receiver with one posted event when none is on its way,
+// to a locked list and wakes the receiver with one call when no wake is on its way,
 // at most every WakeInterval while it works and always before it waits; the receiver then
 // takes every notification waiting, in order. The first stages of a file (started,
 // properties, and the progress of a file of one block) wake no one by themselves: what
@@ -18,10 +18,7 @@
 #include "uStreams.h"
 #include "uStringQueue.h"
 
-#include <QEvent>
-#include <QObject>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 DIGESTOR_RESOURCESTRING(sthreadqueuesnotassigned, "uThreads", "Thread queues are not assigned");
@@ -64,11 +62,14 @@ struct TWorkerNotice {
 // goes back and forth between the two threads instead of being allocated per notification.
 using TWorkerNotices = std::vector<TWorkerNotice>;
 
-// The one event posted to the receiver: "notifications are waiting".
-class TWorkerWakeEvent final : public QEvent {
+// Told by the worker that notifications are waiting: one call per batch, on the worker's
+// thread, with the worker's notice lock held. It only arranges for TakeNotices to be
+// called on the receiving thread (the Qt side posts one event, see qt_delivery.h); it
+// never takes the notices itself nor calls the worker back.
+class NoticeReceiver {
  public:
-  static QEvent::Type EventType();
-  TWorkerWakeEvent() : QEvent(EventType()) {}
+  virtual ~NoticeReceiver() = default;
+  virtual void NoticesWaiting() = 0;
 };
 
 class TFileQueue {
@@ -106,19 +107,21 @@ class TFileQueue {
   std::uint64_t FTaken = 0;
 };
 
-class TDigestorThread final : public QThread {
+class TDigestorThread final {
  public:
   // DigestorThreads: the threads the digestors of one file may use (0: one per core, 1:
   // all of them on this worker's thread).
   explicit TDigestorThread(unsigned DigestorThreads = 0);
-  ~TDigestorThread() override;  // asks the run to end and waits for it
+  ~TDigestorThread();  // asks the run to end and waits for it
+  TDigestorThread(const TDigestorThread&) = delete;
+  TDigestorThread& operator=(const TDigestorThread&) = delete;
 
   // Set before start.
   void SetQueue(TFileQueue* Queue) { FQueue = Queue; }
-  // Receives a TWorkerWakeEvent whenever notifications start waiting.
-  void SetWindowHandle(QObject* Target);
+  // Is told whenever notifications start waiting.
+  void SetReceiver(NoticeReceiver* Target);
   // Clears the notification target: nothing is posted from now on.
-  void Detach() { SetWindowHandle(nullptr); }
+  void Detach() { SetReceiver(nullptr); }
   // Appends every waiting notification to Into, oldest first. Any thread may call it;
   // the target calls it when woken.
   void TakeNotices(TWorkerNotices& Into);
@@ -132,6 +135,8 @@ class TDigestorThread final : public QThread {
   // Ends the file being read at the next block; a wait for a pipe or a device ends at once.
   void RequestSkip();
   bool Active() const { return FActive.load(); }
+  // The run has ended by itself or on request (WaitForEnd still joins its thread).
+  bool RunEnded() const { return FRunEnded.load(); }
   std::int64_t TotalBytes() const { return FTotalBytes.load(std::memory_order_relaxed); }
   // Ends the run within one block read or one pause.
   void RequestTerminate();
@@ -149,15 +154,13 @@ class TDigestorThread final : public QThread {
   void SetBlockReadHook(std::function<void(const QString& Path, std::int64_t Read)> Hook) {
     FBlockReadHook = std::move(Hook);
   }
-  // Starts the run (QThread::start); false when the system could not make the thread.
-  // The thread gets an event dispatcher of no descriptors: it runs no event loop.
+  // Starts the run on a thread of its own; false when the system could not make the
+  // thread. The thread runs no event loop and holds no descriptor of its own.
   bool StartRun();
 
- protected:
-  void run() override;  // Execute
-
  private:
-  bool Terminated() const { return isInterruptionRequested(); }
+  void Run();
+  bool Terminated() const { return FTerminate.load(); }
   void SetActive(bool Value, const QString& FileName);
   // Types: the path's own (see TFileQueue::Push), empty for the worker's.
   void HashFile(const QString& Path, THashTypes Types);
@@ -196,8 +199,12 @@ class TDigestorThread final : public QThread {
   QString FStandardInputName;
   std::uint64_t FFileNumber = 0;
 
+  std::thread FThread;
+  std::atomic<bool> FTerminate{false};
+  std::atomic<bool> FRunEnded{false};
+
   std::mutex NoticeLock;  // guards the target, the waiting notifications and the wake
-  QObject* FTarget = nullptr;
+  NoticeReceiver* FTarget = nullptr;
   bool FWakePosted = false;  // a wake event is on its way and the notices are not yet taken
   bool FWakeHeld = false;    // notices wait without a wake: for the interval, or quiet ones
   std::chrono::steady_clock::time_point FLastWake;

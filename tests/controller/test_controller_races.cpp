@@ -3,6 +3,7 @@
 // ending the controller while busy. Under AddressSanitizer and ThreadSanitizer nothing may
 // be reported, and the controller's books must balance after every notification.
 #include "ControllerRecorder.h"
+#include "qt_delivery.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -47,6 +48,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
     ++Lives;
     TControllerRecorder Recorder;
     auto Controller = std::make_unique<THashController>(Queue, Mode);
+    AttachQtDelivery(*Controller);
     int StartedAtClear = 0;
     const auto Clear = [&] {
       Controller->ClearLog();

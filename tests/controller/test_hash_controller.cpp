@@ -2,6 +2,7 @@
 // done in order, Clear Log at any moment, the mode without a log, batched notifications
 // handled in slices, Skip, Cancel, the compare modes and ending while busy.
 #include "ControllerRecorder.h"
+#include "qt_delivery.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ class HashController : public ::testing::Test {
  protected:
   void Start(THashTypes Types, THashController::TLogMode Mode = THashController::lmKeep) {
     Controller = std::make_unique<THashController>(Queue, Mode);
+    Delivery = &AttachQtDelivery(*Controller);
     Controller->SetListener(&Recorder);
     Controller->SetHashTypes(Types);
     Controller->Start();
@@ -41,6 +43,7 @@ class HashController : public ::testing::Test {
   TFileQueue Queue;
   TControllerRecorder Recorder;
   std::unique_ptr<THashController> Controller;  // ends before the recorder and the queue go
+  QtControllerDelivery* Delivery = nullptr;     // the controller's
 };
 
 // Counts the wake-ups the worker posts to the controller.
@@ -48,7 +51,7 @@ class TWakeCounter final : public QObject {
  public:
   int Wakes = 0;
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == TWorkerWakeEvent::EventType()) ++Wakes;
+    if (Event->type() == WorkerWakeEvent::EventType()) ++Wakes;
     return QObject::eventFilter(Watched, Event);
   }
 };
@@ -140,7 +143,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x')));
   Start({htMD5});
   TWakeCounter Counter;
-  Controller->installEventFilter(&Counter);
+  Delivery->installEventFilter(&Counter);
   Controller->SliceBudgetMs = 0;  // one clock check per 16 notifications, then the next slice
   // The receiving thread stays away while the worker does everything.
   while (Queue.Count() > 0 || Controller->Active()) QThread::msleep(1);

@@ -2,6 +2,7 @@
 
 #include "digest_texts.h"
 #include "digestor_text.h"
+#include "uSanitizer.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -11,11 +12,25 @@
 
 void TWorkerRecorder::Attach(TDigestorThread& Worker) {
   FWorker = &Worker;
-  Worker.SetWindowHandle(this);
+  Worker.SetReceiver(this);
+}
+
+QEvent::Type TWorkerRecorder::WakeEventType() {
+  static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 11));
+  return Type;
+}
+
+void TWorkerRecorder::NoticesWaiting() {
+  QEvent* Wake;
+  {
+    const TSanitizerIgnoreScope Unwatched;  // the event carries no data (see qt_delivery.cpp)
+    Wake = new QEvent(WakeEventType());
+  }
+  QCoreApplication::postEvent(this, Wake);
 }
 
 bool TWorkerRecorder::event(QEvent* E) {
-  if (E->type() != TWorkerWakeEvent::EventType()) return QObject::event(E);
+  if (E->type() != WakeEventType()) return QObject::event(E);
   ++Wakes;
   TWorkerNotices Notices;
   if (FWorker) FWorker->TakeNotices(Notices);

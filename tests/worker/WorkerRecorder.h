@@ -4,6 +4,7 @@
 
 #include "uThreads.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -16,7 +17,7 @@ struct TRecordedNotification {
   THashFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
 };
 
-class TWorkerRecorder final : public QObject {
+class TWorkerRecorder final : public QObject, public NoticeReceiver {
  public:
   std::vector<TRecordedNotification> Seen;
   THashFileList Log;
@@ -32,6 +33,10 @@ class TWorkerRecorder final : public QObject {
   std::vector<std::int64_t> Progress(const THashFile* Record) const;
   // The kinds seen, as a compact text such as "0 7 2 4 5 5 3 8".
   QString Kinds() const;
+
+  // The worker's thread: posts one wake event to this object, as the window's side does.
+  void NoticesWaiting() override;
+  static QEvent::Type WakeEventType();
 
  protected:
   bool event(QEvent* E) override;

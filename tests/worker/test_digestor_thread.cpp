@@ -18,7 +18,7 @@ class DigestorThread : public ::testing::Test {
     Worker->SetHashTypes(Types);
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
-    Worker->start();
+    ASSERT_TRUE(Worker->StartRun());
   }
   QString File(const QString& Name, qint64 Size, char Fill = 'x') {
     const QString Path = Dir.filePath(Name);
@@ -204,7 +204,7 @@ TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
   Queue.Push(Dir.filePath("missing"));
   Worker->SetHashTypes(AllHashTypes());
   Worker->SetQueue(&Queue);
-  Worker->start();  // never given a target
+  ASSERT_TRUE(Worker->StartRun());  // never given a target
   ASSERT_TRUE(Recorder.RunUntil([&] { return Queue.Count() == 0 && !Worker->Active(); }));
   Recorder.RunUntil([] { return false; }, 300);
   Worker.reset();  // ends the run; records it kept are freed (checked by LeakSanitizer)
@@ -232,8 +232,8 @@ TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
 
 TEST_F(DigestorThread, NoQueueIsReportedAndEndsTheRun) {
   Recorder.Attach(*Worker);
-  Worker->start();
-  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
+  ASSERT_TRUE(Worker->StartRun());
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->RunEnded(); }));
   Recorder.RunUntil([&] { return Recorder.Seen.size() >= 2; }, 2000);
   ASSERT_EQ(Recorder.Seen.size(), 2u);
   EXPECT_EQ(Recorder.Seen[0].Kind, wnThreadStarted);
@@ -247,11 +247,11 @@ TEST_F(DigestorThread, EmptyQueuePostsOnlyThreadStarted) {
   EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0"));
 }
 
-// The run ends before anyone waits for it (QThread::wait then orders nothing the sanitizer
-// sees): destroying the worker afterwards touches what the run read and wrote.
+// The run ends long before anyone joins it: destroying the worker afterwards touches what
+// the run read and wrote.
 TEST_F(DigestorThread, AWorkerWhoseRunEndedLongBeforeIsDestroyedSafely) {
-  Worker->start();  // no queue and no target: the run ends at once
-  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->isFinished(); }));
+  ASSERT_TRUE(Worker->StartRun());  // no queue and no target: the run ends at once
+  ASSERT_TRUE(Recorder.RunUntil([&] { return Worker->RunEnded(); }));
   Recorder.RunUntil([] { return false; }, 50);
   Worker.reset();
 }

@@ -25,7 +25,7 @@ class WorkerPlatform : public ::testing::Test {
     if (Hook) Worker->SetBlockReadHook(std::move(Hook));
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
-    Worker->start();
+    ASSERT_TRUE(Worker->StartRun());
   }
   bool WaitIdle(int TimeoutMs = 20000) {
     return Recorder.RunUntil([&] { return Recorder.CountOf(wnIdle) > 0 && Queue.Count() == 0 && !Worker->Active(); },

@@ -1,0 +1,47 @@
+#include "file_properties.h"
+
+#include "path_at.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cerrno>
+
+namespace {
+
+bool ToLocal(const statx_timestamp& t, TDateTime& value, int* error) {
+  return SplitFileTime(UnixTimeToFileTime(t.tv_sec, t.tv_nsec), true, value, error);
+}
+
+}  // namespace
+
+bool GetFileProperties(const std::string& native, TFileProperties& properties, int* error) {
+  const auto fail = [error](int code) {
+    if (error) *error = code;
+    return false;
+  };
+  if (native.empty()) return fail(ENOENT);
+  const PathAt at(native);
+  if (at.Folder() == -1) return fail(at.Error());
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+  struct statx link {};
+  if (statx(at.Folder(), at.Name(), AT_SYMLINK_NOFOLLOW, mask, &link) != 0) return fail(errno);
+  struct statx target = link;
+  const bool is_link = S_ISLNK(link.stx_mode);
+  if (is_link && statx(at.Folder(), at.Name(), 0, mask, &target) != 0) return fail(errno);
+
+  TFileProperties p;
+  p.Size = static_cast<std::int64_t>(target.stx_size);
+  if ((target.stx_mask & STATX_BTIME) && !ToLocal(target.stx_btime, p.Created, error)) return false;
+  if (!ToLocal(target.stx_mtime, p.Modified, error)) return false;
+  if (!(target.stx_mode & S_IWUSR)) p.Attributes |= faReadOnly;
+  const std::size_t slash = native.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  if (name < native.size() && native[name] == '.') p.Attributes |= faHidden;
+  if (S_ISDIR(target.stx_mode)) p.Attributes |= faDirectory;
+  if (is_link) p.Attributes |= faSymLink;
+  p.Mode = target.stx_mode;
+  p.Valid = true;
+  properties = p;
+  if (error) *error = 0;
+  return true;
+}

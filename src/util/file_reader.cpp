@@ -1,0 +1,182 @@
+#include "file_reader.h"
+
+#include "path_at.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace {
+
+std::atomic<bool> StandardInputClosed{false};
+
+bool SameTime(const struct timespec& A, const struct timespec& B) {
+  return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// Below this size a file is read in one go: a read-ahead hint gains nothing.
+constexpr off_t SequentialHintMinSize = 262144;
+
+bool ReportedSizeIsLength(int Handle, const struct stat& St) {
+  if (St.st_size == 0) return false;
+  // proc and sysfs, like every file system without a block device, have device numbers
+  // of major 0; a file on a disk needs no further question.
+  if (major(St.st_dev) != 0) return true;
+  struct statfs Fs {};
+  if (::fstatfs(Handle, &Fs) != 0) return true;
+  return Fs.f_type != PROC_SUPER_MAGIC && Fs.f_type != SYSFS_MAGIC;
+}
+
+}  // namespace
+
+// --- TReadCancel ----------------------------------------------------------------------
+
+TReadCancel::TReadCancel() : FHandle(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+TReadCancel::~TReadCancel() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+void TReadCancel::Cancel() {
+  // Only async-signal-safe calls: a signal handler cancels the process token.
+  FCancelled.store(true);
+  if (FHandle >= 0) {
+    const int Saved = errno;
+    const std::uint64_t One = 1;
+    [[maybe_unused]] const ssize_t Ignored = ::write(FHandle, &One, sizeof One);
+    errno = Saved;
+  }
+}
+
+void TReadCancel::Reset() {
+  // The flag first: a Cancel racing with the reset leaves the descriptor readable at worst,
+  // and a wait that finds the flag clear then just looks again.
+  FCancelled.store(false);
+  if (FHandle >= 0) {
+    std::uint64_t Count = 0;
+    [[maybe_unused]] const ssize_t Ignored = ::read(FHandle, &Count, sizeof Count);
+  }
+  if (FCancelled.load()) Cancel();
+}
+
+TReadCancel& ProcessReadCancel() {
+  static TReadCancel Token;
+  return Token;
+}
+
+bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel) {
+  const TReadCancel& Process = ProcessReadCancel();
+  for (;;) {
+    if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
+    pollfd Fds[3] = {{Handle, Events, 0}, {Process.Handle(), POLLIN, 0}, {-1, POLLIN, 0}};
+    if (Cancel) Fds[2].fd = Cancel->Handle();
+    const bool Fallback = Process.Handle() < 0 || (Cancel && Cancel->Handle() < 0);
+    const int N = ::poll(Fds, 3, Fallback ? TReadCancel::PollFallbackMs : -1);
+    if (N < 0 && errno != EINTR) return true;  // the read or write that follows says why
+    if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
+    if (N > 0 && Fds[0].revents != 0) return true;
+  }
+}
+
+void SetStandardInputClosed(bool Closed) { StandardInputClosed.store(Closed); }
+
+// --- FileReader -----------------------------------------------------------------------
+
+const char* FileReadError::what() const noexcept {
+  return stage_ == Stage::kOpen ? "cannot open file" : "cannot read file";
+}
+
+FileReader::FileReader(const std::string& native, Mode mode) : path_(native) {
+  using Stage = FileReadError::Stage;
+  using Reason = FileReadError::Reason;
+  if (mode == Mode::kStandardInput) {
+    handle_ = StandardInputClosed.load() ? -1 : ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int error = StandardInputClosed.load() ? EBADF : errno;
+    if (handle_ < 0) throw FileReadError(Stage::kOpen, Reason::kSystem, error);
+    struct stat st {};
+    const bool regular = ::fstat(handle_, &st) == 0 && S_ISREG(st.st_mode);
+    size_is_length_ = regular && ReportedSizeIsLength(handle_, st);
+    opened_size_ = st.st_size;
+    polled_ = !regular;
+    return;
+  }
+  // O_NONBLOCK keeps a FIFO without writer from hanging the open; a regular file's
+  // descriptor has it cleared again, a FIFO's read waits in poll for its writer.
+  const PathAt at(native);
+  int error = native.empty() ? ENOENT : at.Error();
+  if (error == 0) {
+    handle_ = ::openat(at.Folder(), at.Name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle_ < 0) error = errno;
+  }
+  if (handle_ < 0) throw FileReadError(Stage::kOpen, Reason::kSystem, error);
+  struct stat st {};
+  const bool described = ::fstat(handle_, &st) == 0;
+  const int stat_error = errno;
+  // A folder is no file to read; kOpenRead takes regular files only.
+  if (!described || S_ISDIR(st.st_mode) || (mode == Mode::kOpenRead && !S_ISREG(st.st_mode))) {
+    ::close(handle_);
+    handle_ = -1;
+    if (!described) throw FileReadError(Stage::kOpen, Reason::kSystem, stat_error);
+    if (S_ISDIR(st.st_mode)) throw FileReadError(Stage::kOpen, Reason::kSystem, EISDIR);
+    throw FileReadError(Stage::kOpen, Reason::kNotRegularFile, 0);
+  }
+  opened_ = st;
+  opened_size_ = st.st_size;
+  if (!S_ISREG(st.st_mode)) {
+    // A FIFO, a device, a terminal: read to its end, once.
+    size_is_length_ = false;
+    polled_ = true;
+    return;
+  }
+  size_is_length_ = ReportedSizeIsLength(handle_, st);
+  // Pseudo-files of proc and sysfs change with every read of them: nothing to compare.
+  watch_changes_ = size_is_length_ || st.st_size == 0;
+  if (watch_changes_ && major(st.st_dev) == 0) {
+    struct statfs fs {};
+    if (::fstatfs(handle_, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC))
+      watch_changes_ = false;
+  }
+  // Of the status flags F_SETFL can change, the open set only O_NONBLOCK.
+  ::fcntl(handle_, F_SETFL, 0);
+  if (st.st_size >= SequentialHintMinSize) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+FileReader::~FileReader() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+bool FileReader::ChangedSinceOpened() const {
+  if (!watch_changes_) return false;
+  struct stat now {};
+  if (::fstat(handle_, &now) != 0) return true;
+  if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
+      !SameTime(now.st_ctim, opened_.st_ctim))
+    return true;
+  // What the path names now: the file read, or one put in its place meanwhile.
+  const PathAt at(path_);
+  struct stat named {};
+  if (at.Error() != 0 || ::fstatat(at.Folder(), at.Name(), &named, 0) != 0) return true;
+  return named.st_dev != opened_.st_dev || named.st_ino != opened_.st_ino;
+}
+
+std::int64_t FileReader::Read(void* buffer, std::int64_t count) {
+  for (;;) {
+    if (polled_ && !WaitForHandle(handle_, POLLIN, cancel_)) return 0;
+    const ssize_t n = ::read(handle_, buffer, static_cast<size_t>(count));
+    if (n < 0 && (errno == EINTR || (polled_ && errno == EAGAIN))) continue;
+    if (n < 0) throw FileReadError(FileReadError::Stage::kRead, FileReadError::Reason::kSystem, errno);
+    position_ += n;
+    return n;
+  }
+}
+
+std::int64_t FileReader::Size() const {
+  struct stat st {};
+  return ::fstat(handle_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+}
