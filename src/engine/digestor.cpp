@@ -1,20 +1,5 @@
 #include "digestor.h"
 
-#include "blake2b256.h"
-#include "blake3.h"
-#include "crc32.h"
-#include "ed2k.h"
-#include "evp_digestor.h"
-#include "md2.h"
-#include "md4.h"
-#include "md5.h"
-#include "ripemd128.h"
-#include "ripemd160.h"
-#include "sha1.h"
-#include "sha256.h"
-#include "sha512.h"
-#include "xxhash_digestors.h"
-
 std::string DigestHex(std::span<const std::uint8_t> bytes, THashTextCase text_case) {
   const char* alphabet = text_case == hcUpper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string text(2 * bytes.size(), '\0');
@@ -37,17 +22,6 @@ std::string TypeText(THashType type) {
 
 UnsupportedHashType::UnsupportedHashType(THashType type)
     : std::invalid_argument("Not supported hash type: " + TypeText(type)), type_(type) {}
-
-std::unique_ptr<Digestor> Digestor::Create(THashType type) {
-#define DIGESTOR_ALGORITHM_FACTORY(Type, Class, ...) \
-  case Type: return std::make_unique<Class>();
-  switch (type) {
-    DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_FACTORY)
-    default: break;
-  }
-#undef DIGESTOR_ALGORITHM_FACTORY
-  throw UnsupportedHashType(type);
-}
 
 DigestorList::DigestorList() = default;
 DigestorList::~DigestorList() = default;
