@@ -26,6 +26,7 @@ run_pkgs=(
 )
 test_pkgs=(
   libgtest-dev           # GoogleTest
+  python3                # the check that the sources include each other in no circle
   zlib1g-dev             # zlib: reference CRC-32 in the engine and worker tests
   clang                  # the fuzz targets
   libclang-rt-14-dev     # libFuzzer and clang's sanitizer runtimes
