@@ -58,13 +58,6 @@ int Finished(TCliOutput& Output, int Status) {
   std::abort();
 }
 
-// Qt's own warning about a thread it could not make: the run says what that means for it.
-QtMessageHandler QtHandler = nullptr;
-void FilterQtMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
-  if (Message.startsWith(QLatin1String("QThread::start: Thread creation error"))) return;
-  if (QtHandler) QtHandler(Type, Context, Message);
-}
-
 int RunProgram(int argc, char** argv);
 
 }  // namespace
@@ -73,7 +66,6 @@ int main(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
   std::set_terminate(Terminated);
   SetOutOfMemoryHandler(OutOfMemory);
-  QtHandler = qInstallMessageHandler(FilterQtMessage);
   try {
     return RunProgram(argc, argv);
   } catch (const std::bad_alloc&) {

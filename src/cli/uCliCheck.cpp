@@ -2,6 +2,7 @@
 
 #include "ChecksumStream.h"
 #include "checksum_file_texts.h"
+#include "cli_texts.h"
 #include "qt_delivery.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
@@ -436,6 +437,13 @@ void TCliCheckRun::Start() {
     AllPassed = false;
     Finish();
     return;
+  }
+  // As hashing says it: the run goes on with the jobs it has.
+  if (static_cast<int>(Controllers.size()) < Jobs) {
+    const QByteArray Line =
+        FormatText(ResStr(sclithreadslowered), {QString::number(Jobs), QString::number(Controllers.size())}).toUtf8() +
+        '\n';
+    std::fwrite(Line.constData(), 1, static_cast<size_t>(Line.size()), Err);
   }
 }
 

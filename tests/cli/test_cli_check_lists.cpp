@@ -431,9 +431,17 @@ TEST_F(CliCheckLists, JobsTheAddressSpaceCannotHoldAreLeftOut) {
                                                 QLatin1String(Jobs), QStringLiteral("-c"), QStringLiteral("list")});
       SCOPED_TRACE(Jobs);
       ASSERT_TRUE(R.Status == 0 || R.Status == 1) << R.Status << "\n" << R.Out.left(300).toStdString();
-      if (R.Status == 0)
+      if (R.Status == 0) {
         EXPECT_EQ(R.Out.count("x: OK\n"), 1000);
-      else
+        // Left-out jobs are said as hashing says them, in one line.
+        QByteArray Rest = R.Out;
+        Rest.replace("x: OK\n", "");
+        if (!Rest.isEmpty())
+          EXPECT_TRUE(Rest.startsWith("digestor-cli: --jobs lowered from " + QByteArray(Jobs) + " to ") &&
+                      Rest.endsWith(": the system made no more threads\n") && Rest.count('\n') == 1)
+              << Rest.toStdString();
+        if (QByteArray(Jobs) == "256") EXPECT_FALSE(Rest.isEmpty()) << "256 jobs do not fit in the limit";
+      } else
         EXPECT_TRUE(R.Out.endsWith("digestor-cli: memory exhausted\n") && R.Out.count("memory") == 1)
             << R.Out.right(300).toStdString();
     }
