@@ -70,7 +70,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
 }
 
 void THashFile::ReadProperties() {
-  if (!GetFileProperties(FilePath, Properties)) throw EDigestorError(ResStr(sfailedtoreadfileproperties));
+  if (!GetFileProperties(FilePath, Properties)) throw EDigestorError(ResStr(sfailedtoreadfileproperties).toStdString());
 }
 
 int THashFileList::Add(std::unique_ptr<THashFile> Item) {

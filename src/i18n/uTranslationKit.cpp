@@ -58,11 +58,11 @@ QString WithoutAccelerators(const QString& Text) {
 void TranslateResourceStrings(const TPOFile& Po, const QString& UnitName) {
   try {
     for (const TResourceString* S : RegisteredResourceStrings()) {
-      if (!UnitName.isEmpty() && QString::fromLatin1(S->Unit).compare(UnitName, Qt::CaseInsensitive) != 0) continue;
+      if (!UnitName.isEmpty() && QString::fromLatin1(S->unit).compare(UnitName, Qt::CaseInsensitive) != 0) continue;
       const QString Key = ResourceStringKey(*S);
       QString Translation;
       if (!Po.FindTranslation(Key, ResStr(*S), Translation)) continue;
-      if (AcceptableTranslation(QString::fromUtf8(S->Default), Translation)) SetResourceTranslation(Key, Translation);
+      if (AcceptableTranslation(QString::fromUtf8(S->english), Translation)) SetResourceTranslation(Key, Translation);
     }
   } catch (...) {
     // a failure ends the pass; what was translated so far stays
@@ -93,8 +93,8 @@ void FillLibraryStringsFrom(const QTranslator& Catalogue) {
   static const char* const Contexts[] = {"QPlatformTheme", "QGnomeTheme", "QDialogButtonBox", "QMessageBox",
                                          "QErrorMessage"};
   for (const TResourceString* S : RegisteredResourceStrings()) {
-    if (QString::fromLatin1(S->Unit).compare(LibraryUnit, Qt::CaseInsensitive) != 0) continue;
-    const QString English = QString::fromUtf8(S->Default);
+    if (QString::fromLatin1(S->unit).compare(LibraryUnit, Qt::CaseInsensitive) != 0) continue;
+    const QString English = QString::fromUtf8(S->english);
     if (ResStr(*S) != English) continue;  // the program's or the LCLStrConsts file answered
     const QString Variants[] = {English, WithoutAccelerators(English), English + QLatin1Char(':')};
     QString Found;

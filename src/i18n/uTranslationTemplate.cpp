@@ -47,7 +47,7 @@ void SortByIdentifier(std::vector<TTemplateEntry>& Entries) {
 }  // namespace
 
 QString ResourceStringIdentifier(const TResourceString& S) {
-  return QString::fromLatin1(S.Unit) + QLatin1Char('.') + QString::fromLatin1(S.Ident);
+  return QString::fromLatin1(S.unit) + QLatin1Char('.') + QString::fromLatin1(S.ident);
 }
 
 QString EscapePOString(const QString& Text) {
@@ -87,7 +87,7 @@ QString BuildTranslationTemplate(const std::vector<const TResourceString*>& Stri
     const QString Id = ResourceStringIdentifier(*S);
     if (Seen.contains(Id.toLower())) continue;
     Seen.insert(Id.toLower());
-    Resources.push_back({Id, QString::fromUtf8(S->Default)});
+    Resources.push_back({Id, QString::fromUtf8(S->english)});
   }
   SortByIdentifier(Windows);
   SortByIdentifier(Resources);

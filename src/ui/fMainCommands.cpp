@@ -214,7 +214,7 @@ void TFormMain::ActionSaveLogExecute() {
     for (const QString& Line : Report.Messages()) AddMessage(mkWarning, PathForDisplay(Line));
   } catch (const Exception& E) {
     Failed = true;
-    Failure = E.Message();
+    Failure = QString::fromStdString(E.Message());
   } catch (const std::exception& E) {
     Failed = true;
     Failure = QString::fromUtf8(E.what());

@@ -18,6 +18,16 @@ LookupSlot& Slot() {
   return slot;
 }
 
+struct Registry {
+  std::mutex lock;
+  std::vector<const ResourceText*> texts;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
 std::shared_ptr<const TranslationLookup> CurrentLookup() {
   LookupSlot& slot = Slot();
   std::shared_lock guard(slot.lock);
@@ -46,6 +56,20 @@ std::vector<std::string> NumberedMarkers(std::string_view text) {
 }
 
 }  // namespace
+
+void RegisterResourceStrings(std::initializer_list<const ResourceText*> texts) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  for (const ResourceText* text : texts)
+    if (std::find(registry.texts.begin(), registry.texts.end(), text) == registry.texts.end())
+      registry.texts.push_back(text);
+}
+
+std::vector<const ResourceText*> RegisteredResourceStrings() {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  return registry.texts;
+}
 
 std::string ResourceTextKey(const ResourceText& text) {
   std::string key = std::string(text.unit) + "." + text.ident;

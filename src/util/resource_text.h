@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ResourceText {
   const char* unit;     // module the text belongs to, e.g. "uCliOptions"
@@ -23,8 +24,13 @@ struct ResourceText {
 };
 
 // Declares a resource text constant of a module.
-#define DIGESTOR_RESOURCE_TEXT(name, unit_name, text) \
+#define DIGESTOR_RESOURCESTRING(name, unit_name, text) \
   inline constexpr ResourceText name { unit_name, #name, text }
+
+// Every module lists its resource texts here so that tools (the translation template,
+// tests, the catalogue passes) can see all of them. Idempotent.
+void RegisterResourceStrings(std::initializer_list<const ResourceText*> texts);
+std::vector<const ResourceText*> RegisteredResourceStrings();
 
 // "<unit>.<ident>" with ASCII letters in lower case, e.g. "uclioptions.scliunknownoption".
 std::string ResourceTextKey(const ResourceText& text);

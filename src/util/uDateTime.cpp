@@ -12,7 +12,7 @@ constexpr std::int64_t MSecsPerDay = 86400000;
 TDateTime FileTimeToDateTime(TFileTime FileTime, bool ToLocal) {
   TDateTime Value = 0;
   int Error = 0;
-  if (!SplitFileTime(FileTime, ToLocal, Value, &Error)) throw EOSError(QString::fromLocal8Bit(std::strerror(Error)));
+  if (!SplitFileTime(FileTime, ToLocal, Value, &Error)) throw EOSError((QString::fromLocal8Bit(std::strerror(Error))).toStdString());
   return Value;
 }
 

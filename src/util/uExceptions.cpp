@@ -12,9 +12,8 @@ void SetOutOfMemoryHandler(TOutOfMemoryHandler H) { Handler.store(H); }
 
 TOutOfMemoryHandler OutOfMemoryHandler() { return Handler.load(); }
 
-QString ExceptionReportText(const std::exception& E) {
-  if (auto* Own = dynamic_cast<const Exception*>(&E))
-    return QStringLiteral("[") + QString::fromLatin1(Own->ClassName()) + QStringLiteral("] ") + Own->Message();
-  if (dynamic_cast<const std::bad_alloc*>(&E)) return QStringLiteral("[EOutOfMemory] ") + QString::fromUtf8(E.what());
-  return QStringLiteral("[Exception] ") + QString::fromUtf8(E.what());
+std::string ExceptionReportText(const std::exception& E) {
+  if (auto* Own = dynamic_cast<const Exception*>(&E)) return "[" + std::string(Own->ClassName()) + "] " + Own->Message();
+  if (dynamic_cast<const std::bad_alloc*>(&E)) return "[EOutOfMemory] " + std::string(E.what());
+  return "[Exception] " + std::string(E.what());
 }

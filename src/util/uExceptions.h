@@ -2,20 +2,20 @@
 // so that the worker can report failures as "[TypeName] message".
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <exception>
+#include <string>
 
+// The message is text in UTF-8 whose file names are the system's bytes (see uPathCodec.h
+// for how the window shows them).
 class Exception : public std::exception {
  public:
-  explicit Exception(QString Message) : FMessage(std::move(Message)), FUtf8(FMessage.toUtf8()) {}
-  const QString& Message() const noexcept { return FMessage; }
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
   virtual const char* ClassName() const noexcept { return "Exception"; }
-  const char* what() const noexcept override { return FUtf8.constData(); }
+  const char* what() const noexcept override { return message_.c_str(); }
 
  private:
-  QString FMessage;
-  QByteArray FUtf8;
+  std::string message_;
 };
 
 #define DIGESTOR_DECLARE_EXCEPTION(Name, Base)                        \
@@ -35,7 +35,7 @@ DIGESTOR_DECLARE_EXCEPTION(EWriteError, EStreamError);
 DIGESTOR_DECLARE_EXCEPTION(EOSError, Exception);
 
 // "[TypeName] message" for any exception; plain std::exception reports its what().
-QString ExceptionReportText(const std::exception& E);
+std::string ExceptionReportText(const std::exception& E);
 
 // What the program does when memory runs out: digestor-cli ends with one message and
 // status 1 (as coreutils' tools do); without a handler (the window) the failure is reported

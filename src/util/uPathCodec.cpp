@@ -76,6 +76,12 @@ QString PathFromNative(const QByteArray& Native) {
   return Result;
 }
 
+QString PathFromNative(std::string_view Native) {
+  return PathFromNative(QByteArray::fromRawData(Native.data(), static_cast<qsizetype>(Native.size())));
+}
+
+std::string PathToNativeString(const QString& Path) { return PathToNative(Path).toStdString(); }
+
 QString PathFromNative(const char* Native) {
   return PathFromNative(QByteArray::fromRawData(Native, Native ? static_cast<qsizetype>(std::strlen(Native)) : 0));
 }

@@ -9,12 +9,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <string_view>
 
 class QUrl;
 
 // The name the system gave, as the program carries it.
 QString PathFromNative(const QByteArray& Native);
 QString PathFromNative(const char* Native);
+// The core carries names and texts as these bytes (std::string); the window converts at
+// its border with these two.
+QString PathFromNative(std::string_view Native);
+std::string PathToNativeString(const QString& Path);
 // The bytes to hand to the system (or to write into a file) for a carried name. A lone
 // surrogate that is not an escaped byte cannot come from the system; it becomes U+FFFD.
 QByteArray PathToNative(const QString& Path);

@@ -11,7 +11,6 @@ namespace {
 struct TTranslationTable {
   std::shared_mutex Lock;
   QHash<QString, QString> Texts;
-  std::vector<const TResourceString*> Registered;
   std::vector<TWindowText> WindowTexts;
   QHash<QString, qsizetype> WindowTextIndex;  // upper-cased identifier -> WindowTexts
 };
@@ -30,53 +29,56 @@ QString AskTranslators(const QByteArray& Context, const QByteArray& Identifier, 
   return QCoreApplication::translate(Context.constData(), English, Identifier.constData());
 }
 
-}  // namespace
 
-QString ResourceStringKey(const TResourceString& S) {
-  return (QString::fromLatin1(S.Unit) + QLatin1Char('.') + QString::fromLatin1(S.Ident)).toLower();
-}
-
-QString ResStr(const TResourceString& S) {
+QString TableText(const TResourceString& S, const QString& Key) {
   TTranslationTable& T = Table();
   {
     std::shared_lock Guard(T.Lock);
     if (!T.Texts.isEmpty()) {
-      auto It = T.Texts.constFind(ResourceStringKey(S));
+      auto It = T.Texts.constFind(Key);
       if (It != T.Texts.constEnd()) return *It;
     }
   }
-  const QByteArray Unit(S.Unit);
-  return AskTranslators(Unit, Unit + '.' + S.Ident, S.Default);
+  const QByteArray Unit(S.unit);
+  return AskTranslators(Unit, Unit + '.' + S.ident, S.english);
 }
 
-void SetInstalledTranslatorLookup(bool On) { TranslatorLookup.store(On, std::memory_order_release); }
+// The core's texts ask the table and the installed translators, as ResStr does.
+void AnswerCoreTextsFromTable() {
+  SetResourceTranslationLookup([](std::string_view Identifier, std::string_view English, std::string* Translation) {
+    for (const TResourceString* S : RegisteredResourceStrings()) {
+      if (ResourceTextKey(*S) != Identifier || English != S->english) continue;
+      *Translation = TableText(*S, QString::fromStdString(std::string(Identifier))).toStdString();
+      return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+QString ResourceStringKey(const TResourceString& S) { return QString::fromStdString(ResourceTextKey(S)); }
+
+QString ResStr(const TResourceString& S) { return TableText(S, ResourceStringKey(S)); }
+
+void SetInstalledTranslatorLookup(bool On) {
+  TranslatorLookup.store(On, std::memory_order_release);
+  if (On) AnswerCoreTextsFromTable();
+}
 
 void SetResourceTranslation(const QString& Key, const QString& Text) {
-  TTranslationTable& T = Table();
-  std::unique_lock Guard(T.Lock);
-  T.Texts.insert(Key.toLower(), Text);
+  {
+    TTranslationTable& T = Table();
+    std::unique_lock Guard(T.Lock);
+    T.Texts.insert(Key.toLower(), Text);
+  }
+  AnswerCoreTextsFromTable();
 }
 
 void ClearResourceTranslations() {
   TTranslationTable& T = Table();
   std::unique_lock Guard(T.Lock);
   T.Texts.clear();
-}
-
-void RegisterResourceStrings(std::initializer_list<const TResourceString*> Strings) {
-  TTranslationTable& T = Table();
-  std::unique_lock Guard(T.Lock);
-  for (const TResourceString* S : Strings) {
-    bool Known = false;
-    for (const TResourceString* R : T.Registered) Known = Known || R == S;
-    if (!Known) T.Registered.push_back(S);
-  }
-}
-
-std::vector<const TResourceString*> RegisteredResourceStrings() {
-  TTranslationTable& T = Table();
-  std::shared_lock Guard(T.Lock);
-  return T.Registered;
 }
 
 QString FormatText(const QString& Pattern, std::initializer_list<QString> Args) {

@@ -1,22 +1,19 @@
 // The one translation point of the program: every user-visible text that is not a
 // window caption is a resource string, read at the moment of use through ResStr().
 // The localization layer replaces the current values at start-up.
+//
+// The strings themselves, their registry and the placeholders are those of the core
+// (resource_text.h); this is the window's side, in QStrings, with its translation table.
 #pragma once
+
+#include "resource_text.h"
 
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
 #include <vector>
 
-struct TResourceString {
-  const char* Unit;     // module the text belongs to, e.g. "uDigestor"
-  const char* Ident;    // stored identifier, e.g. "snotsupportedhashtype"
-  const char* Default;  // English text
-};
-
-// Declares a resource string constant of a module.
-#define DIGESTOR_RESOURCESTRING(Name, UnitName, Text) \
-  inline constexpr TResourceString Name { UnitName, #Name, Text }
+using TResourceString = ResourceText;
 
 // Current value of a resource string (its translation, or the English text).
 QString ResStr(const TResourceString& S);
@@ -24,6 +21,7 @@ QString ResStr(const TResourceString& S);
 // Translation table: keyed by identifier, unit-qualified ("udigestor.snotsupportedhashtype").
 // Set once at start-up, before any worker thread runs; read from any thread afterwards.
 QString ResourceStringKey(const TResourceString& S);
+// The core's Translated() answers from the same table from the first entry on.
 void SetResourceTranslation(const QString& Key, const QString& Text);
 void ClearResourceTranslations();
 
@@ -43,11 +41,6 @@ struct TWindowText {
   QString English;
 };
 std::vector<TWindowText> RegisteredWindowTexts();
-
-// Every module lists its resource strings here so that tools (the translation
-// template, tests) can see all of them.
-void RegisterResourceStrings(std::initializer_list<const TResourceString*> Strings);
-std::vector<const TResourceString*> RegisteredResourceStrings();
 
 // Substitutes the placeholders %s and %d of Pattern, left to right, by Args.
 // "%%" is a literal percent sign. A placeholder without an argument becomes empty

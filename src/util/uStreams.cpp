@@ -41,7 +41,7 @@ void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
   auto* P = static_cast<char*>(Buffer);
   while (Count > 0) {
     const std::int64_t N = Read(P, Count);
-    if (N <= 0) throw EReadError(EndedEarlyText());
+    if (N <= 0) throw EReadError((EndedEarlyText()).toStdString());
     P += N;
     Count -= N;
   }
@@ -51,7 +51,7 @@ void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
   auto* P = static_cast<const char*>(Buffer);
   while (Count > 0) {
     const std::int64_t N = Write(P, Count);
-    if (N <= 0) throw EWriteError(ResStr(swriteerror));
+    if (N <= 0) throw EWriteError(ResStr(swriteerror).toStdString());
     P += N;
     Count -= N;
   }
@@ -94,7 +94,7 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
       reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : PathToNative(Path).toStdString(),
                                              Reading);
     } catch (const FileReadError& E) {
-      throw EFOpenError(MessageOf(E, Path));
+      throw EFOpenError((MessageOf(E, Path)).toStdString());
     }
     return;
   }
@@ -105,7 +105,7 @@ TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
     if (FHandle < 0) Error = errno;
   }
   if (FHandle < 0)
-    throw EFCreateError(FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)}));
+    throw EFCreateError((FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)})).toStdString());
 }
 
 bool TFileStream::ChangedSinceOpened() const { return reader_ && reader_->ChangedSinceOpened(); }
@@ -120,20 +120,20 @@ TFileStream::~TFileStream() {
 
 std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
   // Made for writing: its descriptor cannot be read.
-  if (!reader_) throw EReadError(FormatText(ResStr(sfreaderror), {PathForDisplay(FPath), SystemErrorText(EBADF)}));
+  if (!reader_) throw EReadError((FormatText(ResStr(sfreaderror), {PathForDisplay(FPath), SystemErrorText(EBADF)})).toStdString());
   try {
     return reader_->Read(Buffer, Count);
   } catch (const FileReadError& E) {
-    throw EReadError(MessageOf(E, FPath));
+    throw EReadError((MessageOf(E, FPath)).toStdString());
   }
 }
 
 std::int64_t TFileStream::Write(const void* Buffer, std::int64_t Count) {
-  if (FHandle < 0) throw EWriteError(ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(EBADF));
+  if (FHandle < 0) throw EWriteError((ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(EBADF)).toStdString());
   for (;;) {
     const ssize_t N = ::write(FHandle, Buffer, static_cast<size_t>(Count));
     if (N < 0 && errno == EINTR) continue;
-    if (N < 0) throw EWriteError(ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(errno));
+    if (N < 0) throw EWriteError((ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(errno)).toStdString());
     FPosition += N;
     return N;
   }

@@ -68,7 +68,7 @@ void TVersionResource::Parse(const QByteArray& Data) {
   int LineNo = 0;
   auto Fail = [&] {
     Clear();
-    throw EOSError(FormatText(ResStr(sbadversionresource), {QString::number(LineNo)}));
+    throw EOSError((FormatText(ResStr(sbadversionresource), {QString::number(LineNo)})).toStdString());
   };
   for (QString Line : Lines) {
     ++LineNo;
@@ -139,7 +139,7 @@ TVersionInfo::~TVersionInfo() = default;
 
 void TVersionInfo::LoadFromResource(int Id) {
   QByteArray Data;
-  if (!FindProgramResource(RT_VERSION, Id, Data)) throw EOSError(ResStr(sresourcenotfound));
+  if (!FindProgramResource(RT_VERSION, Id, Data)) throw EOSError(ResStr(sresourcenotfound).toStdString());
   LoadFromBytes(Data);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void RaiseNotSupported(TVerifyFormat Format) {
   throw ETVerificationError(
-      FormatText(ResStr(snotsupportedverificationformat), {QString::number(static_cast<int>(Format))}));
+      FormatText(ResStr(snotsupportedverificationformat), {QString::number(static_cast<int>(Format))}).toStdString());
 }
 
 // The type whose digest a record's line holds: the chosen one, or for Auto its first.

@@ -20,6 +20,6 @@ std::unique_ptr<Digestor> CreateReportedDigestor(THashType type) {
   } catch (const UnsupportedHashType& error) {
     const QString name = HashTypeInfo(error.type()).type != htNone ? QString::fromStdString(HashTypeToString(error.type()))
                                                                    : QString::number(static_cast<int>(error.type()));
-    throw EDigestorError(FormatText(ResStr(snotsupportedhashtype), {name}));
+    throw EDigestorError((FormatText(ResStr(snotsupportedhashtype), {name})).toStdString());
   }
 }

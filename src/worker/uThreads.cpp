@@ -304,13 +304,13 @@ void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
       }
       // Read once more when that is cheap: a file that was being saved has often settled.
       if (Attempt > 0 || Stream.OpenedSize() > RereadLimit || Stopped())
-        throw EReadError(FormatText(ResStr(sfilechanged), {PathForDisplay(Path)}));
+        throw EReadError((FormatText(ResStr(sfilechanged), {PathForDisplay(Path)})).toStdString());
     }
   } catch (const std::bad_alloc& E) {
     if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
-    ReportError(ExceptionReportText(E));
+    ReportError(QString::fromStdString(ExceptionReportText(E)));
   } catch (const std::exception& E) {
-    ReportError(ExceptionReportText(E));
+    ReportError(QString::fromStdString(ExceptionReportText(E)));
   } catch (...) {
     ReportError(QStringLiteral("[Exception] ?"));
   }

@@ -44,7 +44,7 @@ TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
       CreateReportedDigestor(Type);
       FAIL() << Bad;
     } catch (const EDigestorError& E) {
-      EXPECT_EQ(E.Message(), QStringLiteral("Not supported hash type: %1").arg(Bad));
+      EXPECT_EQ(E.Message(), "Not supported hash type: " + std::to_string(Bad));
     }
   }
 }

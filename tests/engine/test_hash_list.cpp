@@ -140,7 +140,7 @@ TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
     R.ReadProperties();
     FAIL() << "no error";
   } catch (const EDigestorError& E) {
-    EXPECT_EQ(E.Message(), QStringLiteral("Failed to read file properties"));
+    EXPECT_EQ(E.Message(), "Failed to read file properties");
     EXPECT_STREQ(E.ClassName(), "EDigestorError");
   }
   EXPECT_FALSE(R.Properties.Valid);

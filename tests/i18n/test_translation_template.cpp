@@ -35,7 +35,7 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
   for (const TResourceString* S : Strings) {
     const QString Id = ResourceStringIdentifier(*S).toLower();
     ASSERT_TRUE(ById.contains(Id)) << qPrintable(Id);
-    EXPECT_EQ(ById.value(Id), QString::fromUtf8(S->Default)) << qPrintable(Id);
+    EXPECT_EQ(ById.value(Id), QString::fromUtf8(S->english)) << qPrintable(Id);
   }
   for (const TWindowText& W : Windows) {
     ASSERT_TRUE(ById.contains(W.Identifier.toLower())) << qPrintable(W.Identifier);

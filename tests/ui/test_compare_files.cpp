@@ -213,8 +213,8 @@ TEST(WindowResourceStrings, AreRegisteredUnderTheirModules) {
                                  {&shashtypeauto, "fSaveLog"}};
   const std::vector<const TResourceString*> Registered = RegisteredResourceStrings();
   for (const TCase& C : Cases) {
-    EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.String), Registered.end()) << C.String->Ident;
-    EXPECT_STREQ(C.String->Unit, C.Unit);
+    EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.String), Registered.end()) << C.String->ident;
+    EXPECT_STREQ(C.String->unit, C.Unit);
   }
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-DIGESTOR_RESOURCE_TEXT(sclinopath, "uCliOptions", "no path given");
-DIGESTOR_RESOURCE_TEXT(scliunknownoption, "uCliOptions", "unknown option \"%s\"");
+DIGESTOR_RESOURCESTRING(sclinopath, "uCliOptions", "no path given");
+DIGESTOR_RESOURCESTRING(scliunknownoption, "uCliOptions", "unknown option \"%s\"");
 
 // A lookup over a fixed table of identifier -> translation.
 TranslationLookup TableLookup(std::map<std::string, std::string> table) {

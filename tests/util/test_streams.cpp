@@ -22,7 +22,7 @@ QString CaughtMessage(F&& Action) {
   try {
     Action();
   } catch (const E& Error) {
-    return Error.Message();
+    return QString::fromStdString(Error.Message());
   }
   return QStringLiteral("<no error>");
 }

@@ -75,7 +75,7 @@ TEST(VersionInfo, MissingOrDamagedResourceRaises) {
     Info.LoadFromBytes("[FixedFileInfo]\n\nFileType=one\n");
     FAIL();
   } catch (const EOSError& E) {
-    EXPECT_EQ(E.Message(), QStringLiteral("The version resource is damaged (line 3)."));
+    EXPECT_EQ(E.Message(), "The version resource is damaged (line 3).");
   }
 }
 

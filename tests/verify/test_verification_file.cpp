@@ -154,7 +154,7 @@ TEST_F(VerificationWriter, UnsupportedFormatFailsBeforeAnyByte) {
     W.SaveToFile(Path);
     FAIL() << "no error";
   } catch (const ETVerificationError& E) {
-    EXPECT_EQ(E.Message(), QStringLiteral("Not supported verification format (0)"));
+    EXPECT_EQ(E.Message(), "Not supported verification format (0)");
   }
   EXPECT_EQ(QFileInfo(Path).size(), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(VerificationWriter, CreationFailureNamesThePath) {
     W.SaveToFile(QStringLiteral("/nonexistent-folder/x.sfv"));
     FAIL() << "no error";
   } catch (const EFCreateError& E) {
-    EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Unable to create file \"/nonexistent-folder/x.sfv\"")));
+    EXPECT_TRUE(E.Message().starts_with("Unable to create file \"/nonexistent-folder/x.sfv\""));
   }
 }
 
