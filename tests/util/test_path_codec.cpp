@@ -2,6 +2,7 @@
 // valid UTF-8 reach the right file through listing, opening and stat.
 #include "uFileProperties.h"
 #include "uFolderSearch.h"
+#include "display_name.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -67,6 +68,21 @@ TEST(PathCodec, EscapesOnlyWhatIsNotUtf8AndShowsItAsReplacement) {
   const QString Emoji = QString::fromUtf8("\xf4\x8f\xb3\xbf");  // DBFF DCFF
   EXPECT_EQ(PathToNative(Emoji), Bytes("\xf4\x8f\xb3\xbf"));
   EXPECT_FALSE(PathHasEscapedBytes(Emoji));
+}
+
+// The core's messages show a name as the window does.
+TEST(PathCodec, NameForDisplayShowsWhatTheWindowShows) {
+  std::vector<QByteArray> Natives;
+  for (int A = 0; A < 256; ++A)
+    for (int B = 0; B < 256; ++B) Natives.push_back(QByteArray(1, static_cast<char>(A)) + static_cast<char>(B));
+  for (const char* Longer : {"\xe0\xa0\x80", "\xe0\x9f\xbf", "\xed\x9f\xbf", "\xed\xa0\x80", "\xf0\x90\x80\x80",
+                             "\xf0\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xe2\x82", "a\xf0\x9f\x98"})
+    Natives.push_back(QByteArray(Longer));
+  for (const QByteArray& Native : Natives) {
+    const std::string_view View(Native.constData(), static_cast<size_t>(Native.size()));
+    ASSERT_EQ(NameForDisplay(View), PathForDisplay(PathFromNative(Native)).toStdString()) << Native.toHex().toStdString();
+    ASSERT_EQ(IsValidUtf8(View), !PathHasEscapedBytes(PathFromNative(Native))) << Native.toHex().toStdString();
+  }
 }
 
 class NativeNames : public ::testing::Test {
