@@ -1,5 +1,6 @@
 #include "uStartup.h"
 
+#include "checksum_file_texts.h"
 #include "cli_texts.h"
 #include "fAbout.h"
 #include "fCompare.h"
@@ -10,7 +11,6 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "uAppWindows.h"
-#include "checksum_file_texts.h"
 #include "uDataFolder.h"
 #include "uDigestor.h"
 #include "uIcons.h"
@@ -23,7 +23,7 @@
 #include "uTranslationTemplate.h"
 #include "uVerificationFile.h"
 
-#include "uVersionInfo.h"
+#include "version_info.h"
 
 #include <QApplication>
 
@@ -149,7 +149,7 @@ QString CommandLineInfoText(const QStringList& Arguments) {
     if (Argument == QLatin1String("--")) break;
     if (Argument == QLatin1String("--help") || Argument == QLatin1String("-h")) return DigestorUsageText();
     if (Argument == QLatin1String("--version"))
-      return QStringLiteral("digestor (Digestor) ") + VersionText() + QLatin1Char('\n');
+      return QString::fromStdString("digestor (Digestor) " + VersionText() + "\n");
   }
   return {};
 }

@@ -1,15 +1,14 @@
 #include "uCliOptions.h"
 
-#include "option_table.h"
-#include "uChecksumAlgorithms.h"
 #include "checksum_file_texts.h"
 #include "cli_texts.h"
+#include "option_table.h"
+#include "uChecksumAlgorithms.h"
 #include "uChecksumFile.h"
 #include "uResourceStrings.h"
-#include "uVersionInfo.h"
+#include "version_info.h"
 
 #include <utility>
-
 
 namespace {
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
@@ -302,7 +301,7 @@ QString CliUsageText() {
              "failed (an entry did not pass) or the output could not be written, 2 bad usage,\n"
              "130 / 143 ended by SIGINT / SIGTERM.\n");
 }
-QString CliVersionText() { return QStringLiteral("digestor-cli (Digestor) ") + VersionText() + QLatin1Char('\n'); }
+QString CliVersionText() { return QString::fromStdString("digestor-cli (Digestor) " + VersionText() + "\n"); }
 
 QString CliUsageErrorLine(const QString& Error) { return FormatText(ResStr(scliusageerror), {Error}); }
 

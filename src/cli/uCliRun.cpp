@@ -3,7 +3,7 @@
 #include "cli_texts.h"
 #include "qt_delivery.h"
 
-#include "uFunctions.h"
+#include "locale_separators.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -18,7 +18,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-
 
 namespace {
 constexpr qsizetype RefillBatch = 64;
@@ -289,11 +288,12 @@ void TCliRun::ShowProgress(int Percent) {
   LastProgressAt = Now;
   const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
   const int WaitingCount = Controllers.size() == 1 ? Controllers.front()->WaitingCount() : FileQueue.Count();
-  const QString Line = QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
-                           .arg(Percent, 3)
-                           .arg(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds))
-                           .arg(Hashed)
-                           .arg(WaitingCount);
+  const QString Line =
+      QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
+          .arg(Percent, 3)
+          .arg(QString::fromStdString(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, LocaleSeparators())))
+          .arg(Hashed)
+          .arg(WaitingCount);
   Print(Err, Line);
   std::fflush(Err);
   ProgressShown = true;

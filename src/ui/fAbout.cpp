@@ -4,7 +4,7 @@
 #include "uHashTypes.h"
 #include "uIcons.h"
 #include "uResourceStrings.h"
-#include "uVersionInfo.h"
+#include "version_info.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -140,8 +140,10 @@ void TFormAbout::TranslateWindow() {
   // The picture is drawn for the screen's scale factor, so it stays sharp at 200 %.
   Image_Icon->setPixmap(AppIcon().pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
   Label_Title->setText(WindowText("TFormAbout.Label_Title.Caption", "Digestor"));
-  Label_Version->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') + VersionText());
-  Label_Date->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') + ReleaseDateText());
+  Label_Version->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') +
+                         QString::fromStdString(VersionText()));
+  Label_Date->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') +
+                      QString::fromStdString(ReleaseDateText()));
   Label_Description->setText(WindowText(
       "TFormAbout.Label_Description.Caption",
       "Computes checksums and message digests of files, folders and typed text, and writes SFV and md5sum-style "
@@ -161,7 +163,7 @@ void TFormAbout::TranslateWindow() {
 }
 
 QString TFormAbout::VersionStatement() {
-  return QStringLiteral("Digestor ") + VersionText() + QStringLiteral(" (") + ReleaseDateText() + QLatin1Char(')');
+  return QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")");
 }
 
 void TFormAbout::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }

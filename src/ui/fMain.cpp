@@ -6,6 +6,7 @@
 
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
+#include "locale_size_text.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
 #include "uCenterWindow.h"
@@ -853,8 +854,8 @@ void TFormMain::ShowDigests(const THashList& Hashes) {
 }
 
 void TFormMain::ShowProperties(const TFileProperties& Properties) {
-  SetFieldText(FEditFileSize, FormatSize(Properties.Size));
-  SetFieldText(FEditAttributes, FormatFileMode(Properties.Mode));
+  SetFieldText(FEditFileSize, LocaleFormatSize(Properties.Size));
+  SetFieldText(FEditAttributes, FileModeText(Properties.Mode));
   SetFieldText(FEditFileTimeCreated, FormatFileTime(Properties.Created));
   SetFieldText(FEditFileTimeModified, FormatFileTime(Properties.Modified));
 }

@@ -12,12 +12,12 @@
 #include "fSettings.h"
 #include "fText.h"
 #include "fTextViewer.h"
+#include "locale_size_text.h"
 #include "uAddresses.h"
 #include "uAppWindows.h"
 #include "uDataFolder.h"
 #include "uDesktop.h"
 #include "uDialogHooks.h"
-#include "uFunctions.h"
 #include "uHashRows.h"
 #include "uHelpFiles.h"
 #include "uMessageBox.h"
@@ -95,7 +95,7 @@ QString TFormMain::BuildExportText() const {
   // none at all once the field is empty (a path that does not exist).
   Text += FLabelFileSize->text() + Space + FEditFileSize->text();
   if (!FEditFileSize->text().isEmpty())
-    Text += QStringLiteral(" (") + FormatSizeInBytes(FCurrentProperties.Size) + QLatin1Char(')');
+    Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(FCurrentProperties.Size) + QLatin1Char(')');
   Text += LineEnd;
   Text += FLabelAttributes->text() + Space + FEditAttributes->text() + LineEnd;
   Text += FLabelFileTimeCreated->text() + Space + FEditFileTimeCreated->text() + LineEnd;
@@ -118,7 +118,7 @@ void TFormMain::HashText(const QByteArray& Data) {
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
   FCurrentProperties = TFileProperties();
   FCurrentProperties.Size = Data.size();
-  SetFieldText(FEditFileSize, FormatSize(FCurrentProperties.Size));
+  SetFieldText(FEditFileSize, LocaleFormatSize(FCurrentProperties.Size));
   DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));

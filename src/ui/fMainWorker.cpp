@@ -4,9 +4,10 @@
 
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
+#include "locale_size_text.h"
+#include "panel_geometry.h"
 #include "uAppWindows.h"
 #include "uDesktop.h"
-#include "uFunctions.h"
 #include "uHintRouter.h"
 #include "uPathAdder.h"
 #include "uPathCodec.h"
@@ -117,7 +118,8 @@ void TFormMain::ShowProgress(int Percent) {
 }
 
 void TFormMain::ShowSpeed(std::int64_t BytesPerSecond) {
-  FStatusBar->SetPanelText(spSpeed, BytesPerSecond > 0 ? FormatSpeed(static_cast<double>(BytesPerSecond)) : QString());
+  FStatusBar->SetPanelText(spSpeed,
+                           BytesPerSecond > 0 ? LocaleFormatSpeed(static_cast<double>(BytesPerSecond)) : QString());
 }
 
 void TFormMain::UpdateCounts() {
@@ -125,9 +127,8 @@ void TFormMain::UpdateCounts() {
   const int Waiting = FController->WaitingCount();
   QString Text;
   if (Logged > 0 || Waiting > 0) {
-    Text = InsertThousandSeparators(QLatin1Char(','), Logged);
-    if (Waiting > 0)
-      Text += QStringLiteral(" (") + InsertThousandSeparators(QLatin1Char(','), Waiting) + QLatin1Char(')');
+    Text = GroupedCount(Logged);
+    if (Waiting > 0) Text += QStringLiteral(" (") + GroupedCount(Waiting) + QLatin1Char(')');
   }
   FStatusBar->SetPanelText(spCounts, Text);
 }

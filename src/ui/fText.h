@@ -3,7 +3,7 @@
 // text survives closing and reopening.
 #pragma once
 
-#include "uFunctions.h"
+#include "typed_text.h"
 
 #include <QByteArray>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // screen that holds the main window, made smaller when it is larger than that screen.
 #pragma once
 
-#include "uFunctions.h"
+#include "panel_geometry.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "uLogModel.h"
 
-#include "uFunctions.h"
+#include "locale_size_text.h"
 #include "uPathCodec.h"
 
 #include <algorithm>
@@ -117,7 +117,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
   if (!ValidRow(Row)) return;
   TRow& R = FRows[static_cast<size_t>(Row)];
   if (HashFile.Properties.Valid) {
-    R.Size = InsertThousandSeparators(QLatin1Char(','), HashFile.Properties.Size);
+    R.Size = GroupedCount(HashFile.Properties.Size);
     R.SizeValue = HashFile.Properties.Size;
     NoteLength(ColSize, R.Size);
   }

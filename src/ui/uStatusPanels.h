@@ -5,7 +5,7 @@
 // point right of the last panel's 50 pixels hits no panel although its text runs on.
 #pragma once
 
-#include "uFunctions.h"
+#include "panel_geometry.h"
 
 #include <QIcon>
 #include <QString>

@@ -1,16 +1,15 @@
 #include "uDesktop.h"
 
-#include "uFunctions.h"
 #include "uMessageBox.h"
 #include "uResourceStrings.h"
 
-#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QWidget>
 
 namespace {
+
+const bool Registered = (RegisterResourceStrings({&sshellopenfileerror}), true);
 
 TShellOpenHandler& Handler() {
   static TShellOpenHandler H;
@@ -48,8 +47,3 @@ bool ShellOpen(const QString& Path) {
 bool IsShiftDown() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); }
 
 bool IsCtrlDown() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier); }
-
-int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths) {
-  const QPoint P = StatusBar.mapFromGlobal(QCursor::pos());
-  return GetStatusPanelAt({StatusBar.width(), StatusBar.height(), PanelWidths}, P.x(), P.y());
-}

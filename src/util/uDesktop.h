@@ -1,14 +1,14 @@
 // The desktop side of the common routines: opening a path or web address with its default
-// program, the state of SHIFT and CTRL, and which status-bar panel the mouse is over.
-// Needs Qt Gui and Widgets; everything testable without them lives in uFunctions.
+// program and the state of SHIFT and CTRL. Needs Qt Gui and Widgets.
 #pragma once
+
+#include "uResourceStrings.h"
 
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <vector>
 
-class QWidget;
+DIGESTOR_RESOURCESTRING(sshellopenfileerror, "uFunctions", "Could not open the following path:");
 
 // Asks the desktop to open Path (a file, a folder or a web address) with the default
 // program of its kind. A path that is neither an existing file or folder nor an address
@@ -28,6 +28,3 @@ void SetShellOpenHandler(TShellOpenHandler Handler);
 // The key state of the event being processed, not the live state of the keyboard.
 bool IsShiftDown();
 bool IsCtrlDown();
-
-// GetStatusPanelAt for the mouse cursor over StatusBar, whose panels have PanelWidths.
-int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths);

@@ -2,7 +2,7 @@
 // size and colour, the right-click on any part of the band that copies the one-line
 // version statement (and the other buttons that do not), and Escape hiding the box.
 #include "fAbout.h"
-#include "uVersionInfo.h"
+#include "version_info.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AboutClickTest,
 
 TEST_F(AboutTest, VersionStatementFollowsTheVersionText) {
   EXPECT_EQ(TFormAbout::VersionStatement(),
-            QStringLiteral("Digestor ") + VersionText() + QStringLiteral(" (") + ReleaseDateText() + ")");
+            QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")"));
   About.CopyVersionToClipboard();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Digestor 4.1 (2020-09-03)"));
 }

@@ -4,7 +4,7 @@
 #include "test_main_fixture.h"
 
 #include "fLogViewer.h"
-#include "uFunctions.h"
+#include "locale_size_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +54,7 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_EQ(Main->ProgressBar()->value(), 100);
 
   EXPECT_EQ(Edit("EditFile")->text(), Path);
-  EXPECT_EQ(Edit("EditFileSize")->text(), FormatSize(1 << 20));
+  EXPECT_EQ(Edit("EditFileSize")->text(), LocaleFormatSize(1 << 20));
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("1.00 MB"));
   // The permissions as ls -l shows them; the test wrote the file, so it may write it.
   EXPECT_TRUE(Edit("EditAttributes")->text().startsWith(QStringLiteral("-rw")))

@@ -1,7 +1,6 @@
-// Opening with the default program, the message-box hook, key state and the panel under
-// the cursor; under the offscreen platform.
+// Opening with the default program, the message-box hook and key state; under the
+// offscreen platform.
 #include "uDesktop.h"
-#include "uFunctions.h"
 #include "uMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -133,21 +132,4 @@ TEST(KeyState, FollowsTheKeyEventsProcessed) {
   EXPECT_TRUE(IsCtrlDown());
   QTest::keyRelease(W.windowHandle(), Qt::Key_Control, Qt::NoModifier);
   EXPECT_FALSE(IsCtrlDown());
-}
-
-TEST(GetStatusPanelAtCursor, MapsTheCursorIntoTheBar) {
-  QWidget Bar;
-  Bar.setGeometry(40, 300, 300, 20);
-  Bar.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bar));
-  const std::vector<int> Widths{100, 50, 60};
-  struct TCase {
-    QPoint Client;
-    int Panel;
-  };
-  const TCase Cases[] = {{{5, 5}, 0}, {{100, 5}, 1}, {{150, 19}, 2}, {{250, 5}, -1}, {{5, -3}, -1}, {{-1, 5}, -1}};
-  for (const TCase& C : Cases) {
-    QCursor::setPos(Bar.mapToGlobal(C.Client));
-    EXPECT_EQ(GetStatusPanelAtCursor(Bar, Widths), C.Panel) << C.Client.x() << "," << C.Client.y();
-  }
 }

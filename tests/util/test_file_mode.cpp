@@ -1,7 +1,7 @@
 // The Unix permission text of the file-information panel, against a table of modes and
 // against what "ls -l" prints for real files.
+#include "size_text.h"
 #include "uFileProperties.h"
-#include "uFunctions.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -21,7 +21,7 @@ struct TModeCase {
 class FormatFileModeTest : public ::testing::TestWithParam<TModeCase> {};
 
 TEST_P(FormatFileModeTest, TypeLetterAndNinePermissionLetters) {
-  EXPECT_EQ(FormatFileMode(GetParam().Mode), QString::fromLatin1(GetParam().Text));
+  EXPECT_EQ(FormatFileMode(GetParam().Mode), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormatFileModeTest,
@@ -52,11 +52,11 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
     ASSERT_TRUE(Ls.waitForFinished());
     const QString Listed = QString::fromLocal8Bit(Ls.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
     // ls adds "." or "+" for security contexts and ACLs; the ten letters come first.
-    EXPECT_EQ(FormatFileMode(Properties.Mode), Listed.left(10)) << Permissions;
+    EXPECT_EQ(QString::fromStdString(FormatFileMode(Properties.Mode)), Listed.left(10)) << Permissions;
   }
   TFileProperties FolderProperties;
   ASSERT_TRUE(GetFileProperties(Folder.path(), FolderProperties));
-  EXPECT_TRUE(FormatFileMode(FolderProperties.Mode).startsWith(QLatin1Char('d')));
+  EXPECT_EQ(FormatFileMode(FolderProperties.Mode).front(), 'd');
 }
 
 }  // namespace

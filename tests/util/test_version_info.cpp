@@ -1,85 +1,94 @@
 // The version resource built into the program, its parser and the version text rule.
 #include "uExceptions.h"
-#include "uVersionInfo.h"
+#include "version_info.h"
 
 #include <gtest/gtest.h>
 
 TEST(VersionText, ReleaseAndBuildAppearOnlyWhenNeeded) {
-  struct TCase {
-    TProgramVersion Version;
-    const char* Text;
+  struct Case {
+    ProgramVersion version;
+    const char* text;
   };
-  const TCase Cases[] = {
+  const Case cases[] = {
       {{4, 1, 0, 0}, "4.1"},          {{4, 1, 2, 0}, "4.1.2"},
       {{4, 1, 0, 7}, "4.1.0.7 Beta"}, {{1, 2, 3, 4}, "1.2.3.4 Beta"},
       {{0, 0, 0, 0}, "0.0"},          {{65535, 65535, 65535, 65535}, "65535.65535.65535.65535 Beta"},
   };
-  for (const TCase& C : Cases) EXPECT_EQ(VersionTextOf(C.Version), QString::fromLatin1(C.Text));
+  for (const Case& c : cases) EXPECT_EQ(VersionTextOf(c.version), c.text);
 }
 
 TEST(VersionInfo, TheBuiltInResourceCarriesTheProjectVersion) {
-  TVersionInfo Info;
-  Info.LoadFromResource();
-  const TVersionFixedInfo& F = Info.FixedInfo();
-  EXPECT_EQ(F.FileVersionMS, 0x00040001u);
-  EXPECT_EQ(F.FileVersionLS, 0x00000000u);
-  EXPECT_EQ(F.ProductVersion(), (TProgramVersion{4, 1, 0, 0}));
-  EXPECT_EQ(F.FileFlags, 0u);
-  EXPECT_EQ(F.FileOS, 0x40004u);
-  EXPECT_EQ(F.FileType, 1u);
+  VersionInfo info;
+  info.LoadFromResource();
+  const VersionFixedInfo& f = info.FixedInfo();
+  EXPECT_EQ(f.file_version_ms, 0x00040001u);
+  EXPECT_EQ(f.file_version_ls, 0x00000000u);
+  EXPECT_EQ(f.ProductVersion(), (ProgramVersion{4, 1, 0, 0}));
+  EXPECT_EQ(f.file_flags, 0u);
+  EXPECT_EQ(f.file_os, 0x40004u);
+  EXPECT_EQ(f.file_type, 1u);
 
-  ASSERT_EQ(Info.Resource().StringTables.size(), 1u);
-  const TVersionStringTable& T = Info.Resource().StringTables[0];
-  EXPECT_EQ(T.Name, QStringLiteral("040904E4"));
-  EXPECT_EQ(T.Value(QStringLiteral("FileDescription")), QStringLiteral("Digestor"));
-  EXPECT_EQ(T.Value(QStringLiteral("ProductName")), QStringLiteral("Digestor"));
-  EXPECT_EQ(T.Value(QStringLiteral("FileVersion")), QStringLiteral("4.1.0.0"));
-  EXPECT_EQ(T.Value(QStringLiteral("ProductVersion")), QStringLiteral("4.1.0.0"));
-  EXPECT_EQ(T.Value(QStringLiteral("Comments")), QString());
-  ASSERT_EQ(Info.Resource().Translations.size(), 1u);
-  EXPECT_EQ(Info.Resource().Translations[0].Language, 0x0409);
-  EXPECT_EQ(Info.Resource().Translations[0].CodePage, 1252);
+  ASSERT_EQ(info.Resource().string_tables.size(), 1u);
+  const VersionStringTable& t = info.Resource().string_tables[0];
+  EXPECT_EQ(t.name, "040904E4");
+  EXPECT_EQ(t.Value("FileDescription"), "Digestor");
+  EXPECT_EQ(t.Value("ProductName"), "Digestor");
+  EXPECT_EQ(t.Value("FileVersion"), "4.1.0.0");
+  EXPECT_EQ(t.Value("ProductVersion"), "4.1.0.0");
+  EXPECT_EQ(t.Value("Comments"), "");
+  ASSERT_EQ(info.Resource().translations.size(), 1u);
+  EXPECT_EQ(info.Resource().translations[0].language, 0x0409);
+  EXPECT_EQ(info.Resource().translations[0].code_page, 1252);
 
-  EXPECT_EQ(GetProgramVersion(), (TProgramVersion{4, 1, 0, 0}));
-  EXPECT_EQ(VersionText(), QStringLiteral("4.1"));
+  EXPECT_EQ(GetProgramVersion(), (ProgramVersion{4, 1, 0, 0}));
+  EXPECT_EQ(VersionText(), "4.1");
 }
 
 TEST(VersionInfo, ParsedNumbersDriveTheText) {
-  TVersionInfo Info;
-  Info.LoadFromBytes("[FixedFileInfo]\r\nFileVersion=4.1.0.7\r\nProductVersion=4.1.0.0\r\n");
-  EXPECT_EQ(Info.FixedInfo().FileVersionLS, 0x00000007u);
-  EXPECT_EQ(VersionTextOf(Info.FixedInfo().FileVersion()), QStringLiteral("4.1.0.7 Beta"));
-  Info.LoadFromBytes("[FixedFileInfo]\nFileVersion=4.1.2.0\n");
-  EXPECT_EQ(VersionTextOf(Info.FixedInfo().FileVersion()), QStringLiteral("4.1.2"));
+  VersionInfo info;
+  info.LoadFromBytes("[FixedFileInfo]\r\nFileVersion=4.1.0.7\r\nProductVersion=4.1.0.0\r\n");
+  EXPECT_EQ(info.FixedInfo().file_version_ls, 0x00000007u);
+  EXPECT_EQ(VersionTextOf(info.FixedInfo().FileVersion()), "4.1.0.7 Beta");
+  info.LoadFromBytes("[FixedFileInfo]\nFileVersion=4.1.2.0\nFileOS=0X40004\n\n[VarFileInfo]\nTranslation=0x0407,65001");
+  EXPECT_EQ(VersionTextOf(info.FixedInfo().FileVersion()), "4.1.2");
+  EXPECT_EQ(info.FixedInfo().file_os, 0x40004u);
+  ASSERT_EQ(info.Resource().translations.size(), 1u);
+  EXPECT_EQ(info.Resource().translations[0].code_page, 65001);
 }
 
 TEST(VersionInfo, MissingOrDamagedResourceRaises) {
-  TVersionInfo Info;
-  EXPECT_THROW(Info.LoadFromResource(2), EOSError);
-  const char* Damaged[] = {
+  VersionInfo info;
+  EXPECT_THROW(info.LoadFromResource(2), EOSError);
+  const char* damaged[] = {
       "FileVersion=4.1.0.0\n",                 // before any section
       "[FixedFileInfo]\nFileVersion=4.1.0\n",  // three numbers
+      "[FixedFileInfo]\nFileVersion=4.1.0.0.0\n",
+      "[FixedFileInfo]\nFileVersion=4.1..0\n",
       "[FixedFileInfo]\nFileVersion=4.1.0.65536\n",
       "[FixedFileInfo]\nFileVersion=4.1.0.x\n",
+      "[FixedFileInfo]\nFileVersion=4.1.0.+7\n",
+      "[FixedFileInfo]\nFileVersion=4.1.0.-7\n",
+      "[FixedFileInfo]\nFileFlags=99999999999999999999999\n",
+      "[FixedFileInfo]\nFileFlags=0x100000000\n",
       "[FixedFileInfo]\nFileOS=0x\n",
       "[FixedFileInfo]\nColour=blue\n",
+      "[FixedFileInfo]\n=4.1.0.0\n",
       "[Elsewhere]\nA=B\n",
+      "[StringFileInfo\\]\nA=B\n",
       "[VarFileInfo]\nTranslation=0x0409\n",
+      "[VarFileInfo]\nTranslation=0x0409,1252,1\n",
       "[FixedFileInfo]\nno equals sign\n",
   };
-  for (const char* Text : Damaged) {
-    EXPECT_THROW(Info.LoadFromBytes(Text), EOSError) << Text;
-    EXPECT_EQ(Info.FixedInfo().FileVersionMS, 0u) << "a failed parse leaves nothing behind";
+  for (const char* text : damaged) {
+    EXPECT_THROW(info.LoadFromBytes(text), EOSError) << text;
+    EXPECT_EQ(info.FixedInfo().file_version_ms, 0u) << "a failed parse leaves nothing behind";
   }
   try {
-    Info.LoadFromBytes("[FixedFileInfo]\n\nFileType=one\n");
+    info.LoadFromBytes("[FixedFileInfo]\n\nFileType=one\n");
     FAIL();
-  } catch (const EOSError& E) {
-    EXPECT_EQ(E.Message(), "The version resource is damaged (line 3).");
+  } catch (const EOSError& e) {
+    EXPECT_EQ(e.Message(), "The version resource is damaged (line 3).");
   }
 }
 
-TEST(ReleaseDate, IsTheThirdOfSeptember2020) {
-  EXPECT_EQ(ReleaseDateText(), QStringLiteral("2020-09-03"));
-  EXPECT_EQ(DateTimeToQDateTime(ReleaseDate()).date(), QDate(2020, 9, 3));
-}
+TEST(ReleaseDate, IsTheThirdOfSeptember2020) { EXPECT_EQ(ReleaseDateText(), "2020-09-03"); }

@@ -1,0 +1,16 @@
+// The hash-text window's typed text in the three text encodings it offers: UTF-8,
+// UTF-16 little-endian and the ANSI code page (Windows-1252 on every platform).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+enum TTextEncoding : int { teUTF8 = 0, teUnicode, teANSI };
+
+// Bytes gets Text in Encoding, without byte-order mark or terminator; EffectiveText is what
+// those bytes say. UTF-16 is little-endian. The ANSI code page is Windows-1252 on every
+// platform; a character it lacks becomes "?", which EffectiveText then shows.
+void TextToBytes(const QString& Text, TTextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText);
+// The Windows-1252 halves of the ANSI conversion.
+QByteArray EncodeWindows1252(const QString& Text);
+QString DecodeWindows1252(const QByteArray& Bytes);
