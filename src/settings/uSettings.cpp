@@ -10,15 +10,45 @@
 
 namespace {
 
-// Section and key names, in the order the file holds them.
-const QString General = QStringLiteral("General");
-const QString SaveLog = QStringLiteral("SaveLog");
-const QString LogViewer = QStringLiteral("LogViewer");
 const QString Location = QStringLiteral("Location");
 
 std::unique_ptr<TSettings>& Instance() {
   static std::unique_ptr<TSettings> P;
   return P;
+}
+
+// How each type of setting is read (a missing key leaves Value as it is) and written.
+void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, bool& Value) {
+  Value = Ini.ReadBool(Section, Key, Value);
+}
+void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, QString& Value) {
+  Value = Ini.ReadString(Section, Key, Value);
+}
+void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, THashTypes& Value) {
+  Value =
+      StringToHashTypes(Ini.ReadString(Section, Key, QString::fromStdString(HashTypesToString(Value))).toStdString());
+}
+void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, THashType& Value) {
+  Value = StringToHashType(Ini.ReadString(Section, Key, QString::fromStdString(HashTypeToString(Value))).toStdString());
+}
+void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, TVerifyFormat& Value) {
+  Value = StringToVerifyFormat(Ini.ReadString(Section, Key, VerifyFormatToString(Value)));
+}
+
+void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, bool Value) {
+  Ini.WriteBool(Section, Key, Value);
+}
+void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, const QString& Value) {
+  Ini.WriteString(Section, Key, Value);
+}
+void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, THashTypes Value) {
+  Ini.WriteString(Section, Key, QString::fromStdString(HashTypesToString(Value)));
+}
+void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, THashType Value) {
+  Ini.WriteString(Section, Key, QString::fromStdString(HashTypeToString(Value)));
+}
+void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, TVerifyFormat Value) {
+  Ini.WriteString(Section, Key, VerifyFormatToString(Value));
 }
 
 }  // namespace
@@ -34,20 +64,9 @@ TSettings::TSettings() = default;
 TSettings::~TSettings() = default;
 
 void TSettings::SetDefaults() {
-  UpperCaseHash = false;
-  HashTypes = DefaultHashTypes();
-  MoreHashTypes = THashTypes();
-  SaveLogHashType = htNone;
-  SaveLogVerifyFormat = vfSFV;
-  SaveLogFileName.clear();
-  SaveLogUseFullPath = false;
-  SaveLogNamesOnly = false;
-  IncludeHeaderInExport = true;
-  ToolbarCaptions = false;
-  CompareToAnyHash = false;
-  LanguageCode.clear();
-  BiDiCode.clear();
-  StayOnTop = false;
+#define DIGESTOR_SETTING_DEFAULT(section, key, type, field, default_value) field = default_value;
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_DEFAULT)
+#undef DIGESTOR_SETTING_DEFAULT
   MainFormLocation.ResetLocation();
   LogViewerLocation.ResetLocation();
 }
@@ -55,35 +74,16 @@ void TSettings::SetDefaults() {
 void TSettings::LoadFromStream(TStream& Stream) {
   TIniFile Ini;
   Ini.LoadFromStream(Stream);
-  UpperCaseHash = Ini.ReadBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
-  HashTypes = StringToHashTypes(
-      Ini.ReadString(General, QStringLiteral("HashTypes"), QString::fromStdString(HashTypesToString(HashTypes)))
-          .toStdString());
-  const THashTypes More = StringToHashTypes(
-      Ini.ReadString(General, QStringLiteral("MoreHashTypes"), QString::fromStdString(HashTypesToString(MoreHashTypes)))
-          .toStdString());
+#define DIGESTOR_SETTING_LOAD(section, key, type, field, default_value) \
+  ReadValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_LOAD)
+#undef DIGESTOR_SETTING_LOAD
   // Only the newer types are chosen there; a classic or an unknown name means nothing.
-  MoreHashTypes = THashTypes::FromMask(More.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
-  ToolbarCaptions = Ini.ReadBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
-  CompareToAnyHash = Ini.ReadBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
-  LanguageCode = Ini.ReadString(General, QStringLiteral("LanguageCode"), LanguageCode);
-  BiDiCode = Ini.ReadString(General, QStringLiteral("BiDiCode"), BiDiCode);
-  StayOnTop = Ini.ReadBool(General, QStringLiteral("StayOnTop"), StayOnTop);
-
-  SaveLogHashType = StringToHashType(
-      Ini.ReadString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)))
-          .toStdString());
-  SaveLogVerifyFormat = StringToVerifyFormat(
-      Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
-  SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
-  SaveLogUseFullPath = Ini.ReadBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
+  MoreHashTypes = THashTypes::FromMask(MoreHashTypes.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
   // A file from before relative paths chose between full paths and names alone.
-  if (Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")))
-    SaveLogNamesOnly = Ini.ReadBool(SaveLog, QStringLiteral("NamesOnly"), SaveLogNamesOnly);
-  else if (Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
+  const QString SaveLog = QStringLiteral("SaveLog");
+  if (!Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")) && Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
     SaveLogNamesOnly = !SaveLogUseFullPath;
-
-  IncludeHeaderInExport = Ini.ReadBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
 
   MainFormLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("MainForm"), QString()));
   LogViewerLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
@@ -91,23 +91,10 @@ void TSettings::LoadFromStream(TStream& Stream) {
 
 void TSettings::SaveToStream(TStream& Stream) {
   TIniFile Ini;
-  Ini.WriteBool(General, QStringLiteral("UpperCaseHash"), UpperCaseHash);
-  Ini.WriteString(General, QStringLiteral("HashTypes"), QString::fromStdString(HashTypesToString(HashTypes)));
-  Ini.WriteString(General, QStringLiteral("MoreHashTypes"), QString::fromStdString(HashTypesToString(MoreHashTypes)));
-  Ini.WriteBool(General, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
-  Ini.WriteBool(General, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
-  Ini.WriteString(General, QStringLiteral("LanguageCode"), LanguageCode);
-  Ini.WriteString(General, QStringLiteral("BiDiCode"), BiDiCode);
-  Ini.WriteBool(General, QStringLiteral("StayOnTop"), StayOnTop);
-
-  Ini.WriteString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)));
-  Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat));
-  Ini.WriteString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
-  Ini.WriteBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
-  Ini.WriteBool(SaveLog, QStringLiteral("NamesOnly"), SaveLogNamesOnly);
-
-  Ini.WriteBool(LogViewer, QStringLiteral("IncludeHeaderInExport"), IncludeHeaderInExport);
-
+#define DIGESTOR_SETTING_SAVE(section, key, type, field, default_value) \
+  WriteValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_SAVE)
+#undef DIGESTOR_SETTING_SAVE
   Ini.WriteString(Location, QStringLiteral("MainForm"), MainFormLocation.SaveToText());
   Ini.WriteString(Location, QStringLiteral("LogViewer"), LogViewerLocation.SaveToText());
 

@@ -15,6 +15,34 @@ class TStream;
 // small fraction of the others' speed (about 14 MB/s); its box stays one click away.
 THashTypes DefaultHashTypes();
 
+// Every stored setting once: its section and key in the settings file, its type, its
+// field in TSettings and its default. The field, the defaults, loading and saving all come
+// from this list, in this order, which is the order of the keys in the file.
+#define DIGESTOR_SETTINGS(X)                                                       \
+  X("General", "UpperCaseHash", bool, UpperCaseHash, false)                        \
+  X("General", "HashTypes", THashTypes, HashTypes, DefaultHashTypes())             \
+  /* The types beyond the ten that have rows in the main window ("More             \
+     algorithms"); only those are kept when the file is read. */                   \
+  X("General", "MoreHashTypes", THashTypes, MoreHashTypes, THashTypes())           \
+  X("General", "ToolbarCaptions", bool, ToolbarCaptions, false)                    \
+  X("General", "CompareToAnyHash", bool, CompareToAnyHash, false)                  \
+  /* A language code, "AUTOMATIC", "DEFAULT" or empty. */                          \
+  X("General", "LanguageCode", QString, LanguageCode, QString())                   \
+  /* "AUTO", "LTR", "RTL" or empty. */                                             \
+  X("General", "BiDiCode", QString, BiDiCode, QString())                           \
+  X("General", "StayOnTop", bool, StayOnTop, false)                                \
+  /* htNone: automatic. */                                                         \
+  X("SaveLog", "HashType", THashType, SaveLogHashType, htNone)                     \
+  X("SaveLog", "VerifyFormat", TVerifyFormat, SaveLogVerifyFormat, vfSFV)          \
+  X("SaveLog", "FileName", QString, SaveLogFileName, QString())                    \
+  /* The names a saved list gives its files: full paths, the names alone, or       \
+     (neither, the default) the paths relative to the list's folder, which a       \
+     checker finds from there. A file from before relative paths has no NamesOnly: \
+     there it is the opposite of UseFullPath. */                                   \
+  X("SaveLog", "UseFullPath", bool, SaveLogUseFullPath, false)                     \
+  X("SaveLog", "NamesOnly", bool, SaveLogNamesOnly, false)                         \
+  X("LogViewer", "IncludeHeaderInExport", bool, IncludeHeaderInExport, true)
+
 class TSettings {
  public:
   TSettings();
@@ -22,23 +50,10 @@ class TSettings {
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
 
-  bool UpperCaseHash = false;
-  THashTypes HashTypes = DefaultHashTypes();
-  // The types beyond the ten that have rows in the main window ("More algorithms").
-  THashTypes MoreHashTypes;
-  THashType SaveLogHashType = htNone;  // htNone: automatic
-  TVerifyFormat SaveLogVerifyFormat = vfSFV;
-  QString SaveLogFileName;
-  // The names a saved list gives its files: full paths, the names alone, or (neither,
-  // the default) the paths relative to the list's folder, which a checker finds from there.
-  bool SaveLogUseFullPath = false;
-  bool SaveLogNamesOnly = false;
-  bool IncludeHeaderInExport = true;
-  bool ToolbarCaptions = false;
-  bool CompareToAnyHash = false;
-  QString LanguageCode;  // a language code, "AUTOMATIC", "DEFAULT" or empty
-  QString BiDiCode;      // "AUTO", "LTR", "RTL" or empty
-  bool StayOnTop = false;
+#define DIGESTOR_SETTING_FIELD(section, key, type, field, default_value) type field = default_value;
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_FIELD)
+#undef DIGESTOR_SETTING_FIELD
+  // The remembered placements, in the section "Location" after every other setting.
   TFormLocationTracker MainFormLocation;
   TFormLocationTracker LogViewerLocation;
 
