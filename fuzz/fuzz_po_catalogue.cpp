@@ -1,7 +1,8 @@
-// Fuzz target for the standard-C++ PO catalogue: any bytes a PO file may hold are read
-// without a crash, a hang or a memory error, a usable entry always answers with its
-// translation, and the catalogue holds the entries and gives the answers of the window's
-// reader (TPOFile) for every entry's identifier and English text.
+// Fuzz target for the PO catalogue, the one PO reader of both programs: any bytes a PO
+// file may hold are read without a crash, a hang or a memory error, a usable entry always
+// answers with its translation, and the window's view of it (TPOFile, in QStrings) holds
+// the same entries and gives the same answers for every entry's identifier and English
+// text.
 #include "po_catalogue.h"
 #include "uPOFile.h"
 

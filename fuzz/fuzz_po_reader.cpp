@@ -1,4 +1,4 @@
-// Fuzz target for the PO reader and the catalogue's header reader: any bytes a PO file
+// Fuzz target for the window's view of the PO catalogue and the language list's header reader: any bytes a PO file
 // may hold are read without a crash, a hang or a memory error, and every answer of the
 // reader comes from an entry it read.
 #include "uLanguages.h"

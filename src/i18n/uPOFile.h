@@ -1,4 +1,6 @@
-// A gettext PO file held in memory, answering Translate(identifier, English text).
+// The window's view of a gettext PO file: the catalogue of po_catalogue.h, which reads the
+// file and answers every lookup, with its texts as QStrings for the window's translators
+// (uTranslationKit.h), the language list and the tests of the shipped translations.
 //
 // An entry's identifier is its msgctxt when it has one, otherwise the first word of its
 // first "#:" reference comment; the program writes both (see Languages/TRANSLATING.md).
@@ -11,14 +13,15 @@
 // and answer with their first form; obsolete entries ("#~") are skipped.
 #pragma once
 
+#include "po_catalogue.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 // Files larger than this are not read at all; no translation has any business being so big.
-inline constexpr qint64 MaxPoFileSize = 16 * 1024 * 1024;
+inline constexpr qint64 MaxPoFileSize = static_cast<qint64>(kMaxCatalogueFileSize);
 
 struct TPOEntry {
   QString Identifier;        // msgctxt, else the first "#:" reference; may be empty
@@ -26,7 +29,7 @@ struct TPOEntry {
   QString Original;          // msgid
   QString OriginalPlural;    // msgid_plural
   QStringList Translations;  // msgstr, or msgstr[0], msgstr[1], ...
-  QStringList Flags;         // from "#," lines, e.g. fuzzy, c-format
+  QStringList Flags;         // from "#," lines, e.g. fuzzy, c-format; each byte one character
   bool Fuzzy = false;
   bool BadFormat = false;
 
@@ -39,8 +42,8 @@ struct TPOEntry {
 class TPOFile {
  public:
   TPOFile() = default;
-  // Reads the file; false when it is missing, unreadable or larger than MaxPoFileSize
-  // (the object is then empty and translates nothing).
+  // Reads the file; false when it is missing, unreadable, not a file or larger than
+  // MaxPoFileSize (the object is then empty and translates nothing).
   bool LoadFromFile(const QString& FileName);
   void LoadFromData(const QByteArray& Data);
   void Clear();
@@ -53,19 +56,19 @@ class TPOFile {
   bool FindTranslation(const QString& Identifier, const QString& OriginalValue, QString& Translation) const;
 
   // Every well-formed entry read, the header (msgid "") included, in file order.
-  const std::vector<TPOEntry>& Entries() const { return FEntries; }
+  const std::vector<TPOEntry>& Entries() const { return entries_; }
   // The header's msgstr, empty when the file has none.
   QString Header() const;
   // Number of entries Translate may answer with.
-  qsizetype UsableCount() const { return FUsable; }
+  qsizetype UsableCount() const { return static_cast<qsizetype>(catalogue_.usable_count()); }
+  // The catalogue that answers.
+  const PoCatalogue& Catalogue() const { return catalogue_; }
 
  private:
-  void BuildIndex();
+  void CopyEntries();
 
-  std::vector<TPOEntry> FEntries;
-  QHash<QString, qsizetype> FByIdentifier;  // lower-cased identifier -> entry
-  QHash<QString, qsizetype> FByOriginal;    // msgid -> entry
-  qsizetype FUsable = 0;
+  PoCatalogue catalogue_;
+  std::vector<TPOEntry> entries_;  // the catalogue's entries as QStrings
 };
 
 // Resolves the C escapes of the inside of one PO string literal (\n, \t, \r, \", \\,

@@ -15,6 +15,7 @@
 
 #include "uPOFile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>

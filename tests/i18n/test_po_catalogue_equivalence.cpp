@@ -1,8 +1,10 @@
-// The standard-C++ catalogue reads every file as the window's PO reader (TPOFile) does:
-// the shipped German translation, hostile files, and mutants of the German file made
-// from a fixed seed. Both readers must hold the same entries and give the same answer to
-// every lookup by each entry's identifier (as written and in other letter case) and by
-// its English text.
+// The window's view of the catalogue (TPOFile, in QStrings) says what the catalogue says:
+// for the shipped German translation, hostile files, and mutants of the German file made
+// from a fixed seed, both hold the same entries (a leading byte order mark kept as a
+// character, flags byte for byte) and give the same answer to every lookup by each
+// entry's identifier (as written and in other letter case, the window's asked as
+// QStrings) and by its English text. The catalogue lower-cases identifiers as Qt does,
+// which is how the window has always matched them.
 #include "po_catalogue.h"
 #include "uPOFile.h"
 
