@@ -17,38 +17,38 @@ std::unique_ptr<TSettings>& Instance() {
   return P;
 }
 
-// How each type of setting is read (a missing key leaves Value as it is) and written.
-void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, bool& Value) {
-  Value = Ini.ReadBool(Section, Key, Value);
+// How each type of setting is read (a missing key leaves value as it is) and written.
+void ReadValue(const TIniFile& ini, const QString& section, const QString& key, bool& value) {
+  value = ini.ReadBool(section, key, value);
 }
-void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, QString& Value) {
-  Value = Ini.ReadString(Section, Key, Value);
+void ReadValue(const TIniFile& ini, const QString& section, const QString& key, QString& value) {
+  value = ini.ReadString(section, key, value);
 }
-void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, THashTypes& Value) {
-  Value =
-      StringToHashTypes(Ini.ReadString(Section, Key, QString::fromStdString(HashTypesToString(Value))).toStdString());
+void ReadValue(const TIniFile& ini, const QString& section, const QString& key, THashTypes& value) {
+  value =
+      StringToHashTypes(ini.ReadString(section, key, QString::fromStdString(HashTypesToString(value))).toStdString());
 }
-void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, THashType& Value) {
-  Value = StringToHashType(Ini.ReadString(Section, Key, QString::fromStdString(HashTypeToString(Value))).toStdString());
+void ReadValue(const TIniFile& ini, const QString& section, const QString& key, THashType& value) {
+  value = StringToHashType(ini.ReadString(section, key, QString::fromStdString(HashTypeToString(value))).toStdString());
 }
-void ReadValue(const TIniFile& Ini, const QString& Section, const QString& Key, TVerifyFormat& Value) {
-  Value = StringToVerifyFormat(Ini.ReadString(Section, Key, VerifyFormatToString(Value)));
+void ReadValue(const TIniFile& ini, const QString& section, const QString& key, TVerifyFormat& value) {
+  value = StringToVerifyFormat(ini.ReadString(section, key, VerifyFormatToString(value)));
 }
 
-void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, bool Value) {
-  Ini.WriteBool(Section, Key, Value);
+void WriteValue(TIniFile& ini, const QString& section, const QString& key, bool value) {
+  ini.WriteBool(section, key, value);
 }
-void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, const QString& Value) {
-  Ini.WriteString(Section, Key, Value);
+void WriteValue(TIniFile& ini, const QString& section, const QString& key, const QString& value) {
+  ini.WriteString(section, key, value);
 }
-void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, THashTypes Value) {
-  Ini.WriteString(Section, Key, QString::fromStdString(HashTypesToString(Value)));
+void WriteValue(TIniFile& ini, const QString& section, const QString& key, THashTypes value) {
+  ini.WriteString(section, key, QString::fromStdString(HashTypesToString(value)));
 }
-void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, THashType Value) {
-  Ini.WriteString(Section, Key, QString::fromStdString(HashTypeToString(Value)));
+void WriteValue(TIniFile& ini, const QString& section, const QString& key, THashType value) {
+  ini.WriteString(section, key, QString::fromStdString(HashTypeToString(value)));
 }
-void WriteValue(TIniFile& Ini, const QString& Section, const QString& Key, TVerifyFormat Value) {
-  Ini.WriteString(Section, Key, VerifyFormatToString(Value));
+void WriteValue(TIniFile& ini, const QString& section, const QString& key, TVerifyFormat value) {
+  ini.WriteString(section, key, VerifyFormatToString(value));
 }
 
 }  // namespace
