@@ -3,7 +3,7 @@
 #include "cli_texts.h"
 #include "qt_delivery.h"
 
-#include "locale_separators.h"
+#include "number_separators.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -287,11 +287,13 @@ void TCliRun::ShowProgress(int Percent) {
   if (Percent != 100 && Now - LastProgressAt < 100) return;
   LastProgressAt = Now;
   const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
+  // The locale's separators, as Qt's system locale has them.
+  static const NumberSeparators Separators = NumberSeparatorsFromEnvironment();
   const int WaitingCount = Controllers.size() == 1 ? Controllers.front()->WaitingCount() : FileQueue.Count();
   const QString Line =
       QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
           .arg(Percent, 3)
-          .arg(QString::fromStdString(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, LocaleSeparators())))
+          .arg(QString::fromStdString(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, Separators)))
           .arg(Hashed)
           .arg(WaitingCount);
   Print(Err, Line);

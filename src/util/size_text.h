@@ -27,6 +27,7 @@ struct NumberSeparators {
   std::string decimal_point = ".";
   std::string group_separator = ",";
   std::string negative_sign = "-";
+  friend bool operator==(const NumberSeparators&, const NumberSeparators&) = default;
 };
 
 // "999 B", "1.50 KB", "0.95 MB", "1,024.00 GB"; empty for a negative size. The steps

@@ -1,0 +1,82 @@
+#include "number_separators.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+struct LocaleRow {
+  const char* name;
+  const char* decimal_point;
+  const char* group_separator;
+  const char* negative_sign;
+};
+
+constexpr LocaleRow kLocales[] = {
+#include "number_separators_table.inc"
+};
+
+const LocaleRow* Find(std::string_view name) {
+  const auto at = std::lower_bound(std::begin(kLocales), std::end(kLocales), name,
+                                   [](const LocaleRow& row, std::string_view key) { return row.name < key; });
+  return at != std::end(kLocales) && at->name == name ? &*at : nullptr;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), test);
+}
+
+}  // namespace
+
+NumberSeparators NumberSeparatorsForLocale(std::string_view name) {
+  // language[_Script][_TERRITORY][.codeset][@modifier], with "_" or "-" between the parts.
+  name = name.substr(0, std::min(name.find('.'), name.find('@')));
+  std::array<std::string_view, 3> parts{};
+  std::size_t count = 0;
+  while (!name.empty() && count < parts.size()) {
+    const std::size_t end = name.find_first_of("_-");
+    parts[count++] = name.substr(0, end);
+    name = end == std::string_view::npos ? std::string_view() : name.substr(end + 1);
+  }
+  std::string_view language;
+  std::string_view script;
+  std::string_view territory;
+  if (count > 0 && (parts[0].size() == 2 || parts[0].size() == 3) && AllOf(parts[0], IsLetter)) language = parts[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    if (i == 1 && parts[i].size() == 4 && AllOf(parts[i], IsLetter))
+      script = parts[i];
+    else if (territory.empty() && ((parts[i].size() == 2 && AllOf(parts[i], IsLetter)) ||
+                                   (parts[i].size() == 3 && AllOf(parts[i], IsDigit))))
+      territory = parts[i];
+  }
+  const LocaleRow* row = nullptr;
+  if (!language.empty()) {
+    const std::string lang(language);
+    const std::string scripted = script.empty() ? lang : lang + '_' + std::string(script);
+    if (!territory.empty()) {
+      row = Find(scripted + '_' + std::string(territory));
+      if (!row && !script.empty()) row = Find(lang + '_' + std::string(territory));
+    }
+    if (!row) row = Find(scripted);
+    if (!row) row = Find(lang);
+  }
+  if (!row) return {};
+  return {row->decimal_point, row->group_separator, row->negative_sign};
+}
+
+std::string NumericLocaleName(const EnvironmentReader& get_environment) {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = get_environment(variable);
+    if (value && *value) return value;
+  }
+  return {};
+}
+
+NumberSeparators NumberSeparatorsFromEnvironment() {
+  return NumberSeparatorsForLocale(NumericLocaleName([](const char* variable) { return std::getenv(variable); }));
+}
