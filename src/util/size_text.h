@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+// The unit "uFunctions" is the one the catalogues have always filed these texts under.
 DIGESTOR_RESOURCESTRING(ssizeinbytes, "uFunctions", "%s bytes");
 DIGESTOR_RESOURCESTRING(ssizebytes, "uFunctions", "B");
 DIGESTOR_RESOURCESTRING(ssizekb, "uFunctions", "KB");

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <functional>
 
+// The unit is the one the catalogues have always filed this text under.
 DIGESTOR_RESOURCESTRING(sshellopenfileerror, "uFunctions", "Could not open the following path:");
 
 // Asks the desktop to open Path (a file, a folder or a web address) with the default
