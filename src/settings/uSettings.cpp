@@ -10,6 +10,12 @@
 
 namespace {
 
+// The stored name of a layout (verify_format.h) as the settings file writes it.
+QString VerifyFormatName(TVerifyFormat Format) {
+  const std::string_view Name = VerifyFormatToString(Format);
+  return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
 // Section and key names, in the order the file holds them.
 const QString General = QStringLiteral("General");
 const QString SaveLog = QStringLiteral("SaveLog");
@@ -74,7 +80,7 @@ void TSettings::LoadFromStream(TStream& Stream) {
       Ini.ReadString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)))
           .toStdString());
   SaveLogVerifyFormat = StringToVerifyFormat(
-      Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat)));
+      Ini.ReadString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatName(SaveLogVerifyFormat)).toStdString());
   SaveLogFileName = Ini.ReadString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   SaveLogUseFullPath = Ini.ReadBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
   // A file from before relative paths chose between full paths and names alone.
@@ -101,7 +107,7 @@ void TSettings::SaveToStream(TStream& Stream) {
   Ini.WriteBool(General, QStringLiteral("StayOnTop"), StayOnTop);
 
   Ini.WriteString(SaveLog, QStringLiteral("HashType"), QString::fromStdString(HashTypeToString(SaveLogHashType)));
-  Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatToString(SaveLogVerifyFormat));
+  Ini.WriteString(SaveLog, QStringLiteral("VerifyFormat"), VerifyFormatName(SaveLogVerifyFormat));
   Ini.WriteString(SaveLog, QStringLiteral("FileName"), SaveLogFileName);
   Ini.WriteBool(SaveLog, QStringLiteral("UseFullPath"), SaveLogUseFullPath);
   Ini.WriteBool(SaveLog, QStringLiteral("NamesOnly"), SaveLogNamesOnly);
