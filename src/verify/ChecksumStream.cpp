@@ -167,7 +167,8 @@ void TChecksumStream::End() {
   if (FEntries == 0) {
     FError = cfNoProperLines;
     // A file that only names algorithms Digestor lacks says so rather than "improper".
-    FErrorMessage = FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : Translated(snoproperchecksumlines);
+    FErrorMessage =
+        FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : Translated(snoproperchecksumlines);
   }
 }
 

@@ -44,4 +44,3 @@ void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::in
   for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
     FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests, FileSize);
 }
-

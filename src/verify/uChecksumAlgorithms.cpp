@@ -59,9 +59,8 @@ std::string AsciiLower(std::string_view Text) {
 }
 
 bool AsciiEqualNoCase(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char L, char R) {
-           return AsciiLower(L) == AsciiLower(R);
-         });
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [](char L, char R) { return AsciiLower(L) == AsciiLower(R); });
 }
 
 // A row of the reader: its algorithm and every spelling of it.

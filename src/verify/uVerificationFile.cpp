@@ -183,8 +183,7 @@ std::string TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
   const std::string Digest = GetFileDigest(HashFile);
   if (Digest.empty()) {
     // cksfv takes ";" only; md5sum --strict takes "#" only; rhash takes both.
-    return (VerifyFormat == vfSFV ? "; " : "# ") + EscapedName(Name) + ": no digest (" + NoDigestReason(HashFile) +
-           ')';
+    return (VerifyFormat == vfSFV ? "; " : "# ") + EscapedName(Name) + ": no digest (" + NoDigestReason(HashFile) + ')';
   }
   if (VerifyFormat == vfSFV) return Name + ' ' + Digest;
   const std::string Escape = NeedsEscape(Name) ? "\\" : "";
