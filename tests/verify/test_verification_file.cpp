@@ -315,3 +315,17 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
     EXPECT_EQ(W.SaveToStream(S).Messages(), C.Messages);
   }
 }
+
+// A message is one line of UTF-8: a left-out name's line breaks are shown as "\n" and "\r",
+// and its bytes that are no UTF-8 as U+FFFD, as the window shows names; the report keeps
+// the name's own bytes.
+TEST_F(VerificationWriter, LeftOutNamesAreShownOnOneLineInUtf8) {
+  Add(PathFromNative(std::string_view("/d/caf\xe9\nnext\r")), {{htCRC32, "352441C2"}});
+  TMemoryStream S;
+  const TVerificationReport Report = Writer(vfSFV, htCRC32).SaveToStream(S);
+  ASSERT_EQ(Report.LeftOut.size(), 1u);
+  EXPECT_EQ(Report.LeftOut[0].Path, "/d/caf\xe9\nnext\r");
+  EXPECT_EQ(Report.Messages(), std::vector<std::string>{
+                                   "Left out: \"/d/caf\xef\xbf\xbd\\nnext\\r\". An SFV file cannot hold a name with a "
+                                   "line break."});
+}
