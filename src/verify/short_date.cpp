@@ -235,7 +235,8 @@ const LocaleDate& LocaleOf(std::string_view locale) {
 void AppendNumber(std::string& text, int value, int width, std::string_view zero) {
   char ascii[16];
   int length = 0;
-  for (unsigned v = static_cast<unsigned>(value < 0 ? -value : value); v > 0 || length == 0; v /= 10)
+  for (unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value); v > 0 || length == 0;
+       v /= 10)
     ascii[length++] = static_cast<char>('0' + v % 10);
   while (length < width) ascii[length++] = '0';
   if (value < 0) text += '-';
@@ -297,7 +298,7 @@ std::string ShortDate(std::string_view locale, int year, int month, int day) {
     if (c == 'd') {
       AppendNumber(text, day, run >= 2 ? 2 : 1, zero);
     } else if (c == 'M' && run >= 3) {
-      text += kMonthsShort[(month - 1) % 12];
+      text += kMonthsShort[((month - 1) % 12 + 12) % 12];
     } else if (c == 'M') {
       AppendNumber(text, month, run >= 2 ? 2 : 1, zero);
     } else if (c == 'y' && run >= 4) {
