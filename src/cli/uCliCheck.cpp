@@ -626,7 +626,7 @@ void TCliCheckRun::TellFront() {
           Algorithm = QString::fromStdString(HashTypeToString(Options.CheckType));
         } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == QLatin1String("-")
                                                      ? nullptr
-                                                     : FindChecksumAlgorithmByFileName(Path)) {
+                                                     : FindChecksumAlgorithmByFileName(PathToNativeString(Path))) {
           Algorithm = QString::fromLatin1(A->Name);
         }
         Tellers[E.List] =

@@ -6,6 +6,7 @@
 
 #include "uCliOptions.h"
 #include "uCliProcess.h"
+#include "uHashList.h"
 #include "uVerificationFile.h"
 
 class TCliLines {

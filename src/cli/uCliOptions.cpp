@@ -46,7 +46,7 @@ bool ParseCheckType(const QString& Name, THashType& Type, QString& Error) {
   if (Name.isNull() || TypeKey(Name) == QLatin1String("auto")) return true;
   Type = CliHashType(Name);
   if (Type != htNone) return true;
-  if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Name.toLatin1())) {
+  if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Name.toLatin1().toStdString())) {
     Type = A->Type;
     if (Type != htNone) return true;
     Error = FormatText(ResStr(sunsupportedchecksumtype), {QString::fromLatin1(A->Name)});
@@ -329,7 +329,7 @@ void SetUpWriter(const TCliOptions& Options, TVerificationWriter& Writer) {
   Writer.UseFullPath = !Options.BareNames;
   Writer.AbsolutePath = Options.FullPath;
   Writer.WriteHeader = Options.Header;
-  Writer.LineBreak = Options.CrLf ? QByteArray("\r\n") : QByteArray("\n");
+  Writer.LineBreak = Options.CrLf ? "\r\n" : "\n";
   // A failed file's reason is on standard error; a line without digest would stop cksfv.
   Writer.OmitFailed = true;
 }

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The stored name of a layout (verify_format.h) as the settings file writes it.
+QString VerifyFormatName(TVerifyFormat Format) {
+  const std::string_view Name = VerifyFormatToString(Format);
+  return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
 const QString Location = QStringLiteral("Location");
 
 std::unique_ptr<TSettings>& Instance() {
@@ -32,7 +38,7 @@ void ReadValue(const TIniFile& ini, const QString& section, const QString& key, 
   value = StringToHashType(ini.ReadString(section, key, QString::fromStdString(HashTypeToString(value))).toStdString());
 }
 void ReadValue(const TIniFile& ini, const QString& section, const QString& key, TVerifyFormat& value) {
-  value = StringToVerifyFormat(ini.ReadString(section, key, VerifyFormatToString(value)));
+  value = StringToVerifyFormat(ini.ReadString(section, key, VerifyFormatName(value)).toStdString());
 }
 
 void WriteValue(TIniFile& ini, const QString& section, const QString& key, bool value) {
@@ -48,7 +54,7 @@ void WriteValue(TIniFile& ini, const QString& section, const QString& key, THash
   ini.WriteString(section, key, QString::fromStdString(HashTypeToString(value)));
 }
 void WriteValue(TIniFile& ini, const QString& section, const QString& key, TVerifyFormat value) {
-  ini.WriteString(section, key, VerifyFormatToString(value));
+  ini.WriteString(section, key, VerifyFormatName(value));
 }
 
 }  // namespace

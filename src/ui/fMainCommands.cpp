@@ -194,7 +194,7 @@ void TFormMain::ActionSaveLogExecute() {
     const THashFile* InProgress = FController->CurrentRecord();
     const THashFile* Written = nullptr;
     Writer.OnNoDigestReason = [&InProgress, &Written](const THashFile&) {
-      return Written && Written == InProgress ? QStringLiteral("still being hashed") : QString();
+      return Written && Written == InProgress ? std::string("still being hashed") : std::string();
     };
     Writer.OnNextFile = [this, Names, &ListFolder, &Relative, &Written](const THashFile*& Record) {
       if (!NextLogRecord(Record)) return false;
@@ -207,11 +207,11 @@ void TFormMain::ActionSaveLogExecute() {
       }
       return true;
     };
-    const TVerificationReport Report = Writer.SaveToFile(Dialog->TargetPath());
+    const TVerificationReport Report = Writer.SaveToFile(PathToNativeString(Dialog->TargetPath()));
     SetStatusText(ResStr(slogfilesaved));
     // Records without a digest and names an SFV file cannot hold: the file is not the
     // whole log, and the user is told which records it lacks.
-    for (const QString& Line : Report.Messages()) AddMessage(mkWarning, PathForDisplay(Line));
+    for (const std::string& Line : Report.Messages()) AddMessage(mkWarning, QString::fromStdString(Line));
   } catch (const Exception& E) {
     Failed = true;
     Failure = QString::fromStdString(E.Message());

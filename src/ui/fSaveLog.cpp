@@ -173,7 +173,8 @@ TFormSaveLog::TFormSaveLog(QWidget* Parent)
 
 void TFormSaveLog::FillChoices() {
   const TSettings& S = Settings();
-  for (TVerifyFormat F : {vfSFV, vfSUM}) FFileFormat->addItem(VerifyFormatDescription(F), static_cast<int>(F));
+  for (TVerifyFormat F : {vfSFV, vfSUM})
+    FFileFormat->addItem(QString::fromStdString(VerifyFormatDescription(F)), static_cast<int>(F));
   SelectByData(*FFileFormat, S.SaveLogVerifyFormat);
   FHashType->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
   OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), THashTypes(), S.SaveLogHashType));

@@ -1,6 +1,6 @@
 #include "ChecksumStream.h"
 
-#include "checksum_adapters.h"
+#include "checksum_file_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,13 +161,14 @@ void TChecksumStream::End() {
   }
   if (FBytes <= (FBom ? 3 : 0)) {
     FError = cfEmpty;
-    FErrorMessage = EmptyListText();
+    FErrorMessage = Translated(schecksumfileempty);
     return;
   }
   if (FEntries == 0) {
     FError = cfNoProperLines;
     // A file that only names algorithms Digestor lacks says so rather than "improper".
-    FErrorMessage = FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : NoProperLinesText();
+    FErrorMessage =
+        FProblems > 0 && FUnsupported == FProblems ? FFirstUnsupported.Message : Translated(snoproperchecksumlines);
   }
 }
 

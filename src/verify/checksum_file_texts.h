@@ -1,7 +1,7 @@
 // The translatable messages of the checksum list reader.
 #pragma once
 
-#include "uResourceStrings.h"
+#include "resource_text.h"
 
 DIGESTOR_RESOURCESTRING(schecksumfileempty, "uChecksumFile", "The checksum file is empty");
 DIGESTOR_RESOURCESTRING(snoproperchecksumlines, "uChecksumFile", "no properly formatted checksum lines found");

@@ -1,6 +1,6 @@
 #include "uCheckReport.h"
 
-#include "checksum_adapters.h"
+#include "printable_character.h"
 
 #include <algorithm>
 #include <limits>

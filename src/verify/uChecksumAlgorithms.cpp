@@ -1,10 +1,10 @@
 #include "uChecksumAlgorithms.h"
 
-#include <QHash>
-#include <QList>
 #include <algorithm>
-#include <cstring>
+#include <charconv>
 #include <deque>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,19 +38,36 @@ const TUnsupportedAlgorithm UnsupportedAlgorithms[] = {
     {"EDON-R512", "", "edonr edonr512", "EDONR", 128},
 };
 
-QByteArray Bytes(std::string_view Text) { return QByteArray(Text.data(), static_cast<qsizetype>(Text.size())); }
-
-QList<QByteArray> Words(std::string_view Text) {
-  QList<QByteArray> Result;
-  ForEachWord(Text, [&](std::string_view W) { Result.push_back(Bytes(W)); });
+std::vector<std::string_view> Words(std::string_view Text) {
+  std::vector<std::string_view> Result;
+  ForEachWord(Text, [&](std::string_view W) { Result.push_back(W); });
   return Result;
+}
+
+std::vector<std::string_view> Words(std::string_view First, std::string_view Second) {
+  std::vector<std::string_view> Result = Words(First);
+  ForEachWord(Second, [&](std::string_view W) { Result.push_back(W); });
+  return Result;
+}
+
+char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+
+std::string AsciiLower(std::string_view Text) {
+  std::string Result(Text);
+  for (char& C : Result) C = AsciiLower(C);
+  return Result;
+}
+
+bool AsciiEqualNoCase(std::string_view A, std::string_view B) {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [](char L, char R) { return AsciiLower(L) == AsciiLower(R); });
 }
 
 // A row of the reader: its algorithm and every spelling of it.
 struct TReaderRow {
   TChecksumAlgorithm Algorithm;
-  QList<QByteArray> Tags;       // further spellings of the tag
-  QList<QByteArray> FileNames;  // words a checksum file's name holds
+  std::vector<std::string_view> Tags;       // further spellings of the tag
+  std::vector<std::string_view> FileNames;  // words a checksum file's name holds
 };
 
 // The algorithms Digestor computes in the order of their preference, which is the order of
@@ -65,7 +82,7 @@ const std::deque<TReaderRow>& Algorithms() {
     std::deque<TReaderRow> Result;
     for (const AlgorithmInfo* A : Computed)
       Result.push_back({{A->tag.data(), A->type, A->family, 2 * A->digest_size},
-                        Words(A->aliases) + Words(A->tag_aliases),
+                        Words(A->aliases, A->tag_aliases),
                         Words(A->file_words)});
     for (const TUnsupportedAlgorithm& U : UnsupportedAlgorithms)
       Result.push_back({{U.Name, htNone, U.Family, U.HexDigits}, Words(U.Tags), Words(U.FileNames)});
@@ -74,9 +91,7 @@ const std::deque<TReaderRow>& Algorithms() {
   return Rows;
 }
 
-bool AsciiEqualNoCase(const QByteArray& A, const QByteArray& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
-
-const TChecksumAlgorithm* FindRowByName(const QByteArray& Name) {
+const TChecksumAlgorithm* FindRowByName(std::string_view Name) {
   for (const TReaderRow& R : Algorithms())
     if (AsciiEqualNoCase(Name, R.Algorithm.Name)) return &R.Algorithm;
   return nullptr;
@@ -90,12 +105,18 @@ const THashType ShortenedFamilies[] = {htBLAKE2b, htBLAKE2s};
 
 struct TShortenedAlgorithm {
   THashType Full;
-  QByteArray Name;
+  std::string Name;
   TChecksumAlgorithm Row;  // named by Name
 };
 
-QByteArray ShortenedName(THashType Full, int Bits) {
-  return Bytes(HashTypeInfo(Full).tag) + '-' + QByteArray::number(Bits);
+std::string ShortenedName(THashType Full, int Bits) {
+  char Number[16];
+  const auto [End, Error] = std::to_chars(Number, Number + sizeof Number, Bits);
+  (void)Error;  // a few digits always fit
+  std::string Name(HashTypeInfo(Full).tag);
+  Name += '-';
+  Name.append(Number, End);
+  return Name;
 }
 
 // A deque, as its rows never move: the rows' names point into them.
@@ -104,10 +125,10 @@ const std::deque<TShortenedAlgorithm>& ShortenedAlgorithms() {
     std::deque<TShortenedAlgorithm> Result;
     for (const THashType Full : ShortenedFamilies)
       for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[Full]; Bits += 8) {
-        const QByteArray Name = ShortenedName(Full, Bits);
+        std::string Name = ShortenedName(Full, Bits);
         if (FindRowByName(Name)) continue;
-        TShortenedAlgorithm& S = Result.emplace_back(TShortenedAlgorithm{Full, Name, {}});
-        S.Row = {S.Name.constData(), htNone, HashTypeInfo(Full).family, Bits / 4};
+        TShortenedAlgorithm& S = Result.emplace_back(TShortenedAlgorithm{Full, std::move(Name), {}});
+        S.Row = {S.Name.c_str(), htNone, HashTypeInfo(Full).family, Bits / 4};
       }
     return Result;
   }();
@@ -125,7 +146,7 @@ const TFamilyWord FamilyWords[] = {{"xxh", "XXH"}, {"xxhsum", "XXH"}, {"sha3", "
 bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
 struct TNameWord {
-  QByteArray Word;  // lower case
+  std::string Word;  // lower case
   const TChecksumAlgorithm* Algorithm;
   std::string_view Family;
 };
@@ -135,23 +156,23 @@ struct TNameWord {
 const std::vector<TNameWord>& NameWords() {
   static const std::vector<TNameWord> Result = [] {
     std::vector<TNameWord> Words_;
-    auto Add = [&](QByteArray Word, const TChecksumAlgorithm* A, std::string_view Family) {
-      Word = Word.toLower();
-      for (const char* Sum : {"sums", "sum"})
-        if (Word.size() > qsizetype(std::strlen(Sum)) + 1 && Word.endsWith(Sum)) {
-          Word.chop(qsizetype(std::strlen(Sum)));
+    auto Add = [&](std::string_view Spelling, const TChecksumAlgorithm* A, std::string_view Family) {
+      std::string Word = AsciiLower(Spelling);
+      for (const std::string_view Sum : {"sums", "sum"})
+        if (Word.size() > Sum.size() + 1 && std::string_view(Word).ends_with(Sum)) {
+          Word.resize(Word.size() - Sum.size());
           break;
         }
       for (const TNameWord& W : Words_)
         if (W.Word == Word) return;
-      Words_.push_back({Word, A, Family});
+      Words_.push_back({std::move(Word), A, Family});
     };
     for (const TFamilyWord& F : FamilyWords) Add(F.Word, nullptr, F.Family);
     for (const TReaderRow& R : Algorithms()) {
       const TChecksumAlgorithm* A = &R.Algorithm;
       Add(A->Name, A, A->Family);
-      for (const QByteArray& W : R.Tags) Add(W, A, A->Family);
-      for (const QByteArray& W : R.FileNames) Add(W, A, A->Family);
+      for (const std::string_view W : R.Tags) Add(W, A, A->Family);
+      for (const std::string_view W : R.FileNames) Add(W, A, A->Family);
     }
     std::stable_sort(Words_.begin(), Words_.end(),
                      [](const TNameWord& L, const TNameWord& R) { return L.Word.size() > R.Word.size(); });
@@ -162,48 +183,58 @@ const std::vector<TNameWord>& NameWords() {
 
 }  // namespace
 
-const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag) {
-  // Looked up once a line: every spelling in lower case, the rows' own names before the
-  // shortened lengths.
-  static const QHash<QByteArray, const TChecksumAlgorithm*> Tags = [] {
-    QHash<QByteArray, const TChecksumAlgorithm*> Result;
-    auto Add = [&](const QByteArray& Word, const TChecksumAlgorithm* A) {
-      if (!Result.contains(Word.toLower())) Result.insert(Word.toLower(), A);
-    };
+const TChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag) {
+  // Looked up once a line: every spelling in lower case, sorted, the rows' own names before
+  // the shortened lengths where two rows share a spelling (the first one added stays).
+  using TTagEntry = std::pair<std::string, const TChecksumAlgorithm*>;
+  static const std::vector<TTagEntry> Tags = [] {
+    std::vector<TTagEntry> Result;
+    auto Add = [&](std::string_view Word, const TChecksumAlgorithm* A) { Result.emplace_back(AsciiLower(Word), A); };
     for (const TReaderRow& R : Algorithms()) {
       Add(R.Algorithm.Name, &R.Algorithm);
-      for (const QByteArray& W : R.Tags) Add(W, &R.Algorithm);
+      for (const std::string_view W : R.Tags) Add(W, &R.Algorithm);
     }
     for (const TShortenedAlgorithm& S : ShortenedAlgorithms()) Add(S.Row.Name, &S.Row);
+    std::stable_sort(Result.begin(), Result.end(),
+                     [](const TTagEntry& L, const TTagEntry& R) { return L.first < R.first; });
+    Result.erase(std::unique(Result.begin(), Result.end(),
+                             [](const TTagEntry& L, const TTagEntry& R) { return L.first == R.first; }),
+                 Result.end());
     return Result;
   }();
-  if (Tag.isEmpty() || Tag.size() > 32) return nullptr;
-  return Tags.value(Tag.toLower(), nullptr);
+  if (Tag.empty() || Tag.size() > 32) return nullptr;
+  const std::string Key = AsciiLower(Tag);
+  const auto Found = std::lower_bound(Tags.begin(), Tags.end(), Key,
+                                      [](const TTagEntry& E, const std::string& K) { return E.first < K; });
+  return Found != Tags.end() && Found->first == Key ? Found->second : nullptr;
 }
 
-TChecksumNameMatch MatchChecksumFileName(const QString& FileName) {
-  const QByteArray Name = FileName.mid(FileName.lastIndexOf(QLatin1Char('/')) + 1).toUtf8().toLower();
+TChecksumNameMatch MatchChecksumFileName(std::string_view FileName) {
+  const std::size_t Slash = FileName.rfind('/');
+  const std::string Name = AsciiLower(Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1));
+  const std::string_view View(Name);
   for (const TNameWord& W : NameWords()) {
     // The last place the word stands as a word of its own: an extension is the most telling.
-    for (qsizetype At = Name.lastIndexOf(W.Word); At >= 0; At = At > 0 ? Name.lastIndexOf(W.Word, At - 1) : -1) {
-      if (At > 0 && IsAlnum(Name[At - 1])) continue;
-      qsizetype End = At + W.Word.size();
-      if (Name.mid(End).startsWith("sums"))
+    for (std::size_t At = View.rfind(W.Word); At != std::string_view::npos;
+         At = At > 0 ? View.rfind(W.Word, At - 1) : std::string_view::npos) {
+      if (At > 0 && IsAlnum(View[At - 1])) continue;
+      std::size_t End = At + W.Word.size();
+      if (View.substr(End).starts_with("sums"))
         End += 4;
-      else if (Name.mid(End).startsWith("sum"))
+      else if (View.substr(End).starts_with("sum"))
         End += 3;
-      if (End < Name.size() && IsAlnum(Name[End])) continue;
+      if (End < View.size() && IsAlnum(View[End])) continue;
       TChecksumNameMatch Match;
       Match.Algorithm = W.Algorithm;
       Match.Family = W.Family;
-      Match.Extension = End == Name.size() && At > 1 && Name[At - 1] == '.';
+      Match.Extension = End == View.size() && At > 1 && View[At - 1] == '.';
       return Match;
     }
   }
   return {};
 }
 
-const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileName) {
+const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view FileName) {
   return MatchChecksumFileName(FileName).Algorithm;
 }
 

@@ -7,8 +7,6 @@
 
 #include "uHashTypes.h"
 
-#include <QByteArray>
-#include <QString>
 #include <string_view>
 
 struct TChecksumAlgorithm {
@@ -20,9 +18,10 @@ struct TChecksumAlgorithm {
 
 // The tag of a tagged line ("SHA256", "RMD160", "BLAKE2b-256", ...), ASCII case ignored;
 // nullptr for a word that names no known algorithm.
-const TChecksumAlgorithm* FindChecksumAlgorithmByTag(const QByteArray& Tag);
+const TChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag);
 
-// What a checksum file's name tells: the algorithm it names, or only its family (".xxh",
+// What a checksum file's name (the system's bytes; a path is read after its last "/")
+// tells: the algorithm it names, or only its family (".xxh",
 // ".sha3"). The name tells the type wherever it holds one of the words of the table
 // ("SHA256SUMS", "big.SHA256SUMS", "x.iso.sha256", "sums-sha512.txt", "SHA256SUMS.asc"),
 // the longest word first, so that "sha384" is not "sha3".
@@ -32,9 +31,9 @@ struct TChecksumNameMatch {
   bool Extension = false;  // the word is the name's last extension ("x.iso.sha256")
   explicit operator bool() const { return Algorithm || !Family.empty(); }
 };
-TChecksumNameMatch MatchChecksumFileName(const QString& FileName);
+TChecksumNameMatch MatchChecksumFileName(std::string_view FileName);
 // The algorithm of MatchChecksumFileName (nullptr: the name tells nothing, or only a family).
-const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(const QString& FileName);
+const TChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view FileName);
 
 // The types a digest of HexDigits digits has in a list whose name made Match: the named
 // algorithm when the length is its own, else the family's members of that length. Types

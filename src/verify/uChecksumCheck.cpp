@@ -1,9 +1,7 @@
 #include "uChecksumCheck.h"
 
-#include "checksum_adapters.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
-#include "uHashList.h"
 
 #include <unordered_map>
 
@@ -21,29 +19,6 @@ TChecksumCheck::TChecksumCheck(std::vector<TChecksumEntry> Entries, std::string_
     File.Entries.push_back(static_cast<int>(I));
     FFileOfEntry.push_back(FileIndex);
   }
-}
-
-TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize) {
-  if (Entry.Size >= 0 && FileSize >= 0 && Entry.Size != FileSize) return {cvFailed, htNone, {}};
-  THashTypes Matched, MatchedAlternate;
-  ForEachHashType([&](THashType T) {
-    if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
-    if (DigestMatches(Digests, T, Entry.Digest, false)) {
-      Matched.Include(T);
-    } else if (DigestMatches(Digests, T, Entry.Digest, true)) {
-      // ED2K of whole chunks as rhash writes it.
-      Matched.Include(T);
-      MatchedAlternate.Include(T);
-    }
-  });
-  if (Matched.IsEmpty()) return {cvFailed, htNone, {}};
-  const THashType Type = PreferredMatch(Matched);
-  return {cvOK, Type, {}, MatchedAlternate.Contains(Type)};
-}
-
-void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize) {
-  for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
-    FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests, FileSize);
 }
 
 void TChecksumCheck::SetFailure(int FileIndex, bool Missing, const std::string& Reason) {

@@ -1,6 +1,6 @@
 #include "uChecksumFile.h"
 
-#include "checksum_adapters.h"
+#include "checksum_file_texts.h"
 #include "uChecksumAlgorithms.h"
 
 #include <algorithm>
@@ -21,9 +21,35 @@ struct TParsedLine {
   const TChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
 
+void RegisterChecksumFileStrings() {
+  RegisterResourceStrings({&schecksumfileempty, &snoproperchecksumlines, &simproperchecksumline,
+                           &sunsupportedchecksumtype, &schecksumwronglength, &schecksumunknownlength,
+                           &schecksumtypeconflict});
+}
+
 namespace {
 
 using Index = std::ptrdiff_t;
+
+// The reader's messages, translated.
+std::string DecimalText(int value) {
+  char text[16];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+std::string ImproperLineText() { return Translated(simproperchecksumline); }
+std::string UnsupportedTypeText(std::string_view algorithm) {
+  return FillPlaceholders(Translated(sunsupportedchecksumtype), {algorithm});
+}
+std::string WrongLengthText(THashType type, int digits, int expected) {
+  return FillPlaceholders(Translated(schecksumwronglength),
+                          {HashTypeInfo(type).name, DecimalText(digits), DecimalText(expected)});
+}
+std::string UnknownLengthText(int digits) {
+  return FillPlaceholders(Translated(schecksumunknownlength), {DecimalText(digits)});
+}
+std::string TypeConflictText(std::string_view tag, THashType forced) {
+  return FillPlaceholders(Translated(schecksumtypeconflict), {tag, HashTypeInfo(forced).name});
+}
 
 // Shorter hexadecimal words are parts of names ("cafe babe.txt 1234abcd"), not digests.
 constexpr Index ShortestDigest = 8;
@@ -186,7 +212,7 @@ std::optional<TParsedLine> ParseTagged(const TTaggedShape& Shape, bool& Known) {
   Known = false;
   for (char C : Shape.Tag)
     if (!IsTagChar(C)) return std::nullopt;
-  const TChecksumAlgorithm* Algorithm = FindAlgorithmByTag(Shape.Tag);
+  const TChecksumAlgorithm* Algorithm = FindChecksumAlgorithmByTag(Shape.Tag);
   if (!Algorithm) return std::nullopt;
   Known = true;
   // Digests of algorithms Digestor lacks may be base32 (rhash's TTH and AICH).
@@ -265,7 +291,7 @@ std::optional<TParsedLine> ParseED2KLink(std::string_view Body) {
   Result.Size = *FileSize;
   Result.Hex = Fields[2];
   if (!AllHex(Result.Hex)) return std::nullopt;
-  Result.Tag = FindAlgorithmByTag("ED2K");
+  Result.Tag = FindChecksumAlgorithmByTag("ED2K");
   return Result;
 }
 
@@ -370,7 +396,7 @@ std::optional<TParsedLine> ParseMagnet(std::string_view Body, THashType Forced) 
       std::string Digest(Mid(Value, Colon + 1));
       if (Algorithm == "tree:tiger") Algorithm = "TTH";
       if (!AllAlnum(Digest)) return std::nullopt;
-      const TChecksumAlgorithm* A = FindAlgorithmByTag(Algorithm);
+      const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Algorithm);
       if (!A) continue;  // a kind of link Digestor does not know
       if (A->Type != htNone && !AllHex(Digest)) {
         const std::optional<std::string> Hex = Base32ToHex(Digest);
@@ -397,7 +423,7 @@ constexpr int RhashCount = static_cast<int>(std::size(RhashOrder));
 bool RhashFits(std::string_view Word, int Algorithm) {
   static const std::array<const TChecksumAlgorithm*, RhashCount> Rows = [] {
     std::array<const TChecksumAlgorithm*, RhashCount> R{};
-    for (int I = 0; I < RhashCount; ++I) R[static_cast<std::size_t>(I)] = FindAlgorithmByTag(RhashOrder[I]);
+    for (int I = 0; I < RhashCount; ++I) R[static_cast<std::size_t>(I)] = FindChecksumAlgorithmByTag(RhashOrder[I]);
     return R;
   }();
   const TChecksumAlgorithm* A = Rows[static_cast<std::size_t>(Algorithm)];
@@ -441,7 +467,7 @@ std::optional<TParsedLine> ParseRhashSimple(std::string_view Line, THashType For
     TDigestChoice D{std::string(Words[static_cast<std::size_t>(I)]), {}};
     for (int J = 0; J < RhashCount; ++J)
       if (Before[I][J] && RhashFits(Words[static_cast<std::size_t>(I)], J) && After[I + 1][J + 1]) {
-        const TChecksumAlgorithm* A = FindAlgorithmByTag(RhashOrder[J]);
+        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(RhashOrder[J]);
         if (std::find(D.Algorithms.begin(), D.Algorithms.end(), A) == D.Algorithms.end()) D.Algorithms.push_back(A);
       }
     Digests.push_back(D);
@@ -453,7 +479,7 @@ std::optional<TParsedLine> ParseRhashSimple(std::string_view Line, THashType For
 }
 
 std::string CoreutilsName(THashType Type) {
-  const TChecksumAlgorithm* A = FindAlgorithmByTag(HashTypeInfo(Type).name);
+  const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(HashTypeInfo(Type).name);
   return std::string(A ? A->Name : HashTypeInfo(Type).name);
 }
 
@@ -467,7 +493,7 @@ TChecksumLineParser::TChecksumLineParser(THashType ForcedType, const std::string
   if (ForcedType != htNone) {
     FListAlgorithm = CoreutilsName(ForcedType);
   } else if (!FileName.empty()) {
-    *FName = MatchListName(FileName);
+    *FName = MatchChecksumFileName(FileName);
     if (FName->Algorithm) {
       FNameType = FName->Algorithm->Type;
       FListAlgorithm = FName->Algorithm->Name;
@@ -499,7 +525,7 @@ bool TChecksumLineParser::ReadHashdeepHeader(std::string_view Line) {
       Columns.push_back(nullptr);
       continue;
     }
-    const TChecksumAlgorithm* A = FindAlgorithmByTag(Names[I]);
+    const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Names[I]);
     if (!A) return false;
     Columns.push_back(A);
   }
@@ -588,7 +614,7 @@ bool TChecksumLineParser::ReadBody(std::string_view Plain, int Number, TChecksum
   // xxhsum 0.8.2 and later write "XXH3_HEX  NAME" for XXH3, which has XXH64's length.
   if (Body.size() > 5 && StartsWithNoCase(Body, "XXH3_"))
     if (std::optional<TParsedLine> Xxh = ParseSum(Body.substr(5), FSumForm)) {
-      Xxh->Tag = FindAlgorithmByTag("XXH3");
+      Xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
       Readings.push_back({Xxh, Escaped});
       return Finish(Readings, Number, Item);
     }

@@ -1,6 +1,6 @@
 #include "uChecksumNames.h"
 
-#include "checksum_adapters.h"
+#include "folder_search.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,10 +49,10 @@ std::string ResolveListedName(std::string_view Name, std::string_view Folder) {
 
 TListedFileFailure DescribeListedFileFailure(const std::string& Path, std::string_view WorkerText) {
   int error = 0;
-  switch (KindOfPath(Path, &error)) {
-    case ListedPathKind::kMissing: return {true, SystemReason(ENOENT)};
-    case ListedPathKind::kUnreachable: return {false, SystemReason(error)};
-    case ListedPathKind::kFolder: return {false, SystemReason(EISDIR)};
+  switch (GetPathKind(Path, &error)) {
+    case TPathKind::pkMissing: return {true, SystemReason(ENOENT)};
+    case TPathKind::pkUnreachable: return {false, SystemReason(error)};
+    case TPathKind::pkFolder: return {false, SystemReason(EISDIR)};
     default: break;
   }
   // O_NONBLOCK: a FIFO without writer must not hang the probe.

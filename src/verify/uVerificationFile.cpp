@@ -1,14 +1,14 @@
 #include "uVerificationFile.h"
 
+#include "display_name.h"
+#include "short_date.h"
+#include "uHashList.h"
 #include "uNativePath.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
-#include <QDir>
-#include <QLocale>
-
-#include <unistd.h>
-#include <climits>
+#include <charconv>
+#include <ctime>
 
 void RegisterVerificationFileStrings() {
   RegisterResourceStrings({&sverifyformatsfv, &sverifyformatsum, &snotsupportedverificationformat, &sverifynodigest,
@@ -17,9 +17,21 @@ void RegisterVerificationFileStrings() {
 
 namespace {
 
+// The record's path and digests as this writer reads them: the system's bytes and text.
+// The log's records still carry them in QStrings; these are the only places that convert.
+std::string RecordPath(const THashFile& Record) { return PathToNativeString(Record.FilePath); }
+std::string RecordDigest(const THashList& Digests, THashType Type) {
+  return (Type != htNone ? Digests.GetDigest(Type) : Digests.GetFirstDigest()).toStdString();
+}
+
+std::string DecimalText(int Value) {
+  char Text[16];
+  return {Text, std::to_chars(Text, Text + sizeof Text, Value).ptr};
+}
+
 [[noreturn]] void RaiseNotSupported(TVerifyFormat Format) {
   throw ETVerificationError(
-      FormatText(ResStr(snotsupportedverificationformat), {QString::number(static_cast<int>(Format))}).toStdString());
+      FillPlaceholders(Translated(snotsupportedverificationformat), {DecimalText(static_cast<int>(Format))}));
 }
 
 // The type whose digest a record's line holds: the chosen one, or for Auto its first.
@@ -32,163 +44,185 @@ THashType WrittenHashType(THashType Chosen, const THashList& Digests) {
   return First;
 }
 
-bool NeedsEscape(const QString& Name) {
-  return Name.contains(QLatin1Char('\\')) || Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'));
-}
+bool NeedsEscape(std::string_view Name) { return Name.find_first_of("\\\n\r") != std::string_view::npos; }
 
 // The escaped name of coreutils' sum files: the reader undoes exactly these three.
-QString EscapedName(const QString& Name) {
-  QString Result;
+std::string EscapedName(std::string_view Name) {
+  std::string Result;
   Result.reserve(Name.size() + 8);
-  for (const QChar C : Name) {
-    if (C == QLatin1Char('\\'))
-      Result += QStringLiteral("\\\\");
-    else if (C == QLatin1Char('\n'))
-      Result += QStringLiteral("\\n");
-    else if (C == QLatin1Char('\r'))
-      Result += QStringLiteral("\\r");
+  for (const char C : Name) {
+    if (C == '\\')
+      Result += "\\\\";
+    else if (C == '\n')
+      Result += "\\n";
+    else if (C == '\r')
+      Result += "\\r";
     else
       Result += C;
   }
   return Result;
 }
 
-// The user's short date, a space and the long time; the time is left out at exactly midnight.
-QString HeaderDateTime(const QDateTime& Moment) {
-  const QLocale Locale = QLocale::system();
-  QString Text = Locale.toString(Moment.date(), QLocale::ShortFormat);
-  if (Moment.time() != QTime(0, 0)) Text += QLatin1Char(' ') + Moment.time().toString(QStringLiteral("HH:mm:ss"));
+void AppendTwoDigits(std::string& Text, int Value) {
+  Text += static_cast<char>('0' + Value / 10);
+  Text += static_cast<char>('0' + Value % 10);
+}
+
+// The user's short date (short_date.h), a space and the time as HH:mm:ss, in the local time
+// zone; the time is left out at exactly midnight (to the millisecond, as the time was kept).
+std::string HeaderDateTime(std::chrono::system_clock::time_point Moment) {
+  using namespace std::chrono;
+  const auto Milliseconds = floor<milliseconds>(Moment);
+  const auto Seconds = floor<seconds>(Milliseconds);
+  const std::time_t Time = system_clock::to_time_t(time_point_cast<system_clock::duration>(Seconds));
+  std::tm Local{};
+  if (!localtime_r(&Time, &Local)) return {};
+  std::string Text = ShortDate(DateLocaleName(), Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday);
+  if (Local.tm_hour != 0 || Local.tm_min != 0 || Local.tm_sec != 0 || Milliseconds != Seconds) {
+    Text += ' ';
+    AppendTwoDigits(Text, Local.tm_hour);
+    Text += ':';
+    AppendTwoDigits(Text, Local.tm_min);
+    Text += ':';
+    AppendTwoDigits(Text, Local.tm_sec);
+  }
   return Text;
+}
+
+// A name in a message is one line as well: its line breaks are shown as "\n" and "\r".
+std::string OneLineName(std::string_view Native) {
+  std::string Shown;
+  for (const char C : NameForDisplay(Native)) {
+    if (C == '\n')
+      Shown += "\\n";
+    else if (C == '\r')
+      Shown += "\\r";
+    else
+      Shown += C;
+  }
+  return Shown;
 }
 }  // namespace
 
-QString VerifyFormatDescription(TVerifyFormat Format) {
+std::string VerifyFormatDescription(TVerifyFormat Format) {
   switch (Format) {
-    case vfSFV: return ResStr(sverifyformatsfv);
-    case vfSUM: return ResStr(sverifyformatsum);
+    case vfSFV: return Translated(sverifyformatsfv);
+    case vfSUM: return Translated(sverifyformatsum);
     default: return {};
   }
 }
 
-QStringList TVerificationReport::Messages() const {
-  QStringList Lines;
-  if (WithoutDigest > 0) Lines << FormatText(ResStr(sverifynodigest), {QString::number(WithoutDigest)});
-  // A message is one line as well: the name's line breaks are shown as "\n" and "\r".
-  for (const TLeftOut& L : LeftOut) {
-    const QString Shown = PathForDisplay(L.Path)
-                              .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-                              .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    Lines << FormatText(ResStr(sverifyleftout), {Shown, L.Reason});
+std::vector<std::string> TVerificationReport::Messages() const {
+  std::vector<std::string> Lines;
+  if (WithoutDigest > 0) Lines.push_back(FillPlaceholders(Translated(sverifynodigest), {DecimalText(WithoutDigest)}));
+  for (const TLeftOut& L : LeftOut)
+    Lines.push_back(FillPlaceholders(Translated(sverifyleftout), {OneLineName(L.Path), L.Reason}));
+  if (!SfvOtherTypes.IsEmpty()) {
+    std::string Types;
+    for (const char C : HashTypesToString(SfvOtherTypes)) {
+      Types += C;
+      if (C == ',') Types += ' ';
+    }
+    Lines.push_back(FillPlaceholders(Translated(sverifysfvnotcrc), {Types}));
   }
-  if (!SfvOtherTypes.IsEmpty())
-    Lines << FormatText(
-        ResStr(sverifysfvnotcrc),
-        {QString::fromStdString(HashTypesToString(SfvOtherTypes)).replace(QLatin1Char(','), QStringLiteral(", "))});
   return Lines;
 }
 
-TVerificationReport TVerificationWriter::SaveToFile(const QString& Path) const {
-  TFileStream Stream(Path, TFileStream::fmCreate);  // closed by its destructor, also on errors
+TVerificationReport TVerificationWriter::SaveToFile(const std::string& Path) const {
+  TFileStream Stream(PathFromNative(Path), TFileStream::fmCreate);  // closed by its destructor, also on errors
   return SaveToStream(Stream);
 }
 
 TVerificationReport TVerificationWriter::SaveToStream(TStream& Stream) const {
   TVerificationReport Report;
-  const QByteArray Header = HeaderBytes();
-  Stream.WriteBuffer(Header.constData(), Header.size());
+  const std::string Header = HeaderBytes();
+  Stream.WriteBuffer(Header.data(), static_cast<std::int64_t>(Header.size()));
   if (!OnNextFile) return Report;
   const THashFile* Record = nullptr;
   while (OnNextFile(Record)) {
-    const QByteArray Bytes = RecordBytes(*Record, Report);
-    Stream.WriteBuffer(Bytes.constData(), Bytes.size());
+    const std::string Bytes = RecordBytes(*Record, Report);
+    Stream.WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
   }
   return Report;
 }
 
-QByteArray TVerificationWriter::HeaderBytes() const {
-  const QString Header = GetHeaderLine();  // checks the format also when no header is wanted
-  return WriteHeader ? PathToNative(Header) + LineBreak : QByteArray();
+std::string TVerificationWriter::HeaderBytes() const {
+  std::string Header = GetHeaderLine();  // checks the format also when no header is wanted
+  return WriteHeader ? Header + LineBreak : std::string();
 }
 
-QByteArray TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const {
-  if (GetFileDigest(HashFile).isEmpty()) {
+std::string TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const {
+  if (GetFileDigest(HashFile).empty()) {
     ++Report.WithoutDigest;
     if (OmitFailed) return {};
-  } else if (const QString Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.isEmpty()) {
-    Report.LeftOut.push_back({HashFile.FilePath, Problem});
+  } else if (std::string Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.empty()) {
+    Report.LeftOut.push_back({RecordPath(HashFile), std::move(Problem)});
     return {};
   } else {
     ++Report.Written;
     // SFV is CRC32's layout: other digests there are written (rhash reads them), but said.
     if (VerifyFormat == vfSFV) {
-      THashType Written = HashType;
-      if (Written == htNone)
-        ForEachHashType([&](THashType T) {
-          if (Written == htNone && HashFile.HashList.HasDigest(T)) Written = T;
-        });
+      const THashType Written = WrittenHashType(HashType, HashFile.HashList);
       if (Written != htCRC32) Report.SfvOtherTypes.Include(Written);
     }
   }
-  return PathToNative(GetFileLine(HashFile)) + LineBreak;
+  return GetFileLine(HashFile) + LineBreak;
 }
 
-QString TVerificationWriter::GetHeaderLine() const {
+std::string TVerificationWriter::GetHeaderLine() const {
   if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
-  const QDateTime Moment = GeneratedAt.isValid() ? GeneratedAt : QDateTime::currentDateTime();
+  const auto Moment = GeneratedAt.value_or(std::chrono::system_clock::now());
   // The comment mark of the layout: cksfv takes ";" only, sha256sum --strict "#" only.
-  return (VerifyFormat == vfSFV ? QStringLiteral("; ") : QStringLiteral("# ")) +
-         FormatText(QStringLiteral("Generated by %s (%s) on %s"),
-                    {QStringLiteral("Digestor"), QString::fromLatin1(ProductWebSite), HeaderDateTime(Moment)});
+  return (VerifyFormat == vfSFV ? "; " : "# ") +
+         FillPlaceholders("Generated by %s (%s) on %s", {"Digestor", ProductWebSite, HeaderDateTime(Moment)});
 }
 
-QString TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
+std::string TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
   if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
-  const QString Name = GetFileEntryName(HashFile);
-  const QString Digest = GetFileDigest(HashFile);
-  if (Digest.isEmpty()) {
+  const std::string Name = GetFileEntryName(HashFile);
+  const std::string Digest = GetFileDigest(HashFile);
+  if (Digest.empty()) {
     // cksfv takes ";" only; md5sum --strict takes "#" only; rhash takes both.
-    return (VerifyFormat == vfSFV ? QStringLiteral("; ") : QStringLiteral("# ")) + EscapedName(Name) +
-           QStringLiteral(": no digest (") + NoDigestReason(HashFile) + QLatin1Char(')');
+    return (VerifyFormat == vfSFV ? "; " : "# ") + EscapedName(Name) + ": no digest (" + NoDigestReason(HashFile) + ')';
   }
-  if (VerifyFormat == vfSFV) return Name + QLatin1Char(' ') + Digest;
-  const QString Escape = NeedsEscape(Name) ? QStringLiteral("\\") : QString();
+  if (VerifyFormat == vfSFV) return Name + ' ' + Digest;
+  const std::string Escape = NeedsEscape(Name) ? "\\" : "";
   // A bare XXH3 line has the length of XXH64, xxhsum's default, and every xxhsum reads it
   // so (and fails it); 0.8.1 reads none of the forms 0.8.2 writes ("XXH3_<hex>  name")
   // but the tagged one, which all read.
   if (WrittenHashType(HashType, HashFile.HashList) == htXXH3)
-    return Escape + QStringLiteral("XXH3 (") + EscapedName(Name) + QStringLiteral(") = ") + Digest;
-  if (!Escape.isEmpty()) return Escape + Digest + QStringLiteral("  ") + EscapedName(Name);
-  return Digest + QStringLiteral("  ") + Name;
+    return Escape + "XXH3 (" + EscapedName(Name) + ") = " + Digest;
+  if (!Escape.empty()) return Escape + Digest + "  " + EscapedName(Name);
+  return Digest + "  " + Name;
 }
 
-QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
-  const QString& Path = HashFile.FilePath;
+std::string TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
+  const std::string Path = RecordPath(HashFile);
   if (UseFullPath) {
-    if (!AbsolutePath || Path.startsWith(QLatin1Char('/'))) return Path;
+    if (!AbsolutePath || Path.starts_with('/')) return Path;
     // The folder as the system resolves it: "link/.." is not where the text says.
-    return SystemAbsolutePath(Path);
+    return PathToNativeString(SystemAbsolutePath(HashFile.FilePath));
   }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
-  return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
-QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
-  const QString Digest =
-      HashType != htNone ? HashFile.HashList.GetDigest(HashType) : HashFile.HashList.GetFirstDigest();
-  return QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCaseHash));
+std::string TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
+  return FormatDigest(RecordDigest(HashFile.HashList, HashType), UpperCaseHash);
 }
 
-QString TVerificationWriter::NameProblem(const QString& Name) const {
+std::string TVerificationWriter::NameProblem(std::string_view Name) const {
   if (VerifyFormat != vfSFV) return {};
-  if (Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'))) return ResStr(sverifylinebreak);
-  if (Name.startsWith(QLatin1Char(';'))) return ResStr(sverifysemicolon);
+  if (Name.find_first_of("\n\r") != std::string_view::npos) return Translated(sverifylinebreak);
+  if (Name.starts_with(';')) return Translated(sverifysemicolon);
   return {};
 }
 
-QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
+std::string TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
   if (OnNoDigestReason)
-    if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
-  if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
-    return QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(" was not computed");
-  return QStringLiteral("the file could not be hashed");
+    if (std::string Reason = OnNoDigestReason(HashFile); !Reason.empty()) return Reason;
+  if (HashType != htNone && !RecordDigest(HashFile.HashList, htNone).empty())
+    return HashTypeToString(HashType) + " was not computed";
+  return "the file could not be hashed";
 }

@@ -1,7 +1,7 @@
 // The verification file writer: turns the log of hashed files into an SFV file (name,
 // digest) or a sum file of the md5sum/sha1sum family (digest, two spaces, name).
 //
-// Names are written as the bytes the system gave (see uPathCodec.h). A name holding a
+// Names are carried and written as the bytes the system gave; texts are UTF-8. A name holding a
 // line break or a backslash is written in a sum file in the escaped form of coreutils
 // (the line begins with "\"; "\\", "\n" and "\r" in the name), so no name can add a line
 // of its own; SFV has no such form, so those files are left out of an SFV file and named
@@ -9,17 +9,19 @@
 // names it, which md5sum -c, cksfv -f and rhash -c all pass over.
 #pragma once
 
+#include "resource_text.h"
 #include "uExceptions.h"
-#include "uHashList.h"
 #include "uHashTypes.h"
-#include "uResourceStrings.h"
 #include "verify_format.h"
 
-#include <QDateTime>
-#include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+class THashFile;
 class TStream;
 
 DIGESTOR_RESOURCESTRING(sverifyformatsfv, "uVerificationFile", "Simple file verification (SFV)");
@@ -41,8 +43,8 @@ DIGESTOR_DECLARE_EXCEPTION(ETVerificationError, Exception);
 // What a save wrote, for the caller to tell the user.
 struct TVerificationReport {
   struct TLeftOut {
-    QString Path;    // the record's path, as carried
-    QString Reason;  // translated
+    std::string Path;    // the record's path, the system's bytes
+    std::string Reason;  // translated
   };
   int Written = 0;        // lines with a digest
   int WithoutDigest = 0;  // records written as a comment line, or skipped with OmitFailed
@@ -50,14 +52,14 @@ struct TVerificationReport {
   // The types other than CRC32 whose digests went into an SFV file.
   THashTypes SfvOtherTypes;
   bool Complete() const { return WithoutDigest == 0 && LeftOut.empty(); }
-  // Translated lines for the user: the count without digest, each file left out with its
-  // reason and the SFV file's digests that are no CRC32; empty when every record got its
-  // line as its layout is meant.
-  QStringList Messages() const;
+  // Translated lines for the user (UTF-8, names as NameForDisplay shows them): the count
+  // without digest, each file left out with its reason and the SFV file's digests that are
+  // no CRC32; empty when every record got its line as its layout is meant.
+  std::vector<std::string> Messages() const;
 };
 
 // The layout's name for the user (translated); empty for vfNone.
-QString VerifyFormatDescription(TVerifyFormat Format);
+std::string VerifyFormatDescription(TVerifyFormat Format);
 
 // The product's web address written into the header line of every verification file.
 inline constexpr const char* ProductWebSite = "https://digestor.quarnel.example/";
@@ -75,35 +77,37 @@ class TVerificationWriter {
   // With UseFullPath: a relative path is written after the current folder.
   bool AbsolutePath = false;
   bool WriteHeader = true;
-  QByteArray LineBreak = "\r\n";
+  std::string LineBreak = "\r\n";
   // Records without a digest get no line at all (their failure is reported elsewhere).
   bool OmitFailed = false;
   // Why a record has no digest, for its comment line; unset or empty: a general reason.
-  std::function<QString(const THashFile& Record)> OnNoDigestReason;
+  std::function<std::string(const THashFile& Record)> OnNoDigestReason;
   TNextFileEvent OnNextFile;
   bool UpperCaseHash = false;
-  // The moment named in the header line; the current local time when not set.
-  QDateTime GeneratedAt;
+  // The moment named in the header line, in the local time zone; now when not set.
+  std::optional<std::chrono::system_clock::time_point> GeneratedAt;
 
-  // Creates (replaces) the file and writes the whole text.
-  TVerificationReport SaveToFile(const QString& Path) const;
+  // Creates (replaces) the file named by Path (the system's bytes) and writes the whole text.
+  TVerificationReport SaveToFile(const std::string& Path) const;
   TVerificationReport SaveToStream(TStream& Stream) const;
   // The header (when wanted) with its line break, for a caller that writes line by line.
-  QByteArray HeaderBytes() const;
+  std::string HeaderBytes() const;
   // The bytes for one record, line break included, and the report updated; empty when
   // the record gets no line (left out, or failed with OmitFailed).
-  QByteArray RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const;
+  std::string RecordBytes(const THashFile& HashFile, TVerificationReport& Report) const;
 
-  QString GetHeaderLine() const;
+  // The header line without line break (UTF-8).
+  std::string GetHeaderLine() const;
   // The record's line without line break; a comment line when it has no digest.
-  QString GetFileLine(const THashFile& HashFile) const;
-  QString GetFileEntryName(const THashFile& HashFile) const;
-  QString GetFileDigest(const THashFile& HashFile) const;
+  std::string GetFileLine(const THashFile& HashFile) const;
+  // The name the record's line holds, the system's bytes.
+  std::string GetFileEntryName(const THashFile& HashFile) const;
+  std::string GetFileDigest(const THashFile& HashFile) const;
   // Why the name cannot be written into this layout (translated); empty when it can.
-  QString NameProblem(const QString& Name) const;
+  std::string NameProblem(std::string_view Name) const;
 
  private:
-  QString NoDigestReason(const THashFile& HashFile) const;
+  std::string NoDigestReason(const THashFile& HashFile) const;
 };
 
 void RegisterVerificationFileStrings();

@@ -93,7 +93,7 @@ class CliToolCheck : public ToolFolder {
       const TToolRun Mine = RunCheck(O + QStringList{ListName});
       const std::string Label = O.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
-      const bool TypeKnown = FindChecksumAlgorithmByFileName(ListName) != nullptr;
+      const bool TypeKnown = FindChecksumAlgorithmByFileName(ListName.toStdString()) != nullptr;
       EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, Checker, TypeKnown).toStdString()) << Label;
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }

@@ -1,4 +1,5 @@
 #include "uCliOptions.h"
+#include "uHashList.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -231,18 +232,18 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   TVerificationWriter W;
   SetUpWriter(O, W);
   EXPECT_FALSE(W.WriteHeader);
-  EXPECT_EQ(W.LineBreak, QByteArray("\n"));
+  EXPECT_EQ(W.LineBreak, "\n");
   EXPECT_TRUE(W.UseFullPath && !W.AbsolutePath && W.OmitFailed);
   THashFile Record(QStringLiteral("dir/sub/a.txt"));
-  EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("dir/sub/a.txt"));
+  EXPECT_EQ(W.GetFileEntryName(Record), "dir/sub/a.txt");
   ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
   SetUpWriter(O, W);
   EXPECT_TRUE(W.WriteHeader);
-  EXPECT_EQ(W.LineBreak, QByteArray("\r\n"));
-  EXPECT_EQ(W.GetFileEntryName(Record), QDir::currentPath() + QStringLiteral("/dir/sub/a.txt"));
+  EXPECT_EQ(W.LineBreak, "\r\n");
+  EXPECT_EQ(W.GetFileEntryName(Record), (QDir::currentPath() + QStringLiteral("/dir/sub/a.txt")).toStdString());
   ASSERT_TRUE(Parse({"--bare-names", "x"}, O, E));
   SetUpWriter(O, W);
-  EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("a.txt"));
+  EXPECT_EQ(W.GetFileEntryName(Record), "a.txt");
 }
 
 TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {

@@ -468,7 +468,7 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
   for (const auto& R : Rows)
     for (const QByteArray& Tag : QByteArray(R.Tags).split(' '))
       for (const QByteArray& Spelling : {Tag, Tag.toLower(), Tag.toUpper()}) {
-        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling);
+        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling.toStdString());
         ASSERT_NE(A, nullptr) << Spelling.toStdString();
         EXPECT_STREQ(A->Name, R.Name) << Spelling.toStdString();
         EXPECT_EQ(A->Type, R.Type) << Spelling.toStdString();
@@ -512,7 +512,7 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
     for (const QByteArray& Word : QByteArray(N.Words).split(' ')) {
       for (const QString& File : {QStringLiteral("list.") + QString::fromLatin1(Word),
                                   QString::fromLatin1(Word) + QStringLiteral("-sums.txt")}) {
-        const TChecksumNameMatch M = MatchChecksumFileName(File);
+        const TChecksumNameMatch M = MatchChecksumFileName(File.toStdString());
         ASSERT_TRUE(M) << File.toStdString();
         EXPECT_STREQ(M.Algorithm ? M.Algorithm->Name : nullptr, N.Name) << File.toStdString();
         EXPECT_EQ(M.Family, N.Family) << File.toStdString();

@@ -8,6 +8,8 @@
 #include "ChecksumTools.h"
 #include "uCheckReport.h"
 #include "uChecksumNames.h"
+#include "uHashList.h"
+#include "uPathCodec.h"
 #include "uStreams.h"
 #include "uVerificationFile.h"
 
@@ -105,7 +107,7 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
       // coreutils names the one type it checks in --warn lines; we name it where the
       // list's name tells it.
       QString Err = QString::fromUtf8(Theirs.Err);
-      if (!FindChecksumAlgorithmByFileName(ListName))
+      if (!FindChecksumAlgorithmByFileName(ListName.toStdString()))
         Err.replace(QRegularExpression(QStringLiteral("improperly formatted \\S+ checksum line")),
                     QStringLiteral("improperly formatted checksum line"));
       EXPECT_EQ(Mine.Err.toStdString(), Err.toStdString()) << Label;
@@ -162,7 +164,7 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
     return true;
   };
   const QString ListName = QLatin1String(GetParam().ListName);
-  Writer.SaveToFile(Folder + QLatin1Char('/') + ListName);
+  Writer.SaveToFile(PathToNativeString(Folder + QLatin1Char('/') + ListName));
   Damage();
   CheckOurselves(ListName);
   const TRun Theirs = RunTool(Folder, Tool, {QLatin1String(Sfv ? "-f" : "-c"), ListName});
@@ -289,7 +291,7 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
       Record = Log.Items(Next++);
       return true;
     };
-    Writer.SaveToFile(Dir.filePath(QStringLiteral("list")));
+    Writer.SaveToFile(PathToNativeString(Dir.filePath(QStringLiteral("list"))));
     WriteRaw(Raw + "/bad.bin", Pattern(1000, 9));
     ::unlink((Raw + "/gone.bin").constData());
 

@@ -2,6 +2,7 @@
 // files, left out of SFV files with the reason reported, and files that failed written so
 // that md5sum -c, cksfv -f and rhash -c pass over them. Checked against the real tools.
 #include "NativeProcess.h"
+#include "uHashList.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 #include "uVerificationFile.h"
@@ -102,12 +103,12 @@ TEST_F(HostileNames, SfvLeavesOutWhatItCannotHoldAndSaysWhy) {
   EXPECT_TRUE(Text.contains("\ncaf\xe9 "));
   EXPECT_EQ(Report.Written, 2);
   ASSERT_EQ(Report.LeftOut.size(), 3u);
-  const QString LineBreak = QStringLiteral("An SFV file cannot hold a name with a line break.");
-  EXPECT_EQ(Report.LeftOut[0].Path, QStringLiteral("a\nb"));
+  const std::string LineBreak = "An SFV file cannot hold a name with a line break.";
+  EXPECT_EQ(Report.LeftOut[0].Path, "a\nb");
   EXPECT_EQ(Report.LeftOut[0].Reason, LineBreak);
   EXPECT_EQ(Report.LeftOut[1].Reason, LineBreak);
-  EXPECT_EQ(Report.LeftOut[2].Reason, QStringLiteral("An SFV file reads a name that begins with \";\" as a comment."));
-  EXPECT_EQ(Report.Messages().value(2), QStringLiteral("Left out: \";comment\". ") + Report.LeftOut[2].Reason);
+  EXPECT_EQ(Report.LeftOut[2].Reason, "An SFV file reads a name that begins with \";\" as a comment.");
+  EXPECT_EQ(Report.Messages().at(2), "Left out: \";comment\". " + Report.LeftOut[2].Reason);
   EXPECT_FALSE(Report.Complete());
   const TToolResult Check = RunTool({"cksfv", "-f", "out.sfv"}, Root());
   EXPECT_EQ(Check.Exit, 0) << Check.Out.toStdString();

@@ -3,22 +3,22 @@
 // depending on the verification code (uVerificationFile.h) that writes it.
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 enum TVerifyFormat : int { vfNone = 0, vfSFV, vfSUM };
 
 // Stored names: "", "SFV", "SUM"; empty for a value out of range.
-inline QString VerifyFormatToString(TVerifyFormat Format) {
+constexpr std::string_view VerifyFormatToString(TVerifyFormat Format) {
   switch (Format) {
-    case vfNone: return QString();
-    case vfSFV: return QStringLiteral("SFV");
-    case vfSUM: return QStringLiteral("SUM");
+    case vfNone: return {};
+    case vfSFV: return "SFV";
+    case vfSUM: return "SUM";
   }
-  return QString();
+  return {};
 }
 
 // Exact, case-sensitive match of a stored name; vfNone otherwise.
-inline TVerifyFormat StringToVerifyFormat(const QString& Text) {
+constexpr TVerifyFormat StringToVerifyFormat(std::string_view Text) {
   for (const TVerifyFormat Format : {vfSFV, vfSUM})
     if (Text == VerifyFormatToString(Format)) return Format;
   return vfNone;
