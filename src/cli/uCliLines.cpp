@@ -1,26 +1,31 @@
 #include "uCliLines.h"
 
-#include "uPathCodec.h"
+#include "cli_border.h"
 
 TCliLines::TCliLines(const TCliOptions& Options, TCliOutput& Output) : FOutput(Output) {
   SetUpWriter(Options, FWriter);
 }
 
-bool TCliLines::Begin() { return FOutput.Write(FWriter.HeaderBytes()); }
+bool TCliLines::Begin() {
+  const auto Header = FWriter.HeaderBytes();
+  return FOutput.Write(std::string_view(Header.constData(), static_cast<size_t>(Header.size())));
+}
 
 bool TCliLines::Add(const THashFile& Record) {
-  const QByteArray Bytes = FWriter.RecordBytes(Record, FReport);
-  return Bytes.isEmpty() ? !FOutput.Failed() : FOutput.Write(Bytes);
+  const auto Bytes = FWriter.RecordBytes(Record, FReport);
+  return Bytes.isEmpty() ? !FOutput.Failed()
+                         : FOutput.Write(std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())));
 }
 
-void TCliLines::Append(const THashFile& Record, QByteArray& Pending) {
-  Pending += FWriter.RecordBytes(Record, FReport);
+void TCliLines::Append(const THashFile& Record, std::string& Pending) {
+  const auto Bytes = FWriter.RecordBytes(Record, FReport);
+  Pending.append(Bytes.constData(), static_cast<size_t>(Bytes.size()));
 }
 
-QStringList TCliLines::LeftOutMessages() const {
-  QStringList Lines;
+std::vector<std::string> TCliLines::LeftOutMessages() const {
+  std::vector<std::string> Lines;
   TVerificationReport LeftOnly;
   LeftOnly.LeftOut = FReport.LeftOut;
-  for (const QString& Line : LeftOnly.Messages()) Lines << QStringLiteral("digestor-cli: ") + Line;
+  for (const auto& Line : LeftOnly.Messages()) Lines.push_back("digestor-cli: " + FromBorder(Line));
   return Lines;
 }

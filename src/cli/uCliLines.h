@@ -8,6 +8,9 @@
 #include "uCliProcess.h"
 #include "uVerificationFile.h"
 
+#include <string>
+#include <vector>
+
 class TCliLines {
  public:
   TCliLines(const TCliOptions& Options, TCliOutput& Output);
@@ -15,11 +18,11 @@ class TCliLines {
   bool Begin();
   bool Add(const THashFile& Record);
   // Appends Record's line to Pending, to be written with others at once.
-  void Append(const THashFile& Record, QByteArray& Pending);
+  void Append(const THashFile& Record, std::string& Pending);
   // What was written: files without digest, files left out of an SFV file.
   const TVerificationReport& Report() const { return FReport; }
   // The lines for standard error about files left out (the failed ones report themselves).
-  QStringList LeftOutMessages() const;
+  std::vector<std::string> LeftOutMessages() const;
 
  private:
   TVerificationWriter FWriter;
