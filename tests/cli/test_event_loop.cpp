@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,13 +87,15 @@ class Counting final : public THashControllerListener {
 };
 
 TEST(EventLoop, DeliveriesServeSeveralControllersWithOneWakePerBatch) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("digestor-loop-" + std::to_string(::getpid()));
+  char name[64];
+  std::snprintf(name, sizeof name, "digestor-loop-%d", static_cast<int>(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(dir);
   constexpr int kFiles = 300;
   QStringList paths;
   for (int i = 0; i < kFiles; ++i) {
-    const std::string path = (dir / ("f" + std::to_string(i))).string();
+    std::snprintf(name, sizeof name, "f%d", i);
+    const std::string path = (dir / name).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const std::string content(static_cast<size_t>(i % 7) * 100, 'x');
