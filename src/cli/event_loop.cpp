@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <system_error>
 #include <utility>
 
 EventLoop::EventLoop() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-  if (wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+  if (wake_fd_ < 0) error_ = errno;
 }
 
-EventLoop::~EventLoop() { ::close(wake_fd_); }
+EventLoop::~EventLoop() {
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+}
 
 void EventLoop::WakeLocked() {
   if (wake_pending_) return;
@@ -110,6 +111,7 @@ void EventLoop::RunDueTimers(TimerId polled) {
 }
 
 int EventLoop::Run() {
+  if (wake_fd_ < 0) return 1;
   std::vector<pollfd> fds;
   while (!quit_) {
     fds.clear();

@@ -25,8 +25,11 @@ class EventLoop {
   using TimerId = std::uint64_t;
   static constexpr TimerId kNoTimer = 0;
 
+  // Error() tells whether the system gave the loop its eventfd (a limit of open files
+  // may refuse it): without it the loop cannot be woken and must not run.
   EventLoop();
   ~EventLoop();
+  int Error() const { return error_; }
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
@@ -62,6 +65,7 @@ class EventLoop {
   int PollTimeoutMs() const;
 
   int wake_fd_ = -1;
+  int error_ = 0;  // the errno of the eventfd that was refused
   std::mutex lock_;
   // Under lock_: what other threads handed over since the loop last looked.
   std::vector<Call> posted_;

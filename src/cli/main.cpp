@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -98,6 +99,10 @@ int RunProgram(int argc, char** argv) {
     return Finished(Output, 0);
   }
   EventLoop Loop;
+  if (Loop.Error() != 0) {
+    PrintError(std::string("digestor-cli: ") + std::strerror(Loop.Error()));
+    return 1;
+  }
   TCliSignals Signals(Loop, [&Loop](int Signal) { Loop.Quit(TCliSignals::ExitStatus(Signal)); });
   if (Options.Check) {
     TCliCheckRun Check(std::move(Options), Output, stderr, Loop);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +149,25 @@ TEST(EventLoopDeathTest, ASignalEndsAWaitThatHasNothingElseToDo) {
         },
         ::testing::ExitedWithCode(128 + signal), "");
   }
+}
+
+// No descriptor left for the wake-up: the loop says why and does not run (it would wait
+// for a wake that cannot come).
+TEST(EventLoopDeathTest, ALoopWithoutItsEventfdSaysSoAndDoesNotRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::alarm(10);  // a loop that runs without its eventfd waits forever: SIGALRM ends it
+        const int lowest_free = ::dup(0);
+        ::close(lowest_free);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowest_free);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        EventLoop loop;
+        loop.Post([&loop] { loop.Quit(0); });
+        std::_Exit(loop.Error() == EMFILE && loop.Run() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
