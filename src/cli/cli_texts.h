@@ -3,7 +3,7 @@
 // --write-pot) lists them, so that the catalogues translate the command line too.
 #pragma once
 
-#include "uResourceStrings.h"
+#include "resource_text.h"
 
 DIGESTOR_RESOURCESTRING(scliunknownoption, "uCliOptions", "unknown option \"%s\"");
 DIGESTOR_RESOURCESTRING(sclineedsvalue, "uCliOptions", "option \"%s\" needs a value");

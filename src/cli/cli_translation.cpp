@@ -11,8 +11,8 @@
 
 void TranslateCommandLine() {
   RegisterCommandLineTexts();
-  const CatalogueChoice Choice = UseCatalogueForResourceTexts(LanguagesFolderFor(ProgramFolder()),
-                                                              LocaleEnvironment::FromProcess());
+  const CatalogueChoice Choice =
+      UseCatalogueForResourceTexts(LanguagesFolderFor(ProgramFolder()), LocaleEnvironment::FromProcess());
   if (Choice.file.empty()) return;
   // The modules below the command line still read their texts through ResStr: the one
   // catalogue answers both lookups.

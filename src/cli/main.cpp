@@ -1,34 +1,36 @@
 // digestor-cli: the headless face of Digestor's engine, for scripts.
 #include "cli_translation.h"
+#include "event_loop.h"
+#include "file_reader.h"
 #include "uCliCheck.h"
 #include "uCliOptions.h"
 #include "uCliProcess.h"
 #include "uCliRun.h"
 #include "uExceptions.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
 
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QTimer>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
-void PrintError(const QString& Line) {
-  const QByteArray Bytes = PathToNative(Line) + '\n';
-  [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Bytes.constData(), static_cast<size_t>(Bytes.size()));
+void PrintError(const std::string& Line) {
+  const std::string Bytes = Line + '\n';
+  [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Bytes.data(), Bytes.size());
 }
 
 // The output's last check decides over a run that went well: lost lines are a failure. An
 // output stopped by a signal has nothing to say: the signal's status tells.
 int Finished(TCliOutput& Output, int Status) {
   if (Output.CloseStdio(stdout)) return Status;
-  if (!Output.Error().isEmpty()) PrintError(Output.Error());
+  if (!Output.Error().empty()) PrintError(Output.Error());
   return Status == 0 ? 1 : Status;
 }
 
@@ -44,7 +46,7 @@ int Finished(TCliOutput& Output, int Status) {
   for (;;) ::pause();  // another thread is ending the process
 }
 
-// An exception that escaped (Qt's allocations throw from code that cannot pass them on):
+// An exception that escaped (allocations throw from code that cannot pass them on):
 // running out of memory still gets its one line; anything else aborts as it would.
 [[noreturn]] void Terminated() {
   if (const std::exception_ptr E = std::current_exception()) {
@@ -79,29 +81,37 @@ int RunProgram(int argc, char** argv) {
   const TStandardDescriptors Reserved = ReserveStandardDescriptors();
   // "-" with descriptor 0 closed is "Bad file descriptor", not the empty input of /dev/null.
   SetStandardInputClosed(Reserved.Closed[STDIN_FILENO]);
-  QCoreApplication App(argc, argv);
-  RememberNativeArguments(argc, argv);
+  // The user's locale, as every C program of the system takes it: the system's error texts
+  // in the user's language.
+  std::setlocale(LC_ALL, "");
   TranslateCommandLine();
   TCliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
   TCliOptions Options;
-  QString Error;
-  if (!ParseCliOptions(NativeArguments(), Options, Error)) {
+  std::string Error;
+  // The arguments as the system's bytes: a name that is not UTF-8 is a name all the same.
+  const std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!ParseCliOptions(Arguments, Options, Error)) {
     PrintError(CliUsageErrorLine(Error));
     return 2;
   }
   if (Options.Help || Options.Version) {
-    Output.Write((Options.Help ? CliUsageText() : CliVersionText()).toUtf8());
+    Output.Write(Options.Help ? CliUsageText() : CliVersionText());
     return Finished(Output, 0);
   }
-  TCliSignals Signals([](int Signal) { QCoreApplication::exit(TCliSignals::ExitStatus(Signal)); });
-  if (Options.Check) {
-    TCliCheckRun Check(std::move(Options), Output, stderr);
-    QTimer::singleShot(0, &App, [&Check] { Check.Start(); });
-    return Finished(Output, App.exec());
+  EventLoop Loop;
+  if (Loop.Error() != 0) {
+    PrintError(std::string("digestor-cli: ") + std::strerror(Loop.Error()));
+    return 1;
   }
-  TCliRun Run(std::move(Options), Output, stderr);
-  QTimer::singleShot(0, &App, [&Run] { Run.Start(); });
-  const int Status = App.exec();
+  TCliSignals Signals(Loop, [&Loop](int Signal) { Loop.Quit(TCliSignals::ExitStatus(Signal)); });
+  if (Options.Check) {
+    TCliCheckRun Check(std::move(Options), Output, stderr, Loop);
+    Loop.RunAfter(std::chrono::milliseconds(0), [&Check] { Check.Start(); });
+    return Finished(Output, Loop.Run());
+  }
+  TCliRun Run(std::move(Options), Output, stderr, Loop);
+  Loop.RunAfter(std::chrono::milliseconds(0), [&Run] { Run.Start(); });
+  const int Status = Loop.Run();
   return Finished(Output, Status);
 }
 

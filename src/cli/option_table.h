@@ -9,9 +9,8 @@
 // every argument is an operand, and "-" alone is always one.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,15 +24,15 @@ enum class OptionVerdict {
 struct CommandLineOption {
   // Stores the option. Name is the option as given ("-j" or "--jobs"); Value is empty for
   // an option without value. A refusal sets Error.
-  using Action = std::function<OptionVerdict(const QString& name, const QString& value, QString& error)>;
+  using Action = std::function<OptionVerdict(const std::string& name, const std::string& value, std::string& error)>;
 
-  QString long_name{};   // "--jobs"
-  QString short_name{};  // "-j"; empty when there is none
-  QString value_name{};  // the value's placeholder in the usage ("N"); empty: the option takes no value
+  std::string long_name{};   // "--jobs"
+  std::string short_name{};  // "-j"; empty when there is none
+  std::string value_name{};  // the value's placeholder in the usage ("N"); empty: the option takes no value
   // The option's help in each section of the usage it is explained in, by the section's
   // number: one option may be explained in two sections, in different words. Lines are
   // separated by "\n".
-  std::vector<std::pair<int, QString>> help{};
+  std::vector<std::pair<int, std::string>> help{};
   Action action{};
 };
 
@@ -48,26 +47,26 @@ enum class OptionError {
 };
 
 struct OptionParse {
-  QStringList operands;  // the arguments that are no options, in their order
-  bool stopped = false;  // an action answered the command line; the operands are those before it
+  std::vector<std::string> operands;  // the arguments that are no options, in their order
+  bool stopped = false;               // an action answered the command line; the operands are those before it
   OptionError error = OptionError::kNone;
   // kUnknownOption: the argument as given ("--verbose=2"); kMissingValue and
   // kUnexpectedValue: the option's name as given ("--type"); kRefused: the action's error.
-  QString detail;
+  std::string detail;
   bool Ok() const { return error == OptionError::kNone; }
 };
 
 // Parses Arguments (without the program's name) by Table, calling each option's action in
 // the order given; the first error ends the parse.
-OptionParse ParseOptions(const OptionTable& table, const QStringList& arguments);
+OptionParse ParseOptions(const OptionTable& table, const std::vector<std::string>& arguments);
 
 // The option lines of a usage text: for each section, its heading (written as it is, ""
 // for none) and then a line for each option explained in it, in the table's order:
 // "  -j, --jobs N    hash up to N files", the help beginning in column 18 (or two blanks
 // after a longer name) and its further lines there too.
-QString OptionUsage(const OptionTable& table, const QStringList& section_headings);
+std::string OptionUsage(const OptionTable& table, const std::vector<std::string>& section_headings);
 
 // What is wrong with a table, one line each: a name that is no option name ("--x", "-x"),
 // a name declared twice, an option without action, or one that no section of the usage
 // explains. Empty for a sound table.
-QStringList OptionTableProblems(const OptionTable& table, int section_count);
+std::vector<std::string> OptionTableProblems(const OptionTable& table, int section_count);

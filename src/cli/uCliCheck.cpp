@@ -2,22 +2,20 @@
 
 #include "ChecksumStream.h"
 #include "checksum_file_texts.h"
+#include "cli_border.h"
 #include "cli_texts.h"
-#include "qt_delivery.h"
+#include "folder_search.h"
+#include "resource_text.h"
 #include "uChecksumAlgorithms.h"
 #include "uChecksumNames.h"
 #include "uCliRun.h"
+#include "uDigestorPipeline.h"
 #include "uFolderSearch.h"
-#include "uPathCodec.h"
-#include "uSanitizer.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QIODevice>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -72,42 +70,29 @@ constexpr size_t RefillBatch = 64;
 
 bool IsStandardInputName(std::string_view Name) { return Name == "-" || Name == "stdin"; }
 
-// A list's descriptor as a device for TChecksumStream that tells before each read, which
-// may wait for a pipe's writer.
-class THookedDevice final : public QIODevice {
- public:
-  THookedDevice(int Handle, std::function<void()> BeforeRead) : FHandle(Handle), FBeforeRead(std::move(BeforeRead)) {
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+// Reads a list's descriptor for TChecksumStream, calling BeforeRead before each read,
+// which may wait for a pipe's writer. -1 with Error set when the read fails.
+std::int64_t ReadList(int Handle, char* Buffer, std::int64_t Size, std::string& Error,
+                      const std::function<void()>& BeforeRead) {
+  BeforeRead();
+  for (;;) {
+    const ssize_t Got = ::read(Handle, Buffer, static_cast<size_t>(Size));
+    if (Got >= 0) return Got;
+    if (errno == EINTR) continue;
+    Error = std::strerror(errno);
+    return -1;
   }
-  bool isSequential() const override { return true; }
-
- protected:
-  qint64 readData(char* Data, qint64 MaxSize) override {
-    if (FBeforeRead) FBeforeRead();
-    for (;;) {
-      const ssize_t Got = ::read(FHandle, Data, static_cast<size_t>(MaxSize));
-      if (Got >= 0) return Got;
-      if (errno == EINTR) continue;
-      setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
-      return -1;
-    }
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  int FHandle;
-  std::function<void()> FBeforeRead;
-};
+}
 
 // Opens the list at Path ("-": standard input, left open): its descriptor, or -1 with
 // Error and Message set as TChecksumStream::Open sets them.
-int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
-  if (Path == QLatin1String("-")) return 0;
-  // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
-  const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_CLOEXEC);
+int OpenList(const std::string& Path, TChecksumFileError& Error, std::string& Message) {
+  if (Path == "-") return 0;
+  // Opened by the name's own bytes.
+  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (Handle < 0) {
     Error = cfCannotOpen;
-    Message = QString::fromLocal8Bit(std::strerror(errno));
+    Message = std::strerror(errno);
     return -1;
   }
   // A folder opens without complaint and only reading it fails.
@@ -115,7 +100,7 @@ int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
   if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
     ::close(Handle);
     Error = cfReadError;
-    Message = QString::fromLocal8Bit(std::strerror(EISDIR));
+    Message = std::strerror(EISDIR);
     return -1;
   }
   return Handle;
@@ -125,53 +110,19 @@ int OpenList(const QString& Path, TChecksumFileError& Error, QString& Message) {
 
 // --- the list thread ---------------------------------------------------------------
 
-// The main thread's receiver of the list thread's wakes.
-class TCheckWake final : public QObject {
- public:
-  explicit TCheckWake(std::function<void()> OnWake) : FOnWake(std::move(OnWake)) { (void)Type(); }
-  static QEvent::Type Type() {
-    static const auto Registered = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return Registered;
-  }
-
- protected:
-  bool event(QEvent* Event) override {
-    if (Event->type() != Type()) return QObject::event(Event);
-    FOnWake();
-    return true;
-  }
-
- private:
-  std::function<void()> FOnWake;
-};
-
-namespace {
-
-// Qt's queue of posted events synchronises out of ThreadSanitizer's sight: the wake carries
-// no data (the events go through the channel's lock), and the writes in making it are kept
-// from the sanitizer, as the worker's wakes are.
-void PostWake(QObject* Target) {
-  QEvent* Event;
-  {
-    const TSanitizerIgnoreScope Unwatched;
-    Event = new QEvent(TCheckWake::Type());
-  }
-  QCoreApplication::postEvent(Target, Event);
-}
-
-}  // namespace
-
 // Reads the lists (or, for --check-embedded, searches the paths) on a thread of its own,
 // so that a list that is a FIFO or a slow pipe never blocks the event loop, and hands the
 // events over through a bounded channel: the thread waits while it is full. A thread
 // blocked in a read when the run ends is left to the end of the process.
 class TCheckListSource {
  public:
-  // Target receives a TCheckWake event whenever events start waiting.
+  // OnWake is posted to Loop whenever events start waiting.
   // Started() tells whether the system made the thread (a limit of processes or of address
   // space may refuse it).
-  TCheckListSource(const TCliOptions& Options, QObject* Target) : State(std::make_shared<TState>()) {
-    State->Target = Target;
+  TCheckListSource(const TCliOptions& Options, EventLoop& Loop, std::function<void()> OnWake)
+      : State(std::make_shared<TState>()) {
+    State->Loop = &Loop;
+    State->OnWake = std::move(OnWake);
     State->Events.Reserve(ChannelCapacity + BatchSize);
     try {
       std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
@@ -186,7 +137,7 @@ class TCheckListSource {
   ~TCheckListSource() {
     const std::lock_guard<std::mutex> Guard(State->Lock);
     State->Stopped = true;
-    State->Target = nullptr;
+    State->Loop = nullptr;
     State->Room.notify_all();
   }
   // Up to Max events, oldest first.
@@ -211,7 +162,10 @@ class TCheckListSource {
     bool Stopped = false;
     bool Waiting = false;  // the list thread waits for room
     bool WakePosted = false;
-    QObject* Target = nullptr;
+    // The loop the wakes go to, and what they call there; cleared when the run ends, so
+    // that no wake is posted from then on.
+    EventLoop* Loop = nullptr;
+    std::function<void()> OnWake;
   };
 
   // Hands Batch over and empties it; false once the run has ended.
@@ -226,9 +180,9 @@ class TCheckListSource {
     if (S.Stopped) return false;
     for (TCheckListEvent& E : Batch) S.Events.Push(std::move(E));
     Batch.clear();
-    if (!S.WakePosted && S.Target) {
+    if (!S.WakePosted && S.Loop) {
       S.WakePosted = true;
-      PostWake(S.Target);
+      S.Loop->Post(S.OnWake);
     }
     return true;
   }
@@ -258,17 +212,17 @@ class TCheckListSource {
     Line.First = LikelyKnown                                ? THashTypes{E.Likely}
                  : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
                                                             : THashTypes{PreferredMatch(E.Candidates)};
-    Line.Path = QByteArray::fromStdString(ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder));
-    Line.PathText = PathFromNative(Line.Path);
+    Line.Path = ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder);
+    Line.PathText = ToBorder(Line.Path);
   }
 
-  static void Run(TState& S, const QStringList& Lists, THashType Forced, bool Embedded, bool Relative) {
+  static void Run(TState& S, const std::vector<std::string>& Lists, THashType Forced, bool Embedded, bool Relative) {
     ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<TCheckListEvent> Batch;
     if (Embedded) {
       if (!SearchEmbedded(S, Batch, Lists)) return;
     } else {
-      for (int L = 0; L < Lists.size(); ++L) {
+      for (int L = 0; L < static_cast<int>(Lists.size()); ++L) {
         TCheckListEvent Begin;
         Begin.Kind = TCheckListEvent::ceBegin;
         Begin.List = L;
@@ -277,17 +231,15 @@ class TCheckListSource {
         TCheckListEvent End;
         End.Kind = TCheckListEvent::ceEnd;
         End.List = L;
-        const int Handle = OpenList(Lists[L], End.Error, End.Message);
+        const std::string& ListPath = Lists[static_cast<size_t>(L)];
+        const int Handle = OpenList(ListPath, End.Error, End.Message);
         if (Handle >= 0) {
-          THookedDevice Device(Handle, [&] { Going = Going && Flush(S, Batch); });
+          const std::function<void()> BeforeRead = [&] { Going = Going && Flush(S, Batch); };
           TChecksumStream Stream(Forced);
-          const bool ListIsStandardInput = Lists[L] == QLatin1String("-");
-          const std::string ListPath = PathToNative(Lists[L]).toStdString();
+          const bool ListIsStandardInput = ListPath == "-";
           Stream.OpenSource(
-              [&Device](char* Buffer, std::int64_t Size, std::string& Error) -> std::int64_t {
-                const qint64 Got = Device.read(Buffer, Size);
-                if (Got < 0) Error = Device.errorString().toStdString();
-                return Got;
+              [Handle, &BeforeRead](char* Buffer, std::int64_t Size, std::string& Error) {
+                return ReadList(Handle, Buffer, Size, Error, BeforeRead);
               },
               ListIsStandardInput ? std::string() : ListPath);
           const std::string ListFolder = ChecksumFileFolder(ListPath);
@@ -304,7 +256,7 @@ class TCheckListSource {
           }
           if (Handle > 0) ::close(Handle);
           End.Error = Stream.Error();
-          End.Message = QString::fromStdString(Stream.ErrorMessage());
+          End.Message = Stream.ErrorMessage();
           End.Improper = Stream.ImproperLineCount();
         }
         if (!Going) return;
@@ -318,44 +270,44 @@ class TCheckListSource {
   }
 
   // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
-  static bool SearchEmbedded(TState& S, std::vector<TCheckListEvent>& Batch, const QStringList& Paths) {
+  static bool SearchEmbedded(TState& S, std::vector<TCheckListEvent>& Batch, const std::vector<std::string>& Paths) {
     TCheckListEvent Begin;
     Begin.Kind = TCheckListEvent::ceBegin;
     if (!Push(S, Batch, std::move(Begin))) return false;
     int Line = 0;
-    const auto Add = [&](const QString& Path) {
-      const QByteArray Native = PathToNative(Path);
+    const auto Add = [&](const std::string& Path) {
       TCheckListEvent E;
-      const std::optional<std::string> Crc = EmbeddedCrc32(Native.mid(Native.lastIndexOf('/') + 1).toStdString());
+      const size_t Slash = Path.rfind('/');
+      const std::optional<std::string> Crc = EmbeddedCrc32(Slash == std::string::npos ? Path : Path.substr(Slash + 1));
       if (!Crc) {
         E.Kind = TCheckListEvent::ceNote;
-        E.Message = QStringLiteral("digestor-cli: ") + Path + QStringLiteral(": no CRC-32 in the name");
+        E.Message = "digestor-cli: " + Path + ": no CRC-32 in the name";
         return Push(S, Batch, std::move(E));
       }
       E.Kind = TCheckListEvent::ceEntry;
-      E.Entry.Name = Native.toStdString();
+      E.Entry.Name = Path;
       E.Entry.Digest = *Crc;
       E.Entry.Candidates = THashTypes{htCRC32};
       E.Entry.Line = ++Line;
       Prepare(E, false, {}, {});
       return Push(S, Batch, std::move(E));
     };
-    for (const QString& Path : Paths) {
+    for (const std::string& Path : Paths) {
       if (GetPathKind(Path) != TPathKind::pkFolder) {
         // A file, or whatever else was named: the check says why it cannot be read.
         if (!Add(Path)) return false;
         continue;
       }
       bool Going = true;
-      TFolderSearcher Searcher(Path, [&](const QString& Folder, const QString& Reason) {
+      TFolderSearcher Searcher(ToBorder(Path), [&](const QString& Folder, const QString& Reason) {
         TCheckListEvent E;
         E.Kind = TCheckListEvent::ceNote;
-        E.Message = QStringLiteral("digestor-cli: ") + FolderErrorText(Folder, Reason);
+        E.Message = "digestor-cli: " + FromBorder(FolderErrorText(Folder, Reason));
         E.Fails = true;
         Going = Going && Push(S, Batch, std::move(E));
       });
       QString Found;
-      while (Going && Searcher.Next(Found)) Going = Add(Found);
+      while (Going && Searcher.Next(Found)) Going = Add(FromBorder(Found));
       if (!Going) return false;
     }
     TCheckListEvent End;
@@ -369,20 +321,15 @@ class TCheckListSource {
 
 // --- the run -----------------------------------------------------------------------
 
-TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
-    : Options(std::move(AOptions)),
-      Output(AOutput),
-      Err(AErr),
-
-      WakeTarget(std::make_unique<TCheckWake>([this] { Pump(true); })) {
+TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr, EventLoop& ALoop)
+    : Loop(ALoop), Options(std::move(AOptions)), Output(AOutput), Err(AErr) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
-  if (Options.Paths.isEmpty()) Options.Paths.append(QStringLiteral("-"));
+  if (Options.Paths.empty()) Options.Paths.push_back("-");
   // The jobs as for hashing: the listed files lie where the first list does.
   TCliOptions JobOptions = Options;
   if (!Options.CheckEmbedded) {
-    const std::string Folder = ChecksumFileFolder(PathToNative(Options.Paths.front()).toStdString());
-    JobOptions.Paths =
-        QStringList{Folder.empty() ? QStringLiteral(".") : PathFromNative(QByteArray::fromStdString(Folder))};
+    const std::string Folder = ChecksumFileFolder(Options.Paths.front());
+    JobOptions.Paths = {Folder.empty() ? std::string(".") : Folder};
   }
   Jobs = CliJobCount(JobOptions);
   Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
@@ -391,14 +338,14 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   Slots.Reserve(Window);
   Reads.Reserve(Window);
-  OpenReads.reserve(static_cast<qsizetype>(Window));
+  OpenReads.reserve(Window);
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
-    AttachQtDelivery(*Controllers.back());
+    AttachLoopDelivery(Loop, *Controllers.back());
     Controllers.back()->SetListener(this);
     Controllers.back()->SliceBudgetMs = 1;
     TDigestorThread* Worker = Controllers.back()->Worker();
-    Worker->SetStandardInputName(QStringLiteral("-"));
+    Worker->SetStandardInputName(ToBorder("-"));
     Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
   }
 }
@@ -411,7 +358,7 @@ TCliCheckRun::~TCliCheckRun() {
 void TCliCheckRun::Start() {
   // The list's thread first: without it nothing is read, and the workers' threads must not
   // take the last of the address space before it has its own.
-  Source = std::make_unique<TCheckListSource>(Options, WakeTarget.get());
+  Source = std::make_unique<TCheckListSource>(Options, Loop, [this] { Pump(true); });
   if (!Source->Started()) {
     Source.reset();
     static const char Text[] = "digestor-cli: cannot start a thread to read the list with\n";
@@ -440,10 +387,11 @@ void TCliCheckRun::Start() {
   }
   // As hashing says it: the run goes on with the jobs it has.
   if (static_cast<int>(Controllers.size()) < Jobs) {
-    const QByteArray Line =
-        FormatText(ResStr(sclithreadslowered), {QString::number(Jobs), QString::number(Controllers.size())}).toUtf8() +
+    const std::string Line =
+        FillPlaceholders(Translated(sclithreadslowered),
+                         {NumberText(Jobs), NumberText(static_cast<long long>(Controllers.size()))}) +
         '\n';
-    std::fwrite(Line.constData(), 1, static_cast<size_t>(Line.size()), Err);
+    std::fwrite(Line.data(), 1, Line.size(), Err);
   }
 }
 
@@ -456,7 +404,7 @@ void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFi
   if (Notice.Kind == wnFileHashed)
     Read.Hashed = true;
   else
-    Read.Error = Notice.Text;
+    Read.Error = FromBorder(Notice.Text);
 }
 
 void TCliCheckRun::Pump(bool Flush) {
@@ -477,13 +425,14 @@ void TCliCheckRun::Pump(bool Flush) {
 }
 
 void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
-  const QString& ListPath = Options.Paths.value(Event.List);
-  const bool ListIsStandardInput = !Options.CheckEmbedded && ListPath == QLatin1String("-");
+  const bool ListIsStandardInput = !Options.CheckEmbedded && Event.List >= 0 &&
+                                   static_cast<size_t>(Event.List) < Options.Paths.size() &&
+                                   Options.Paths[static_cast<size_t>(Event.List)] == "-";
   if (Event.Kind == TCheckListEvent::ceEntry && ListIsStandardInput && Event.Entry.Name == "-") {
     // A list on standard input cannot name it: improperly formatted, as for coreutils.
     const int Line = Event.Entry.Line;
     Event.Kind = TCheckListEvent::ceProblem;
-    Event.Problem = {Line, cpImproper, ResStr(simproperchecksumline).toStdString(), {}};
+    Event.Problem = {Line, cpImproper, Translated(simproperchecksumline), {}};
     ++ExtraImproper[Event.List];
   }
   const std::uint64_t Number = Slots.End();
@@ -496,7 +445,7 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
     TRead Read;
     Read.Path = "-";
-    Read.PathText = QStringLiteral("-");
+    Read.PathText = ToBorder("-");
     Read.Types = Added.Event.Entry.Candidates;
     Read.StandardInput = true;
     ChainSlot(Read, Number);
@@ -521,14 +470,14 @@ void TCliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
   read.LastWaiting = slot;
 }
 
-void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types) {
+void TCliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, const QString& PathText, THashTypes Types) {
   // A read already queued serves the line when it computes what the line needs, or when
   // no worker has taken it up yet and can still be told to compute it (a read not yet
   // handed over always can).
-  if (const auto Open = OpenReads.constFind(Path); Open != OpenReads.cend()) {
-    TRead& Read = Reads.At(*Open);
+  if (const auto Open = OpenReads.find(Path); Open != OpenReads.end()) {
+    TRead& Read = Reads.At(Open->second);
     const bool Computed = (Read.Types.Mask() & Types.Mask()) == Types.Mask();
-    if (Computed || TypesByFile->Extend(*Open, Types)) {
+    if (Computed || TypesByFile->Extend(Open->second, Types)) {
       Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
       ChainSlot(Read, Slot);
       return;
@@ -546,7 +495,7 @@ void TCliCheckRun::QueueRead(TRead&& read) {
   const std::uint64_t number = Reads.End();
   TypesByFile->Set(number, read.Types);
   QueuedPaths.push_back(read.PathText);
-  if (!read.StandardInput) OpenReads.insert(read.Path, number);
+  if (!read.StandardInput) OpenReads.insert_or_assign(read.Path, number);
   read.Live = true;
   Reads.Push(std::move(read));
 }
@@ -562,7 +511,7 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   TRead Read = std::move(Reads.At(FileNumber));
   Reads.At(FileNumber).Live = false;
   while (!Reads.Empty() && !Reads.Front().Live) Reads.PopFront();
-  if (const auto Open = OpenReads.constFind(Read.Path); Open != OpenReads.cend() && *Open == FileNumber)
+  if (const auto Open = OpenReads.find(Read.Path); Open != OpenReads.end() && Open->second == FileNumber)
     OpenReads.erase(Open);
   if (Read.StandardInput) {
     StandardInputBusy = false;
@@ -590,10 +539,9 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
       else
         S.Outcome = O;
     }
-  } else if (!Read.Error.isEmpty()) {
-    const TListedFileFailure F = Read.StandardInput
-                                     ? TListedFileFailure{false, Read.Error.toStdString()}
-                                     : DescribeListedFileFailure(Read.Path.toStdString(), Read.Error.toStdString());
+  } else if (!Read.Error.empty()) {
+    const TListedFileFailure F =
+        Read.StandardInput ? TListedFileFailure{false, Read.Error} : DescribeListedFileFailure(Read.Path, Read.Error);
     for (; Next != kNoSlot; Next = SlotAt(Next).NextWaiting)
       SlotAt(Next).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
   }
@@ -618,19 +566,20 @@ void TCliCheckRun::TellFront() {
     const auto Teller = Tellers.find(E.List);
     switch (E.Kind) {
       case TCheckListEvent::ceBegin: {
-        const QString& Path = Options.Paths.value(E.List);
-        const QByteArray Name = Options.CheckEmbedded ? QByteArray() : PathToNative(Path);
+        const std::string Path = static_cast<size_t>(E.List) < Options.Paths.size()
+                                     ? Options.Paths[static_cast<size_t>(E.List)]
+                                     : std::string();
+        const std::string Name = Options.CheckEmbedded ? std::string() : Path;
         // The type the option or the list's name gives, as coreutils names its own.
-        QString Algorithm;
+        std::string Algorithm;
         if (!Options.CheckEmbedded && Options.CheckType != htNone) {
-          Algorithm = QString::fromStdString(HashTypeToString(Options.CheckType));
-        } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == QLatin1String("-")
+          Algorithm = HashTypeToString(Options.CheckType);
+        } else if (const TChecksumAlgorithm* A = Options.CheckEmbedded || Path == "-"
                                                      ? nullptr
-                                                     : FindChecksumAlgorithmByFileName(PathToNativeString(Path))) {
-          Algorithm = QString::fromLatin1(A->Name);
+                                                     : FindChecksumAlgorithmByFileName(Path)) {
+          Algorithm = A->Name;
         }
-        Tellers[E.List] =
-            std::make_unique<TCheckTeller>(Name.toStdString(), Options.CheckReport, Algorithm.toStdString());
+        Tellers[E.List] = std::make_unique<TCheckTeller>(Name, Options.CheckReport, Algorithm);
         break;
       }
       case TCheckListEvent::ceProblem:
@@ -642,7 +591,7 @@ void TCliCheckRun::TellFront() {
         break;
       case TCheckListEvent::ceNote:
         AllPassed = AllPassed && !E.Fails;
-        Told.push_back({true, PathToNative(E.Message).toStdString()});
+        Told.push_back({true, E.Message});
         break;
       case TCheckListEvent::ceEnd:
         if (Teller != Tellers.end() && Options.CheckEmbedded && Teller->second->EntryCount() == 0) {
@@ -650,7 +599,7 @@ void TCliCheckRun::TellFront() {
           Told.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
           AllPassed = false;
         } else if (Teller != Tellers.end()) {
-          Teller->second->End(E.Error, E.Message.toStdString(), E.Improper + ExtraImproper[E.List]);
+          Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
           AllPassed = AllPassed && Teller->second->Passed();
         }
         break;
@@ -682,7 +631,7 @@ void TCliCheckRun::Write(const std::vector<TReportLine>& Lines) {
 }
 
 bool TCliCheckRun::FlushOutput() {
-  if (!Pending.isEmpty()) Output.Write(std::exchange(Pending, {}));
+  if (!Pending.empty()) Output.Write(std::exchange(Pending, {}));
   return !Output.Failed();
 }
 
@@ -696,5 +645,5 @@ void TCliCheckRun::Finish() {
   Finished = true;
   FlushOutput();
   const int Signal = TCliSignals::Received();
-  QCoreApplication::exit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
+  Loop.Quit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
 }

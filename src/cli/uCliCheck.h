@@ -13,6 +13,7 @@
 // the CRC-32 in its name.
 #pragma once
 
+#include "event_loop.h"
 #include "uCheckReport.h"
 #include "uChecksumCheck.h"
 #include "uChecksumFile.h"
@@ -20,9 +21,6 @@
 #include "uCliProcess.h"
 #include "uHashController.h"
 
-#include <QHash>
-#include <QObject>
-#include <QStringList>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -30,6 +28,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Items numbered in the order they are added, from the oldest still kept: a vector used
@@ -88,13 +88,13 @@ struct TCheckListEvent {
   // ceEnd: why the list could not be read (cfNone: read to its end), the improperly
   // formatted lines it held; ceNote: the message, and whether it makes the run fail.
   TChecksumFileError Error = cfNone;
-  QString Message;
+  std::string Message;
   int Improper = 0;
   bool Fails = false;
   // ceEntry, worked out on the list thread so that the check's main thread does no more
   // per file than hashing's: the file to read (empty for standard input), as bytes and as
   // the queue takes it, and the types it is read with first.
-  QByteArray Path;
+  std::string Path;
   QString PathText;
   THashTypes First;
 };
@@ -105,7 +105,8 @@ class TCheckTypesByFile;
 class TCliCheckRun final : private THashControllerListener {
  public:
   // Output is standard output, checked; Err takes the failures and warnings.
-  TCliCheckRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
+  // Loop serves the jobs and the list thread's wakes, and is told to quit at the end.
+  TCliCheckRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err, EventLoop& Loop);
   ~TCliCheckRun() override;
 
   // Starts the list thread and the workers; the event loop then runs until the last list
@@ -126,7 +127,7 @@ class TCliCheckRun final : private THashControllerListener {
   };
   // One read of a file, for the lines that wait for it.
   struct TRead {
-    QByteArray Path;   // "-" for standard input
+    std::string Path;  // "-" for standard input
     QString PathText;  // as queued
     THashTypes Types;
     std::uint64_t FirstWaiting = kNoSlot;  // the chain of the lines waiting for it
@@ -134,7 +135,7 @@ class TCliCheckRun final : private THashControllerListener {
     bool StandardInput = false;
     bool Hashed = false;
     bool Live = false;  // queued and not yet done
-    QString Error;      // the worker's message when it failed
+    std::string Error;  // the worker's message when it failed
   };
 
   void HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* Record) override;
@@ -147,7 +148,7 @@ class TCliCheckRun final : private THashControllerListener {
   void AddEvent(TCheckListEvent&& Event);
   // The line at Slot waits for a read of Path with Types: one already queued that serves,
   // or a new one.
-  void AddToRead(std::uint64_t Slot, const QByteArray& Path, const QString& PathText, THashTypes Types);
+  void AddToRead(std::uint64_t Slot, const std::string& Path, const QString& PathText, THashTypes Types);
   // Numbers read (its lines already chained) and queues it with the next FlushReads.
   void QueueRead(TRead&& read);
   // Appends the line at slot to the lines waiting for read.
@@ -163,6 +164,7 @@ class TCliCheckRun final : private THashControllerListener {
   bool FlushOutput();
   void Finish();
 
+  EventLoop& Loop;
   TCliOptions Options;
   TCliOutput& Output;
   std::FILE* Err;
@@ -171,12 +173,11 @@ class TCliCheckRun final : private THashControllerListener {
   std::shared_ptr<TCheckTypesByFile> TypesByFile;  // before the workers that ask it
   TFileQueue FileQueue;
   std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
-  std::unique_ptr<QObject> WakeTarget;                        // receives the list thread's wakes
   std::unique_ptr<TCheckListSource> Source;
-  NumberedRing<TSlot> Slots;                   // the lines in flight, numbered from 0
-  NumberedRing<TRead> Reads{1};                // by their place in the queue order, from 1
-  QHash<QByteArray, std::uint64_t> OpenReads;  // path: its latest read not yet done
-  std::deque<TRead> StandardInputWaiting;      // standard input is read by one at a time
+  NumberedRing<TSlot> Slots;                                 // the lines in flight, numbered from 0
+  NumberedRing<TRead> Reads{1};                              // by their place in the queue order, from 1
+  std::unordered_map<std::string, std::uint64_t> OpenReads;  // path: its latest read not yet done
+  std::deque<TRead> StandardInputWaiting;                    // standard input is read by one at a time
   bool StandardInputBusy = false;
   QStringList QueuedPaths;             // of the reads not yet handed to the workers
   std::vector<TCheckListEvent> Taken;  // from the list thread (kept for its storage)
@@ -186,6 +187,6 @@ class TCliCheckRun final : private THashControllerListener {
   bool SourceDone = false;
   bool Finished = false;
   bool Pumping = false;
-  QByteArray Pending;             // standard-output lines not yet written
+  std::string Pending;            // standard-output lines not yet written
   std::vector<TReportLine> Told;  // lines told, not yet written (kept for its storage)
 };

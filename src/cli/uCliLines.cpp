@@ -1,27 +1,26 @@
 #include "uCliLines.h"
 
-#include "uPathCodec.h"
+#include "cli_border.h"
 
 TCliLines::TCliLines(const TCliOptions& Options, TCliOutput& Output) : FOutput(Output) {
   SetUpWriter(Options, FWriter);
 }
 
-bool TCliLines::Begin() { return FOutput.Write(QByteArray::fromStdString(FWriter.HeaderBytes())); }
+bool TCliLines::Begin() { return FOutput.Write(FWriter.HeaderBytes()); }
 
 bool TCliLines::Add(const THashFile& Record) {
-  const QByteArray Bytes = QByteArray::fromStdString(FWriter.RecordBytes(Record, FReport));
-  return Bytes.isEmpty() ? !FOutput.Failed() : FOutput.Write(Bytes);
+  const std::string Bytes = FWriter.RecordBytes(Record, FReport);
+  return Bytes.empty() ? !FOutput.Failed() : FOutput.Write(Bytes);
 }
 
-void TCliLines::Append(const THashFile& Record, QByteArray& Pending) {
-  Pending += QByteArray::fromStdString(FWriter.RecordBytes(Record, FReport));
+void TCliLines::Append(const THashFile& Record, std::string& Pending) {
+  Pending += FWriter.RecordBytes(Record, FReport);
 }
 
-QStringList TCliLines::LeftOutMessages() const {
-  QStringList Lines;
+std::vector<std::string> TCliLines::LeftOutMessages() const {
+  std::vector<std::string> Lines;
   TVerificationReport LeftOnly;
   LeftOnly.LeftOut = FReport.LeftOut;
-  for (const std::string& Line : LeftOnly.Messages())
-    Lines << QStringLiteral("digestor-cli: ") + QString::fromStdString(Line);
+  for (const auto& Line : LeftOnly.Messages()) Lines.push_back("digestor-cli: " + FromBorder(Line));
   return Lines;
 }

@@ -9,6 +9,9 @@
 #include "uHashList.h"
 #include "uVerificationFile.h"
 
+#include <string>
+#include <vector>
+
 class TCliLines {
  public:
   TCliLines(const TCliOptions& Options, TCliOutput& Output);
@@ -16,11 +19,11 @@ class TCliLines {
   bool Begin();
   bool Add(const THashFile& Record);
   // Appends Record's line to Pending, to be written with others at once.
-  void Append(const THashFile& Record, QByteArray& Pending);
+  void Append(const THashFile& Record, std::string& Pending);
   // What was written: files without digest, files left out of an SFV file.
   const TVerificationReport& Report() const { return FReport; }
   // The lines for standard error about files left out (the failed ones report themselves).
-  QStringList LeftOutMessages() const;
+  std::vector<std::string> LeftOutMessages() const;
 
  private:
   TVerificationWriter FWriter;

@@ -10,8 +10,9 @@
 #include "uHashTypes.h"
 #include "uVerificationFile.h"
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
 struct TCliOptions {
   // Without --type: SHA256 (CRC32 in SFV), or Auto when --compute is given. htNone: "Auto",
@@ -40,22 +41,22 @@ struct TCliOptions {
   bool RelativeToList = false;
   THashType CheckType = htNone;     // --type with --check: every listed digest is of it
   TCheckReportOptions CheckReport;  // --quiet, --status, --warn, --ignore-missing, --strict
-  QStringList Paths;
+  std::vector<std::string> Paths;   // the system's bytes, as argv holds them
 };
 
 // Parses the arguments after the program name. False with Error set (one line, no
 // program name) on bad usage.
-bool ParseCliOptions(const QStringList& Arguments, TCliOptions& Options, QString& Error);
+bool ParseCliOptions(const std::vector<std::string>& Arguments, TCliOptions& Options, std::string& Error);
 // A type's name as users write it: any case, with or without "-" or "_", and the usual
 // aliases (RMD160, SHA-256, CRC-32, ...). htNone when it names no type.
-THashType CliHashType(const QString& Name);
+THashType CliHashType(std::string_view Name);
 // The writer set up for these options' layout (header, line ends, names, failed files).
 void SetUpWriter(const TCliOptions& Options, TVerificationWriter& Writer);
 
 // The usage text of --help, made from the option table.
-QString CliUsageText();
+std::string CliUsageText();
 // What is wrong with the option table (see OptionTableProblems): nothing.
-QStringList CliOptionTableProblems();
-QString CliVersionText();
+std::vector<std::string> CliOptionTableProblems();
+std::string CliVersionText();
 // "digestor-cli: <Error> (see "digestor-cli --help")": the one line of a usage error.
-QString CliUsageErrorLine(const QString& Error);
+std::string CliUsageErrorLine(const std::string& Error);

@@ -1,10 +1,9 @@
 #include "uCliProcess.h"
 
 #include "cli_texts.h"
-#include "uResourceStrings.h"
-#include "uStreams.h"
-
-#include <QSocketNotifier>
+#include "event_loop.h"
+#include "file_reader.h"
+#include "resource_text.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +15,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-
 
 namespace {
 int SignalPipe[2] = {-1, -1};
@@ -56,17 +54,17 @@ TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle), FWasClosed
 }
 
 void TCliOutput::Fail(int Error) {
-  if (FError.isEmpty()) FError = FormatText(ResStr(scliwriteerror), {SystemErrorText(Error)});
+  if (FError.empty()) FError = FillPlaceholders(Translated(scliwriteerror), {std::strerror(Error)});
 }
 
-bool TCliOutput::Write(const QByteArray& Bytes) {
+bool TCliOutput::Write(std::string_view Bytes) {
   if (Failed() || FClosed) return !Failed();
-  if (FWasClosed && !Bytes.isEmpty()) {
+  if (FWasClosed && !Bytes.empty()) {
     Fail(EBADF);
     return false;
   }
-  const char* P = Bytes.constData();
-  qsizetype Left = Bytes.size();
+  const char* P = Bytes.data();
+  size_t Left = Bytes.size();
   while (Left > 0) {
     // A full pipe would hold the write (restarted after a signal) for as long as its reader
     // likes: the wait is in poll, and a write into the space it reports never blocks.
@@ -76,10 +74,10 @@ bool TCliOutput::Write(const QByteArray& Bytes) {
     }
     // A pipe's chunk ends at a line end where one fits: a signal between chunks leaves
     // whole lines in the pipe.
-    qsizetype Chunk = Left;
+    size_t Chunk = Left;
     if (FPipe && Left > PIPE_BUF) {
       const void* End = ::memrchr(P, '\n', PIPE_BUF);
-      Chunk = End ? static_cast<const char*>(End) - P + 1 : PIPE_BUF;
+      Chunk = End ? static_cast<size_t>(static_cast<const char*>(End) - P + 1) : PIPE_BUF;
     }
     const ssize_t N = ::write(FHandle, P, static_cast<size_t>(Chunk));
     if (N < 0 && errno == EINTR) continue;
@@ -88,7 +86,7 @@ bool TCliOutput::Write(const QByteArray& Bytes) {
       return false;
     }
     P += N;
-    Left -= N;
+    Left -= static_cast<size_t>(N);
   }
   return true;
 }
@@ -114,11 +112,10 @@ bool TCliOutput::CloseStdio(std::FILE* Stream) {
   return !Failed();
 }
 
-TCliSignals::TCliSignals(std::function<void(int Signal)> OnSignal) : FOnSignal(std::move(OnSignal)) {
+TCliSignals::TCliSignals(EventLoop& Loop, std::function<void(int Signal)> OnSignal) : FOnSignal(std::move(OnSignal)) {
   ProcessReadCancel();  // made now: the handler may not construct it
   if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  FNotifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
-  QObject::connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] {
+  Loop.WatchReadable(SignalPipe[0], [this] {
     unsigned char Byte = 0;
     while (::read(SignalPipe[0], &Byte, 1) == 1)
       if (FOnSignal) FOnSignal(Byte);

@@ -2,19 +2,17 @@
 // and the signals that end it.
 //
 // A descriptor 0-2 that is closed at start gets /dev/null, so that nothing the program
-// opens later lands there by accident (a settings file, a pipe of Qt's) and then receives
+// opens later lands there by accident (a settings file, the event loop's descriptors) and then receives
 // the output. The output remembers that it was closed: writing to it is then an error, as
 // it would have been.
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
 #include <cstdio>
 #include <functional>
-#include <memory>
+#include <string>
+#include <string_view>
 
-class QSocketNotifier;
+class EventLoop;
 
 struct TStandardDescriptors {
   bool Closed[3] = {false, false, false};
@@ -30,16 +28,16 @@ class TCliOutput {
  public:
   TCliOutput(int Handle, bool WasClosed);
   // False once a write failed (this one or an earlier one).
-  bool Write(const QByteArray& Bytes);
+  bool Write(std::string_view Bytes);
   // Closes the descriptor, which reports what a delayed write (NFS, a full disk) hit.
   bool Close();
   // For text written through a stdio stream on the same descriptor: flushes and closes
   // Stream, checking its error mark and each step, then counts as closed.
   bool CloseStdio(std::FILE* Stream);
-  bool Failed() const { return !FError.isEmpty() || FInterrupted; }
+  bool Failed() const { return !FError.empty() || FInterrupted; }
   bool Interrupted() const { return FInterrupted; }
   // "digestor-cli: write error: No space left on device"
-  const QString& Error() const { return FError; }
+  const std::string& Error() const { return FError; }
 
  private:
   void Fail(int Error);
@@ -48,17 +46,20 @@ class TCliOutput {
   bool FWasClosed;
   bool FInterrupted = false;
   bool FPipe = false;  // a pipe or a socket: written PIPE_BUF at a time, which never blocks
-  QString FError;
+  std::string FError;
 };
 
 // SIGINT and SIGTERM, turned into a call on the event loop's thread: the handler writes
-// the signal's number into a pipe and cancels ProcessReadCancel (uStreams.h), which ends
-// every wait of a read or of the output at once, on any thread. The run then stops its
-// workers, writes the lines of the files finished so far and ends with ExitStatus(Signal).
-class TCliSignals final : public QObject {
+// the signal's number into a pipe that Loop watches and cancels ProcessReadCancel
+// (file_reader.h), which ends every wait of a read or of the output at once, on any
+// thread. The run then stops its workers, writes the lines of the files finished so far
+// and ends with ExitStatus(Signal).
+class TCliSignals final {
  public:
-  explicit TCliSignals(std::function<void(int Signal)> OnSignal);
-  ~TCliSignals() override;
+  TCliSignals(EventLoop& Loop, std::function<void(int Signal)> OnSignal);
+  ~TCliSignals();
+  TCliSignals(const TCliSignals&) = delete;
+  TCliSignals& operator=(const TCliSignals&) = delete;
   // 128 + the signal's number: 130 for SIGINT, 143 for SIGTERM.
   static int ExitStatus(int Signal) { return 128 + Signal; }
   // The first signal received so far, 0 for none; a run can poll it between files.
@@ -66,5 +67,4 @@ class TCliSignals final : public QObject {
 
  private:
   std::function<void(int)> FOnSignal;
-  std::unique_ptr<QSocketNotifier> FNotifier;
 };

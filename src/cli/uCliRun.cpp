@@ -1,26 +1,26 @@
 #include "uCliRun.h"
 
+#include "cli_border.h"
 #include "cli_texts.h"
-#include "qt_delivery.h"
-
+#include "folder_search.h"
+#include "resource_text.h"
+#include "uDigestorPipeline.h"
 #include "number_separators.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
+#include "size_text.h"
 
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 
 namespace {
-constexpr qsizetype RefillBatch = 64;
+constexpr size_t RefillBatch = 64;
 // Descriptors a job may hold at once: the file it reads, its worker's wake-up token, and
 // one the way to a long path takes.
 constexpr int DescriptorsPerJob = 3;
@@ -39,11 +39,8 @@ int OpenDescriptorCount() {
   return 3;
 }
 
-// Texts carry names as the codec holds them: written back, they are the names' own bytes.
-void Print(std::FILE* F, const QString& Text) {
-  const QByteArray Bytes = PathToNative(Text);
-  std::fwrite(Bytes.constData(), 1, static_cast<size_t>(Bytes.size()), F);
-}
+// Texts carry names as their own bytes.
+void Print(std::FILE* F, std::string_view Text) { std::fwrite(Text.data(), 1, Text.size(), F); }
 
 std::string ReadFirstLine(const std::string& Path) {
   std::ifstream In(Path);
@@ -51,16 +48,25 @@ std::string ReadFirstLine(const std::string& Path) {
   std::getline(In, Line);
   return Line;
 }
+
+bool IsWordChar(char C) {
+  return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
+}
 }  // namespace
 
-bool OnRotatingDisk(const QString& Path) {
+std::string NumberText(long long Value) {
+  char Buffer[24];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
+bool OnRotatingDisk(const std::string& Path) {
   struct stat Info {};
-  if (::stat(PathToNative(Path).constData(), &Info) != 0) return false;
+  if (::stat(Path.c_str(), &Info) != 0) return false;
   // /sys/dev/block/MAJ:MIN leads to the device's folder; a partition's folder lies inside
   // the disk's, and only the disk has the queue. Anything without an entry (tmpfs, overlay,
   // network file systems) is taken as not rotating.
-  const std::string Link =
-      "/sys/dev/block/" + std::to_string(major(Info.st_dev)) + ":" + std::to_string(minor(Info.st_dev));
+  const std::string Link = "/sys/dev/block/" + NumberText(major(Info.st_dev)) + ":" + NumberText(minor(Info.st_dev));
   char Resolved[PATH_MAX];
   if (!::realpath(Link.c_str(), Resolved)) return false;
   std::string Device = Resolved;
@@ -71,14 +77,14 @@ bool OnRotatingDisk(const QString& Path) {
 int CliJobCount(const TCliOptions& Options) {
   if (Options.Jobs > 0) return Options.Jobs;
   const int Cores = static_cast<int>(DefaultPipelineThreadCount());
-  const QString& First = Options.Paths.value(0);
+  const std::string First = Options.Paths.empty() ? std::string() : Options.Paths.front();
   // Several readers on one rotating disk make it seek between them: slower than one.
-  if (First != QLatin1String("-") && OnRotatingDisk(First)) return 1;
+  if (First != "-" && OnRotatingDisk(First)) return 1;
   // Named files only: no more jobs than files, so that one big file keeps every core for
   // its digestors.
   int Files = 0;
-  for (const QString& Path : Options.Paths) {
-    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(Path) == TPathKind::pkFolder)) return Cores;
+  for (const std::string& Path : Options.Paths) {
+    if (Files >= Cores || (Path != "-" && GetPathKind(Path) == TPathKind::pkFolder)) return Cores;
     ++Files;
   }
   return std::max(1, Files);
@@ -98,13 +104,19 @@ int JobsForOpenFileLimit(int Jobs) {
   return static_cast<int>(std::clamp<long long>(Free / DescriptorsPerJob, 1, Jobs));
 }
 
-QString CliMessageLine(const QString& Text) {
-  static const QRegularExpression ClassName(QStringLiteral("^\\[\\w+\\] "));
-  return QStringLiteral("digestor-cli: ") + QString(Text).remove(ClassName);
+std::string CliMessageLine(std::string_view Text) {
+  // "[EFOpenError] ": a word in brackets and a blank.
+  if (Text.starts_with('[')) {
+    size_t End = 1;
+    while (End < Text.size() && IsWordChar(Text[End])) ++End;
+    if (End > 1 && Text.substr(End, 2) == "] ") Text.remove_prefix(End + 2);
+  }
+  return "digestor-cli: " + std::string(Text);
 }
 
-TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
-    : Options(std::move(AOptions)),
+TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr, EventLoop& ALoop)
+    : Loop(ALoop),
+      Options(std::move(AOptions)),
       Output(AOutput),
       Err(AErr),
       ErrIsTerminal(::isatty(::fileno(AErr)) == 1),
@@ -114,16 +126,16 @@ TCliRun::TCliRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE* AErr)
   if (Jobs < Wanted) {
     rlimit Limit{};
     ::getrlimit(RLIMIT_NOFILE, &Limit);
-    Print(Err, FormatText(ResStr(sclijobslowered), {QString::number(Wanted), QString::number(Jobs),
-                                                    QString::number(static_cast<qulonglong>(Limit.rlim_cur))}) +
-                   QLatin1Char('\n'));
+    Print(Err, FillPlaceholders(Translated(sclijobslowered), {NumberText(Wanted), NumberText(Jobs),
+                                                              NumberText(static_cast<long long>(Limit.rlim_cur))}) +
+                   '\n');
   }
   // The cores are shared out between the jobs' digestor threads.
   const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
   Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
   for (int J = 0; J < Jobs; ++J) {
     Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
-    AttachQtDelivery(*Controllers.back());
+    AttachLoopDelivery(Loop, *Controllers.back());
     Controllers.back()->SetListener(this);
     // Short slices take the jobs' files in turns: a file done by one job waits less for the
     // files before it, done by the others.
@@ -140,28 +152,33 @@ TCliRun::~TCliRun() {
   }
 }
 
-bool TCliRun::NextPath(QString& Path) {
+bool TCliRun::NextPath(std::string& Path) {
   for (;;) {
     if (Searcher) {
-      if (Searcher->Next(Path)) return true;
+      QString Found;
+      if (Searcher->Next(Found)) {
+        Path = FromBorder(Found);
+        return true;
+      }
       Searcher.reset();
     }
     if (NextArgument >= Options.Paths.size() || TCliSignals::Received() != 0) return false;
-    const QString& Argument = Options.Paths[NextArgument++];
-    if (Argument == QLatin1String("-")) {  // standard input
+    const std::string& Argument = Options.Paths[NextArgument++];
+    if (Argument == "-") {  // standard input
       Path = Argument;
       return true;
     }
     switch (GetPathKind(Argument)) {
       case TPathKind::pkFolder:
-        Searcher = std::make_unique<TFolderSearcher>(Argument, [this](const QString& Folder, const QString& Reason) {
-          ++Failures;
-          PrintLine(CliMessageLine(FolderErrorText(Folder, Reason)));
-        });
+        Searcher =
+            std::make_unique<TFolderSearcher>(ToBorder(Argument), [this](const QString& Folder, const QString& Reason) {
+              ++Failures;
+              PrintLine(CliMessageLine(FromBorder(FolderErrorText(Folder, Reason))));
+            });
         break;
       case TPathKind::pkMissing:
         ++Failures;
-        PrintLine(CliMessageLine(FormatText(ResStr(sclifilenotfound), {Argument})));
+        PrintLine(CliMessageLine(FillPlaceholders(Translated(sclifilenotfound), {Argument})));
         break;
       default:
         // Files, and whatever else was named directly: the worker says why it cannot hash it.
@@ -173,8 +190,8 @@ bool TCliRun::NextPath(QString& Path) {
 
 void TCliRun::Refill() {
   const auto Written = static_cast<std::int64_t>(NextLine - 1);
-  QString Path;
-  QStringList Batch;
+  std::string Path;
+  std::vector<std::string> Batch;
   while (!AllQueued && Queued - Written < Ahead) {
     if (!NextPath(Path)) {
       AllQueued = true;
@@ -184,15 +201,15 @@ void TCliRun::Refill() {
     Batch.push_back(Path);
     // In batches: the workers are woken once for many paths, and need not wait for all.
     if (Batch.size() == RefillBatch) {
-      FileQueue.Push(Batch);
+      FileQueue.Push(ToBorder(Batch));
       Batch.clear();
     }
   }
-  FileQueue.Push(Batch);
+  FileQueue.Push(ToBorder(Batch));
 }
 
 void TCliRun::Start() {
-  Clock.start();
+  Clock = std::chrono::steady_clock::now();
   if (!Lines.Begin()) {
     Finish();
     return;
@@ -201,7 +218,7 @@ void TCliRun::Start() {
   for (auto It = Controllers.begin(); It != Controllers.end();) {
     THashController& Controller = **It;
     Controller.SetHashTypes(Options.ComputedTypes);
-    Controller.Worker()->SetStandardInputName(QStringLiteral("-"));
+    Controller.Worker()->SetStandardInputName(ToBorder("-"));
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
     if (Controller.Start()) {
       ++It;
@@ -212,13 +229,14 @@ void TCliRun::Start() {
   }
   if (Controllers.empty()) {
     ++Failures;
-    PrintLine(ResStr(sclinothread));
+    PrintLine(Translated(sclinothread));
     AllQueued = true;
     Finish();
     return;
   }
   if (static_cast<int>(Controllers.size()) < Wanted)
-    PrintLine(FormatText(ResStr(sclithreadslowered), {QString::number(Wanted), QString::number(Controllers.size())}));
+    PrintLine(FillPlaceholders(Translated(sclithreadslowered),
+                               {NumberText(Wanted), NumberText(static_cast<long long>(Controllers.size()))}));
   // The workers wake with the first path; the folders are searched further as lines go out.
   Refill();
   FinishWhenDone();
@@ -231,9 +249,9 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
     case wnError:
       ++Failures;
       // The error texts name their file themselves.
-      PrintLine(CliMessageLine(Notice.Text));
+      PrintLine(CliMessageLine(FromBorder(Notice.Text)));
       break;
-    case wnNote: PrintLine(CliMessageLine(Notice.Text)); break;
+    case wnNote: PrintLine(CliMessageLine(FromBorder(Notice.Text))); break;
     default: break;
   }
 }
@@ -260,7 +278,7 @@ void TCliRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
 }
 
 bool TCliRun::WritePending() {
-  const bool Written = Pending.isEmpty() ? !Output.Failed() : Output.Write(Pending);
+  const bool Written = Pending.empty() ? !Output.Failed() : Output.Write(Pending);
   Pending.clear();
   return Written;
 }
@@ -283,32 +301,30 @@ std::int64_t TCliRun::TotalBytes() const {
 
 void TCliRun::ShowProgress(int Percent) {
   if (!ErrIsTerminal) return;
-  const qint64 Now = Clock.elapsed();
+  const std::int64_t Now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Clock).count();
   if (Percent != 100 && Now - LastProgressAt < 100) return;
   LastProgressAt = Now;
-  const double Seconds = static_cast<double>(std::max<qint64>(1, Now)) / 1000.0;
-  // The locale's separators, as Qt's system locale has them.
-  static const NumberSeparators Separators = NumberSeparatorsFromEnvironment();
+  const double Seconds = static_cast<double>(std::max<std::int64_t>(1, Now)) / 1000.0;
   const int WaitingCount = Controllers.size() == 1 ? Controllers.front()->WaitingCount() : FileQueue.Count();
-  const QString Line =
-      QStringLiteral("\r%1%  %2  %3 done, %4 waiting\x1b[K")
-          .arg(Percent, 3)
-          .arg(QString::fromStdString(FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, Separators)))
-          .arg(Hashed)
-          .arg(WaitingCount);
+  static const NumberSeparators Separators = NumberSeparatorsFromEnvironment();
+  const std::string Speed = FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, Separators);
+  char Line[160];
+  std::snprintf(Line, sizeof Line, "\r%3d%%  %s  %d done, %d waiting\x1b[K", Percent, Speed.c_str(), Hashed,
+                WaitingCount);
   Print(Err, Line);
   std::fflush(Err);
   ProgressShown = true;
 }
 
-void TCliRun::PrintLine(const QString& Text) {
+void TCliRun::PrintLine(const std::string& Text) {
   ClearProgress();
-  Print(Err, Text + QLatin1Char('\n'));
+  Print(Err, Text + '\n');
 }
 
 void TCliRun::ClearProgress() {
   if (!ProgressShown) return;
-  Print(Err, QStringLiteral("\r\x1b[K"));
+  Print(Err, "\r\x1b[K");
   ProgressShown = false;
 }
 
@@ -322,11 +338,11 @@ void TCliRun::Finish() {
   Finished = true;
   WritePending();
   ClearProgress();
-  for (const QString& Line : Lines.LeftOutMessages()) {
+  for (const std::string& Line : Lines.LeftOutMessages()) {
     ++Failures;
     PrintLine(Line);
   }
   // A signal's status stays: the slice that ran after it may have ended the run too.
   const int Signal = TCliSignals::Received();
-  QCoreApplication::exit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
+  Loop.Quit(Signal != 0 ? TCliSignals::ExitStatus(Signal) : ExitCode());
 }

@@ -6,21 +6,24 @@
 // number of files.
 #pragma once
 
+#include "event_loop.h"
 #include "uCliLines.h"
 #include "uCliOptions.h"
 #include "uCliProcess.h"
 #include "uFolderSearch.h"
 #include "uHashController.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // True when Path lies on a rotating disk (its block device, or the disk a partition is
 // part of, reports queue/rotational 1); false when that cannot be told.
-bool OnRotatingDisk(const QString& Path);
+bool OnRotatingDisk(const std::string& Path);
 // The jobs of a run: Options.Jobs when given; else one on a rotating disk, one per named
 // file when fewer files than cores are named, otherwise one per core.
 int CliJobCount(const TCliOptions& Options);
@@ -30,12 +33,15 @@ int CliJobCount(const TCliOptions& Options);
 int JobsForOpenFileLimit(int Jobs);
 // A line for standard error: "digestor-cli: " and the message, without the worker's
 // "[EFOpenError] " in front.
-QString CliMessageLine(const QString& Text);
+std::string CliMessageLine(std::string_view Text);
+// A number in decimal.
+std::string NumberText(long long Value);
 
 class TCliRun final : private THashControllerListener {
  public:
-  // Output is standard output, checked; Err takes progress and failures.
-  TCliRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err);
+  // Output is standard output, checked; Err takes progress and failures. Loop serves the
+  // jobs' controllers and is told to quit with the run's status when it ends.
+  TCliRun(TCliOptions Options, TCliOutput& Output, std::FILE* Err, EventLoop& Loop);
   ~TCliRun() override;
 
   // Writes the header, queues the first paths and starts the workers; the event loop then
@@ -54,14 +60,15 @@ class TCliRun final : private THashControllerListener {
   bool WritePending();
   // Queues paths until the stretch ahead of the written lines is full or none are left.
   void Refill();
-  bool NextPath(QString& Path);
+  bool NextPath(std::string& Path);
   void ShowProgress(int Percent);
-  void PrintLine(const QString& Text);
+  void PrintLine(const std::string& Text);
   void ClearProgress();
   void FinishWhenDone();
   void Finish();
   std::int64_t TotalBytes() const;
 
+  EventLoop& Loop;
   TCliOptions Options;
   TCliOutput& Output;
   std::FILE* Err;
@@ -72,8 +79,8 @@ class TCliRun final : private THashControllerListener {
   // Lines not yet written, by their file's place in the queue order.
   std::map<std::uint64_t, std::unique_ptr<THashFile>> Waiting;
   std::uint64_t NextLine = 1;  // the queue numbers its files from 1
-  QByteArray Pending;          // lines due, not yet written
-  qsizetype NextArgument = 0;
+  std::string Pending;         // lines due, not yet written
+  size_t NextArgument = 0;
   std::unique_ptr<TFolderSearcher> Searcher;
   std::int64_t Ahead = 1024;  // paths queued beyond the last line written, at most
   int Failures = 0;
@@ -83,6 +90,6 @@ class TCliRun final : private THashControllerListener {
   bool AllQueued = false;
   bool Finished = false;
   bool ProgressShown = false;
-  QElapsedTimer Clock;
-  qint64 LastProgressAt = -1000;
+  std::chrono::steady_clock::time_point Clock;
+  std::int64_t LastProgressAt = -1000;
 };

@@ -94,25 +94,25 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
 TEST(CliJobCount, GivenOrChosenFromTheFilesAndCores) {
   TCliOptions O;
   O.Jobs = 3;
-  O.Paths = QStringList{"x"};
+  O.Paths = {"x"};
   EXPECT_EQ(CliJobCount(O), 3);
   // Standard input and memory-backed or missing paths lie on no rotating disk.
   O.Jobs = 0;
-  O.Paths = QStringList{"-"};
+  O.Paths = {"-"};
   EXPECT_EQ(CliJobCount(O), 1) << "one named file, one job: its digestors get every core";
-  O.Paths = QStringList{"-", "/proc/self/status"};
-  EXPECT_FALSE(OnRotatingDisk(QStringLiteral("/proc/self/status")));
-  EXPECT_FALSE(OnRotatingDisk(QStringLiteral("/no/such/path")));
+  O.Paths = {"-", "/proc/self/status"};
+  EXPECT_FALSE(OnRotatingDisk("/proc/self/status"));
+  EXPECT_FALSE(OnRotatingDisk("/no/such/path"));
   // The cores the program may use (its affinity mask), as it counts them itself.
   const int Cores = static_cast<int>(DefaultPipelineThreadCount());
   EXPECT_EQ(CliJobCount(O), std::min(2, Cores));
-  O.Paths = QStringList{"-", "/proc"};
+  O.Paths = {"-", "/proc"};
   EXPECT_EQ(CliJobCount(O), Cores) << "a folder may hold any number of files";
 }
 
 TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
   const struct {
-    QStringList Args;
+    std::vector<std::string> Args;
     int Jobs;           // 0: the automatic choice
     const char* Error;  // nullptr: accepted
   } Cases[] = {{{"x"}, 0, nullptr},
@@ -125,12 +125,12 @@ TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
                {{"x", "-j"}, 0, "option \"-j\" needs a value"}};
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
+    std::string E;
     const bool Ok = ParseCliOptions(C.Args, O, E);
-    EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.join(' ').toStdString();
+    EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.size();
     if (Ok)
-      EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.join(' ').toStdString();
+      EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.size();
     else
-      EXPECT_EQ(E.toStdString(), C.Error);
+      EXPECT_EQ(E, C.Error);
   }
 }

@@ -4,26 +4,36 @@
 #include <gtest/gtest.h>
 #include <QDir>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace {
-bool Parse(const QStringList& Args, TCliOptions& O, QString& E) { return ParseCliOptions(Args, O, E); }
+using Arguments = std::vector<std::string>;
+bool Parse(const Arguments& Args, TCliOptions& O, std::string& E) { return ParseCliOptions(Args, O, E); }
+std::string Joined(const Arguments& Args) {
+  std::string Text;
+  for (const std::string& A : Args) Text += (Text.empty() ? "" : " ") + A;
+  return Text;
+}
 }  // namespace
 
 TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
   TCliOptions O;
-  QString E;
+  std::string E;
   ASSERT_TRUE(Parse({"file"}, O, E));
   EXPECT_EQ(O.WrittenType, htSHA256);
   EXPECT_EQ(O.ComputedTypes, THashTypes{htSHA256});
   EXPECT_EQ(O.Format, vfSUM);
   EXPECT_FALSE(O.UpperCase || O.FullPath || O.BareNames || O.Header || O.CrLf || O.Help || O.Version);
-  EXPECT_EQ(O.Paths, QStringList{"file"});
+  EXPECT_EQ(O.Paths, Arguments{"file"});
 }
 
 // What is written and what is computed, from --type, --compute and --format: each type
 // computed is one the line needs, unless --compute asks for more.
 TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
   const struct {
-    QStringList Args;
+    Arguments Args;
     THashType Written;
     THashTypes Computed;
   } Cases[] = {
@@ -41,9 +51,9 @@ TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
   };
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
-    const std::string Label = C.Args.join(' ').toStdString();
-    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E.toStdString();
+    std::string E;
+    const std::string Label = Joined(C.Args);
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
     EXPECT_EQ(O.WrittenType, C.Written) << Label;
     EXPECT_EQ(O.ComputedTypes, C.Computed) << Label;
   }
@@ -51,16 +61,16 @@ TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
 
 TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   TCliOptions O;
-  QString E;
+  std::string E;
   ASSERT_TRUE(Parse({"--type", "RipeMD160", "--format", "sfv", "--upper", "--full-path", "a", "b"}, O, E));
   EXPECT_EQ(O.WrittenType, htRIPEMD160);
   EXPECT_EQ(O.ComputedTypes, THashTypes{htRIPEMD160});
   EXPECT_EQ(O.Format, vfSFV);
   EXPECT_TRUE(O.UpperCase && O.FullPath);
-  EXPECT_EQ(O.Paths, (QStringList{"a", "b"}));
+  EXPECT_EQ(O.Paths, (Arguments{"a", "b"}));
   ASSERT_TRUE(Parse({"--compute", "MD5,SHA1", "--", "--odd-name"}, O, E));
   EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, htSHA1}));
-  EXPECT_EQ(O.Paths, QStringList{"--odd-name"});
+  EXPECT_EQ(O.Paths, Arguments{"--odd-name"});
   ASSERT_TRUE(Parse({"--compute", "all", "--type", "ED2K", "x"}, O, E));
   EXPECT_EQ(O.ComputedTypes, AllHashTypes());
   EXPECT_EQ(CountHashTypes(O.ComputedTypes), 10);
@@ -124,17 +134,17 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
       {"sha3", htNone},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(CliHashType(QString::fromLatin1(C.Name)), C.Type) << C.Name;
+    EXPECT_EQ(CliHashType(C.Name), C.Type) << C.Name;
     TCliOptions O;
-    QString E;
-    EXPECT_EQ(Parse({QStringLiteral("--type=") + QString::fromLatin1(C.Name), "x"}, O, E), C.Type != htNone) << C.Name;
+    std::string E;
+    EXPECT_EQ(Parse({std::string("--type=") + C.Name, "x"}, O, E), C.Type != htNone) << C.Name;
     if (C.Type != htNone) {
       EXPECT_EQ(O.WrittenType, C.Type);
     }
   }
   TCliOptions O;
-  QString E;
-  ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E.toStdString();
+  std::string E;
+  ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E;
   EXPECT_EQ(O.WrittenType, htNone);
   EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, htSHA1}));
   EXPECT_EQ(O.Format, vfSFV);
@@ -142,9 +152,9 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
 
 TEST(CliOptions, LayoutOptionsAndStandardInput) {
   const struct {
-    QStringList Args;
+    Arguments Args;
     bool Header, CrLf, Bare, Full;
-    QStringList Paths;
+    Arguments Paths;
   } Cases[] = {
       {{"a"}, false, false, false, false, {"a"}},
       {{"--header", "--crlf", "a"}, true, true, false, false, {"a"}},
@@ -154,8 +164,8 @@ TEST(CliOptions, LayoutOptionsAndStandardInput) {
   };
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
-    ASSERT_TRUE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString() << ": " << E.toStdString();
+    std::string E;
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args) << ": " << E;
     EXPECT_EQ(O.Header, C.Header);
     EXPECT_EQ(O.CrLf, C.CrLf);
     EXPECT_EQ(O.BareNames, C.Bare);
@@ -166,9 +176,9 @@ TEST(CliOptions, LayoutOptionsAndStandardInput) {
 
 TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
   const struct {
-    QStringList Args;
+    Arguments Args;
     bool Help, Version;
-    QStringList Paths;
+    Arguments Paths;
   } Cases[] = {
       {{"-h"}, true, false, {}},
       {{"x", "--help", "--bogus"}, true, false, {}},  // help is answered before anything else is checked
@@ -177,21 +187,21 @@ TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
   };
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
-    ASSERT_TRUE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString();
+    std::string E;
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args);
     EXPECT_EQ(O.Help, C.Help);
     EXPECT_EQ(O.Version, C.Version);
     if (!C.Help && !C.Version) {
       EXPECT_EQ(O.Paths, C.Paths);
     }
   }
-  EXPECT_TRUE(CliUsageText().startsWith(QStringLiteral("Usage: digestor-cli")));
-  EXPECT_TRUE(CliVersionText().startsWith(QStringLiteral("digestor-cli (Digestor) 4.")));
+  EXPECT_TRUE(CliUsageText().starts_with("Usage: digestor-cli"));
+  EXPECT_TRUE(CliVersionText().starts_with("digestor-cli (Digestor) 4."));
 }
 
 TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
   const struct {
-    QStringList Args;
+    Arguments Args;
     const char* Error;
   } Cases[] = {
       {{}, "no path given"},
@@ -216,18 +226,18 @@ TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
   };
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
-    EXPECT_FALSE(Parse(C.Args, O, E)) << C.Args.join(' ').toStdString();
-    EXPECT_EQ(E, QString::fromUtf8(C.Error)) << C.Args.join(' ').toStdString();
-    const QString Line = CliUsageErrorLine(E);
-    EXPECT_EQ(Line, QStringLiteral("digestor-cli: ") + E + QStringLiteral(" (see \"digestor-cli --help\")"));
-    EXPECT_FALSE(Line.contains(QLatin1Char('\n')));
+    std::string E;
+    EXPECT_FALSE(Parse(C.Args, O, E)) << Joined(C.Args);
+    EXPECT_EQ(E, C.Error) << Joined(C.Args);
+    const std::string Line = CliUsageErrorLine(E);
+    EXPECT_EQ(Line, "digestor-cli: " + E + " (see \"digestor-cli --help\")");
+    EXPECT_EQ(Line.find('\n'), std::string::npos);
   }
 }
 
 TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   TCliOptions O;
-  QString E;
+  std::string E;
   ASSERT_TRUE(Parse({"--type", "md5", "x"}, O, E));
   TVerificationWriter W;
   SetUpWriter(O, W);
@@ -248,11 +258,11 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
 
 TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
   const struct {
-    QStringList Args;
+    Arguments Args;
     TCheckVerbosity Verbosity;
     bool IgnoreMissing, Strict;
     THashType Type;
-    QStringList Paths;
+    Arguments Paths;
   } Cases[] = {
       {{"-c"}, cbNormal, false, false, htNone, {}},  // no list: standard input, as sha256sum -c
       {{"--check", "SHA256SUMS", "-"}, cbNormal, false, false, htNone, {"SHA256SUMS", "-"}},
@@ -265,9 +275,9 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
   };
   for (const auto& C : Cases) {
     TCliOptions O;
-    QString E;
-    const std::string Label = C.Args.join(' ').toStdString();
-    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E.toStdString();
+    std::string E;
+    const std::string Label = Joined(C.Args);
+    ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
     EXPECT_TRUE(O.Check) << Label;
     EXPECT_EQ(O.CheckReport.Verbosity, C.Verbosity) << Label;
     EXPECT_EQ(O.CheckReport.IgnoreMissing, C.IgnoreMissing) << Label;
@@ -277,9 +287,7 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
   }
 }
 
-TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) {
-  EXPECT_EQ(CliOptionTableProblems().join(QLatin1Char('\n')).toStdString(), "");
-}
+TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) { EXPECT_EQ(Joined(CliOptionTableProblems()), ""); }
 
 // Every spelling --type took before the facts of the algorithms were gathered in one table,
 // written out here rather than read from that table: the stored names, the aliases, and
@@ -366,23 +374,26 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
       {"b2-256", htBLAKE2b256},
   };
   for (const auto& C : Cases) {
-    const QString Plain = QString::fromLatin1(C.Name);
-    QString Dressed;  // "-S_h a-2-5_6-": every character between separators, cases swapped
-    for (const QChar Ch : Plain) {
-      Dressed += (Dressed.size() % 3 == 0 ? QStringLiteral("-") : QStringLiteral("_ "));
-      Dressed += Ch.isUpper() ? Ch.toLower() : Ch.toUpper();
+    const std::string Plain = C.Name;
+    std::string Lower, Upper;
+    std::string Dressed;  // "-S_h a-2-5_6-": every character between separators, cases swapped
+    for (const char Ch : Plain) {
+      const auto U = static_cast<unsigned char>(Ch);
+      Lower += static_cast<char>(std::tolower(U));
+      Upper += static_cast<char>(std::toupper(U));
+      Dressed += (Dressed.size() % 3 == 0 ? "-" : "_ ");
+      Dressed += static_cast<char>(std::isupper(U) ? std::tolower(U) : std::toupper(U));
     }
-    for (const QString& Name : {Plain, Plain.toLower(), Plain.toUpper(), Dressed + QLatin1Char('-')}) {
-      EXPECT_EQ(CliHashType(Name), C.Type) << Name.toStdString();
+    for (const std::string& Name : {Plain, Lower, Upper, Dressed + '-'}) {
+      EXPECT_EQ(CliHashType(Name), C.Type) << Name;
       TCliOptions O;
-      QString E;
-      ASSERT_TRUE(Parse({QStringLiteral("--type=") + Name, "x"}, O, E))
-          << Name.toStdString() << ": " << E.toStdString();
-      EXPECT_EQ(O.WrittenType, C.Type) << Name.toStdString();
-      ASSERT_TRUE(Parse({QStringLiteral("--compute=md5,") + Name, "x"}, O, E)) << Name.toStdString();
-      EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, C.Type})) << Name.toStdString();
-      ASSERT_TRUE(Parse({"--check", QStringLiteral("--type=") + Name}, O, E)) << Name.toStdString();
-      EXPECT_EQ(O.CheckType, C.Type) << Name.toStdString();
+      std::string E;
+      ASSERT_TRUE(Parse({"--type=" + Name, "x"}, O, E)) << Name << ": " << E;
+      EXPECT_EQ(O.WrittenType, C.Type) << Name;
+      ASSERT_TRUE(Parse({"--compute=md5," + Name, "x"}, O, E)) << Name;
+      EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, C.Type})) << Name;
+      ASSERT_TRUE(Parse({"--check", "--type=" + Name}, O, E)) << Name;
+      EXPECT_EQ(O.CheckType, C.Type) << Name;
     }
   }
 
@@ -411,16 +422,16 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
       {"x-x-h", htNone, "unknown hash type \"x-x-h\""},
   };
   for (const auto& C : CheckOnly) {
-    const QString Name = QString::fromLatin1(C.Name);
+    const std::string Name = C.Name;
     EXPECT_EQ(CliHashType(Name), htNone) << C.Name;
     TCliOptions O;
-    QString E;
-    EXPECT_FALSE(Parse({QStringLiteral("--type=") + Name, "x"}, O, E)) << C.Name;
-    EXPECT_EQ(Parse({"--check", QStringLiteral("--type=") + Name}, O, E), C.Type != htNone) << C.Name;
+    std::string E;
+    EXPECT_FALSE(Parse({"--type=" + Name, "x"}, O, E)) << C.Name;
+    EXPECT_EQ(Parse({"--check", "--type=" + Name}, O, E), C.Type != htNone) << C.Name;
     if (C.Type != htNone) {
       EXPECT_EQ(O.CheckType, C.Type) << C.Name;
     } else {
-      EXPECT_EQ(E, QString::fromLatin1(C.Error)) << C.Name;
+      EXPECT_EQ(E, C.Error) << C.Name;
     }
   }
 }

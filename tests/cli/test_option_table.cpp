@@ -4,45 +4,55 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+std::string Joined(const std::vector<std::string>& parts, char separator) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
+std::string Lines(const std::vector<std::string>& lines) { return Joined(lines, '\n'); }
 
 // A table of a flag with a short name, a value option with one, a long-only value option
 // whose action refuses "bad", and an option that answers the command line. Each call is
 // recorded as "name=value".
 struct RecordingTable {
-  QStringList calls;
+  std::vector<std::string> calls;
   OptionTable table;
 
   RecordingTable() {
     const auto record = [this](OptionVerdict verdict) {
-      return [this, verdict](const QString& name, const QString& value, QString& error) {
-        calls << name + QLatin1Char('=') + value;
-        if (value == QLatin1String("bad")) {
-          error = QStringLiteral("bad value for ") + name;
+      return [this, verdict](const std::string& name, const std::string& value, std::string& error) {
+        calls.push_back(name + '=' + value);
+        if (value == "bad") {
+          error = "bad value for " + name;
           return OptionVerdict::kRefused;
         }
         return verdict;
       };
     };
     table = {
-        {.long_name = QStringLiteral("--verbose"),
-         .short_name = QStringLiteral("-v"),
-         .help = {{0, QStringLiteral("say more")}},
+        {.long_name = "--verbose",
+         .short_name = "-v",
+         .help = {{0, "say more"}},
          .action = record(OptionVerdict::kContinue)},
-        {.long_name = QStringLiteral("--level"),
-         .short_name = QStringLiteral("-l"),
-         .value_name = QStringLiteral("N"),
-         .help = {{0, QStringLiteral("the level")}},
+        {.long_name = "--level",
+         .short_name = "-l",
+         .value_name = "N",
+         .help = {{0, "the level"}},
          .action = record(OptionVerdict::kContinue)},
-        {.long_name = QStringLiteral("--name"),
-         .value_name = QStringLiteral("TEXT"),
-         .help = {{0, QStringLiteral("a name")}},
+        {.long_name = "--name",
+         .value_name = "TEXT",
+         .help = {{0, "a name"}},
          .action = record(OptionVerdict::kContinue)},
-        {.long_name = QStringLiteral("--help"),
-         .help = {{1, QStringLiteral("show the help")}},
-         .action = record(OptionVerdict::kStop)},
+        {.long_name = "--help", .help = {{1, "show the help"}}, .action = record(OptionVerdict::kStop)},
     };
   }
 };
@@ -51,9 +61,9 @@ struct RecordingTable {
 
 TEST(OptionTable, ArgumentsBecomeActionsAndOperands) {
   const struct {
-    QStringList arguments;
-    QStringList calls;
-    QStringList operands;
+    std::vector<std::string> arguments;
+    std::vector<std::string> calls;
+    std::vector<std::string> operands;
     bool stopped = false;
   } cases[] = {
       {{"a", "--verbose", "b"}, {"--verbose="}, {"a", "b"}},  // options and operands mixed
@@ -69,8 +79,8 @@ TEST(OptionTable, ArgumentsBecomeActionsAndOperands) {
   for (const auto& c : cases) {
     RecordingTable t;
     const OptionParse parse = ParseOptions(t.table, c.arguments);
-    const std::string label = c.arguments.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(parse.Ok()) << label << ": " << parse.detail.toStdString();
+    const std::string label = Joined(c.arguments, ' ');
+    EXPECT_TRUE(parse.Ok()) << label << ": " << parse.detail;
     EXPECT_EQ(t.calls, c.calls) << label;
     EXPECT_EQ(parse.operands, c.operands) << label;
     EXPECT_EQ(parse.stopped, c.stopped) << label;
@@ -79,10 +89,10 @@ TEST(OptionTable, ArgumentsBecomeActionsAndOperands) {
 
 TEST(OptionTable, ErrorsNameTheArgumentAndEndTheParse) {
   const struct {
-    QStringList arguments;
+    std::vector<std::string> arguments;
     OptionError error;
     const char* detail;
-    QStringList calls;  // the actions that ran before the error
+    std::vector<std::string> calls;  // the actions that ran before the error
   } cases[] = {
       {{"--verbose", "--bogus", "-v"}, OptionError::kUnknownOption, "--bogus", {"--verbose="}},
       {{"--bogus=1"}, OptionError::kUnknownOption, "--bogus=1", {}},
@@ -102,20 +112,18 @@ TEST(OptionTable, ErrorsNameTheArgumentAndEndTheParse) {
   for (const auto& c : cases) {
     RecordingTable t;
     const OptionParse parse = ParseOptions(t.table, c.arguments);
-    const std::string label = c.arguments.join(QLatin1Char(' ')).toStdString();
+    const std::string label = Joined(c.arguments, ' ');
     EXPECT_EQ(parse.error, c.error) << label;
-    EXPECT_EQ(parse.detail, QString::fromUtf8(c.detail)) << label;
+    EXPECT_EQ(parse.detail, c.detail) << label;
     EXPECT_EQ(t.calls, c.calls) << label;
   }
 }
 
 TEST(OptionTable, UsageLinesAlignTheHelpAndKeepTheSections) {
   RecordingTable t;
-  t.table[1].help.push_back({1, QStringLiteral("the level, here\nover two lines")});
-  t.table.push_back({.long_name = QStringLiteral("--a-long-option-name"),
-                     .help = {{0, QStringLiteral("first\nsecond")}},
-                     .action = t.table[0].action});
-  EXPECT_EQ(OptionUsage(t.table, {QString(), QStringLiteral("Section two:\n")}).toStdString(),
+  t.table[1].help.push_back({1, "the level, here\nover two lines"});
+  t.table.push_back({.long_name = "--a-long-option-name", .help = {{0, "first\nsecond"}}, .action = t.table[0].action});
+  EXPECT_EQ(OptionUsage(t.table, {"", "Section two:\n"}),
             "  -v, --verbose   say more\n"
             "  -l, --level N   the level\n"
             "  --name TEXT     a name\n"
@@ -136,26 +144,15 @@ TEST(OptionTable, ProblemsNameTheOptionsThatWouldGoAstray) {
     CommandLineOption option;
     const char* problem;
   } cases[] = {
-      {{.long_name = QStringLiteral("--quiet"), .action = t.table[0].action},
-       "not explained in the usage: \"--quiet\""},
-      {{.long_name = QStringLiteral("--quiet"), .help = {{0, QStringLiteral(" ")}}, .action = t.table[0].action},
-       "an empty help: \"--quiet\""},
-      {{.long_name = QStringLiteral("--quiet"), .help = {{0, QStringLiteral("q")}}}, "no action: \"--quiet\""},
-      {{.long_name = QStringLiteral("--level"), .help = {{0, QStringLiteral("q")}}, .action = t.table[0].action},
-       "declared twice: \"--level\""},
-      {{.long_name = QStringLiteral("--quiet"),
-        .short_name = QStringLiteral("-v"),
-        .help = {{0, QStringLiteral("q")}},
-        .action = t.table[0].action},
+      {{.long_name = "--quiet", .action = t.table[0].action}, "not explained in the usage: \"--quiet\""},
+      {{.long_name = "--quiet", .help = {{0, " "}}, .action = t.table[0].action}, "an empty help: \"--quiet\""},
+      {{.long_name = "--quiet", .help = {{0, "q"}}}, "no action: \"--quiet\""},
+      {{.long_name = "--level", .help = {{0, "q"}}, .action = t.table[0].action}, "declared twice: \"--level\""},
+      {{.long_name = "--quiet", .short_name = "-v", .help = {{0, "q"}}, .action = t.table[0].action},
        "declared twice: \"-v\""},
-      {{.long_name = QStringLiteral("-quiet"), .help = {{0, QStringLiteral("q")}}, .action = t.table[0].action},
-       "not a long option name: \"-quiet\""},
-      {{.long_name = QStringLiteral("--q=x"), .help = {{0, QStringLiteral("q")}}, .action = t.table[0].action},
-       "not a long option name: \"--q=x\""},
-      {{.long_name = QStringLiteral("--quiet"),
-        .short_name = QStringLiteral("-qq"),
-        .help = {{0, QStringLiteral("q")}},
-        .action = t.table[0].action},
+      {{.long_name = "-quiet", .help = {{0, "q"}}, .action = t.table[0].action}, "not a long option name: \"-quiet\""},
+      {{.long_name = "--q=x", .help = {{0, "q"}}, .action = t.table[0].action}, "not a long option name: \"--q=x\""},
+      {{.long_name = "--quiet", .short_name = "-qq", .help = {{0, "q"}}, .action = t.table[0].action},
        "not a short option name: \"-qq\""},
   };
   for (const auto& c : cases) {
