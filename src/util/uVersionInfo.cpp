@@ -1,5 +1,7 @@
 #include "uVersionInfo.h"
 
+#include "date_time_view.h"
+
 #include <QDate>
 #include <QStringList>
 
