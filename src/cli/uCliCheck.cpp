@@ -341,21 +341,21 @@ class TCheckListSource {
       return Push(S, Batch, std::move(E));
     };
     for (const QString& Path : Paths) {
-      if (GetPathKind(Path) != TPathKind::pkFolder) {
+      if (GetPathKind(PathToNativeString(Path)) != TPathKind::pkFolder) {
         // A file, or whatever else was named: the check says why it cannot be read.
         if (!Add(Path)) return false;
         continue;
       }
       bool Going = true;
-      TFolderSearcher Searcher(Path, [&](const QString& Folder, const QString& Reason) {
+      TFolderSearcher Searcher(PathToNativeString(Path), [&](const std::string& Folder, const std::string& Reason) {
         TCheckListEvent E;
         E.Kind = TCheckListEvent::ceNote;
-        E.Message = QStringLiteral("digestor-cli: ") + FolderErrorText(Folder, Reason);
+        E.Message = QStringLiteral("digestor-cli: ") + QString::fromStdString(FolderErrorText(Folder, Reason));
         E.Fails = true;
         Going = Going && Push(S, Batch, std::move(E));
       });
-      QString Found;
-      while (Going && Searcher.Next(Found)) Going = Add(Found);
+      std::string Found;
+      while (Going && Searcher.Next(Found)) Going = Add(PathFromNative(Found));
       if (!Going) return false;
     }
     TCheckListEvent End;
@@ -398,7 +398,7 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     Controllers.back()->SetListener(this);
     Controllers.back()->SliceBudgetMs = 1;
     TDigestorThread* Worker = Controllers.back()->Worker();
-    Worker->SetStandardInputName(QStringLiteral("-"));
+    Worker->SetStandardInputName("-");
     Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
   }
 }
@@ -456,7 +456,7 @@ void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFi
   if (Notice.Kind == wnFileHashed)
     Read.Hashed = true;
   else
-    Read.Error = Notice.Text;
+    Read.Error = QString::fromStdString(Notice.Text);
 }
 
 void TCliCheckRun::Pump(bool Flush) {
@@ -545,7 +545,7 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const QByteArray& Path, const Q
 void TCliCheckRun::QueueRead(TRead&& read) {
   const std::uint64_t number = Reads.End();
   TypesByFile->Set(number, read.Types);
-  QueuedPaths.push_back(read.PathText);
+  QueuedPaths.push_back(PathToNativeString(read.PathText));
   if (!read.StandardInput) OpenReads.insert(read.Path, number);
   read.Live = true;
   Reads.Push(std::move(read));

@@ -56,7 +56,7 @@ TCliOutput::TCliOutput(int Handle, bool WasClosed) : FHandle(Handle), FWasClosed
 }
 
 void TCliOutput::Fail(int Error) {
-  if (FError.isEmpty()) FError = FormatText(ResStr(scliwriteerror), {SystemErrorText(Error)});
+  if (FError.isEmpty()) FError = FormatText(ResStr(scliwriteerror), {QString::fromStdString(SystemErrorText(Error))});
 }
 
 bool TCliOutput::Write(const QByteArray& Bytes) {

@@ -79,7 +79,7 @@ int CliJobCount(const TCliOptions& Options) {
   // its digestors.
   int Files = 0;
   for (const QString& Path : Options.Paths) {
-    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(Path) == TPathKind::pkFolder)) return Cores;
+    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(PathToNativeString(Path)) == TPathKind::pkFolder)) return Cores;
     ++Files;
   }
   return std::max(1, Files);
@@ -144,7 +144,10 @@ TCliRun::~TCliRun() {
 bool TCliRun::NextPath(QString& Path) {
   for (;;) {
     if (Searcher) {
-      if (Searcher->Next(Path)) return true;
+      if (std::string Found; Searcher->Next(Found)) {
+        Path = PathFromNative(Found);
+        return true;
+      }
       Searcher.reset();
     }
     if (NextArgument >= Options.Paths.size() || TCliSignals::Received() != 0) return false;
@@ -153,12 +156,13 @@ bool TCliRun::NextPath(QString& Path) {
       Path = Argument;
       return true;
     }
-    switch (GetPathKind(Argument)) {
+    switch (GetPathKind(PathToNativeString(Argument))) {
       case TPathKind::pkFolder:
-        Searcher = std::make_unique<TFolderSearcher>(Argument, [this](const QString& Folder, const QString& Reason) {
-          ++Failures;
-          PrintLine(CliMessageLine(FolderErrorText(Folder, Reason)));
-        });
+        Searcher = std::make_unique<TFolderSearcher>(
+            PathToNativeString(Argument), [this](const std::string& Folder, const std::string& Reason) {
+              ++Failures;
+              PrintLine(CliMessageLine(QString::fromStdString(FolderErrorText(Folder, Reason))));
+            });
         break;
       case TPathKind::pkMissing:
         ++Failures;
@@ -175,16 +179,16 @@ bool TCliRun::NextPath(QString& Path) {
 void TCliRun::Refill() {
   const auto Written = static_cast<std::int64_t>(NextLine - 1);
   QString Path;
-  QStringList Batch;
+  std::vector<std::string> Batch;
   while (!AllQueued && Queued - Written < Ahead) {
     if (!NextPath(Path)) {
       AllQueued = true;
       break;
     }
     ++Queued;
-    Batch.push_back(Path);
+    Batch.push_back(PathToNativeString(Path));
     // In batches: the workers are woken once for many paths, and need not wait for all.
-    if (Batch.size() == RefillBatch) {
+    if (static_cast<qsizetype>(Batch.size()) == RefillBatch) {
       FileQueue.Push(Batch);
       Batch.clear();
     }
@@ -202,7 +206,7 @@ void TCliRun::Start() {
   for (auto It = Controllers.begin(); It != Controllers.end();) {
     THashController& Controller = **It;
     Controller.SetHashTypes(Options.ComputedTypes);
-    Controller.Worker()->SetStandardInputName(QStringLiteral("-"));
+    Controller.Worker()->SetStandardInputName("-");
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
     if (Controller.Start()) {
       ++It;
@@ -232,9 +236,9 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
     case wnError:
       ++Failures;
       // The error texts name their file themselves.
-      PrintLine(CliMessageLine(Notice.Text));
+      PrintLine(CliMessageLine(QString::fromStdString(Notice.Text)));
       break;
-    case wnNote: PrintLine(CliMessageLine(Notice.Text)); break;
+    case wnNote: PrintLine(CliMessageLine(QString::fromStdString(Notice.Text))); break;
     default: break;
   }
 }

@@ -44,14 +44,14 @@ TChecksumNameMatch MatchListName(const std::string& file_name) {
 }
 
 bool DigestMatches(const THashList& digests, THashType type, const std::string& expected, bool alternate) {
-  const QString digest = alternate ? digests.AlternateDigest(type) : digests.GetDigest(type);
-  return !digest.isEmpty() && SameDigest(digest.toStdString(), expected);
+  const std::string& digest = alternate ? digests.AlternateDigest(type) : digests.GetDigest(type);
+  return !digest.empty() && SameDigest(digest, expected);
 }
 
 bool IsPrintableCharacter(char32_t code) { return QChar::isPrint(code); }
 
 ListedPathKind KindOfPath(const std::string& path, int* error) {
-  switch (GetPathKind(PathFromNative(QByteArray::fromStdString(path)), error)) {
+  switch (GetPathKind(path, error)) {
     case TPathKind::pkMissing: return ListedPathKind::kMissing;
     case TPathKind::pkFile: return ListedPathKind::kFile;
     case TPathKind::pkFolder: return ListedPathKind::kFolder;

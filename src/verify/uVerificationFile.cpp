@@ -88,7 +88,7 @@ QStringList TVerificationReport::Messages() const {
 }
 
 TVerificationReport TVerificationWriter::SaveToFile(const QString& Path) const {
-  TFileStream Stream(Path, TFileStream::fmCreate);  // closed by its destructor, also on errors
+  TFileStream Stream(PathToNativeString(Path), TFileStream::fmCreate);  // closed by its destructor, also on errors
   return SaveToStream(Stream);
 }
 
@@ -115,7 +115,7 @@ QByteArray TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerifica
     ++Report.WithoutDigest;
     if (OmitFailed) return {};
   } else if (const QString Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.isEmpty()) {
-    Report.LeftOut.push_back({HashFile.FilePath, Problem});
+    Report.LeftOut.push_back({PathFromNative(HashFile.FilePath), Problem});
     return {};
   } else {
     ++Report.Written;
@@ -162,20 +162,20 @@ QString TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
 }
 
 QString TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
-  const QString& Path = HashFile.FilePath;
+  const QString Path = PathFromNative(HashFile.FilePath);
   if (UseFullPath) {
     if (!AbsolutePath || Path.startsWith(QLatin1Char('/'))) return Path;
     // The folder as the system resolves it: "link/.." is not where the text says.
-    return SystemAbsolutePath(Path);
+    return PathFromNative(SystemAbsolutePath(HashFile.FilePath));
   }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
   return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
-  const QString Digest =
+  const std::string& Digest =
       HashType != htNone ? HashFile.HashList.GetDigest(HashType) : HashFile.HashList.GetFirstDigest();
-  return QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCaseHash));
+  return QString::fromStdString(FormatDigest(Digest, UpperCaseHash));
 }
 
 QString TVerificationWriter::NameProblem(const QString& Name) const {
@@ -188,7 +188,7 @@ QString TVerificationWriter::NameProblem(const QString& Name) const {
 QString TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
   if (OnNoDigestReason)
     if (QString Reason = OnNoDigestReason(HashFile); !Reason.isEmpty()) return Reason;
-  if (HashType != htNone && !HashFile.HashList.GetFirstDigest().isEmpty())
+  if (HashType != htNone && !HashFile.HashList.GetFirstDigest().empty())
     return QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(" was not computed");
   return QStringLiteral("the file could not be hashed");
 }
