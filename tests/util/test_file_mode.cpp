@@ -3,6 +3,8 @@
 #include "uFileProperties.h"
 #include "uFunctions.h"
 
+#include "uPathCodec.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
   for (mode_t Permissions : {mode_t(0644), mode_t(0755), mode_t(04711), mode_t(0600), mode_t(02640)}) {
     ASSERT_EQ(chmod(QFile::encodeName(File).constData(), Permissions), 0);
     TFileProperties Properties;
-    ASSERT_TRUE(GetFileProperties(File, Properties));
+    ASSERT_TRUE(GetFileProperties(PathToNativeString(File), Properties));
     QProcess Ls;
     Ls.start(QStringLiteral("ls"), {QStringLiteral("-ld"), File});
     ASSERT_TRUE(Ls.waitForFinished());
@@ -55,7 +57,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
     EXPECT_EQ(FormatFileMode(Properties.Mode), Listed.left(10)) << Permissions;
   }
   TFileProperties FolderProperties;
-  ASSERT_TRUE(GetFileProperties(Folder.path(), FolderProperties));
+  ASSERT_TRUE(GetFileProperties(PathToNativeString(Folder.path()), FolderProperties));
   EXPECT_TRUE(FormatFileMode(FolderProperties.Mode).startsWith(QLatin1Char('d')));
 }
 

@@ -98,8 +98,8 @@ class NativeNames : public ::testing::Test {
     ::close(Fd);
   }
   static QByteArray ReadFile(const QString& Path) {
-    TFileStream S(Path, TFileStream::fmOpenRead);
-    return S.ReadAll();
+    TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
+    return QByteArray::fromStdString(S.ReadAll());
   }
   QTemporaryDir Dir;
 };
@@ -112,10 +112,10 @@ TEST_F(NativeNames, EachNameReachesItsOwnFile) {
   for (const QByteArray& N : Names) {
     const QString Path = Dir.path() + QLatin1Char('/') + PathFromNative(N);
     SCOPED_TRACE(N.toHex().toStdString());
-    EXPECT_EQ(GetPathKind(Path), TPathKind::pkFile);
+    EXPECT_EQ(GetPathKind(PathToNativeString(Path)), TPathKind::pkFile);
     EXPECT_EQ(ReadFile(Path), "content of " + N.toHex());
     TFileProperties P;
-    ASSERT_TRUE(GetFileProperties(Path, P));
+    ASSERT_TRUE(GetFileProperties(PathToNativeString(Path), P));
     EXPECT_EQ(P.Size, ("content of " + N.toHex()).size());
   }
 }
@@ -125,10 +125,13 @@ TEST_F(NativeNames, FolderSearchListsNamesThatOpenAgainAndEntersSuchFolders) {
   MakeFile("sub\xe9/in\xff", "deep");
   MakeFile("caf\xe9", "e9");
   MakeFile("caf\xef\xbf\xbd", "fffd");
-  TFolderSearcher Search(Dir.path());
-  QString Path;
+  TFolderSearcher Search(PathToNativeString(Dir.path()));
+  std::string Native;
   QMap<QByteArray, QByteArray> Found;
-  while (Search.Next(Path)) Found[PathToNative(Path).mid(Root().size() + 1)] = ReadFile(Path);
+  while (Search.Next(Native)) {
+    const QString Path = PathFromNative(Native);
+    Found[PathToNative(Path).mid(Root().size() + 1)] = ReadFile(Path);
+  }
   EXPECT_EQ(Found,
             (QMap<QByteArray, QByteArray>{{"caf\xe9", "e9"}, {"caf\xef\xbf\xbd", "fffd"}, {"sub\xe9/in\xff", "deep"}}));
   EXPECT_EQ(Search.FailedFolders(), 0);

@@ -1,8 +1,10 @@
 // The version resource built into the program, its parser and the version text rule.
+#include "date_time_view.h"
 #include "uExceptions.h"
 #include "uVersionInfo.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 
 TEST(VersionText, ReleaseAndBuildAppearOnlyWhenNeeded) {
   struct TCase {
