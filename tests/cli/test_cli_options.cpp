@@ -1,4 +1,5 @@
 #include "uCliOptions.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -233,7 +234,7 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   EXPECT_FALSE(W.WriteHeader);
   EXPECT_EQ(W.LineBreak, QByteArray("\n"));
   EXPECT_TRUE(W.UseFullPath && !W.AbsolutePath && W.OmitFailed);
-  THashFile Record(QStringLiteral("dir/sub/a.txt"));
+  THashFile Record("dir/sub/a.txt");
   EXPECT_EQ(W.GetFileEntryName(Record), QStringLiteral("dir/sub/a.txt"));
   ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
   SetUpWriter(O, W);

@@ -2,6 +2,7 @@
 // tools, messages of earlier work cleared by new work, a pasted digest matched by its
 // length, "--verify" without a file, and "digestor --help" and "--version".
 #include "ChecksumTools.h"
+#include "uPathCodec.h"
 #include "fAbout.h"
 #include "fCompare.h"
 #include "fLogViewer.h"
@@ -178,7 +179,7 @@ TEST_F(TNewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
   Main->ProcessCommandLine({QStringLiteral("--verify"), Sums, Second});
   EXPECT_EQ(Choosers.size(), 1u);
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->FileLog().Count() == 3; }));
-  EXPECT_EQ(Main->FileLog().Items(2)->FilePath, DataFolder.filePath(QStringLiteral("abc.txt")));
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(2)->FilePath), DataFolder.filePath(QStringLiteral("abc.txt")));
 }
 
 // The program itself: help and version on standard output, no window and no display.

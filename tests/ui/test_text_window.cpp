@@ -3,6 +3,7 @@
 // the text box showing what was hashed, CTRL+Enter against Enter, re-hashing on a change
 // of encoding only while the window is shown, and the busy cursor.
 #include "digest_texts.h"
+#include "uPathCodec.h"
 #include "digestor_text.h"
 #include "fText.h"
 #include "uHashList.h"
@@ -26,7 +27,7 @@ QString Md5Of(const QByteArray& Data) {
   List.Final();
   THashList Hashes;
   StoreDigests(List, Hashes);
-  return Hashes.GetDigest(htMD5).toLower();
+  return QString::fromStdString(Hashes.GetDigest(htMD5)).toLower();
 }
 
 class TextWindowTest : public ::testing::Test {

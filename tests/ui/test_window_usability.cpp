@@ -3,6 +3,7 @@
 // columns, choosers reopen where the last choice was, windows open beside the main window,
 // the menus get their mnemonics from the captions, and typed text hashes with LF.
 #include "fLogViewer.h"
+#include "uPathCodec.h"
 #include "fSaveLog.h"
 #include "fText.h"
 #include "uCenterWindow.h"
@@ -160,12 +161,12 @@ class LogViewerTable : public ::testing::Test {
     List = Viewer->ListView();
   }
   THashFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
-    Files.push_back(std::make_unique<THashFile>(Path));
+    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
     F.Properties.Size = Size;
     F.Properties.Valid = true;
-    F.HashList.SetDigest(htMD5, Md5);
+    F.HashList.SetDigest(htMD5, Md5.toStdString());
     Viewer->UpdateFile(F);
     return F;
   }

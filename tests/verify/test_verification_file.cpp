@@ -1,5 +1,6 @@
 // The verification writer, byte for byte.
 #include "uStreams.h"
+#include "uPathCodec.h"
 #include "uVerificationFile.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ namespace {
 class VerificationWriter : public ::testing::Test {
  protected:
   THashFile& Add(const QString& Path, std::initializer_list<std::pair<THashType, const char*>> Digests) {
-    auto R = std::make_unique<THashFile>(Path);
-    for (const auto& [Type, Text] : Digests) R->HashList.SetDigest(Type, QString::fromLatin1(Text));
+    auto R = std::make_unique<THashFile>(PathToNativeString(Path));
+    for (const auto& [Type, Text] : Digests) R->HashList.SetDigest(Type, (QString::fromLatin1(Text)).toStdString());
     Log.Add(std::move(R));
     return *Log.Items(Log.Count() - 1);
   }
@@ -36,7 +37,7 @@ class VerificationWriter : public ::testing::Test {
     Position = 0;
     TMemoryStream S;
     W.SaveToStream(S);
-    const QByteArray& D = S.Data();
+    const QByteArray D = QByteArray::fromStdString(S.Data());
     return D.mid(D.indexOf("\r\n") + 2);
   }
   THashFileList Log;
@@ -76,7 +77,7 @@ TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   auto W = Writer(vfSUM);
   TMemoryStream S;
   W.SaveToStream(S);
-  EXPECT_EQ(S.Data(), (W.GetHeaderLine() + QStringLiteral("\r\n")).toUtf8());
+  EXPECT_EQ(QByteArray::fromStdString(S.Data()), (W.GetHeaderLine() + QStringLiteral("\r\n")).toUtf8());
   Add(QStringLiteral("/x"), {{htMD5, "aa"}});
   W.OnNextFile = nullptr;
   TMemoryStream S2;
@@ -95,7 +96,7 @@ TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   W.OnNoDigestReason = [](const THashFile&) { return QStringLiteral("Permission denied"); };
   TMemoryStream S;
   const TVerificationReport Report = W.SaveToStream(S);
-  EXPECT_TRUE(S.Data().endsWith("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
+  EXPECT_TRUE(S.Data().ends_with("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
   EXPECT_EQ(Report.Written, 1);
   EXPECT_EQ(Report.WithoutDigest, 1);
   EXPECT_EQ(Report.Messages(), QStringList{QStringLiteral("Files without a digest, named in comment lines: 1")});
@@ -138,7 +139,7 @@ TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
                {"/d/with space.txt", "with space.txt"}};
   auto W = Writer(vfSFV);
   for (const auto& C : Cases) {
-    THashFile R(QString::fromUtf8(C.Path));
+    THashFile R(C.Path);
     EXPECT_EQ(W.GetFileEntryName(R), QString::fromUtf8(C.Name)) << C.Path;
     W.UseFullPath = true;
     EXPECT_EQ(W.GetFileEntryName(R), QString::fromUtf8(C.Path));
