@@ -178,8 +178,8 @@ class TCliCheckRun final : private THashControllerListener {
   QHash<QByteArray, std::uint64_t> OpenReads;  // path: its latest read not yet done
   std::deque<TRead> StandardInputWaiting;      // standard input is read by one at a time
   bool StandardInputBusy = false;
-  std::vector<std::string> QueuedPaths;             // of the reads not yet handed to the workers
-  std::vector<TCheckListEvent> Taken;  // from the list thread (kept for its storage)
+  std::vector<std::string> QueuedPaths;  // of the reads not yet handed to the workers
+  std::vector<TCheckListEvent> Taken;    // from the list thread (kept for its storage)
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;

@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstring>
 
-
 namespace {
 int SignalPipe[2] = {-1, -1};
 std::atomic<int> FirstSignal{0};

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 
-
 namespace {
 constexpr qsizetype RefillBatch = 64;
 // Descriptors a job may hold at once: the file it reads, its worker's wake-up token, and
@@ -79,7 +78,8 @@ int CliJobCount(const TCliOptions& Options) {
   // its digestors.
   int Files = 0;
   for (const QString& Path : Options.Paths) {
-    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(PathToNativeString(Path)) == TPathKind::pkFolder)) return Cores;
+    if (Files >= Cores || (Path != QLatin1String("-") && GetPathKind(PathToNativeString(Path)) == TPathKind::pkFolder))
+      return Cores;
     ++Files;
   }
   return std::max(1, Files);

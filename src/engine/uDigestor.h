@@ -5,8 +5,8 @@
 #pragma once
 
 #include "digestor.h"
-#include "uExceptions.h"
 #include "resource_text.h"
+#include "uExceptions.h"
 
 DIGESTOR_RESOURCESTRING(snotsupportedhashtype, "uDigestor", "Not supported hash type: %s");
 DIGESTOR_RESOURCESTRING(sfailedtoreadfileproperties, "uDigestor", "Failed to read file properties");

@@ -1,8 +1,8 @@
 #include "uSettings.h"
 
 #include "uIniFile.h"
-#include "uReplaceFile.h"
 #include "uPathCodec.h"
+#include "uReplaceFile.h"
 #include "uStreams.h"
 
 #include <QDir>

@@ -595,8 +595,8 @@ void TFormMain::FormCreate() {
   SetSelectedHashTypes(S.HashTypes);
   ApplySettings(true);
 
-  FPathAdder =
-      std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(PathToNativeString(Path)); }, [this] { UpdateCounts(); });
+  FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(PathToNativeString(Path)); },
+                                            [this] { UpdateCounts(); });
   FPathAdder->SetFolderErrorHandler([this](const QString& Folder, const QString& Reason) {
     AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(Folder), Reason.toStdString())));
   });

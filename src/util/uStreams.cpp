@@ -1,8 +1,8 @@
 #include "uStreams.h"
 
-#include "uExceptions.h"
 #include "display_name.h"
 #include "resource_text.h"
+#include "uExceptions.h"
 #include "uNativePath.h"
 
 #include <fcntl.h>
@@ -91,8 +91,7 @@ TFileStream::TFileStream(const std::string& Path, TMode Mode) : FPath(Path) {
                                      : Mode == fmOpenRead    ? FileReader::Mode::kOpenRead
                                                              : FileReader::Mode::kOpenAny;
     try {
-      reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : Path,
-                                             Reading);
+      reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : Path, Reading);
     } catch (const FileReadError& E) {
       throw EFOpenError(MessageOf(E, Path));
     }
@@ -120,7 +119,8 @@ TFileStream::~TFileStream() {
 
 std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
   // Made for writing: its descriptor cannot be read.
-  if (!reader_) throw EReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(FPath), SystemErrorText(EBADF)}));
+  if (!reader_)
+    throw EReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(FPath), SystemErrorText(EBADF)}));
   try {
     return reader_->Read(Buffer, Count);
   } catch (const FileReadError& E) {

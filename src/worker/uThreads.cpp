@@ -1,8 +1,8 @@
 #include "uThreads.h"
 
+#include "display_name.h"
 #include "uExceptions.h"
 #include "uLibCrypto.h"
-#include "display_name.h"
 #include "uStreams.h"
 
 #include <algorithm>
@@ -298,7 +298,8 @@ void TDigestorThread::HashFile(const std::string& Path, THashTypes Types) {
         TWorkerNotice Hashed;
         Hashed.Kind = wnFileHashed;
         Pipeline.GetDigests(Hashed.HashList);
-        if (Attempt > 0) NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(Path)}), false);
+        if (Attempt > 0)
+          NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(Path)}), false);
         Post(std::move(Hashed));
         return;
       }

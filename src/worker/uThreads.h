@@ -12,9 +12,9 @@
 // follows within one block read does. Thousands of small files cost a few wakes.
 #pragma once
 
+#include "resource_text.h"
 #include "uDigestorPipeline.h"
 #include "uHashList.h"
-#include "resource_text.h"
 #include "uStreams.h"
 #include "uStringQueue.h"
 

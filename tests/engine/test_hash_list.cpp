@@ -160,3 +160,31 @@ TEST(HashFile, ReadPropertiesOfFile) {
   EXPECT_EQ(R.Properties.Size, 5);
   EXPECT_GT(R.Properties.Modified, 40000.0);  // after 2009
 }
+
+// Copies share their digests until one of them changes: whichever changes, the other
+// keeps what it had, the alternate digest included.
+TEST(HashList, ACopyAndItsOriginalChangeApart) {
+  THashList Original;
+  Original.SetDigest(htMD5, "md5");
+  Original.SetDigest(htED2K, "ours");
+  Original.SetAlternateDigest(htED2K, "theirs");
+  for (const bool ChangeCopy : {true, false}) {
+    SCOPED_TRACE(ChangeCopy ? "copy changed" : "original changed");
+    THashList A = Original;
+    THashList B = A;
+    THashList& Changed = ChangeCopy ? B : A;
+    const THashList& Kept = ChangeCopy ? A : B;
+    Changed.SetDigest(htMD5, "other");
+    Changed.SetDigest(htCRC32, "crc");
+    Changed.SetAlternateDigest(htED2K, std::string());
+    EXPECT_EQ(Kept.GetDigest(htMD5), "md5");
+    EXPECT_FALSE(Kept.HasDigest(htCRC32));
+    EXPECT_EQ(Kept.AlternateDigest(htED2K), "theirs");
+    EXPECT_EQ(Changed.GetDigest(htMD5), "other");
+    EXPECT_EQ(Changed.GetDigest(htED2K), "ours");
+    EXPECT_EQ(Changed.AlternateDigest(htED2K), std::string());
+    THashList Cleared = Kept;
+    Cleared.Clear();
+    EXPECT_EQ(Kept.GetDigest(htED2K), "ours");
+  }
+}

@@ -96,9 +96,8 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
       {htMD4, true, true, Theirs, "matches the ED2K"},
   };
   for (const auto& C : Cases) {
-    const TDigestComparison R =
-        CompareUserDigest(Theirs.toUpper(), C.Row, QString::fromStdString(Available.GetDigest(C.Row)), C.CompareToAny,
-                          Available);
+    const TDigestComparison R = CompareUserDigest(
+        Theirs.toUpper(), C.Row, QString::fromStdString(Available.GetDigest(C.Row)), C.CompareToAny, Available);
     EXPECT_EQ(R.Match, C.Match) << C.Row;
     EXPECT_EQ(R.Shown, C.Shown) << C.Row;
     EXPECT_EQ(R.TypeText, QLatin1String(C.TypeText)) << C.Row;

@@ -1,9 +1,9 @@
 // The compare-files dialog: the report lines, the result, the pictures and the window's
 // size rules.
 #include "fCompare.h"
-#include "uPathCodec.h"
 #include "fCompareFiles.h"
 #include "fSaveLog.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>

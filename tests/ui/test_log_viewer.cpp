@@ -1,8 +1,8 @@
 // The log viewer window: toolbar bound to the main window's commands, hash columns that
 // appear and stay, the clipboard export of all or of the selected rows, CTRL+A, re-casing.
 #include "fLogViewer.h"
-#include "uPathCodec.h"
 #include "uFormLocationWidget.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>

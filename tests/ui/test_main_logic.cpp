@@ -1,10 +1,10 @@
 // The main window's plain logic without a window: the messages list, the time-sliced
 // folder queueing, the compare modes and the speed meter.
 #include "uCompareModes.h"
-#include "uPathCodec.h"
 #include "uHashList.h"
 #include "uMessageList.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 #include "uSpeedMeter.h"
 
 #include <gtest/gtest.h>

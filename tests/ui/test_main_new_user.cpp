@@ -2,7 +2,6 @@
 // tools, messages of earlier work cleared by new work, a pasted digest matched by its
 // length, "--verify" without a file, and "digestor --help" and "--version".
 #include "ChecksumTools.h"
-#include "uPathCodec.h"
 #include "fAbout.h"
 #include "fCompare.h"
 #include "fLogViewer.h"
@@ -10,6 +9,7 @@
 #include "fVerifyResult.h"
 #include "test_main_fixture.h"
 #include "uCenterWindow.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // the text box showing what was hashed, CTRL+Enter against Enter, re-hashing on a change
 // of encoding only while the window is shown, and the busy cursor.
 #include "digest_texts.h"
-#include "uPathCodec.h"
 #include "digestor_text.h"
 #include "fText.h"
 #include "uHashList.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -3,7 +3,6 @@
 // columns, choosers reopen where the last choice was, windows open beside the main window,
 // the menus get their mnemonics from the captions, and typed text hashes with LF.
 #include "fLogViewer.h"
-#include "uPathCodec.h"
 #include "fSaveLog.h"
 #include "fText.h"
 #include "uCenterWindow.h"
@@ -12,6 +11,7 @@
 #include "uHelpFiles.h"
 #include "uMessageBox.h"
 #include "uMnemonics.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>

@@ -245,7 +245,8 @@ TEST_F(FolderSearch, PathsTheSystemRefusesToDescribeAreUnreachableNotMissing) {
       TFileStream Stream(PathToNativeString(C.Path), TFileStream::fmOpenRead);
       ADD_FAILURE() << "opened " << C.Reason;
     } catch (const EFOpenError& E) {
-      EXPECT_EQ(QString::fromStdString(E.Message()), QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
+      EXPECT_EQ(QString::fromStdString(E.Message()),
+                QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
     }
   }
 }

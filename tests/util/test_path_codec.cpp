@@ -1,8 +1,8 @@
 // File names as bytes: the codec round-trips every byte string, and names that are not
 // valid UTF-8 reach the right file through listing, opening and stat.
+#include "display_name.h"
 #include "uFileProperties.h"
 #include "uFolderSearch.h"
-#include "display_name.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -80,7 +80,8 @@ TEST(PathCodec, NameForDisplayShowsWhatTheWindowShows) {
     Natives.push_back(QByteArray(Longer));
   for (const QByteArray& Native : Natives) {
     const std::string_view View(Native.constData(), static_cast<size_t>(Native.size()));
-    ASSERT_EQ(NameForDisplay(View), PathForDisplay(PathFromNative(Native)).toStdString()) << Native.toHex().toStdString();
+    ASSERT_EQ(NameForDisplay(View), PathForDisplay(PathFromNative(Native)).toStdString())
+        << Native.toHex().toStdString();
     ASSERT_EQ(IsValidUtf8(View), !PathHasEscapedBytes(PathFromNative(Native))) << Native.toHex().toStdString();
   }
 }

@@ -147,8 +147,8 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
 
 TEST(FileStream, ClosedStandardInputIsABadDescriptor) {
   SetStandardInputClosed(true);
-  const QString M =
-      CaughtMessage<EFOpenError>([] { TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput); });
+  const QString M = CaughtMessage<EFOpenError>(
+      [] { TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput); });
   SetStandardInputClosed(false);
   EXPECT_EQ(M, QStringLiteral("Cannot open file \"-\". Bad file descriptor"));
 }

@@ -5,10 +5,10 @@
 // the tool's own verdicts per entry; for the coreutils tools also the very same report
 // lines and exit status for each option of "-c". A case whose tool is missing is skipped.
 #include "CheckRunner.h"
-#include "uPathCodec.h"
 #include "ChecksumTools.h"
 #include "uCheckReport.h"
 #include "uChecksumNames.h"
+#include "uPathCodec.h"
 #include "uStreams.h"
 #include "uVerificationFile.h"
 

@@ -1,6 +1,6 @@
 // The verification writer, byte for byte.
-#include "uStreams.h"
 #include "uPathCodec.h"
+#include "uStreams.h"
 #include "uVerificationFile.h"
 
 #include <gtest/gtest.h>

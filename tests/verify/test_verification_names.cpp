@@ -38,9 +38,11 @@ class HostileNames : public ::testing::Test {
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
     auto R = std::make_unique<THashFile>(Name.toStdString());
-    R->HashList.SetDigest(htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
+    R->HashList.SetDigest(
+        htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
     const TToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
-    R->HashList.SetDigest(htCRC32, (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
+    R->HashList.SetDigest(htCRC32,
+                          (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
     Log.Add(std::move(R));
   }
   void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(Name.toStdString())); }

@@ -66,8 +66,7 @@ void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::s
     if (Want.HasDigest(T)) {
       EXPECT_EQ(Got.GetDigest(T), Want.GetDigest(T)) << Where << ' ' << HashTypeNames[T];
     }
-    EXPECT_EQ(Got.AlternateDigest(T), Want.AlternateDigest(T))
-        << Where << ' ' << HashTypeNames[T];
+    EXPECT_EQ(Got.AlternateDigest(T), Want.AlternateDigest(T)) << Where << ' ' << HashTypeNames[T];
   });
 }
 

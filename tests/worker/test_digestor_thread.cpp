@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -424,3 +427,27 @@ TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{HashTypeCount - 1}),
                          [](const ::testing::TestParamInfo<unsigned>& Info) { return std::to_string(Info.param); });
+
+// Names are the system's bytes end to end: a name that is not UTF-8 is opened and logged as
+// those bytes, and a message about it shows each stray byte as U+FFFD.
+TEST_F(DigestorThread, NamesThatAreNotUtf8AreHashedByTheirBytesAndNamedReadable) {
+  const std::string Folder = Native(Dir.path());
+  const std::string Latin1 = Folder + "/caf\xE9.txt", Gone = Folder + "/gone\xFF";
+  {
+    std::FILE* F = std::fopen(Latin1.c_str(), "wb");
+    ASSERT_NE(F, nullptr);
+    std::fputs("abc", F);
+    std::fclose(F);
+  }
+  Queue.Push(std::vector<std::string>{Latin1, Gone});
+  Start({htMD5});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 2);
+  EXPECT_EQ(Recorder.Log.Items(0)->FilePath, Latin1);
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Recorder.Log.Items(1)->FilePath, Gone);
+  const TRecordedNotification* Error = FirstOf(wnError);
+  ASSERT_NE(Error, nullptr);
+  EXPECT_EQ(Error->Text.toStdString(),
+            "[EFOpenError] Cannot open file \"" + Folder + "/gone\xEF\xBF\xBD\". No such file or directory");
+}

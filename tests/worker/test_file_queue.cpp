@@ -5,8 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 TEST(FileQueue, FifoAcrossThreads) {
   TFileQueue Q;

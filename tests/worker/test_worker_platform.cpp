@@ -24,9 +24,8 @@ class WorkerPlatform : public ::testing::Test {
     Worker = std::make_unique<TDigestorThread>();
     Worker->SetHashTypes(Types);
     if (Hook)
-      Worker->SetBlockReadHook([Hook = std::move(Hook)](const std::string& Path, std::int64_t Read) {
-        Hook(PathFromNative(Path), Read);
-      });
+      Worker->SetBlockReadHook(
+          [Hook = std::move(Hook)](const std::string& Path, std::int64_t Read) { Hook(PathFromNative(Path), Read); });
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
     ASSERT_TRUE(Worker->StartRun());
