@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (int E : Check.Files()[static_cast<size_t>(F)].Entries)
       for (int T = FirstHashType; T <= LastHashType; ++T)
         if (Check.Entry(E).Candidates.Contains(static_cast<THashType>(T)))
-          Digests.SetDigest(static_cast<THashType>(T),
-                            F % 3 == 0 ? QString::fromStdString(Check.Entry(E).Digest) : QStringLiteral("0"));
+          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : std::string("0"));
     Check.SetDigests(F, Digests);
   }
   const TCheckSummary S = Check.Summary();

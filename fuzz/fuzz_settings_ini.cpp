@@ -12,11 +12,11 @@ namespace {
 
 QByteArray SaveLoaded(const QByteArray& Content) {
   TSettings S;
-  TMemoryStream In(Content);
+  TMemoryStream In(Content.toStdString());
   S.LoadFromStream(In);
   TMemoryStream Out;
   S.SaveToStream(Out);
-  return Out.Data();
+  return QByteArray::fromStdString(Out.Data());
 }
 
 void Check(bool Holds, const char* What) {

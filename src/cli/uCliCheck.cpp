@@ -2,7 +2,6 @@
 
 #include "ChecksumStream.h"
 #include "checksum_file_texts.h"
-#include "cli_border.h"
 #include "cli_texts.h"
 #include "folder_search.h"
 #include "resource_text.h"
@@ -213,7 +212,6 @@ class TCheckListSource {
                  : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
                                                             : THashTypes{PreferredMatch(E.Candidates)};
     Line.Path = ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder);
-    Line.PathText = ToBorder(Line.Path);
   }
 
   static void Run(TState& S, const std::vector<std::string>& Lists, THashType Forced, bool Embedded, bool Relative) {
@@ -299,15 +297,15 @@ class TCheckListSource {
         continue;
       }
       bool Going = true;
-      TFolderSearcher Searcher(ToBorder(Path), [&](const QString& Folder, const QString& Reason) {
+      TFolderSearcher Searcher(Path, [&](const std::string& Folder, const std::string& Reason) {
         TCheckListEvent E;
         E.Kind = TCheckListEvent::ceNote;
-        E.Message = "digestor-cli: " + FromBorder(FolderErrorText(Folder, Reason));
+        E.Message = "digestor-cli: " + FolderErrorText(Folder, Reason);
         E.Fails = true;
         Going = Going && Push(S, Batch, std::move(E));
       });
-      QString Found;
-      while (Going && Searcher.Next(Found)) Going = Add(FromBorder(Found));
+      std::string Found;
+      while (Going && Searcher.Next(Found)) Going = Add(Found);
       if (!Going) return false;
     }
     TCheckListEvent End;
@@ -345,7 +343,7 @@ TCliCheckRun::TCliCheckRun(TCliOptions AOptions, TCliOutput& AOutput, std::FILE*
     Controllers.back()->SetListener(this);
     Controllers.back()->SliceBudgetMs = 1;
     TDigestorThread* Worker = Controllers.back()->Worker();
-    Worker->SetStandardInputName(ToBorder("-"));
+    Worker->SetStandardInputName("-");
     Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
   }
 }
@@ -404,7 +402,7 @@ void TCliCheckRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFi
   if (Notice.Kind == wnFileHashed)
     Read.Hashed = true;
   else
-    Read.Error = FromBorder(Notice.Text);
+    Read.Error = Notice.Text;
 }
 
 void TCliCheckRun::Pump(bool Flush) {
@@ -445,7 +443,6 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
     TRead Read;
     Read.Path = "-";
-    Read.PathText = ToBorder("-");
     Read.Types = Added.Event.Entry.Candidates;
     Read.StandardInput = true;
     ChainSlot(Read, Number);
@@ -458,7 +455,7 @@ void TCliCheckRun::AddEvent(TCheckListEvent&& Event) {
     return;
   }
   // The path and the first types come from the list thread; the line needs them no more.
-  AddToRead(Number, std::exchange(Added.Event.Path, {}), std::exchange(Added.Event.PathText, {}), Added.Event.First);
+  AddToRead(Number, std::exchange(Added.Event.Path, {}), Added.Event.First);
 }
 
 void TCliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
@@ -470,7 +467,7 @@ void TCliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
   read.LastWaiting = slot;
 }
 
-void TCliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, const QString& PathText, THashTypes Types) {
+void TCliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, THashTypes Types) {
   // A read already queued serves the line when it computes what the line needs, or when
   // no worker has taken it up yet and can still be told to compute it (a read not yet
   // handed over always can).
@@ -485,7 +482,6 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, const 
   }
   TRead Read;
   Read.Path = Path;
-  Read.PathText = PathText;
   Read.Types = Types;
   ChainSlot(Read, Slot);
   QueueRead(std::move(Read));
@@ -494,7 +490,7 @@ void TCliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, const 
 void TCliCheckRun::QueueRead(TRead&& read) {
   const std::uint64_t number = Reads.End();
   TypesByFile->Set(number, read.Types);
-  QueuedPaths.push_back(read.PathText);
+  QueuedPaths.push_back(read.Path);
   if (!read.StandardInput) OpenReads.insert_or_assign(read.Path, number);
   read.Live = true;
   Reads.Push(std::move(read));
@@ -535,7 +531,7 @@ void TCliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
       const bool SizeDiffers = E.Size >= 0 && Size >= 0 && E.Size != Size;
       const std::uint32_t Untried = E.Candidates.Mask() & ~S.Tried.Mask();
       if (O.Verdict == cvFailed && !SizeDiffers && Untried != 0 && !Read.StandardInput)
-        AddToRead(Number, Read.Path, Read.PathText, THashTypes::FromMask(Untried));
+        AddToRead(Number, Read.Path, THashTypes::FromMask(Untried));
       else
         S.Outcome = O;
     }

@@ -95,7 +95,6 @@ struct TCheckListEvent {
   // per file than hashing's: the file to read (empty for standard input), as bytes and as
   // the queue takes it, and the types it is read with first.
   std::string Path;
-  QString PathText;
   THashTypes First;
 };
 
@@ -128,7 +127,6 @@ class TCliCheckRun final : private THashControllerListener {
   // One read of a file, for the lines that wait for it.
   struct TRead {
     std::string Path;  // "-" for standard input
-    QString PathText;  // as queued
     THashTypes Types;
     std::uint64_t FirstWaiting = kNoSlot;  // the chain of the lines waiting for it
     std::uint64_t LastWaiting = kNoSlot;
@@ -148,7 +146,7 @@ class TCliCheckRun final : private THashControllerListener {
   void AddEvent(TCheckListEvent&& Event);
   // The line at Slot waits for a read of Path with Types: one already queued that serves,
   // or a new one.
-  void AddToRead(std::uint64_t Slot, const std::string& Path, const QString& PathText, THashTypes Types);
+  void AddToRead(std::uint64_t Slot, const std::string& Path, THashTypes Types);
   // Numbers read (its lines already chained) and queues it with the next FlushReads.
   void QueueRead(TRead&& read);
   // Appends the line at slot to the lines waiting for read.
@@ -179,8 +177,8 @@ class TCliCheckRun final : private THashControllerListener {
   std::unordered_map<std::string, std::uint64_t> OpenReads;  // path: its latest read not yet done
   std::deque<TRead> StandardInputWaiting;                    // standard input is read by one at a time
   bool StandardInputBusy = false;
-  QStringList QueuedPaths;             // of the reads not yet handed to the workers
-  std::vector<TCheckListEvent> Taken;  // from the list thread (kept for its storage)
+  std::vector<std::string> QueuedPaths;  // of the reads not yet handed to the workers
+  std::vector<TCheckListEvent> Taken;    // from the list thread (kept for its storage)
   std::map<int, std::unique_ptr<TCheckTeller>> Tellers;
   std::map<int, int> ExtraImproper;  // lines refused here, by list
   bool AllPassed = true;

@@ -1,6 +1,5 @@
 #include "uCliLines.h"
 
-#include "cli_border.h"
 
 TCliLines::TCliLines(const TCliOptions& Options, TCliOutput& Output) : FOutput(Output) {
   SetUpWriter(Options, FWriter);
@@ -21,6 +20,6 @@ std::vector<std::string> TCliLines::LeftOutMessages() const {
   std::vector<std::string> Lines;
   TVerificationReport LeftOnly;
   LeftOnly.LeftOut = FReport.LeftOut;
-  for (const auto& Line : LeftOnly.Messages()) Lines.push_back("digestor-cli: " + FromBorder(Line));
+  for (const auto& Line : LeftOnly.Messages()) Lines.push_back("digestor-cli: " + Line);
   return Lines;
 }

@@ -1,7 +1,6 @@
 #include "uCliOptions.h"
 
 #include "checksum_file_texts.h"
-#include "cli_border.h"
 #include "cli_texts.h"
 #include "option_table.h"
 #include "resource_text.h"
@@ -79,7 +78,7 @@ bool ParseCheckType(const std::optional<std::string>& Name, THashType& Type, std
   if (!Name || TypeKey(*Name) == "auto") return true;
   Type = CliHashType(*Name);
   if (Type != htNone) return true;
-  if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(BytesToBorder(*Name))) {
+  if (const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(*Name)) {
     Type = A->Type;
     if (Type != htNone) return true;
     Error = FillPlaceholders(Translated(sunsupportedchecksumtype), {A->Name});
@@ -334,7 +333,7 @@ std::string CliUsageText() {
              "failed (an entry did not pass) or the output could not be written, 2 bad usage,\n"
              "130 / 143 ended by SIGINT / SIGTERM.\n");
 }
-std::string CliVersionText() { return "digestor-cli (Digestor) " + FromBorder(VersionText()) + '\n'; }
+std::string CliVersionText() { return "digestor-cli (Digestor) " + VersionText() + '\n'; }
 
 std::string CliUsageErrorLine(const std::string& Error) {
   return FillPlaceholders(Translated(scliusageerror), {Error});

@@ -1,6 +1,5 @@
 #include "uCliRun.h"
 
-#include "cli_border.h"
 #include "cli_texts.h"
 #include "folder_search.h"
 #include "resource_text.h"
@@ -155,9 +154,9 @@ TCliRun::~TCliRun() {
 bool TCliRun::NextPath(std::string& Path) {
   for (;;) {
     if (Searcher) {
-      QString Found;
+      std::string Found;
       if (Searcher->Next(Found)) {
-        Path = FromBorder(Found);
+        Path = Found;
         return true;
       }
       Searcher.reset();
@@ -171,9 +170,9 @@ bool TCliRun::NextPath(std::string& Path) {
     switch (GetPathKind(Argument)) {
       case TPathKind::pkFolder:
         Searcher =
-            std::make_unique<TFolderSearcher>(ToBorder(Argument), [this](const QString& Folder, const QString& Reason) {
+            std::make_unique<TFolderSearcher>(Argument, [this](const std::string& Folder, const std::string& Reason) {
               ++Failures;
-              PrintLine(CliMessageLine(FromBorder(FolderErrorText(Folder, Reason))));
+              PrintLine(CliMessageLine(FolderErrorText(Folder, Reason)));
             });
         break;
       case TPathKind::pkMissing:
@@ -201,11 +200,11 @@ void TCliRun::Refill() {
     Batch.push_back(Path);
     // In batches: the workers are woken once for many paths, and need not wait for all.
     if (Batch.size() == RefillBatch) {
-      FileQueue.Push(ToBorder(Batch));
+      FileQueue.Push(Batch);
       Batch.clear();
     }
   }
-  FileQueue.Push(ToBorder(Batch));
+  FileQueue.Push(Batch);
 }
 
 void TCliRun::Start() {
@@ -218,7 +217,7 @@ void TCliRun::Start() {
   for (auto It = Controllers.begin(); It != Controllers.end();) {
     THashController& Controller = **It;
     Controller.SetHashTypes(Options.ComputedTypes);
-    Controller.Worker()->SetStandardInputName(ToBorder("-"));
+    Controller.Worker()->SetStandardInputName("-");
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
     if (Controller.Start()) {
       ++It;
@@ -249,9 +248,9 @@ void TCliRun::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile* /
     case wnError:
       ++Failures;
       // The error texts name their file themselves.
-      PrintLine(CliMessageLine(FromBorder(Notice.Text)));
+      PrintLine(CliMessageLine(Notice.Text));
       break;
-    case wnNote: PrintLine(CliMessageLine(FromBorder(Notice.Text))); break;
+    case wnNote: PrintLine(CliMessageLine(Notice.Text)); break;
     default: break;
   }
 }

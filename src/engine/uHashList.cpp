@@ -2,52 +2,71 @@
 
 #include "uDigestor.h"
 
+#include <atomic>
+
+namespace {
+const std::string kNoDigest;
+}  // namespace
+
 void THashList::Clear() {
   FHashTypes = {};
   FAlternateType = htNone;
-  FDigests.clear();
+  FDigests.reset();
 }
 
-QString THashList::GetDigest(THashType HashType) const {
-  return HasDigest(HashType) ? FDigests[Rank(HashType)] : QString();
+THashList::Digests& THashList::Own() {
+  if (!FDigests) {
+    FDigests = std::make_shared<Digests>();
+  } else if (FDigests.use_count() != 1) {
+    FDigests = std::make_shared<Digests>(*FDigests);
+  } else {
+    // The last other owner let go on another thread: what it read of the digests comes
+    // before what this one writes.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+  return *FDigests;
 }
 
-void THashList::SetDigest(THashType HashType, const QString& Text) {
+const std::string& THashList::GetDigest(THashType HashType) const {
+  return HasDigest(HashType) ? (*FDigests)[Rank(HashType)] : kNoDigest;
+}
+
+void THashList::SetDigest(THashType HashType, std::string Text) {
   if (HashType < htNone || HashType > LastHashType) return;
-  if (HashType == FAlternateType) SetAlternateDigest(HashType, QString());
+  if (HashType == FAlternateType) SetAlternateDigest(HashType, {});
+  Digests& Items = Own();
   if (HasDigest(HashType)) {
-    FDigests[Rank(HashType)] = Text;
+    Items[Rank(HashType)] = std::move(Text);
     return;
   }
-  FDigests.insert(Rank(HashType), Text);
+  Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(Rank(HashType)), std::move(Text));
   FHashTypes.Include(HashType);
 }
 
-void THashList::SetAlternateDigest(THashType HashType, const QString& Text) {
+void THashList::SetAlternateDigest(THashType HashType, std::string Text) {
   if (HashType <= htNone || HashType > LastHashType) return;
   if (FAlternateType != htNone) {
-    FDigests.removeLast();
+    Own().pop_back();
     FAlternateType = htNone;
   }
-  if (Text.isEmpty()) return;
-  FDigests.append(Text);
+  if (Text.empty()) return;
+  Own().push_back(std::move(Text));
   FAlternateType = HashType;
 }
 
-QString THashList::AlternateDigest(THashType HashType) const {
-  return HashType != htNone && HashType == FAlternateType ? FDigests.last() : QString();
+const std::string& THashList::AlternateDigest(THashType HashType) const {
+  return HashType != htNone && HashType == FAlternateType ? FDigests->back() : kNoDigest;
 }
 
-QString THashList::GetFirstDigest() const {
+const std::string& THashList::GetFirstDigest() const {
   for (int T = FirstHashType; T <= LastHashType; ++T)
     if (HasDigest(static_cast<THashType>(T))) return GetDigest(static_cast<THashType>(T));
-  return {};
+  return kNoDigest;
 }
 
-THashType THashList::FindDigest(const QString& Text) const {
+THashType THashList::FindDigest(const std::string& Text) const {
   for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T)) &&
-        SameDigest(GetDigest(static_cast<THashType>(T)).toStdString(), Text.toStdString()))
+    if (HasDigest(static_cast<THashType>(T)) && SameDigest(GetDigest(static_cast<THashType>(T)), Text))
       return static_cast<THashType>(T);
   return htNone;
 }
@@ -59,7 +78,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
   ForEachHashType([&](THashType T) {
     if (!HasDigest(T) || !Other.HasDigest(T)) return;
     Any = true;
-    if (SameDigest(GetDigest(T).toStdString(), Other.GetDigest(T).toStdString())) {
+    if (SameDigest(GetDigest(T), Other.GetDigest(T))) {
       Matched.Include(T);
     } else {
       Mismatched.Include(T);
@@ -70,7 +89,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
 }
 
 void THashFile::ReadProperties() {
-  if (!GetFileProperties(FilePath, Properties)) throw EDigestorError(ResStr(sfailedtoreadfileproperties).toStdString());
+  if (!GetFileProperties(FilePath, Properties)) throw EDigestorError(Translated(sfailedtoreadfileproperties));
 }
 
 int THashFileList::Add(std::unique_ptr<THashFile> Item) {

@@ -5,22 +5,23 @@
 #include "uFileProperties.h"
 #include "uHashTypes.h"
 
-#include <QString>
-#include <QStringList>
 #include <bit>
 #include <memory>
+#include <string>
 #include <vector>
 
+// Digest texts (ASCII hex as the digestors give them, or what the user typed) by type.
 class THashList {
  public:
   void Clear();
   bool HasDigest(THashType HashType) const { return FHashTypes.Contains(HashType); }
-  QString GetDigest(THashType HashType) const;
-  void SetDigest(THashType HashType, const QString& Text);
+  // Empty when absent. The reference holds until the list is next changed.
+  const std::string& GetDigest(THashType HashType) const;
+  void SetDigest(THashType HashType, std::string Text);
   // The digest of the present type with the lowest ordinal, or empty.
-  QString GetFirstDigest() const;
+  const std::string& GetFirstDigest() const;
   // The first present type (ordinal order) whose digest equals Text by SameDigest.
-  THashType FindDigest(const QString& Text) const;
+  THashType FindDigest(const std::string& Text) const;
   // Compares every type present in both lists; true when at least one was compared and
   // none differed.
   bool Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const;
@@ -29,18 +30,24 @@ class THashList {
   // a file of whole 9,728,000-byte chunks, which rhash and the old eMule end with the digest
   // of an empty chunk. Empty when none; one type at a time (ED2K is the only such type).
   // SetDigest of the type drops it, an empty Text removes it.
-  void SetAlternateDigest(THashType HashType, const QString& Text);
-  QString AlternateDigest(THashType HashType) const;
+  void SetAlternateDigest(THashType HashType, std::string Text);
+  const std::string& AlternateDigest(THashType HashType) const;
 
  private:
+  using Digests = std::vector<std::string>;
   // The place of HashType's digest among those present.
-  qsizetype Rank(THashType HashType) const { return std::popcount(FHashTypes.Mask() & ((1u << HashType) - 1u)); }
+  std::size_t Rank(THashType HashType) const {
+    return static_cast<std::size_t>(std::popcount(FHashTypes.Mask() & ((1u << HashType) - 1u)));
+  }
+  // The digests to change: shared ones are copied first.
+  Digests& Own();
 
   THashTypes FHashTypes;
   THashType FAlternateType = htNone;  // the type of the alternate digest, the last item of FDigests
   // The digests present, in ordinal order: a list travels in every notification of the
-  // worker and is copied into the log, so it holds only what it has, and copies share it.
-  QStringList FDigests;
+  // worker and is copied into the log, so it holds only what it has, and copies share it
+  // until one of them changes (null while empty).
+  std::shared_ptr<Digests> FDigests;
 };
 
 // One logged file. The controller creates it when the worker announces the file
@@ -49,12 +56,13 @@ class THashList {
 // of its own and only ever sends copies.
 class THashFile {
  public:
-  explicit THashFile(QString Path) : FilePath(std::move(Path)) {}
+  // Path: the system's bytes.
+  explicit THashFile(std::string Path) : FilePath(std::move(Path)) {}
 
   // Raises EDigestorError "Failed to read file properties" when the file is not there.
   void ReadProperties();
 
-  const QString FilePath;
+  const std::string FilePath;
   THashList HashList;
   TFileProperties Properties;
 };

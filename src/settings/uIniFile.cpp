@@ -77,7 +77,7 @@ void TIniFile::Parse(const QByteArray& Content) {
   }
 }
 
-void TIniFile::LoadFromStream(TStream& Stream) { Parse(Stream.ReadAll()); }
+void TIniFile::LoadFromStream(TStream& Stream) { Parse(QByteArray::fromStdString(Stream.ReadAll())); }
 
 QByteArray TIniFile::ToBytes() const {
   QString Text;

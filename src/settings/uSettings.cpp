@@ -1,6 +1,7 @@
 #include "uSettings.h"
 
 #include "uIniFile.h"
+#include "uPathCodec.h"
 #include "uReplaceFile.h"
 #include "uStreams.h"
 
@@ -111,14 +112,14 @@ void TSettings::LoadFromFile(const QString& Path) {
   if (!QFileInfo::exists(Path)) return;
   // There are no share modes to ask for here: a writer elsewhere is not kept out, but the
   // whole file is in memory before it is parsed.
-  QByteArray Content;
+  std::string Content;
   try {
-    TFileStream File(Path, TFileStream::fmOpenRead);
+    TFileStream File(PathToNativeString(Path), TFileStream::fmOpenRead);
     Content = File.ReadAll();
   } catch (const std::exception&) {
     return;
   }
-  TMemoryStream Stream(Content);
+  TMemoryStream Stream(std::move(Content));
   LoadFromStream(Stream);
 }
 
@@ -128,7 +129,7 @@ bool TSettings::SaveToFile(const QString& Path) {
     SaveToStream(Content);
     const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
     if (Slash > 0 && !QDir().mkpath(Path.left(Slash))) return false;
-    return ReplaceFileContent(Path, Content.Data());
+    return ReplaceFileContent(Path, QByteArray::fromStdString(Content.Data()));
   } catch (const std::exception&) {
     return false;
   }

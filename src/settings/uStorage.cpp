@@ -2,6 +2,7 @@
 
 #include "uDataFolder.h"
 #include "uExceptions.h"
+#include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <QDir>
@@ -18,8 +19,8 @@ QString& StorageFolder() {
 // The whole file, or empty when it cannot be read completely.
 QString ReadTemplate(const QString& Path) {
   try {
-    TFileStream Stream(Path, TFileStream::fmOpenRead);
-    return QString::fromUtf8(Stream.ReadAll());
+    TFileStream Stream(PathToNativeString(Path), TFileStream::fmOpenRead);
+    return QString::fromStdString(Stream.ReadAll());
   } catch (const Exception&) {
     return {};
   }

@@ -72,10 +72,10 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
   THashType Matched = Result.Match ? CompareType : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
   const auto MatchesAlternate = [&](THashType T) {
-    const QString Other = Available.AlternateDigest(T);
-    if (Other.isEmpty() || !SameDigest(User.toStdString(), Other.toStdString())) return false;
+    const std::string& Other = Available.AlternateDigest(T);
+    if (Other.empty() || !SameDigest(User.toStdString(), Other)) return false;
     Result.Match = true;
-    Result.Shown = Other;
+    Result.Shown = QString::fromStdString(Other);
     Matched = T;
     return true;
   };
@@ -83,10 +83,10 @@ TDigestComparison CompareUserDigest(const QString& UserText, THashType CompareTy
     // Different lengths never hold the same digest: every type is searched either way,
     // and CompareToAny only says that the user meant it.
     Q_UNUSED(CompareToAny);
-    Matched = Available.FindDigest(User);
+    Matched = Available.FindDigest(User.toStdString());
     Result.Match = Matched != htNone;
     if (Result.Match) {
-      Result.Shown = Available.GetDigest(Matched);
+      Result.Shown = QString::fromStdString(Available.GetDigest(Matched));
     } else if (CompareType == htNone || !MatchesAlternate(CompareType)) {
       ForEachHashType([&](THashType T) {
         if (!Result.Match) MatchesAlternate(T);

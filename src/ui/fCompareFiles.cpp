@@ -39,7 +39,7 @@ TFileComparison CompareHashLists(const THashList& A, const THashList& B, bool Up
     C.Lines << QString()
             << ResStr(smatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Matched));
     ForEachHashType([&](THashType T) {
-      if (Matched.Contains(T)) C.Lines << DigestLine(T, A.GetDigest(T), UpperCase);
+      if (Matched.Contains(T)) C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase);
     });
   }
   if (N > 0) {
@@ -47,7 +47,8 @@ TFileComparison CompareHashLists(const THashList& A, const THashList& B, bool Up
             << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Mismatched));
     ForEachHashType([&](THashType T) {
       if (!Mismatched.Contains(T)) return;
-      C.Lines << DigestLine(T, A.GetDigest(T), UpperCase) << DigestLine(T, B.GetDigest(T), UpperCase);
+      C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase)
+              << DigestLine(T, QString::fromStdString(B.GetDigest(T)), UpperCase);
     });
   }
   return C;
@@ -119,9 +120,9 @@ bool TFormCompareFiles::CompareFiles(const THashFile& FileA, const THashFile& Fi
   raise();
   activateWindow();
   FMemoNotes->clear();
-  FEditFileA->setText(PathForDisplay(FileA.FilePath));
+  FEditFileA->setText(PathForDisplay(PathFromNative(FileA.FilePath)));
   FEditFileA->setCursorPosition(0);
-  FEditFileB->setText(PathForDisplay(FileB.FilePath));
+  FEditFileB->setText(PathForDisplay(PathFromNative(FileB.FilePath)));
   FEditFileB->setCursorPosition(0);
   const TFileComparison C = CompareHashLists(FileA.HashList, FileB.HashList, Settings().UpperCaseHash);
   ShowResult(C.Result);

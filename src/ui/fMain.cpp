@@ -596,10 +596,10 @@ void TFormMain::FormCreate() {
   SetSelectedHashTypes(S.HashTypes);
   ApplySettings(true);
 
-  FPathAdder =
-      std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(Path); }, [this] { UpdateCounts(); });
+  FPathAdder = std::make_unique<TPathAdder>([this](const QString& Path) { FQueue.Push(PathToNativeString(Path)); },
+                                            [this] { UpdateCounts(); });
   FPathAdder->SetFolderErrorHandler([this](const QString& Folder, const QString& Reason) {
-    AddMessage(mkError, FolderErrorText(PathForDisplay(Folder), Reason));
+    AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(Folder), Reason.toStdString())));
   });
   FVerifyResult = new TFormVerifyResult(
       [] {
@@ -849,7 +849,7 @@ void TFormMain::FlushFieldTexts() {
 void TFormMain::ShowDigests(const THashList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
   ForEachHashType([&](THashType T) {
-    SetFieldText(FHashRows[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T).toStdString(), Upper)));
+    SetFieldText(FHashRows[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
   });
 }
 
@@ -876,7 +876,7 @@ void TFormMain::FillHashList(THashList& Hashes) const {
   Hashes.Clear();
   ForEachHashType([&](THashType T) {
     const THashRow& R = FHashRows[T];
-    if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text());
+    if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text().toStdString());
   });
 }
 

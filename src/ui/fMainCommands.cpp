@@ -104,7 +104,8 @@ QString TFormMain::BuildExportText() const {
   FillHashList(Hashes);
   ForEachHashType([&](THashType T) {
     if (Hashes.HasDigest(T))
-      Text += QString::fromStdString(HashTypeToString(T)) + QStringLiteral(": ") + Hashes.GetDigest(T) + LineEnd;
+      Text += QString::fromStdString(HashTypeToString(T)) + QStringLiteral(": ") +
+              QString::fromStdString(Hashes.GetDigest(T)) + LineEnd;
   });
   return Text;
 }
@@ -167,7 +168,8 @@ void TFormMain::ActionSaveLogExecute() {
   Dialog->OfferHashTypes(
       SaveLogHashTypes(FRowTypes, HashTypesInLog(FController->FileLog()), Dialog->SelectedHashType()));
   QStringList Paths;
-  for (int I = 0; I < FController->FileLog().Count(); ++I) Paths << FController->FileLog().Items(I)->FilePath;
+  for (int I = 0; I < FController->FileLog().Count(); ++I)
+    Paths << PathFromNative(FController->FileLog().Items(I)->FilePath);
   Dialog->SetLogPaths(Paths);
   const auto Done = qScopeGuard([Dialog] { Dialog->SetLogPaths({}); });
   if (ShowModal(*Dialog) != QDialog::Accepted) return;
@@ -200,7 +202,8 @@ void TFormMain::ActionSaveLogExecute() {
       if (!NextLogRecord(Record)) return false;
       Written = Record;
       if (Names == lnRelative) {
-        Relative = std::make_unique<THashFile>(ListFolder.relativeFilePath(Record->FilePath));
+        Relative = std::make_unique<THashFile>(
+            PathToNativeString(ListFolder.relativeFilePath(PathFromNative(Record->FilePath))));
         Relative->HashList = Record->HashList;
         Relative->Properties = Record->Properties;
         Record = Relative.get();

@@ -41,7 +41,7 @@ QStringList LocalPaths(const QMimeData* Data) {
 
 void TFormMain::AddPath(const QString& Path) {
   HideBanners();
-  switch (GetPathKind(Path)) {
+  switch (GetPathKind(PathToNativeString(Path))) {
     case TPathKind::pkFolder: FPathAdder->AddFolder(Path); break;
     case TPathKind::pkMissing:
       AddMessage(mkWarning, ResStr(sfilenotfound));
@@ -156,7 +156,7 @@ void TFormMain::ActionRehashFileExecute() {
   }
   BeginNewWork();
   CheckCompareKeys();
-  if (GetPathKind(Path) == TPathKind::pkMissing) ForgetShownFile();
+  if (GetPathKind(PathToNativeString(Path)) == TPathKind::pkMissing) ForgetShownFile();
   AddPath(Path);
   UpdateCounts();
 }
@@ -198,7 +198,7 @@ void TFormMain::CheckCompareModes(const THashFile& Record) {
       });
   if (Result.Compared && !Result.Matched) {
     AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
-    AddMessageLine(PathForDisplay(Record.FilePath));
-    AddMessageLine(PathForDisplay(Result.Previous->FilePath));
+    AddMessageLine(PathForDisplay(PathFromNative(Record.FilePath)));
+    AddMessageLine(PathForDisplay(PathFromNative(Result.Previous->FilePath)));
   }
 }

@@ -153,7 +153,10 @@ void TFormMain::VerifySlice() {
     // Behind any folder still being searched, as every other added path.
     TVerifyBatch Batch;
     while (!FPathAdder->Busy() && Clock.elapsed() < QueueSliceMs && Run.NextBatch(QueueBatch, Batch)) {
-      FQueue.Push(Batch.Paths, Batch.Types);
+      std::vector<std::string> Paths;
+      Paths.reserve(static_cast<size_t>(Batch.Paths.size()));
+      for (const QString& Path : Batch.Paths) Paths.push_back(PathToNativeString(Path));
+      FQueue.Push(Paths, Batch.Types);
       Queued = true;
     }
     ++It;
@@ -187,7 +190,7 @@ void TFormMain::CancelVerifyRuns() {
 bool TFormMain::IsListedFile(const THashFile* Record) const {
   if (!Record) return false;
   for (const auto& Run : FVerifyRuns)
-    if (Run->Awaits(Record->FilePath)) return true;
+    if (Run->Awaits(PathFromNative(Record->FilePath))) return true;
   return false;
 }
 
@@ -198,7 +201,7 @@ void TFormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
     TVerifyFileResult Result;
     if (!Run->TakeRecord(Record, WorkerError, Result)) continue;
     if (Result.Verdict == cvPending)
-      FQueue.Push(QStringList{Record.FilePath}, Result.RetryTypes);
+      FQueue.Push(std::vector<std::string>{Record.FilePath}, Result.RetryTypes);
     else
       ShowVerifyFileResult(*Run, Record, Result);
     break;

@@ -42,18 +42,18 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
     case wnError:
       FFileTimer.invalidate();
       SetStatusText(ResStr(sstatuserror));
-      if (Record) FWorkerError = Notice.Text;
+      if (Record) FWorkerError = QString::fromStdString(Notice.Text);
       // A listed file of a checksum file gets its verdict line, which gives the reason.
       if (IsListedFile(Record)) break;
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(PathForDisplay(Notice.Text));
+      AddMessageLine(QString::fromStdString(Notice.Text));
       break;
     case wnFileStarted:
       FWorkerError.clear();
       if (TFormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
       UpdateCounts();
       ClearFileInfo();
-      ShowFileName(Notice.Text);
+      ShowFileName(PathFromNative(Notice.Text));
       SetStatusText(ResStr(sstatusworking));
       FFileTimer.start();
       FFilePercent = 0;
@@ -83,7 +83,7 @@ void TFormMain::HandleWorkerNotification(const TWorkerNotice& Notice, THashFile*
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(PathForDisplay(Notice.Text));
+      AddMessageLine(PathForDisplay(PathFromNative(Notice.Text)));
       break;
     case wnBusy:
       UpdateStatusIcons();

@@ -99,7 +99,7 @@ int TLogModel::AddFile(const THashFile& HashFile) {
   const int Row = static_cast<int>(FRows.size());
   beginInsertRows(QModelIndex(), Row, Row);
   // The record keeps the name as carried, for opening; the list shows it readable.
-  FRows.push_back(TRow{PathForDisplay(HashFile.FilePath), {}, -1, cvPending, {}});
+  FRows.push_back(TRow{PathForDisplay(PathFromNative(HashFile.FilePath)), {}, -1, cvPending, {}});
   endInsertRows();
   NoteLength(ColNumber, QString::number(Row + 1));
   NoteLength(ColFile, FRows.back().FilePath);
@@ -125,7 +125,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
     if (!HashFile.HashList.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
     QString& Digest = R.Digests[static_cast<size_t>(T - FirstHashType)];
-    Digest = QString::fromStdString(FormatDigest(HashFile.HashList.GetDigest(T).toStdString(), UpperCase));
+    Digest = QString::fromStdString(FormatDigest(HashFile.HashList.GetDigest(T), UpperCase));
     NoteLength(HashColumn(T), Digest);
   });
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});

@@ -1,6 +1,7 @@
 #include "uPathAdder.h"
 
 #include "uFolderSearch.h"
+#include "uPathCodec.h"
 
 #include <QElapsedTimer>
 #include <atomic>
@@ -47,12 +48,12 @@ class TFolderSearch {
 
  private:
   void Run() {
-    TFolderSearcher Searcher(FFolder, [this](const QString& Folder, const QString& Reason) {
+    TFolderSearcher Searcher(PathToNativeString(FFolder), [this](const std::string& Folder, const std::string& Reason) {
       std::lock_guard Guard(FLock);
-      FErrors.emplace_back(Folder, Reason);
+      FErrors.emplace_back(PathFromNative(Folder), QString::fromStdString(Reason));
     });
     std::vector<QString> Batch;
-    QString Path;
+    std::string Path;
     const auto Hand = [&](bool Last) {
       std::lock_guard Guard(FLock);
       for (QString& P : Batch) FFound.push_back(std::move(P));
@@ -61,7 +62,7 @@ class TFolderSearch {
       FReady.notify_all();
     };
     while (!FCancelled.load() && Searcher.Next(Path)) {
-      Batch.push_back(Path);
+      Batch.push_back(PathFromNative(Path));
       if (Batch.size() >= 256) Hand(false);
     }
     Hand(true);

@@ -36,7 +36,7 @@ QString FromNative(const std::string& Path) { return PathFromNative(QByteArray::
 
 TListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerText) {
   int Error = 0;
-  switch (GetPathKind(Path, &Error)) {
+  switch (GetPathKind(PathToNativeString(Path), &Error)) {
     case TPathKind::pkMissing: return {true, SystemReason(ENOENT)};
     case TPathKind::pkUnreachable: return {false, SystemReason(Error)};
     case TPathKind::pkFolder: return {false, SystemReason(EISDIR)};
@@ -215,7 +215,7 @@ bool TVerifyRun::NextBatch(int MaxCount, TVerifyBatch& Batch) {
 
 bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, TVerifyFileResult& Result) {
   if (!FReady) return false;
-  const auto Found = FPending.constFind(Record.FilePath);
+  const auto Found = FPending.constFind(PathFromNative(Record.FilePath));
   if (Found == FPending.cend()) return false;
   const int Index = *Found;
   const TCheckFile& File = FCheck->Files()[static_cast<size_t>(Index)];
@@ -253,7 +253,7 @@ bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, 
     }
   } else {
     if (WorkerText.isEmpty()) return false;
-    const TListedFailure Failure = DescribeListedFailure(Record.FilePath, WorkerText);
+    const TListedFailure Failure = DescribeListedFailure(PathFromNative(Record.FilePath), WorkerText);
     FCheck->SetFailure(Index, Failure.Missing, Failure.Reason.toStdString());
   }
   FPending.erase(Found);

@@ -1,10 +1,7 @@
-// File properties (file_properties.h) for a carried name (see uPathCodec.h).
+// File properties (file_properties.h) of a path of the system's bytes, with the program's
+// date-time conversion beside them: GetFileProperties(const std::string&, ...) is the one of
+// file_properties.h.
 #pragma once
 
 #include "file_properties.h"
 #include "uDateTime.h"
-
-#include <QString>
-
-// GetFileProperties of file_properties.h; Path is a carried name of any length.
-bool GetFileProperties(const QString& Path, TFileProperties& Properties, int* Error = nullptr);

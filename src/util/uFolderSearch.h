@@ -1,24 +1,24 @@
-// The folder search (folder_search.h) for carried names (see uPathCodec.h): the window's
-// and the command line's side, which turn the errors into the program's messages.
+// The folder search (folder_search.h) with the program's messages: the window's and the
+// command line's side, which turn the errors into texts. Paths are the system's bytes.
 #pragma once
 
 #include "folder_search.h"
 
-#include <QString>
 #include <functional>
+#include <string>
 
 class TFolderSearcher {
  public:
-  // Called on the searching thread with the folder's path and the system's reason
-  // ("Permission denied", "File name too long", ...).
-  using TErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
+  // Called on the searching thread with the folder's path and the reason in UTF-8 (the
+  // system's "Permission denied", "File name too long", ..., or what a move left unsearched).
+  using TErrorHandler = std::function<void(const std::string& Folder, const std::string& Reason)>;
 
-  explicit TFolderSearcher(const QString& Folder, TErrorHandler OnError = {});
+  explicit TFolderSearcher(const std::string& Folder, TErrorHandler OnError = {});
   TFolderSearcher(const TFolderSearcher&) = delete;
   TFolderSearcher& operator=(const TFolderSearcher&) = delete;
 
   // The next file found; false when the search is complete.
-  bool Next(QString& Path);
+  bool Next(std::string& Path) { return search_.Next(Path); }
   // How many folders could not be listed (wholly or in part) so far.
   int FailedFolders() const { return search_.FailedFolders(); }
 
@@ -26,8 +26,8 @@ class TFolderSearcher {
   FolderSearcher search_;
 };
 
-// "Cannot list folder "%s". %s": the message for an unlistable folder.
-QString FolderErrorText(const QString& Folder, const QString& Reason);
+// "Cannot list folder "%s". %s": the message for an unlistable folder, naming it as
+// NameForDisplay shows it.
+std::string FolderErrorText(const std::string& Folder, const std::string& Reason);
 
-// GetPathKind of folder_search.h for a carried name.
-TPathKind GetPathKind(const QString& Path, int* Error = nullptr);
+// GetPathKind(const std::string&, int*) is the one of folder_search.h.

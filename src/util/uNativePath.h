@@ -1,30 +1,21 @@
-// Reaching a path on the system whatever its length: a path the kernel takes in one call
-// is used as it is; a longer one (beyond PATH_MAX, as deep trees produce) is reached by
-// opening its folders a stretch at a time, so the last call names only its last part
-// relative to an open folder.
+// Reaching a path on the system whatever its length (path_at.h), and the absolute path of
+// a path as the system resolves it. Paths are the system's bytes.
 #pragma once
 
 #include "path_at.h"
 
-#include <QString>
+#include <string>
 
-// PathAt (path_at.h) for a carried name (see uPathCodec.h).
-class TPathAt {
- public:
-  explicit TPathAt(const QString& Path);
-  TPathAt(const TPathAt&) = delete;
-  TPathAt& operator=(const TPathAt&) = delete;
-
-  int Folder() const { return at_.Folder(); }
-  const char* Name() const { return at_.Name(); }
-  int Error() const { return at_.Error(); }
-
- private:
-  const PathAt at_;
-};
+// The folder and name to pass to the *at calls for a path of any length.
+using TPathAt = PathAt;
 
 // The absolute path of Path as the system resolves it: its folder through realpath (links
 // and ".." as they lead on the disk, "link/.." included), its last part appended as
 // given. When the folder cannot be resolved (gone, too deep), the text is made absolute
 // and cleaned instead.
-QString SystemAbsolutePath(const QString& Path);
+std::string SystemAbsolutePath(const std::string& Path);
+
+// Path with repeated slashes and "." parts dropped and every ".." taking away the part
+// before it, without asking the system; no trailing slash but for "/" itself. A relative
+// path keeps the ".." it begins with; "/.." is "/".
+std::string CleanPath(const std::string& Path);

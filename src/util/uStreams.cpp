@@ -1,9 +1,9 @@
 #include "uStreams.h"
 
+#include "display_name.h"
+#include "resource_text.h"
 #include "uExceptions.h"
 #include "uNativePath.h"
-#include "uPathCodec.h"
-#include "uResourceStrings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,23 +25,23 @@ const bool Registered = (RegisterResourceStrings({&sfopenerror, &sfcreateerror, 
                          true);
 
 // The program's message for what FileReader could not do with Path.
-QString MessageOf(const FileReadError& Error, const QString& Path) {
-  const QString Reason = Error.reason() == FileReadError::Reason::kNotRegularFile ? ResStr(snotaregularfile)
-                                                                                  : SystemErrorText(Error.error());
-  return FormatText(ResStr(Error.stage() == FileReadError::Stage::kOpen ? sfopenerror : sfreaderror),
-                    {PathForDisplay(Path), Reason});
+std::string MessageOf(const FileReadError& Error, const std::string& Path) {
+  const std::string Reason = Error.reason() == FileReadError::Reason::kNotRegularFile ? Translated(snotaregularfile)
+                                                                                      : SystemErrorText(Error.error());
+  return FillPlaceholders(Translated(Error.stage() == FileReadError::Stage::kOpen ? sfopenerror : sfreaderror),
+                          {NameForDisplay(Path), Reason});
 }
 }  // namespace
 
-QString SystemErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+std::string SystemErrorText(int Error) { return SystemErrorMessage(Error); }
 
-QString TStream::EndedEarlyText() const { return ResStr(sreaderror); }
+std::string TStream::EndedEarlyText() const { return Translated(sreaderror); }
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
   auto* P = static_cast<char*>(Buffer);
   while (Count > 0) {
     const std::int64_t N = Read(P, Count);
-    if (N <= 0) throw EReadError((EndedEarlyText()).toStdString());
+    if (N <= 0) throw EReadError(EndedEarlyText());
     P += N;
     Count -= N;
   }
@@ -51,27 +51,27 @@ void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
   auto* P = static_cast<const char*>(Buffer);
   while (Count > 0) {
     const std::int64_t N = Write(P, Count);
-    if (N <= 0) throw EWriteError(ResStr(swriteerror).toStdString());
+    if (N <= 0) throw EWriteError(Translated(swriteerror));
     P += N;
     Count -= N;
   }
 }
 
-QByteArray TStream::ReadAll() {
-  QByteArray Result;
+std::string TStream::ReadAll() {
+  std::string Result;
   char Chunk[65536];
   for (;;) {
     const std::int64_t N = Read(Chunk, sizeof Chunk);
     if (N <= 0) break;
-    Result.append(Chunk, static_cast<qsizetype>(N));
+    Result.append(Chunk, static_cast<size_t>(N));
   }
   return Result;
 }
 
 std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
-  const std::int64_t N = std::min<std::int64_t>(Count, FData.size() - FPosition);
+  const std::int64_t N = std::min<std::int64_t>(Count, static_cast<std::int64_t>(FData.size()) - FPosition);
   if (N <= 0) return 0;
-  std::memcpy(Buffer, FData.constData() + FPosition, static_cast<size_t>(N));
+  std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(N));
   FPosition += N;
   return N;
 }
@@ -79,39 +79,38 @@ std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
 std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
   if (Count <= 0) return 0;
   const std::int64_t End = FPosition + Count;
-  if (End > FData.size()) FData.resize(static_cast<qsizetype>(End));
+  if (End > static_cast<std::int64_t>(FData.size())) FData.resize(static_cast<size_t>(End));
   std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
   FPosition = End;
   return Count;
 }
 
-TFileStream::TFileStream(const QString& Path, TMode Mode) : FPath(Path) {
+TFileStream::TFileStream(const std::string& Path, TMode Mode) : FPath(Path) {
   if (Mode != fmCreate) {
     const FileReader::Mode Reading = Mode == fmStandardInput ? FileReader::Mode::kStandardInput
                                      : Mode == fmOpenRead    ? FileReader::Mode::kOpenRead
                                                              : FileReader::Mode::kOpenAny;
     try {
-      reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : PathToNative(Path).toStdString(),
-                                             Reading);
+      reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : Path, Reading);
     } catch (const FileReadError& E) {
-      throw EFOpenError((MessageOf(E, Path)).toStdString());
+      throw EFOpenError(MessageOf(E, Path));
     }
     return;
   }
   const TPathAt At(Path);
-  int Error = Path.isEmpty() ? ENOENT : At.Error();
+  int Error = Path.empty() ? ENOENT : At.Error();
   if (Error == 0) {
     FHandle = ::openat(At.Folder(), At.Name(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0) Error = errno;
   }
   if (FHandle < 0)
-    throw EFCreateError((FormatText(ResStr(sfcreateerror), {PathForDisplay(Path), SystemErrorText(Error)})).toStdString());
+    throw EFCreateError(FillPlaceholders(Translated(sfcreateerror), {NameForDisplay(Path), SystemErrorText(Error)}));
 }
 
 bool TFileStream::ChangedSinceOpened() const { return reader_ && reader_->ChangedSinceOpened(); }
 
-QString TFileStream::EndedEarlyText() const {
-  return FormatText(ResStr(sfreaderror), {PathForDisplay(FPath), ResStr(sendedearly)});
+std::string TFileStream::EndedEarlyText() const {
+  return FillPlaceholders(Translated(sfreaderror), {NameForDisplay(FPath), Translated(sendedearly)});
 }
 
 TFileStream::~TFileStream() {
@@ -120,20 +119,21 @@ TFileStream::~TFileStream() {
 
 std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
   // Made for writing: its descriptor cannot be read.
-  if (!reader_) throw EReadError((FormatText(ResStr(sfreaderror), {PathForDisplay(FPath), SystemErrorText(EBADF)})).toStdString());
+  if (!reader_)
+    throw EReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(FPath), SystemErrorText(EBADF)}));
   try {
     return reader_->Read(Buffer, Count);
   } catch (const FileReadError& E) {
-    throw EReadError((MessageOf(E, FPath)).toStdString());
+    throw EReadError(MessageOf(E, FPath));
   }
 }
 
 std::int64_t TFileStream::Write(const void* Buffer, std::int64_t Count) {
-  if (FHandle < 0) throw EWriteError((ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(EBADF)).toStdString());
+  if (FHandle < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(EBADF));
   for (;;) {
     const ssize_t N = ::write(FHandle, Buffer, static_cast<size_t>(Count));
     if (N < 0 && errno == EINTR) continue;
-    if (N < 0) throw EWriteError((ResStr(swriteerror) + QStringLiteral(": ") + SystemErrorText(errno)).toStdString());
+    if (N < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(errno));
     FPosition += N;
     return N;
   }

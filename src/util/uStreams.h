@@ -4,10 +4,9 @@
 
 #include "file_reader.h"
 
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TStream {
  public:
@@ -25,40 +24,40 @@ class TStream {
   // All Count bytes (short writes retried) or EWriteError ("Stream write error").
   void WriteBuffer(const void* Buffer, std::int64_t Count);
   // The rest of the stream from the current position.
-  QByteArray ReadAll();
+  std::string ReadAll();
 
  protected:
   // The message of a stream that ended before ReadBuffer had its bytes.
-  virtual QString EndedEarlyText() const;
+  virtual std::string EndedEarlyText() const;
 };
 
 class TMemoryStream final : public TStream {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(QByteArray Initial) : FData(std::move(Initial)) {}
+  explicit TMemoryStream(std::string Initial) : FData(std::move(Initial)) {}
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
-  std::int64_t Size() const override { return FData.size(); }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(FData.size()); }
   std::int64_t Position() const override { return FPosition; }
-  const QByteArray& Data() const { return FData; }
+  const std::string& Data() const { return FData; }
 
  private:
-  QByteArray FData;
+  std::string FData;
   std::int64_t FPosition = 0;
 };
 
-// A file opened by descriptor, for a carried name (see uPathCodec.h); reading goes through
+// A file opened by descriptor, for a path of the system's bytes; reading goes through
 // FileReader (file_reader.h), whose errors become the program's messages. fmOpenRead takes a regular file only (a
 // settings file that is a FIFO or a device would block or never end) and refuses anything else without blocking on it.
 // fmOpenAny, for what the user names to be hashed, takes whatever the path names but a folder: a regular file, a FIFO
 // (opened without waiting for a writer; the first read waits for one), a character or block device, a terminal. The
-// path is a carried name (see uPathCodec.h) of any length.
+// path may be of any length.
 class TFileStream final : public TStream {
  public:
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
   // file); the path is only its name ("-" on the command line).
   enum TMode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
-  TFileStream(const QString& Path, TMode Mode);
+  TFileStream(const std::string& Path, TMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -69,7 +68,7 @@ class TFileStream final : public TStream {
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Size() const override;
   std::int64_t Position() const override { return reader_ ? reader_->Position() : FPosition; }
-  const QString& FileName() const { return FPath; }
+  const std::string& FileName() const { return FPath; }
   // False for files whose reported size says nothing about their length: an empty size
   // (pseudo-files such as /proc/version), any file on proc or sysfs, and everything that
   // is not a regular file. Such a file is read until a read returns nothing; for the others
@@ -88,14 +87,14 @@ class TFileStream final : public TStream {
   bool ChangedSinceOpened() const;
 
  protected:
-  QString EndedEarlyText() const override;
+  std::string EndedEarlyText() const override;
 
  private:
-  QString FPath;
+  std::string FPath;
   std::unique_ptr<FileReader> reader_;  // the reading modes
   int FHandle = -1;                     // fmCreate
   std::int64_t FPosition = 0;           // fmCreate
 };
 
 // The system's text for an errno value ("Permission denied", "File name too long", ...).
-QString SystemErrorText(int Error);
+std::string SystemErrorText(int Error);

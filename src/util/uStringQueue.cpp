@@ -1,13 +1,9 @@
 #include "uStringQueue.h"
 
-void TStringQueue::Push(const QString& S) { Items.push_front(std::make_unique<TStringObject>(S)); }
-
-bool TStringQueue::Pop(QString& S) {
+bool TStringQueue::Pop(std::string& S) {
   S.clear();
   if (Items.empty()) return false;
-  S = std::move(Items.back()->Text);
-  Items.pop_back();
+  S = std::move(Items.front());
+  Items.pop_front();
   return true;
 }
-
-void TStringQueue::Clear() { Items.clear(); }

@@ -1,6 +1,4 @@
-// The judgement of a listed entry against the digests the worker computed (THashList). Apart
-// from the rest of the check because the log's digests are still carried in QStrings: this
-// is where they become text the check compares (see DigestOf).
+// The judgement of a listed entry against the digests the worker computed (THashList).
 #include "uChecksumAlgorithms.h"
 #include "uChecksumCheck.h"
 #include "uHashList.h"
@@ -9,14 +7,14 @@ namespace {
 
 // The digest of Type in Digests (its other variant when Alternate, THashList::AlternateDigest);
 // empty when there is none.
-std::string DigestOf(const THashList& Digests, THashType Type, bool Alternate) {
-  return (Alternate ? Digests.AlternateDigest(Type) : Digests.GetDigest(Type)).toStdString();
+const std::string& DigestOf(const THashList& Digests, THashType Type, bool Alternate) {
+  return Alternate ? Digests.AlternateDigest(Type) : Digests.GetDigest(Type);
 }
 
 // Expected (lower- or upper-case hex) equals the digest of Type in Digests, or its other
 // variant when Alternate.
 bool DigestMatches(const THashList& Digests, THashType Type, const std::string& Expected, bool Alternate) {
-  const std::string Digest = DigestOf(Digests, Type, Alternate);
+  const std::string& Digest = DigestOf(Digests, Type, Alternate);
   return !Digest.empty() && SameDigest(Digest, Expected);
 }
 

@@ -4,7 +4,6 @@
 #include "short_date.h"
 #include "uHashList.h"
 #include "uNativePath.h"
-#include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <charconv>
@@ -17,11 +16,9 @@ void RegisterVerificationFileStrings() {
 
 namespace {
 
-// The record's path and digests as this writer reads them: the system's bytes and text.
-// The log's records still carry them in QStrings; these are the only places that convert.
-std::string RecordPath(const THashFile& Record) { return PathToNativeString(Record.FilePath); }
-std::string RecordDigest(const THashList& Digests, THashType Type) {
-  return (Type != htNone ? Digests.GetDigest(Type) : Digests.GetFirstDigest()).toStdString();
+// The digest of Type in Digests; for htNone ("Auto") the first one the record has.
+const std::string& RecordDigest(const THashList& Digests, THashType Type) {
+  return Type != htNone ? Digests.GetDigest(Type) : Digests.GetFirstDigest();
 }
 
 std::string DecimalText(int Value) {
@@ -129,7 +126,7 @@ std::vector<std::string> TVerificationReport::Messages() const {
 }
 
 TVerificationReport TVerificationWriter::SaveToFile(const std::string& Path) const {
-  TFileStream Stream(PathFromNative(Path), TFileStream::fmCreate);  // closed by its destructor, also on errors
+  TFileStream Stream(Path, TFileStream::fmCreate);  // closed by its destructor, also on errors
   return SaveToStream(Stream);
 }
 
@@ -156,7 +153,7 @@ std::string TVerificationWriter::RecordBytes(const THashFile& HashFile, TVerific
     ++Report.WithoutDigest;
     if (OmitFailed) return {};
   } else if (std::string Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.empty()) {
-    Report.LeftOut.push_back({RecordPath(HashFile), std::move(Problem)});
+    Report.LeftOut.push_back({HashFile.FilePath, std::move(Problem)});
     return {};
   } else {
     ++Report.Written;
@@ -197,11 +194,11 @@ std::string TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
 }
 
 std::string TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
-  const std::string Path = RecordPath(HashFile);
+  const std::string& Path = HashFile.FilePath;
   if (UseFullPath) {
     if (!AbsolutePath || Path.starts_with('/')) return Path;
     // The folder as the system resolves it: "link/.." is not where the text says.
-    return PathToNativeString(SystemAbsolutePath(HashFile.FilePath));
+    return SystemAbsolutePath(HashFile.FilePath);
   }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
   const std::size_t Slash = Path.rfind('/');

@@ -2,10 +2,11 @@
 
 #include "uDigestor.h"
 
+#include <charconv>
+
 void StoreDigest(const Digestor& digestor, THashList& target) {
   target.SetDigest(digestor.type(), DigestText(digestor));
-  if (!digestor.AlternateDigest().empty())
-    target.SetAlternateDigest(digestor.type(), QString::fromLatin1(digestor.AlternateHexDigest()));
+  if (!digestor.AlternateDigest().empty()) target.SetAlternateDigest(digestor.type(), digestor.AlternateHexDigest());
 }
 
 void StoreDigests(const DigestorList& list, THashList& target) {
@@ -18,8 +19,14 @@ std::unique_ptr<Digestor> CreateReportedDigestor(THashType type) {
   try {
     return Digestor::Create(type);
   } catch (const UnsupportedHashType& error) {
-    const QString name = HashTypeInfo(error.type()).type != htNone ? QString::fromStdString(HashTypeToString(error.type()))
-                                                                   : QString::number(static_cast<int>(error.type()));
-    throw EDigestorError((FormatText(ResStr(snotsupportedhashtype), {name})).toStdString());
+    std::string name;
+    if (HashTypeInfo(error.type()).type != htNone) {
+      name = HashTypeToString(error.type());
+    } else {
+      char buffer[16];
+      const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(error.type())).ptr;
+      name.assign(buffer, end);
+    }
+    throw EDigestorError(FillPlaceholders(Translated(snotsupportedhashtype), {name}));
   }
 }

@@ -1,15 +1,15 @@
-// Where the engine's digests and errors meet the Qt side: digest texts for the log
-// record, and the translated report of a type this process cannot compute.
+// Where the engine's digests and errors meet the log record: digest texts for the record,
+// and the translated report of a type this process cannot compute.
 #pragma once
 
 #include "digestor.h"
 #include "uHashList.h"
 
-#include <QString>
 #include <memory>
+#include <string>
 
 // The digest text of a digestor's last message.
-inline QString DigestText(const Digestor& digestor) { return QString::fromLatin1(digestor.HexDigest()); }
+inline std::string DigestText(const Digestor& digestor) { return digestor.HexDigest(); }
 
 // Stores the digest (and the alternate digest, where there is one) of every enabled type
 // of list in target; other types of target stay.

@@ -1,8 +1,8 @@
 #include "uThreads.h"
 
+#include "display_name.h"
 #include "uExceptions.h"
 #include "uLibCrypto.h"
-#include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <algorithm>
@@ -12,10 +12,10 @@ void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigne
 
 // --- TFileQueue -------------------------------------------------------------------
 
-void TFileQueue::Push(const QString& Path) {
+void TFileQueue::Push(std::string Path) {
   {
     std::lock_guard Guard(Lock);
-    Queue.Push(Path);
+    Queue.Push(std::move(Path));
     FTypes.push_back(0);
   }
   // One path serves one worker: waking every worker sharing the queue for each path would
@@ -23,13 +23,13 @@ void TFileQueue::Push(const QString& Path) {
   Arrived.notify_one();
 }
 
-void TFileQueue::Push(const QStringList& Paths) { Push(Paths, THashTypes()); }
+void TFileQueue::Push(const std::vector<std::string>& Paths) { Push(Paths, THashTypes()); }
 
-void TFileQueue::Push(const QStringList& Paths, THashTypes Types) {
-  if (Paths.isEmpty()) return;
+void TFileQueue::Push(const std::vector<std::string>& Paths, THashTypes Types) {
+  if (Paths.empty()) return;
   {
     std::lock_guard Guard(Lock);
-    for (const QString& Path : Paths) {
+    for (const std::string& Path : Paths) {
       Queue.Push(Path);
       FTypes.push_back(Types.Mask());
     }
@@ -41,17 +41,17 @@ void TFileQueue::Push(const QStringList& Paths, THashTypes Types) {
     Arrived.notify_all();
 }
 
-bool TFileQueue::Pop(QString& Path) {
+bool TFileQueue::Pop(std::string& Path) {
   std::uint64_t Ordinal = 0;
   return Pop(Path, Ordinal);
 }
 
-bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal) {
+bool TFileQueue::Pop(std::string& Path, std::uint64_t& Ordinal) {
   THashTypes Types;
   return Pop(Path, Ordinal, Types);
 }
 
-bool TFileQueue::Pop(QString& Path, std::uint64_t& Ordinal, THashTypes& Types) {
+bool TFileQueue::Pop(std::string& Path, std::uint64_t& Ordinal, THashTypes& Types) {
   std::lock_guard Guard(Lock);
   if (!Queue.Pop(Path)) return false;
   Types = THashTypes::FromMask(FTypes.front());
@@ -200,10 +200,10 @@ void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value, bool W
   Post(std::move(Notice), WakeNow);
 }
 
-void TDigestorThread::NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow) {
+void TDigestorThread::NotifyText(WorkerNotification Kind, std::string Text, bool WakeNow) {
   TWorkerNotice Notice;
   Notice.Kind = Kind;
-  Notice.Text = Text;
+  Notice.Text = std::move(Text);
   Post(std::move(Notice), WakeNow);
 }
 
@@ -218,13 +218,13 @@ void TDigestorThread::Run() {
   } AtEnd{FRunEnded};
   Notify(wnThreadStarted, 0);
   if (!FQueue) {
-    NotifyText(wnError, ResStr(sthreadqueuesnotassigned));
+    NotifyText(wnError, Translated(sthreadqueuesnotassigned));
     SendHeldWake(true);  // held back by the interval, it would never be sent: the run ends
     return;
   }
   while (!Terminated()) {
     Pause();
-    QString Path;
+    std::string Path;
     std::uint64_t Ordinal = 0;
     THashTypes Types;
     while (!Terminated() && FQueue->Pop(Path, Ordinal, Types)) {
@@ -238,11 +238,11 @@ void TDigestorThread::Run() {
         if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
       }
     }
-    if (!Terminated()) SetActive(false, QString());
+    if (!Terminated()) SetActive(false, std::string());
   }
 }
 
-void TDigestorThread::SetActive(bool Value, const QString& FileName) {
+void TDigestorThread::SetActive(bool Value, const std::string& FileName) {
   if (FActive.load() != Value) {
     FActive.store(Value);
     Notify(Value ? wnBusy : wnIdle, 0);
@@ -260,18 +260,18 @@ void TDigestorThread::SetActive(bool Value, const QString& FileName) {
       Pipeline.Interrupt();
     }
   }
-  if (Skipped && !CurrentFile.isEmpty()) NotifyText(wnFileCancelled, CurrentFile);
-  CurrentFile = Value ? FileName : QString();
+  if (Skipped && !CurrentFile.empty()) NotifyText(wnFileCancelled, CurrentFile);
+  CurrentFile = Value ? FileName : std::string();
 }
 
-void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
+void TDigestorThread::HashFile(const std::string& Path, THashTypes Types) {
   SendHeldWake(false);
   // Opening and the properties take no longer than a block read: what comes next wakes.
   NotifyText(wnFileStarted, Path, false);
   // The worker's own record: what the receiver gets are copies.
   THashFile Record(Path);
   try {
-    const bool StandardInput = !FStandardInputName.isEmpty() && Path == FStandardInputName;
+    const bool StandardInput = !FStandardInputName.empty() && Path == FStandardInputName;
     for (int Attempt = 0;; ++Attempt) {
       // Opened before its properties are read: a path that cannot be opened says why (a
       // link loop, a name too long, no permission), where its properties could only fail.
@@ -298,21 +298,22 @@ void TDigestorThread::HashFile(const QString& Path, THashTypes Types) {
         TWorkerNotice Hashed;
         Hashed.Kind = wnFileHashed;
         Pipeline.GetDigests(Hashed.HashList);
-        if (Attempt > 0) NotifyText(wnNote, FormatText(ResStr(sfilereadagain), {PathForDisplay(Path)}), false);
+        if (Attempt > 0)
+          NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(Path)}), false);
         Post(std::move(Hashed));
         return;
       }
       // Read once more when that is cheap: a file that was being saved has often settled.
       if (Attempt > 0 || Stream.OpenedSize() > RereadLimit || Stopped())
-        throw EReadError((FormatText(ResStr(sfilechanged), {PathForDisplay(Path)})).toStdString());
+        throw EReadError(FillPlaceholders(Translated(sfilechanged), {NameForDisplay(Path)}));
     }
   } catch (const std::bad_alloc& E) {
     if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
-    ReportError(QString::fromStdString(ExceptionReportText(E)));
+    ReportError(ExceptionReportText(E));
   } catch (const std::exception& E) {
-    ReportError(QString::fromStdString(ExceptionReportText(E)));
+    ReportError(ExceptionReportText(E));
   } catch (...) {
-    ReportError(QStringLiteral("[Exception] ?"));
+    ReportError("[Exception] ?");
   }
 }
 
@@ -372,4 +373,4 @@ bool TDigestorThread::HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes 
   return true;
 }
 
-void TDigestorThread::ReportError(const QString& Text) { NotifyText(wnError, Text); }
+void TDigestorThread::ReportError(std::string Text) { NotifyText(wnError, std::move(Text)); }

@@ -12,13 +12,12 @@
 // follows within one block read does. Thousands of small files cost a few wakes.
 #pragma once
 
+#include "resource_text.h"
 #include "uDigestorPipeline.h"
 #include "uHashList.h"
-#include "uResourceStrings.h"
 #include "uStreams.h"
 #include "uStringQueue.h"
 
-#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,7 +50,7 @@ enum WorkerNotification : int {
 struct TWorkerNotice {
   WorkerNotification Kind = wnThreadStarted;
   std::int64_t Value = 0;
-  QString Text;
+  std::string Text;  // UTF-8; a path is the system's bytes
   // The file the notification is about: its path's place in the order of the file queue
   // (TFileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
   std::uint64_t FileNumber = 0;
@@ -75,17 +75,17 @@ class NoticeReceiver {
 class TFileQueue {
  public:
   // Wakes a worker waiting for paths.
-  void Push(const QString& Path);
+  void Push(std::string Path);
   // Queues Paths in their order under one lock and wakes the waiting workers once.
-  void Push(const QStringList& Paths);
+  void Push(const std::vector<std::string>& Paths);
   // Each path is hashed with its own Types instead of the worker's (a listed file of a
   // checksum file gets the types its lines need); an empty set means the worker's.
-  void Push(const QStringList& Paths, THashTypes Types);
-  bool Pop(QString& Path);
+  void Push(const std::vector<std::string>& Paths, THashTypes Types);
+  bool Pop(std::string& Path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
-  bool Pop(QString& Path, std::uint64_t& Ordinal);
+  bool Pop(std::string& Path, std::uint64_t& Ordinal);
   // Types: the path's own types, empty for the worker's.
-  bool Pop(QString& Path, std::uint64_t& Ordinal, THashTypes& Types);
+  bool Pop(std::string& Path, std::uint64_t& Ordinal, THashTypes& Types);
   void Clear();
   int Count() const;
   // The paths queued plus those taken after the first Announced ones, read at one moment:
@@ -145,13 +145,13 @@ class TDigestorThread final {
 
   // A queued path with this name is read from standard input ("-" for digestor-cli; the
   // window has none, so "-" is a file of that name there). Set before start.
-  void SetStandardInputName(const QString& Name) { FStandardInputName = Name; }
+  void SetStandardInputName(std::string Name) { FStandardInputName = std::move(Name); }
   // A regular file that changed while it was read is read once more when it holds at most
   // this many bytes; a bigger one (or one that changes again) is an error.
   static constexpr std::int64_t RereadLimit = std::int64_t(64) << 20;
   // Tests: called on the worker's thread after each block of a file is read, with the
   // bytes read of it so far. Set before start.
-  void SetBlockReadHook(std::function<void(const QString& Path, std::int64_t Read)> Hook) {
+  void SetBlockReadHook(std::function<void(const std::string& Path, std::int64_t Read)> Hook) {
     FBlockReadHook = std::move(Hook);
   }
   // Starts the run on a thread of its own; false when the system could not make the
@@ -161,19 +161,19 @@ class TDigestorThread final {
  private:
   void Run();
   bool Terminated() const { return FTerminate.load(); }
-  void SetActive(bool Value, const QString& FileName);
+  void SetActive(bool Value, const std::string& FileName);
   // Types: the path's own (see TFileQueue::Push), empty for the worker's.
-  void HashFile(const QString& Path, THashTypes Types);
+  void HashFile(const std::string& Path, THashTypes Types);
   // ToTheEnd: read until the stream ends instead of as far as its reported size. False
   // when the file was left unfinished (skipped, cancelled, the run ending).
   bool HashStream(TFileStream& Stream, bool ToTheEnd, THashTypes Types);
   // The file in hand is to be left: skipped, the run ending, or a read cancelled.
   bool Stopped() const;
-  void ReportError(const QString& Text);
+  void ReportError(std::string Text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.
   void Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow = true);
-  void NotifyText(WorkerNotification Kind, const QString& Text, bool WakeNow = true);
+  void NotifyText(WorkerNotification Kind, std::string Text, bool WakeNow = true);
   // Queues Notice for the target; without a target it is dropped.
   void Post(TWorkerNotice&& Notice, bool WakeNow = true);
   void WakeTarget();  // with NoticeLock held
@@ -193,10 +193,10 @@ class TDigestorThread final {
   // Reset with the skip flag, under FSkipLock, when the next file is taken.
   TReadCancel FCancel;
   std::mutex FSkipLock;
-  std::function<void(const QString&, std::int64_t)> FBlockReadHook;
+  std::function<void(const std::string&, std::int64_t)> FBlockReadHook;
   std::atomic<bool> FActive{false};
-  QString CurrentFile;
-  QString FStandardInputName;
+  std::string CurrentFile;
+  std::string FStandardInputName;
   std::uint64_t FFileNumber = 0;
 
   std::thread FThread;

@@ -1,6 +1,7 @@
 // The output's lines as the run writes them: in order, at once, and nothing for a
 // failed file or a name SFV cannot hold.
 #include "uCliLines.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryFile>
@@ -23,8 +24,8 @@ class CliLines : public ::testing::Test {
     return F.readAll();
   }
   static std::unique_ptr<THashFile> Record(const QString& Path, const char* Md5) {
-    auto R = std::make_unique<THashFile>(Path);
-    if (Md5) R->HashList.SetDigest(htMD5, QString::fromLatin1(Md5));
+    auto R = std::make_unique<THashFile>(PathToNativeString(Path));
+    if (Md5) R->HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
     return R;
   }
   TCliOptions Parsed(const std::vector<std::string>& Args) {

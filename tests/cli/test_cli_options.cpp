@@ -244,7 +244,7 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   EXPECT_FALSE(W.WriteHeader);
   EXPECT_EQ(W.LineBreak, "\n");
   EXPECT_TRUE(W.UseFullPath && !W.AbsolutePath && W.OmitFailed);
-  THashFile Record(QStringLiteral("dir/sub/a.txt"));
+  THashFile Record("dir/sub/a.txt");
   EXPECT_EQ(W.GetFileEntryName(Record), "dir/sub/a.txt");
   ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
   SetUpWriter(O, W);

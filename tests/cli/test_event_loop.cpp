@@ -94,7 +94,7 @@ TEST(EventLoop, DeliveriesServeSeveralControllersWithOneWakePerBatch) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(dir);
   constexpr int kFiles = 300;
-  QStringList paths;
+  std::vector<std::string> paths;
   for (int i = 0; i < kFiles; ++i) {
     std::snprintf(name, sizeof name, "f%d", i);
     const std::string path = (dir / name).string();
@@ -103,7 +103,7 @@ TEST(EventLoop, DeliveriesServeSeveralControllersWithOneWakePerBatch) {
     const std::string content(static_cast<size_t>(i % 7) * 100, 'x');
     ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
     ::close(fd);
-    paths.push_back(QString::fromStdString(path));
+    paths.push_back(path);
   }
   {
     EventLoop loop;

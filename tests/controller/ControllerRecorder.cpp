@@ -25,7 +25,7 @@ void TControllerRecorder::HandleWorkerNotification(const TWorkerNotice& Notice, 
   if (Record) {
     EXPECT_EQ(FNumbers[Record], Notice.FileNumber) << "a record only hears of its own file";
   }
-  Seen.push_back({Notice.Kind, Notice.Value, Notice.Text, Notice.FileNumber, Record, Notice.HashList});
+  Seen.push_back({Notice.Kind, Notice.Value, PathFromNative(Notice.Text), Notice.FileNumber, Record, Notice.HashList});
   if (OnNotification) OnNotification(Seen.back());
 }
 
@@ -34,7 +34,7 @@ void TControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) 
   ASSERT_NE(Number, FNumbers.end());
   EXPECT_EQ(Number->second, FileNumber);
   for (const TDoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
-  Done.push_back({Record.FilePath, Number->second, Record.HashList, Record.Properties});
+  Done.push_back({PathFromNative(Record.FilePath), Number->second, Record.HashList, Record.Properties});
   FNumbers.erase(Number);  // the address may be reused by a later record
 }
 

@@ -75,7 +75,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
     Life.start();
     while (Life.elapsed() < 400) {
       for (int I = 0, N = 1 + static_cast<int>(Rng() % 4); I < N; ++I)
-        Queue.Push(Files[static_cast<int>(Rng() % Files.size())]);
+        Queue.Push(Native(Files[static_cast<int>(Rng() % Files.size())]));
       SpinUntil([&] { return Controller->Active(); }, 500);
       switch (Rng() % 6) {
         case 0: Clear(); break;
@@ -92,7 +92,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
     }
     for (const TDoneFile& D : Recorder.Done) EXPECT_TRUE(Files.contains(D.Path));
     // Ending while the worker is in the middle of a file.
-    for (const QString& F : Files) Queue.Push(F);
+    for (const QString& F : Files) Queue.Push(Native(F));
     SpinUntil([&] { return Controller->Active(); }, 500);
     SpinUntil([] { return false; }, static_cast<int>(Rng() % 4));
     Controller.reset();

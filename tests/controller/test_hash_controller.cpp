@@ -60,7 +60,7 @@ class TWakeCounter final : public QObject {
 
 TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   const QStringList Paths{File("A", "a"), File("B", QByteArray(20, 'b')), File("C", QByteArray(300, 'c'))};
-  for (const QString& P : Paths) Queue.Push(P);
+  for (const QString& P : Paths) Queue.Push(Native(P));
   Start({htMD5});
   ASSERT_TRUE(WaitDone(3));
   const THashFileList& Log = Controller->FileLog();
@@ -90,13 +90,13 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   const QString First = Dir.filePath("first");
   MakeSparseFile(First, 2 << 20);
   const QString Second = File("second", "s");
-  Queue.Push(First);
+  Queue.Push(Native(First));
   Recorder.OnNotification = [&](const TSeenNotice& N) {
     if (BlockReadOf(N, 1) && Controller->FileLog().Count() == 1) {
       Controller->ClearLog();
       EXPECT_EQ(Controller->FileLog().Count(), 0);
       EXPECT_EQ(Controller->CurrentRecord(), nullptr);
-      Queue.Push(Second);  // after the clear, whatever the worker has reported meanwhile
+      Queue.Push(Native(Second));  // after the clear, whatever the worker has reported meanwhile
     }
   };
   Start({htMD2});
@@ -117,7 +117,7 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
 
 TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
   const QStringList Paths{File("one", "1"), Dir.filePath("missing"), File("three", QByteArray(262145, '3'))};
-  for (const QString& P : Paths) Queue.Push(P);
+  for (const QString& P : Paths) Queue.Push(Native(P));
   Recorder.OnNotification = [&](const TSeenNotice& N) {
     EXPECT_EQ(Controller->FileLog().Count(), 0);
     if (N.Kind == wnError) {
@@ -140,7 +140,7 @@ TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
 
 TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderInSlices) {
   constexpr int Files = 40;
-  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x')));
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x'))));
   Start({htMD5});
   TWakeCounter Counter;
   Delivery->installEventFilter(&Counter);
@@ -158,7 +158,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Properties.Size, I + 1);
 
   // A later batch wakes the controller again.
-  Queue.Push(File("later", "l"));
+  Queue.Push(Native(File("later", "l")));
   ASSERT_TRUE(WaitDone(Files + 1));
   EXPECT_GE(Counter.Wakes, 2);
 }
@@ -168,7 +168,7 @@ TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOr
   // handling of one: the outer slice then goes on after the last one the inner handling
   // took. The worker finishes every file first, so the inner handling takes several batches.
   constexpr int Files = 30;
-  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x')));
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x'))));
   bool Nested = false;
   Recorder.OnNotification = [&](const TSeenNotice& N) {
     if (Nested || N.Kind != wnFileHashed) return;
@@ -190,8 +190,8 @@ TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOr
 
 TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   const QString Big = SlowFile("big");
-  Queue.Push(Big);
-  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), "m"));
+  Queue.Push(Native(Big));
+  for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), "m")));
   Recorder.OnNotification = [&](const TSeenNotice& N) {
     if (BlockReadOf(N, 1) && Queue.Count() == 3) Controller->Cancel();
   };
@@ -210,8 +210,8 @@ TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
 TEST_F(HashController, SkipGoesOnWithTheNextFile) {
   const QString Big = SlowFile("big");
   const QString Small = File("small", "abc");
-  Queue.Push(Big);
-  Queue.Push(Small);
+  Queue.Push(Native(Big));
+  Queue.Push(Native(Small));
   // Once only: progress of the big file posted before the skip took effect still arrives.
   bool Skipped = false;
   Recorder.OnNotification = [&](const TSeenNotice& N) {
@@ -230,7 +230,7 @@ TEST_F(HashController, SkipGoesOnWithTheNextFile) {
 }
 
 TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt) {
-  Queue.Push(File("A", "same"));
+  Queue.Push(Native(File("A", "same")));
   Start({htMD5});
   ASSERT_TRUE(WaitDone(1));
   Controller->CompareModes().SetCompareToNext(true);
@@ -238,13 +238,13 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
   Recorder.OnNotification = [&](const TSeenNotice& N) {
     if (N.Kind != wnFileHashed || !N.Record) return;
     const auto Result = Controller->CheckCompareModes(*N.Record, [&](const THashFile& A, const THashFile& B) {
-      Compared.emplace_back(A.FilePath, B.FilePath);
+      Compared.emplace_back(PathFromNative(A.FilePath), PathFromNative(B.FilePath));
       return A.HashList.GetDigest(htMD5) == B.HashList.GetDigest(htMD5);
     });
     EXPECT_TRUE(Result.Compared);
     EXPECT_TRUE(Result.Matched);
   };
-  Queue.Push(File("B", "same"));
+  Queue.Push(Native(File("B", "same")));
   ASSERT_TRUE(WaitDone(2));
   ASSERT_EQ(Compared.size(), 1u);
   EXPECT_EQ(Compared[0], std::make_pair(Dir.filePath("B"), Dir.filePath("A")));
@@ -252,8 +252,8 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
 }
 
 TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextController) {
-  Queue.Push(SlowFile("big"));
-  Queue.Push(File("left", "l"));
+  Queue.Push(Native(SlowFile("big")));
+  Queue.Push(Native(File("left", "l")));
   bool Busy = false;
   Recorder.OnNotification = [&](const TSeenNotice& N) { Busy = Busy || BlockReadOf(N, 1); };
   Start({htMD2});
@@ -275,13 +275,13 @@ TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
   Controller->ResetSpeedMeter();
   QThread::msleep(5);
   EXPECT_EQ(Controller->SampleSpeed(), 0);  // nothing read
-  Queue.Push(File("data", QByteArray(1 << 20, 'd')));
+  Queue.Push(Native(File("data", QByteArray(1 << 20, 'd'))));
   ASSERT_TRUE(WaitDone(1));
   EXPECT_EQ(Controller->TotalBytes(), 1 << 20);
   EXPECT_GT(Controller->SampleSpeed(), 0);
   EXPECT_EQ(Controller->SampleSpeed(), 0);
   // A reset after the run counts from the bytes read by then: nothing new, no speed.
-  Queue.Push(File("more", QByteArray(1 << 20, 'm')));
+  Queue.Push(Native(File("more", QByteArray(1 << 20, 'm'))));
   ASSERT_TRUE(WaitDone(2));
   Controller->ResetSpeedMeter();
   QThread::msleep(5);
@@ -291,8 +291,8 @@ TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
 TEST_F(HashController, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {
   Start({htMD2});
   const QString Big = SlowFile("big");
-  Queue.Push(Big);
-  Queue.Push(File("second", "2"));
+  Queue.Push(Native(Big));
+  Queue.Push(Native(File("second", "2")));
   // The worker takes the first path at once; the start has not been handled here yet.
   while (Queue.Count() == 2) QThread::yieldCurrentThread();
   EXPECT_EQ(Queue.Count(), 1);

@@ -55,7 +55,7 @@ TEST(DigestorList, EmptyMessageGivesRawTextsOfEveryType) {
   List.Final();
   THashList Result;
   StoreDigests(List, Result);
-  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
+  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), C.Empty) << C.Type;
 }
 
 TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
@@ -64,13 +64,13 @@ TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
   List.UpdateText(TextOf("abc"));
   List.Final();
   THashList Target;
-  Target.SetDigest(htSHA1, QStringLiteral("kept"));
-  Target.SetDigest(htMD5, QStringLiteral("replaced"));
+  Target.SetDigest(htSHA1, "kept");
+  Target.SetDigest(htMD5, "replaced");
   StoreDigests(List, Target);
   EXPECT_EQ(Target.HashTypes(), (THashTypes{htCRC32, htMD5, htSHA1}));
-  EXPECT_EQ(Target.GetDigest(htSHA1), QStringLiteral("kept"));
-  EXPECT_EQ(Target.GetDigest(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-  EXPECT_EQ(Target.GetDigest(htCRC32), QStringLiteral("352441C2"));
+  EXPECT_EQ(Target.GetDigest(htSHA1), "kept");
+  EXPECT_EQ(Target.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Target.GetDigest(htCRC32), "352441C2");
 }
 
 TEST(DigestorList, AbandonedCycleLeavesNothingBehind) {
@@ -82,7 +82,7 @@ TEST(DigestorList, AbandonedCycleLeavesNothingBehind) {
   List.Final();
   THashList Result;
   StoreDigests(List, Result);
-  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), QString::fromLatin1(C.Empty)) << C.Type;
+  for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), C.Empty) << C.Type;
 }
 
 TEST(DigestorList, EmptySetComputesNothing) {

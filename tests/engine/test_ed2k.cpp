@@ -154,9 +154,9 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
     List.Final();
     THashList Digests;
     StoreDigests(List, Digests);
-    EXPECT_EQ(Digests.GetDigest(htED2K).toStdString(), C.Ours);
-    EXPECT_EQ(Digests.AlternateDigest(htED2K).toStdString(), C.RHash);
-    EXPECT_EQ(Digests.AlternateDigest(htMD4), QString());
+    EXPECT_EQ(Digests.GetDigest(htED2K), C.Ours);
+    EXPECT_EQ(Digests.AlternateDigest(htED2K), C.RHash);
+    EXPECT_EQ(Digests.AlternateDigest(htMD4), "");
   }
   EXPECT_EQ(Hex(OpenSSLMD4(Zeros.data(), ED2KChunkSize).data(), 16), Variants[0].Ours);
   // After a message of another length the list has no other variant.
@@ -165,7 +165,7 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
   List.Final();
   THashList Digests;
   StoreDigests(List, Digests);
-  EXPECT_EQ(Digests.AlternateDigest(htED2K), QString());
+  EXPECT_EQ(Digests.AlternateDigest(htED2K), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundChunkSize, ED2KChunks, ::testing::ValuesIn(Cases),

@@ -5,35 +5,36 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 #include <vector>
 
 TEST(HashList, FreshListHasNothing) {
   THashList L;
-  EXPECT_EQ(L.GetFirstDigest(), QString());
+  EXPECT_EQ(L.GetFirstDigest(), std::string());
   ForEachHashType([&](THashType T) { EXPECT_FALSE(L.HasDigest(T)); });
-  EXPECT_EQ(L.FindDigest(QStringLiteral("abc")), htNone);
-  EXPECT_EQ(L.FindDigest(QString()), htNone);
+  EXPECT_EQ(L.FindDigest(std::string("abc")), htNone);
+  EXPECT_EQ(L.FindDigest(std::string()), htNone);
 }
 
 TEST(HashList, EmptyTextStillMarksPresence) {
   THashList L;
-  L.SetDigest(htMD5, QString());
+  L.SetDigest(htMD5, std::string());
   EXPECT_TRUE(L.HasDigest(htMD5));
-  EXPECT_EQ(L.GetDigest(htMD5), QString());
-  EXPECT_EQ(L.GetDigest(htSHA1), QString());
+  EXPECT_EQ(L.GetDigest(htMD5), std::string());
+  EXPECT_EQ(L.GetDigest(htSHA1), std::string());
   L.Clear();
   EXPECT_FALSE(L.HasDigest(htMD5));
 }
 
 TEST(HashList, FirstAndFindFollowOrdinalOrder) {
   THashList L;
-  L.SetDigest(htSHA1, QStringLiteral("sha1text"));
-  L.SetDigest(htCRC32, QStringLiteral("CRCTEXT"));
-  EXPECT_EQ(L.GetFirstDigest(), QStringLiteral("CRCTEXT"));
-  EXPECT_EQ(L.FindDigest(QStringLiteral("SHA1TEXT")), htSHA1);
-  L.SetDigest(htMD4, QStringLiteral("same"));
-  L.SetDigest(htED2K, QStringLiteral("SAME"));
-  EXPECT_EQ(L.FindDigest(QStringLiteral("Same")), htMD4);
+  L.SetDigest(htSHA1, std::string("sha1text"));
+  L.SetDigest(htCRC32, std::string("CRCTEXT"));
+  EXPECT_EQ(L.GetFirstDigest(), std::string("CRCTEXT"));
+  EXPECT_EQ(L.FindDigest(std::string("SHA1TEXT")), htSHA1);
+  L.SetDigest(htMD4, std::string("same"));
+  L.SetDigest(htED2K, std::string("SAME"));
+  EXPECT_EQ(L.FindDigest(std::string("Same")), htMD4);
 }
 
 TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
@@ -43,35 +44,35 @@ TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
   for (int Start = 2; Start >= 0; --Start)
     for (int T = LastHashType - Start; T >= FirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
   THashList L;
-  for (THashType T : Order) L.SetDigest(T, QString::fromStdString(HashTypeToString(T) + "-text"));
+  for (THashType T : Order) L.SetDigest(T, HashTypeToString(T) + "-text");
   const THashList Copy = L;
-  L.SetDigest(htSHA256, QStringLiteral("changed"));
+  L.SetDigest(htSHA256, std::string("changed"));
   ForEachHashType([&](THashType T) {
-    const QString Own = QString::fromStdString(HashTypeToString(T)) + QStringLiteral("-text");
+    const std::string Own = HashTypeToString(T) + "-text";
     EXPECT_TRUE(L.HasDigest(T)) << T;
-    EXPECT_EQ(L.GetDigest(T), T == htSHA256 ? QStringLiteral("changed") : Own) << T;
+    EXPECT_EQ(L.GetDigest(T), T == htSHA256 ? std::string("changed") : Own) << T;
     EXPECT_EQ(Copy.GetDigest(T), Own) << T;
   });
   EXPECT_EQ(L.HashTypes(), EveryHashType());
-  EXPECT_EQ(L.GetFirstDigest(), QStringLiteral("CRC32-text"));
-  EXPECT_EQ(L.FindDigest(QStringLiteral("xxh128-TEXT")), htXXH128);
+  EXPECT_EQ(L.GetFirstDigest(), std::string("CRC32-text"));
+  EXPECT_EQ(L.FindDigest(std::string("xxh128-TEXT")), htXXH128);
 }
 
 TEST(HashList, Compare) {
   THashList A, B;
   THashTypes M, X;
-  A.SetDigest(htMD5, QStringLiteral("aa"));
-  B.SetDigest(htSHA1, QStringLiteral("bb"));
+  A.SetDigest(htMD5, std::string("aa"));
+  B.SetDigest(htSHA1, std::string("bb"));
   EXPECT_FALSE(A.Compare(B, M, X));
   EXPECT_TRUE(M.IsEmpty());
   EXPECT_TRUE(X.IsEmpty());
 
-  B.SetDigest(htMD5, QStringLiteral("AA"));
+  B.SetDigest(htMD5, std::string("AA"));
   EXPECT_TRUE(A.Compare(B, M, X));
   EXPECT_EQ(M, THashTypes{htMD5});
 
-  A.SetDigest(htCRC32, QStringLiteral("01"));
-  B.SetDigest(htCRC32, QStringLiteral("02"));
+  A.SetDigest(htCRC32, std::string("01"));
+  B.SetDigest(htCRC32, std::string("02"));
   EXPECT_FALSE(A.Compare(B, M, X));
   EXPECT_EQ(M, THashTypes{htMD5});
   EXPECT_EQ(X, THashTypes{htCRC32});
@@ -81,45 +82,45 @@ TEST(HashList, Compare) {
 // goes with a new digest of its type, and a copy keeps its own.
 TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
   THashList L;
-  L.SetDigest(htED2K, QStringLiteral("ours"));
-  L.SetDigest(htSHA1, QStringLiteral("sha1"));
-  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
-  L.SetAlternateDigest(htED2K, QStringLiteral("theirs"));
-  L.SetDigest(htCRC32, QStringLiteral("crc"));  // set after: ranks below and above
-  L.SetDigest(htXXH64, QStringLiteral("xxh64"));
-  EXPECT_EQ(L.AlternateDigest(htED2K), QStringLiteral("theirs"));
-  EXPECT_EQ(L.AlternateDigest(htMD4), QString());
-  EXPECT_EQ(L.AlternateDigest(htNone), QString());
+  L.SetDigest(htED2K, std::string("ours"));
+  L.SetDigest(htSHA1, std::string("sha1"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
+  L.SetAlternateDigest(htED2K, std::string("theirs"));
+  L.SetDigest(htCRC32, std::string("crc"));  // set after: ranks below and above
+  L.SetDigest(htXXH64, std::string("xxh64"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string("theirs"));
+  EXPECT_EQ(L.AlternateDigest(htMD4), std::string());
+  EXPECT_EQ(L.AlternateDigest(htNone), std::string());
   EXPECT_EQ(L.HashTypes(), (THashTypes{htCRC32, htSHA1, htED2K, htXXH64}));
   for (auto [T, Text] : {std::pair{htCRC32, "crc"}, {htSHA1, "sha1"}, {htED2K, "ours"}, {htXXH64, "xxh64"}})
-    EXPECT_EQ(L.GetDigest(T), QLatin1String(Text)) << T;
-  EXPECT_EQ(L.FindDigest(QStringLiteral("theirs")), htNone) << "only the list's own digests are found";
+    EXPECT_EQ(L.GetDigest(T), std::string(Text)) << T;
+  EXPECT_EQ(L.FindDigest(std::string("theirs")), htNone) << "only the list's own digests are found";
 
   const THashList Copy = L;
-  L.SetDigest(htED2K, QStringLiteral("next"));
-  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
-  EXPECT_EQ(L.GetDigest(htXXH64), QStringLiteral("xxh64"));
-  EXPECT_EQ(Copy.AlternateDigest(htED2K), QStringLiteral("theirs"));
-  EXPECT_EQ(Copy.GetDigest(htED2K), QStringLiteral("ours"));
+  L.SetDigest(htED2K, std::string("next"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
+  EXPECT_EQ(L.GetDigest(htXXH64), std::string("xxh64"));
+  EXPECT_EQ(Copy.AlternateDigest(htED2K), std::string("theirs"));
+  EXPECT_EQ(Copy.GetDigest(htED2K), std::string("ours"));
 
-  L.SetAlternateDigest(htED2K, QStringLiteral("a"));
-  L.SetAlternateDigest(htED2K, QStringLiteral("b"));
-  EXPECT_EQ(L.AlternateDigest(htED2K), QStringLiteral("b"));
-  L.SetAlternateDigest(htED2K, QString());
-  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
-  EXPECT_EQ(L.GetDigest(htXXH64), QStringLiteral("xxh64"));
-  L.SetAlternateDigest(htED2K, QStringLiteral("c"));
+  L.SetAlternateDigest(htED2K, std::string("a"));
+  L.SetAlternateDigest(htED2K, std::string("b"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string("b"));
+  L.SetAlternateDigest(htED2K, std::string());
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
+  EXPECT_EQ(L.GetDigest(htXXH64), std::string("xxh64"));
+  L.SetAlternateDigest(htED2K, std::string("c"));
   L.Clear();
-  EXPECT_EQ(L.AlternateDigest(htED2K), QString());
-  L.SetDigest(htMD5, QStringLiteral("md5"));
-  EXPECT_EQ(L.GetDigest(htMD5), QStringLiteral("md5"));
+  EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
+  L.SetDigest(htMD5, std::string("md5"));
+  EXPECT_EQ(L.GetDigest(htMD5), std::string("md5"));
 }
 
 TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
   THashFileList Log;
   THashFile* Records[3];
   for (int I = 0; I < 3; ++I) {
-    auto R = std::make_unique<THashFile>(QStringLiteral("/f%1").arg(I));
+    auto R = std::make_unique<THashFile>(std::string("/f") + static_cast<char>('0' + I));
     Records[I] = R.get();
     EXPECT_EQ(Log.Add(std::move(R)), I);
   }
@@ -127,7 +128,7 @@ TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
   EXPECT_EQ(Log.Items(1), Records[1]);
   EXPECT_EQ(Log.GetPrevious(Records[0]), nullptr);
   EXPECT_EQ(Log.GetPrevious(Records[2]), Records[1]);
-  THashFile Outside(QStringLiteral("/elsewhere"));
+  THashFile Outside(std::string("/elsewhere"));
   EXPECT_EQ(Log.GetPrevious(&Outside), nullptr);
   Log.Clear();
   EXPECT_EQ(Log.Count(), 0);
@@ -135,7 +136,7 @@ TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
 
 TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
   QTemporaryDir Dir;
-  THashFile R(Dir.filePath(QStringLiteral("vanished")));
+  THashFile R(Dir.filePath(QStringLiteral("vanished")).toStdString());
   try {
     R.ReadProperties();
     FAIL() << "no error";
@@ -153,9 +154,37 @@ TEST(HashFile, ReadPropertiesOfFile) {
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   F.write("12345");
   F.close();
-  THashFile R(Path);
+  THashFile R(Path.toStdString());
   R.ReadProperties();
   EXPECT_TRUE(R.Properties.Valid);
   EXPECT_EQ(R.Properties.Size, 5);
   EXPECT_GT(R.Properties.Modified, 40000.0);  // after 2009
+}
+
+// Copies share their digests until one of them changes: whichever changes, the other
+// keeps what it had, the alternate digest included.
+TEST(HashList, ACopyAndItsOriginalChangeApart) {
+  THashList Original;
+  Original.SetDigest(htMD5, "md5");
+  Original.SetDigest(htED2K, "ours");
+  Original.SetAlternateDigest(htED2K, "theirs");
+  for (const bool ChangeCopy : {true, false}) {
+    SCOPED_TRACE(ChangeCopy ? "copy changed" : "original changed");
+    THashList A = Original;
+    THashList B = A;
+    THashList& Changed = ChangeCopy ? B : A;
+    const THashList& Kept = ChangeCopy ? A : B;
+    Changed.SetDigest(htMD5, "other");
+    Changed.SetDigest(htCRC32, "crc");
+    Changed.SetAlternateDigest(htED2K, std::string());
+    EXPECT_EQ(Kept.GetDigest(htMD5), "md5");
+    EXPECT_FALSE(Kept.HasDigest(htCRC32));
+    EXPECT_EQ(Kept.AlternateDigest(htED2K), "theirs");
+    EXPECT_EQ(Changed.GetDigest(htMD5), "other");
+    EXPECT_EQ(Changed.GetDigest(htED2K), "ours");
+    EXPECT_EQ(Changed.AlternateDigest(htED2K), std::string());
+    THashList Cleared = Kept;
+    Cleared.Clear();
+    EXPECT_EQ(Kept.GetDigest(htED2K), "ours");
+  }
 }

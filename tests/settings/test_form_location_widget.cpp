@@ -197,13 +197,13 @@ TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) 
   auto W = DesignedWindow();
   BindFormLocation(S.MainFormLocation, W.get());
   Show(*W);
-  TMemoryStream In(QByteArray("[Location]\r\nMainForm=1,200,100,640,480,0\r\n"));
+  TMemoryStream In(std::string("[Location]\r\nMainForm=1,200,100,640,480,0\r\n"));
   S.LoadFromStream(In);
   EXPECT_EQ(BoundsOf(*W), (TFormBounds{200, 100, 640, 480}));
   W->move(210, 110);
   TMemoryStream Out;
   S.SaveToStream(Out);
-  EXPECT_TRUE(Out.Data().contains("MainForm=1,210,110,640,480,0\r\nLogViewer=0\r\n"));
+  EXPECT_TRUE(Out.Data().find("MainForm=1,210,110,640,480,0\r\nLogViewer=0\r\n") != std::string::npos);
   S.SetDefaults();
   EXPECT_EQ(BoundWidget(S.MainFormLocation), W.get()) << "defaults keep the binding";
 }

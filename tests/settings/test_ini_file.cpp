@@ -14,7 +14,7 @@ TEST(IniFile, WritesSectionsInOrderWithCrLfAndOneEmptyLineBetween) {
   EXPECT_EQ(Ini.ToBytes(), QByteArray("[B]\r\nKey=\xC3\xA9t\xC3\xA9\r\nOff=0\r\n\r\n[A]\r\nOn=1\r\nEmpty=\r\n"));
   TMemoryStream S;
   Ini.SaveToStream(S);
-  EXPECT_EQ(S.Data(), Ini.ToBytes());
+  EXPECT_EQ(QByteArray::fromStdString(S.Data()), Ini.ToBytes());
   EXPECT_EQ(TIniFile().ToBytes(), QByteArray());
 }
 

@@ -42,11 +42,11 @@ const QByteArray AllDefaults =
 QByteArray Saved(TSettings& S) {
   TMemoryStream Stream;
   S.SaveToStream(Stream);
-  return Stream.Data();
+  return QByteArray::fromStdString(Stream.Data());
 }
 
 void Load(TSettings& S, const QByteArray& Content) {
-  TMemoryStream Stream(Content);
+  TMemoryStream Stream(Content.toStdString());
   S.LoadFromStream(Stream);
 }
 

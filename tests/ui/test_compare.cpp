@@ -1,6 +1,7 @@
 // The compare-hash dialog: cleaning and case of the user's digest, compare-to-any, the
 // auto-paste on showing and the pictures.
 #include "fCompare.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ const QString Crc = QStringLiteral("352441c2");
 
 THashList FileDigests() {
   THashList L;
-  L.SetDigest(htCRC32, Crc);
-  L.SetDigest(htMD5, Md5);
-  L.SetDigest(htSHA1, Sha1);
+  L.SetDigest(htCRC32, Crc.toStdString());
+  L.SetDigest(htMD5, Md5.toStdString());
+  L.SetDigest(htSHA1, Sha1.toStdString());
   return L;
 }
 
@@ -68,8 +69,8 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first
   // type in ordinal order holding the digest.
   THashList Same;
-  Same.SetDigest(htSHA256, Crc);
-  Same.SetDigest(htCRC32, Crc);
+  Same.SetDigest(htSHA256, Crc.toStdString());
+  Same.SetDigest(htCRC32, Crc.toStdString());
   EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "matches the CRC32");
   EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).TypeText, "matches the CRC32");
 }
@@ -80,9 +81,9 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
   const QString Ours = QStringLiteral("d7def262a127cd79096a108e7a9fc138");
   const QString Theirs = QStringLiteral("fc21d9af828f92a8df64beac3357425d");
   THashList Available;
-  Available.SetDigest(htMD4, Ours);
-  Available.SetDigest(htED2K, Ours);
-  Available.SetAlternateDigest(htED2K, Theirs);
+  Available.SetDigest(htMD4, Ours.toStdString());
+  Available.SetDigest(htED2K, Ours.toStdString());
+  Available.SetAlternateDigest(htED2K, Theirs.toStdString());
   const struct {
     THashType Row;
     bool CompareToAny;
@@ -95,8 +96,8 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
       {htMD4, true, true, Theirs, "matches the ED2K"},
   };
   for (const auto& C : Cases) {
-    const TDigestComparison R =
-        CompareUserDigest(Theirs.toUpper(), C.Row, Available.GetDigest(C.Row), C.CompareToAny, Available);
+    const TDigestComparison R = CompareUserDigest(
+        Theirs.toUpper(), C.Row, QString::fromStdString(Available.GetDigest(C.Row)), C.CompareToAny, Available);
     EXPECT_EQ(R.Match, C.Match) << C.Row;
     EXPECT_EQ(R.Shown, C.Shown) << C.Row;
     EXPECT_EQ(R.TypeText, QLatin1String(C.TypeText)) << C.Row;

@@ -3,6 +3,7 @@
 #include "fCompare.h"
 #include "fCompareFiles.h"
 #include "fSaveLog.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const QString Md5B = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
 
 THashList Digests(std::initializer_list<std::pair<THashType, QString>> Items) {
   THashList L;
-  for (const auto& [Type, Digest] : Items) L.SetDigest(Type, Digest);
+  for (const auto& [Type, Digest] : Items) L.SetDigest(Type, Digest.toStdString());
   return L;
 }
 
@@ -118,8 +119,8 @@ class CompareFilesDialog : public ::testing::Test {
     return !Good->isHidden();
   }
 
-  THashFile A{QStringLiteral("/data/new/file.iso")};
-  THashFile B{QStringLiteral("/data/old/file.iso")};
+  THashFile A{"/data/new/file.iso"};
+  THashFile B{"/data/old/file.iso"};
   std::unique_ptr<TFormCompareFiles> Dialog;
   QPlainTextEdit* Memo = nullptr;
   QLineEdit* EditA = nullptr;
@@ -150,8 +151,8 @@ TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
   EXPECT_FALSE(Compare(Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1A}}),
                        Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1B}})));
   EXPECT_TRUE(Dialog->isVisible());
-  EXPECT_EQ(EditA->text(), A.FilePath);
-  EXPECT_EQ(EditB->text(), B.FilePath);
+  EXPECT_EQ(EditA->text(), PathFromNative(A.FilePath));
+  EXPECT_EQ(EditB->text(), PathFromNative(B.FilePath));
   EXPECT_FALSE(ShowsMatch());
   EXPECT_EQ(Report(), CompareHashLists(A.HashList, B.HashList, false).Lines);
   ASSERT_EQ(Report().size(), 9);

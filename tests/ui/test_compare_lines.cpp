@@ -44,8 +44,8 @@ TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
       CompareUserDigest(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e  abc.txt"), htMD5, Md5, false, Available)
           .Match);
   // With any type allowed, an SFV line finds the CRC-32 among the file's digests.
-  Available.SetDigest(htCRC32, QStringLiteral("352441c2"));
-  Available.SetDigest(htMD5, Md5);
+  Available.SetDigest(htCRC32, "352441c2");
+  Available.SetDigest(htMD5, Md5.toStdString());
   const TDigestComparison Any = CompareUserDigest(QStringLiteral("abc.txt 352441C2"), htMD5, Md5, true, Available);
   EXPECT_TRUE(Any.Match);
   EXPECT_EQ(Any.TypeText, QStringLiteral("matches the CRC32"));

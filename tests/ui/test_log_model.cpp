@@ -1,5 +1,6 @@
 // The log viewer's rows and their tab-separated export, without a window.
 #include "uLogModel.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,13 @@ class LogModel : public ::testing::Test {
  protected:
   // A record as the worker leaves it: properties when Size >= 0, the given digests.
   THashFile& Add(const QString& Path, std::int64_t Size, const std::map<THashType, QString>& Digests) {
-    Files.push_back(std::make_unique<THashFile>(Path));
+    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     if (Size >= 0) {
       F.Properties.Size = Size;
       F.Properties.Valid = true;
     }
-    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest);
+    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest.toStdString());
     Model.AddFile(F);
     Model.UpdateFile(F, false);
     return F;
@@ -114,7 +115,7 @@ TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
   EXPECT_EQ(Model.BuildRowLine(1), "2\t/failed\t\t");
   EXPECT_EQ(Model.BuildRowLine(2), "3\t/noprops\t\t" + Md5);
   // A row that never got UpdateFile (file started, then cancelled) has "#" and "File" only.
-  THashFile Started(QStringLiteral("/started"));
+  THashFile Started("/started");
   Model.AddFile(Started);
   EXPECT_EQ(Model.BuildRowLine(3), "4\t/started\t\t");
 }
@@ -127,7 +128,7 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
   EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
   EXPECT_EQ(Model.Cell(1, TLogModel::ColFile), "/b");
   // UpdateFile writes into the record's own row, not the last one.
-  A.HashList.SetDigest(htSHA1, Sha1);
+  A.HashList.SetDigest(htSHA1, Sha1.toStdString());
   Model.UpdateFile(A, false);
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htSHA1)), Sha1);
   EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htSHA1)), QString());
@@ -140,8 +141,8 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
 // verdict go nowhere, least of all into the first row.
 TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   THashFile& Shown = Add(QStringLiteral("/shown"), 1, {});
-  THashFile Unseen(QStringLiteral("/unseen"));
-  Unseen.HashList.SetDigest(htMD5, Md5);
+  THashFile Unseen("/unseen");
+  Unseen.HashList.SetDigest(htMD5, Md5.toStdString());
   EXPECT_EQ(Model.RowOf(Unseen), -1);
   Model.UpdateFile(Unseen, false);
   Model.SetVerdict(Unseen, cvFailed);
@@ -152,7 +153,7 @@ TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   Model.ClearRows();
   EXPECT_EQ(Model.RowOf(Shown), -1);
   Add(QStringLiteral("/next"), 2, {});
-  Shown.HashList.SetDigest(htMD5, Md5);
+  Shown.HashList.SetDigest(htMD5, Md5.toStdString());
   Model.UpdateFile(Shown, false);
   EXPECT_EQ(Model.BuildRowLine(0), "1\t/next\t2");
 }
@@ -169,9 +170,9 @@ TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
 }
 
 TEST_F(LogModel, DigestsFollowTheCaseSetting) {
-  Files.push_back(std::make_unique<THashFile>(QStringLiteral("/upper")));
+  Files.push_back(std::make_unique<THashFile>(PathToNativeString(QStringLiteral("/upper"))));
   THashFile& F = *Files.back();
-  F.HashList.SetDigest(htMD5, Md5);
+  F.HashList.SetDigest(htMD5, Md5.toStdString());
   Model.AddFile(F);
   Model.UpdateFile(F, true);
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5.toUpper());

@@ -2,6 +2,7 @@
 // first verdict on, in the export, and the viewer's box that leaves only the files that
 // did not pass, also for verdicts that arrive after their rows.
 #include "fLogViewer.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,12 @@ class LogVerdicts : public ::testing::Test {
     Settings().SetDefaults();
   }
   THashFile& Hash(const QString& Path) {
-    Files.push_back(std::make_unique<THashFile>(Path));
+    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
     F.Properties.Size = 3;
     F.Properties.Valid = true;
-    F.HashList.SetDigest(htCRC32, QStringLiteral("352441c2"));
+    F.HashList.SetDigest(htCRC32, "352441c2");
     Viewer->UpdateFile(F);
     return F;
   }

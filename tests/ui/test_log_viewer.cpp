@@ -2,6 +2,7 @@
 // appear and stay, the clipboard export of all or of the selected rows, CTRL+A, re-casing.
 #include "fLogViewer.h"
 #include "uFormLocationWidget.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,12 @@ class LogViewer : public ::testing::Test {
   // Started and finished, as the main window drives the viewer.
   THashFile& Hash(const QString& Path, std::int64_t Size,
                   std::initializer_list<std::pair<THashType, QString>> Digests) {
-    Files.push_back(std::make_unique<THashFile>(Path));
+    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
     F.Properties.Size = Size;
     F.Properties.Valid = true;
-    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest);
+    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest.toStdString());
     Viewer->UpdateFile(F);
     return F;
   }

@@ -4,6 +4,7 @@
 #include "uHashList.h"
 #include "uMessageList.h"
 #include "uPathAdder.h"
+#include "uPathCodec.h"
 #include "uSpeedMeter.h"
 
 #include <gtest/gtest.h>
@@ -152,14 +153,14 @@ TEST_F(PathAdderTest, AFolderThatCannotBeListedIsReportedWithItsReason) {
 class CompareModesTest : public ::testing::Test {
  protected:
   THashFile& Log(const char* Name) {
-    auto Record = std::make_unique<THashFile>(QString::fromLatin1(Name));
+    auto Record = std::make_unique<THashFile>(Name);
     THashFile& R = *Record;
     FileLog.Add(std::move(Record));
     return R;
   }
   TCompareModes::TCompareFiles Recorder() {
     return [this](const THashFile& A, const THashFile& B) {
-      Compared.push_back({A.FilePath, B.FilePath});
+      Compared.push_back({PathFromNative(A.FilePath), PathFromNative(B.FilePath)});
       return Answer;
     };
   }
@@ -187,7 +188,7 @@ TEST_F(CompareModesTest, CompareToNextComparesWithThePreviousRecordAndEnds) {
   EXPECT_TRUE(R.Compared);
   EXPECT_FALSE(R.Matched);
   ASSERT_NE(R.Previous, nullptr);
-  EXPECT_EQ(R.Previous->FilePath, QStringLiteral("A"));
+  EXPECT_EQ(PathFromNative(R.Previous->FilePath), QStringLiteral("A"));
   ASSERT_EQ(Compared.size(), 1u);
   EXPECT_EQ(Compared[0], std::make_pair(QStringLiteral("B"), QStringLiteral("A")));  // newer first
   EXPECT_FALSE(Modes.CompareToNext());

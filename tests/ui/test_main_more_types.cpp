@@ -4,6 +4,7 @@
 // survives a restart, an old settings file still gives the ten, the save-log dialog offers
 // what is shown or logged, and a checksum list of a newer type is verified without its row.
 #include "test_main_fixture.h"
+#include "uPathCodec.h"
 
 #include "digest_texts.h"
 #include "digestor_text.h"
@@ -31,7 +32,7 @@ QString EngineDigest(THashType Type, const QByteArray& Data) {
   Digestors.Final();
   THashList Hashes;
   StoreDigests(Digestors, Hashes);
-  return QString::fromStdString(FormatDigest(Hashes.GetDigest(Type).toStdString(), false));
+  return QString::fromStdString(FormatDigest(Hashes.GetDigest(Type), false));
 }
 
 }  // namespace

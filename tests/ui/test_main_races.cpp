@@ -3,6 +3,7 @@
 // window while busy, repeated for a few seconds. Run under AddressSanitizer and
 // ThreadSanitizer, nothing may be reported; the log and its viewer must agree afterwards.
 #include "test_main_fixture.h"
+#include "uPathCodec.h"
 
 #include "fLogViewer.h"
 
@@ -61,7 +62,8 @@ TEST_F(TMainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothin
           WaitFor([&] { return !Main->AddingPaths() && Main->Queue().Count() == 0 && !Main->Worker()->Active(); }));
       Main->HandleWaitingNotifications();
       EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), Main->FileLog().Count());
-      for (int I = 0; I < Main->FileLog().Count(); ++I) EXPECT_TRUE(Files.contains(Main->FileLog().Items(I)->FilePath));
+      for (int I = 0; I < Main->FileLog().Count(); ++I)
+        EXPECT_TRUE(Files.contains(PathFromNative(Main->FileLog().Items(I)->FilePath)));
     }
     // Closing while the worker is in the middle of a file.
     for (const QString& F : Files) Main->AddPath(F);

@@ -3,6 +3,7 @@
 // messages, the result picture, the log viewer's verdict column and its filter, the types
 // computed for the check, and the reader's refusals.
 #include "test_main_fixture.h"
+#include "uPathCodec.h"
 
 #include "fLogViewer.h"
 #include "fVerifyResult.h"
@@ -209,7 +210,7 @@ TEST_F(TVerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   StartSession();
   Drop({Sums});
   ASSERT_TRUE(WaitUntilFinished(1));
-  EXPECT_EQ(Main->FileLog().Items(0)->FilePath, Sums);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->FilePath), Sums);
   EXPECT_EQ(Main->VerifyingCount(), 0);
   EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
   EXPECT_FALSE(Main->VerifyResult()->isVisible());
@@ -292,8 +293,8 @@ TEST_F(TVerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOth
   ASSERT_EQ(Main->FileLog().Count(), 5);
   for (int I = 0; I < 5; ++I) {
     const THashFile* Record = Main->FileLog().Items(I);
-    EXPECT_TRUE(Record->FilePath.endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
-        << qPrintable(Record->FilePath);
+    EXPECT_TRUE(PathFromNative(Record->FilePath).endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
+        << Record->FilePath;
     EXPECT_EQ(Record->HashList.HashTypes(), Expected[size_t(I)].second) << I;
   }
   EXPECT_EQ(Main->GetSelectedHashTypes(), Selected);
@@ -312,8 +313,8 @@ TEST_F(TVerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   for (int I = 0; I < 3; ++I) {
     const THashFile* Record = Main->FileLog().Items(I);
     EXPECT_EQ(Record->HashList.HashTypes(),
-              Record->FilePath == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
-        << qPrintable(Record->FilePath);
+              PathFromNative(Record->FilePath) == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
+        << Record->FilePath;
   }
 }
 

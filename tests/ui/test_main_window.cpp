@@ -2,6 +2,7 @@
 // status, the counts, the progress, the digests, errors, Skip and Cancel, the messages
 // panel and the status bar.
 #include "test_main_fixture.h"
+#include "uPathCodec.h"
 
 #include "fLogViewer.h"
 #include "locale_size_text.h"
@@ -93,7 +94,7 @@ TEST_F(TMainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToT
   const auto& Counts = History(spCounts);
   EXPECT_NE(std::find(Counts.begin(), Counts.end(), QStringLiteral("1 (9)")), Counts.end());
   EXPECT_EQ(Counts.back(), QStringLiteral("10"));
-  for (int I = 0; I < 10; ++I) EXPECT_EQ(Main->FileLog().Items(I)->FilePath, Paths[I]);
+  for (int I = 0; I < 10; ++I) EXPECT_EQ(PathFromNative(Main->FileLog().Items(I)->FilePath), Paths[I]);
 }
 
 TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
@@ -134,7 +135,7 @@ TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) 
   EXPECT_EQ(M.Line(0).Kind, mkError);
   EXPECT_EQ(M.Line(1).Text,
             QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
-  EXPECT_EQ(Main->FileLog().Items(1)->FilePath, Gone);  // the record stays in the log
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), Gone);  // the record stays in the log
 }
 
 TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel) {

@@ -6,6 +6,7 @@
 #include "digestor_text.h"
 #include "fText.h"
 #include "uHashList.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -26,7 +27,7 @@ QString Md5Of(const QByteArray& Data) {
   List.Final();
   THashList Hashes;
   StoreDigests(List, Hashes);
-  return Hashes.GetDigest(htMD5).toLower();
+  return QString::fromStdString(Hashes.GetDigest(htMD5)).toLower();
 }
 
 class TextWindowTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "uVerifyRun.h"
 
 #include "uChecksumAlgorithms.h"
+#include "uPathCodec.h"
 
 #include <sys/stat.h>
 
@@ -42,15 +43,15 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_EQ(Run.PathsToQueue(), QStringList({A, Dir.filePath(QStringLiteral("b.bin"))}));
   TVerifyFileResult Result;
 
-  THashFile Earlier(A);  // hashed before the check, with other types
-  Earlier.HashList.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  THashFile Earlier(PathToNativeString(A));  // hashed before the check, with other types
+  Earlier.HashList.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_FALSE(Run.TakeRecord(Earlier, {}, Result));
-  THashFile Cancelled(A);
+  THashFile Cancelled(PathToNativeString(A));
   EXPECT_FALSE(Run.TakeRecord(Cancelled, {}, Result));
   EXPECT_TRUE(Run.Awaits(A));
 
-  THashFile Hashed(A);
-  Hashed.HashList.SetDigest(htSHA256, Sha256("abc"));
+  THashFile Hashed(PathToNativeString(A));
+  Hashed.HashList.SetDigest(htSHA256, (Sha256("abc")).toStdString());
   ASSERT_TRUE(Run.TakeRecord(Hashed, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
   EXPECT_EQ(Result.Name, QStringLiteral("a.bin"));
@@ -58,7 +59,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_FALSE(Run.TakeRecord(Hashed, {}, Result));  // decided once
   EXPECT_FALSE(Run.Complete());
 
-  THashFile Missing(Dir.filePath(QStringLiteral("b.bin")));
+  THashFile Missing(PathToNativeString(Dir.filePath(QStringLiteral("b.bin"))));
   ASSERT_TRUE(Run.TakeRecord(Missing, QStringLiteral("[EFOpenError] Cannot open file"), Result));
   EXPECT_EQ(Result.Verdict, cvMissing);
   EXPECT_EQ(Result.Reason, QStringLiteral("No such file or directory"));
@@ -91,7 +92,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   }
   const QString Sums = Write(QStringLiteral("y.sfv"), "sub 12345678\n");
   TVerifyRun Run(Sums);
-  THashFile Folder(Dir.filePath(QStringLiteral("sub")));
+  THashFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
   TVerifyFileResult Result;
   ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("[EFOpenError] Cannot open"), Result));
   EXPECT_EQ(Result.Verdict, cvUnreadable);
@@ -112,13 +113,13 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   EXPECT_EQ(Run.FirstTypes(1), THashTypes({htMD5}));
   TVerifyFileResult Result;
 
-  THashFile FirstA(A);
-  FirstA.HashList.SetDigest(htMD5, QString::fromLatin1(Md5));
+  THashFile FirstA(PathToNativeString(A));
+  FirstA.HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(FirstA, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
 
-  THashFile FirstB(B);
-  FirstB.HashList.SetDigest(htMD5, QString::fromLatin1(Md5));  // the MD5 of "abc" is not the listed MD4
+  THashFile FirstB(PathToNativeString(B));
+  FirstB.HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());  // the MD5 of "abc" is not the listed MD4
   ASSERT_TRUE(Run.TakeRecord(FirstB, {}, Result));
   EXPECT_EQ(Result.Verdict, cvPending);
   const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
@@ -127,11 +128,11 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   // The second reading must hold the other candidates: the first record again does not do.
   EXPECT_FALSE(Run.TakeRecord(FirstB, {}, Result));
 
-  THashFile SecondB(B);
+  THashFile SecondB(PathToNativeString(B));
   ForEachHashType([&](THashType T) {
-    if (Others.Contains(T)) SecondB.HashList.SetDigest(T, QString(32, QLatin1Char('0')));
+    if (Others.Contains(T)) SecondB.HashList.SetDigest(T, (QString(32, QLatin1Char('0'))).toStdString());
   });
-  SecondB.HashList.SetDigest(htMD4, QString::fromLatin1(Md4));
+  SecondB.HashList.SetDigest(htMD4, (QString::fromLatin1(Md4)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(SecondB, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
   EXPECT_EQ(Run.Check().Outcome(1).Matched, htMD4);

@@ -11,6 +11,7 @@
 #include "uHelpFiles.h"
 #include "uMessageBox.h"
 #include "uMnemonics.h"
+#include "uPathCodec.h"
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
@@ -160,12 +161,12 @@ class LogViewerTable : public ::testing::Test {
     List = Viewer->ListView();
   }
   THashFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
-    Files.push_back(std::make_unique<THashFile>(Path));
+    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
     F.Properties.Size = Size;
     F.Properties.Valid = true;
-    F.HashList.SetDigest(htMD5, Md5);
+    F.HashList.SetDigest(htMD5, Md5.toStdString());
     Viewer->UpdateFile(F);
     return F;
   }

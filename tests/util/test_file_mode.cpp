@@ -2,6 +2,7 @@
 // against what "ls -l" prints for real files.
 #include "size_text.h"
 #include "uFileProperties.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -46,7 +47,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
   for (mode_t Permissions : {mode_t(0644), mode_t(0755), mode_t(04711), mode_t(0600), mode_t(02640)}) {
     ASSERT_EQ(chmod(QFile::encodeName(File).constData(), Permissions), 0);
     TFileProperties Properties;
-    ASSERT_TRUE(GetFileProperties(File, Properties));
+    ASSERT_TRUE(GetFileProperties(PathToNativeString(File), Properties));
     QProcess Ls;
     Ls.start(QStringLiteral("ls"), {QStringLiteral("-ld"), File});
     ASSERT_TRUE(Ls.waitForFinished());
@@ -55,7 +56,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
     EXPECT_EQ(QString::fromStdString(FormatFileMode(Properties.Mode)), Listed.left(10)) << Permissions;
   }
   TFileProperties FolderProperties;
-  ASSERT_TRUE(GetFileProperties(Folder.path(), FolderProperties));
+  ASSERT_TRUE(GetFileProperties(PathToNativeString(Folder.path()), FolderProperties));
   EXPECT_EQ(FormatFileMode(FolderProperties.Mode).front(), 'd');
 }
 

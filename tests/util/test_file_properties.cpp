@@ -1,5 +1,7 @@
 // File properties as this platform reports them.
+#include "date_time_view.h"
 #include "uFileProperties.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -43,7 +45,7 @@ TEST_F(FileProperties, AttributesFollowTheFileSystem) {
   };
   for (const auto& C : Cases) {
     TFileProperties P;
-    ASSERT_TRUE(GetFileProperties(C.Path, P)) << C.Path.toStdString();
+    ASSERT_TRUE(GetFileProperties(PathToNativeString(C.Path), P)) << C.Path.toStdString();
     EXPECT_TRUE(P.Valid);
     EXPECT_EQ(P.Attributes, C.Attributes) << C.Path.toStdString();
   }
@@ -54,7 +56,7 @@ TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
   const QString Link = Dir.filePath(QStringLiteral("link"));
   ASSERT_EQ(::symlink(QFile::encodeName(Plain).constData(), QFile::encodeName(Link).constData()), 0);
   TFileProperties P;
-  ASSERT_TRUE(GetFileProperties(Link, P));
+  ASSERT_TRUE(GetFileProperties(PathToNativeString(Link), P));
   EXPECT_EQ(P.Size, 1234);
   // Modified is the local wall-clock time of the write: within a minute of now.
   const QDateTime Modified = DateTimeToQDateTime(P.Modified);
@@ -68,11 +70,11 @@ TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
 TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
   TFileProperties P;
   P.Size = 42;
-  EXPECT_FALSE(GetFileProperties(Dir.filePath(QStringLiteral("nothing")), P));
-  EXPECT_FALSE(GetFileProperties(QString(), P));
+  EXPECT_FALSE(GetFileProperties(PathToNativeString(Dir.filePath(QStringLiteral("nothing"))), P));
+  EXPECT_FALSE(GetFileProperties(PathToNativeString(QString()), P));
   const QString Dangling = Dir.filePath(QStringLiteral("dangling"));
   ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(Dangling).constData()), 0);
-  EXPECT_FALSE(GetFileProperties(Dangling, P));
+  EXPECT_FALSE(GetFileProperties(PathToNativeString(Dangling), P));
   EXPECT_EQ(P.Size, 42);
 }
 
@@ -91,7 +93,7 @@ TEST_F(FileProperties, FailureSaysWhy) {
   for (const auto& C : Cases) {
     TFileProperties P;
     int Error = 0;
-    EXPECT_FALSE(GetFileProperties(C.Path, P, &Error));
+    EXPECT_FALSE(GetFileProperties(PathToNativeString(C.Path), P, &Error));
     EXPECT_EQ(Error, C.Error) << C.Path.toStdString();
   }
 }

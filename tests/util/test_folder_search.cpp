@@ -2,6 +2,7 @@
 #include "uExceptions.h"
 #include "uFileProperties.h"
 #include "uFolderSearch.h"
+#include "uPathCodec.h"
 #include "uStreams.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,34 @@
 #include <unistd.h>
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 namespace {
+
+// The searcher as these tests drive it: names carried in QStrings (uPathCodec.h), so that
+// QDir and QTemporaryDir serve the fixtures.
+class TQtSearcher {
+ public:
+  using TErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
+  explicit TQtSearcher(const QString& Folder, TErrorHandler OnError = {})
+      : search_(PathToNativeString(Folder), Adapt(std::move(OnError))) {}
+  bool Next(QString& Path) {
+    std::string Native;
+    if (!search_.Next(Native)) return false;
+    Path = PathFromNative(Native);
+    return true;
+  }
+  int FailedFolders() const { return search_.FailedFolders(); }
+
+ private:
+  static TFolderSearcher::TErrorHandler Adapt(TErrorHandler OnError) {
+    if (!OnError) return {};
+    return [OnError = std::move(OnError)](const std::string& Folder, const std::string& Reason) {
+      OnError(PathFromNative(Folder), QString::fromStdString(Reason));
+    };
+  }
+  TFolderSearcher search_;
+};
 
 class FolderSearch : public ::testing::Test {
  protected:
@@ -31,7 +58,7 @@ class FolderSearch : public ::testing::Test {
   }
   QStringList Found(const QString& Root) {
     QStringList Result;
-    TFolderSearcher S(Root);
+    TQtSearcher S(Root);
     QString P;
     while (S.Next(P)) Result << QDir(Dir.path()).relativeFilePath(P);
     return Result;
@@ -96,11 +123,11 @@ TEST_F(FolderSearch, EmptyAndMissingFolders) {
 TEST_F(FolderSearch, PathKinds) {
   const QString File = Touch(QStringLiteral("f"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("p")).constData(), 0600), 0);
-  EXPECT_EQ(GetPathKind(File), TPathKind::pkFile);
-  EXPECT_EQ(GetPathKind(Dir.path()), TPathKind::pkFolder);
-  EXPECT_EQ(GetPathKind(Dir.filePath("p")), TPathKind::pkOther);
-  EXPECT_EQ(GetPathKind(Dir.filePath("none")), TPathKind::pkMissing);
-  EXPECT_EQ(GetPathKind(QString()), TPathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(PathToNativeString(File)), TPathKind::pkFile);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.path())), TPathKind::pkFolder);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("p"))), TPathKind::pkOther);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("none"))), TPathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(PathToNativeString(QString())), TPathKind::pkMissing);
 }
 
 namespace {
@@ -121,14 +148,15 @@ TEST_F(FolderSearch, UnlistableFoldersAreReportedWithTheSystemsReason) {
   };
   for (const auto& C : Cases) {
     std::vector<TFailure> Failures;
-    TFolderSearcher S(C.Folder, [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+    TQtSearcher S(C.Folder, [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
     QString P;
     EXPECT_FALSE(S.Next(P));
     ASSERT_EQ(Failures.size(), 1u) << C.Reason;
     EXPECT_EQ(Failures[0].Folder, C.Folder);
     EXPECT_EQ(Failures[0].Reason, QString::fromLatin1(C.Reason));
     EXPECT_EQ(S.FailedFolders(), 1);
-    EXPECT_EQ(FolderErrorText(Failures[0].Folder, Failures[0].Reason),
+    EXPECT_EQ(QString::fromStdString(
+                  FolderErrorText(PathToNativeString(Failures[0].Folder), Failures[0].Reason.toStdString())),
               QStringLiteral("Cannot list folder \"%1\". %2").arg(C.Folder, QString::fromLatin1(C.Reason)));
   }
 }
@@ -139,7 +167,7 @@ TEST_F(FolderSearch, AFolderWithoutReadPermissionIsReportedAndTheRestSearched) {
   Touch(QStringLiteral("open/visible"));
   ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath("closed")).constData(), 0), 0);
   std::vector<TFailure> Failures;
-  TFolderSearcher S(Dir.path(), [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+  TQtSearcher S(Dir.path(), [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
   QStringList Files;
   QString P;
   while (S.Next(P)) Files << P;
@@ -183,17 +211,17 @@ TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
   Want << LeafPath;
 
   int Failed = 0;
-  TFolderSearcher S(Dir.path(), [&](const QString&, const QString&) { ++Failed; });
+  TQtSearcher S(Dir.path(), [&](const QString&, const QString&) { ++Failed; });
   QSet<QString> Got;
   QString P;
   while (S.Next(P)) Got << P;
   EXPECT_EQ(Failed, 0);
   EXPECT_EQ(Got, Want);
-  EXPECT_EQ(GetPathKind(LeafPath), TPathKind::pkFile);
-  TFileStream Stream(LeafPath, TFileStream::fmOpenRead);
-  EXPECT_EQ(Stream.ReadAll(), QByteArray("abc"));
+  EXPECT_EQ(GetPathKind(PathToNativeString(LeafPath)), TPathKind::pkFile);
+  TFileStream Stream(PathToNativeString(LeafPath), TFileStream::fmOpenRead);
+  EXPECT_EQ(Stream.ReadAll(), "abc");
   TFileProperties Properties;
-  ASSERT_TRUE(GetFileProperties(LeafPath, Properties));
+  ASSERT_TRUE(GetFileProperties(PathToNativeString(LeafPath), Properties));
   EXPECT_EQ(Properties.Size, 3);
   // Removing needs the same stretch-by-stretch walk.
   std::filesystem::remove_all(QFile::encodeName(Dir.path()).toStdString());
@@ -211,13 +239,14 @@ TEST_F(FolderSearch, PathsTheSystemRefusesToDescribeAreUnreachableNotMissing) {
   };
   for (const auto& C : Cases) {
     int Error = 0;
-    EXPECT_EQ(GetPathKind(C.Path, &Error), TPathKind::pkUnreachable);
+    EXPECT_EQ(GetPathKind(PathToNativeString(C.Path), &Error), TPathKind::pkUnreachable);
     EXPECT_EQ(Error, C.Error);
     try {
-      TFileStream Stream(C.Path, TFileStream::fmOpenRead);
+      TFileStream Stream(PathToNativeString(C.Path), TFileStream::fmOpenRead);
       ADD_FAILURE() << "opened " << C.Reason;
     } catch (const EFOpenError& E) {
-      EXPECT_EQ(QString::fromStdString(E.Message()), QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
+      EXPECT_EQ(QString::fromStdString(E.Message()),
+                QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
     }
   }
 }
@@ -259,7 +288,7 @@ TEST_F(FolderChain, ALevelMovedWhileTheWalkIsAtTheBottomIsReportedNeverSearchedI
   for (const bool PutBack : {true, false}) {
     SCOPED_TRACE(PutBack ? "moved away and back" : "another folder in its place");
     QStringList Reports;
-    TFolderSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+    TQtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
       Reports << QDir(Dir.path()).relativeFilePath(Folder) + QStringLiteral(": ") + Reason;
     });
     QStringList Found;
@@ -332,7 +361,7 @@ TEST_F(FolderChain, FewDescriptorsStillSearchTheWholeTree) {
   QStringList Reports;
   QStringList Found;
   {
-    TFolderSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+    TQtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
       Reports << Folder + QStringLiteral(": ") + Reason;
     });
     QString P;

@@ -1,8 +1,8 @@
 // File names as bytes: the codec round-trips every byte string, and names that are not
 // valid UTF-8 reach the right file through listing, opening and stat.
+#include "display_name.h"
 #include "uFileProperties.h"
 #include "uFolderSearch.h"
-#include "display_name.h"
 #include "uPathCodec.h"
 #include "uStreams.h"
 
@@ -80,7 +80,8 @@ TEST(PathCodec, NameForDisplayShowsWhatTheWindowShows) {
     Natives.push_back(QByteArray(Longer));
   for (const QByteArray& Native : Natives) {
     const std::string_view View(Native.constData(), static_cast<size_t>(Native.size()));
-    ASSERT_EQ(NameForDisplay(View), PathForDisplay(PathFromNative(Native)).toStdString()) << Native.toHex().toStdString();
+    ASSERT_EQ(NameForDisplay(View), PathForDisplay(PathFromNative(Native)).toStdString())
+        << Native.toHex().toStdString();
     ASSERT_EQ(IsValidUtf8(View), !PathHasEscapedBytes(PathFromNative(Native))) << Native.toHex().toStdString();
   }
 }
@@ -98,8 +99,8 @@ class NativeNames : public ::testing::Test {
     ::close(Fd);
   }
   static QByteArray ReadFile(const QString& Path) {
-    TFileStream S(Path, TFileStream::fmOpenRead);
-    return S.ReadAll();
+    TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
+    return QByteArray::fromStdString(S.ReadAll());
   }
   QTemporaryDir Dir;
 };
@@ -112,10 +113,10 @@ TEST_F(NativeNames, EachNameReachesItsOwnFile) {
   for (const QByteArray& N : Names) {
     const QString Path = Dir.path() + QLatin1Char('/') + PathFromNative(N);
     SCOPED_TRACE(N.toHex().toStdString());
-    EXPECT_EQ(GetPathKind(Path), TPathKind::pkFile);
+    EXPECT_EQ(GetPathKind(PathToNativeString(Path)), TPathKind::pkFile);
     EXPECT_EQ(ReadFile(Path), "content of " + N.toHex());
     TFileProperties P;
-    ASSERT_TRUE(GetFileProperties(Path, P));
+    ASSERT_TRUE(GetFileProperties(PathToNativeString(Path), P));
     EXPECT_EQ(P.Size, ("content of " + N.toHex()).size());
   }
 }
@@ -125,10 +126,13 @@ TEST_F(NativeNames, FolderSearchListsNamesThatOpenAgainAndEntersSuchFolders) {
   MakeFile("sub\xe9/in\xff", "deep");
   MakeFile("caf\xe9", "e9");
   MakeFile("caf\xef\xbf\xbd", "fffd");
-  TFolderSearcher Search(Dir.path());
-  QString Path;
+  TFolderSearcher Search(PathToNativeString(Dir.path()));
+  std::string Native;
   QMap<QByteArray, QByteArray> Found;
-  while (Search.Next(Path)) Found[PathToNative(Path).mid(Root().size() + 1)] = ReadFile(Path);
+  while (Search.Next(Native)) {
+    const QString Path = PathFromNative(Native);
+    Found[PathToNative(Path).mid(Root().size() + 1)] = ReadFile(Path);
+  }
   EXPECT_EQ(Found,
             (QMap<QByteArray, QByteArray>{{"caf\xe9", "e9"}, {"caf\xef\xbf\xbd", "fffd"}, {"sub\xe9/in\xff", "deep"}}));
   EXPECT_EQ(Search.FailedFolders(), 0);

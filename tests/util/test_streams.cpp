@@ -3,6 +3,8 @@
 #include "uExceptions.h"
 #include "uStreams.h"
 
+#include "uPathCodec.h"
+
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +37,7 @@ TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
   QTemporaryDir Dir;
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  TFileStream S(Fifo, TFileStream::fmOpenAny);
+  TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
   EXPECT_FALSE(S.SizeIsLength());
   EXPECT_FALSE(S.WatchesChanges());
   std::thread Writer([&] {
@@ -47,7 +49,7 @@ TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
     }
     ::close(Fd);
   });
-  EXPECT_EQ(S.ReadAll(), QByteArray("part part part "));
+  EXPECT_EQ(QByteArray::fromStdString(S.ReadAll()), QByteArray("part part part "));
   Writer.join();
 }
 
@@ -58,35 +60,35 @@ TEST(FileStream, OpenReadRefusesAFifoAndADeviceWithoutBlocking) {
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   for (const QString& Path : {Fifo, QStringLiteral("/dev/zero")}) {
-    EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Path, TFileStream::fmOpenRead); }),
+    EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead); }),
               QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(Path));
   }
 }
 
 TEST(FileStream, DevicesAreReadAndAFolderIsRefusedWithTheSystemsReason) {
   {
-    TFileStream Null(QStringLiteral("/dev/null"), TFileStream::fmOpenAny);
-    EXPECT_EQ(Null.ReadAll(), QByteArray());
-    TFileStream Zero(QStringLiteral("/dev/zero"), TFileStream::fmOpenAny);
+    TFileStream Null(PathToNativeString(QStringLiteral("/dev/null")), TFileStream::fmOpenAny);
+    EXPECT_EQ(QByteArray::fromStdString(Null.ReadAll()), QByteArray());
+    TFileStream Zero(PathToNativeString(QStringLiteral("/dev/zero")), TFileStream::fmOpenAny);
     char Buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     Zero.ReadBuffer(Buffer, 8);
     EXPECT_EQ(QByteArray(Buffer, 8), QByteArray(8, '\0'));
   }
   QTemporaryDir Dir;
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Dir.path(), TFileStream::fmOpenAny); }),
+  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Dir.path()), TFileStream::fmOpenAny); }),
             QStringLiteral("Cannot open file \"%1\". Is a directory").arg(Dir.path()));
   const QString Missing = Dir.filePath("no/such/file");
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(Missing, TFileStream::fmOpenRead); }),
+  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Missing), TFileStream::fmOpenRead); }),
             QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Missing));
   EXPECT_TRUE(CaughtMessage<EFCreateError>([&] {
-                TFileStream S(Missing, TFileStream::fmCreate);
+                TFileStream S(PathToNativeString(Missing), TFileStream::fmCreate);
               }).startsWith(QStringLiteral("Unable to create file \"%1\". ").arg(Missing)));
 }
 
 // A read error names the file and the system's reason, as md5sum's does.
 TEST(FileStream, ReadErrorsNameTheFileAndTheReason) {
-  TFileStream Mem(QStringLiteral("/proc/self/mem"), TFileStream::fmOpenRead);
-  EXPECT_EQ(CaughtMessage<EReadError>([&] { Mem.ReadAll(); }),
+  TFileStream Mem(PathToNativeString(QStringLiteral("/proc/self/mem")), TFileStream::fmOpenRead);
+  EXPECT_EQ(CaughtMessage<EReadError>([&] { QByteArray::fromStdString(Mem.ReadAll()); }),
             QStringLiteral("Cannot read file \"/proc/self/mem\". Input/output error"));
 }
 
@@ -98,14 +100,14 @@ TEST(FileStream, ReadBufferPastTheEndSaysTheFileEndedEarly) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write("0123456789");
   }
-  TFileStream S(Path, TFileStream::fmOpenRead);
+  TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
   EXPECT_EQ(S.Size(), 10);
   char Buffer[16];
   S.ReadBuffer(Buffer, 4);
   EXPECT_EQ(S.Position(), 4);
   EXPECT_EQ(CaughtMessage<EReadError>([&] { S.ReadBuffer(Buffer, 16); }),
             QStringLiteral("Cannot read file \"%1\". It ended early").arg(Path));
-  TMemoryStream M(QByteArray("ab"));
+  TMemoryStream M(std::string("ab"));
   EXPECT_EQ(CaughtMessage<EReadError>([&] { M.ReadBuffer(Buffer, 3); }), QStringLiteral("Stream read error"));
 }
 
@@ -117,7 +119,7 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   TReadCancel Own;
   for (TReadCancel* Token : {&Own, &ProcessReadCancel()}) {
-    TFileStream S(Fifo, TFileStream::fmOpenAny);
+    TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
     S.SetCancel(&Own);
     std::thread Canceller([Token] {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -134,19 +136,19 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
     EXPECT_FALSE(Token->Cancelled());
   }
   // Reset: a writer's bytes are read again.
-  TFileStream S(Fifo, TFileStream::fmOpenAny);
+  TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
   S.SetCancel(&Own);
   const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(Fd, 0);
   ASSERT_EQ(::write(Fd, "data", 4), 4);
   ::close(Fd);
-  EXPECT_EQ(S.ReadAll(), QByteArray("data"));
+  EXPECT_EQ(QByteArray::fromStdString(S.ReadAll()), QByteArray("data"));
 }
 
 TEST(FileStream, ClosedStandardInputIsABadDescriptor) {
   SetStandardInputClosed(true);
-  const QString M =
-      CaughtMessage<EFOpenError>([] { TFileStream S(QStringLiteral("-"), TFileStream::fmStandardInput); });
+  const QString M = CaughtMessage<EFOpenError>(
+      [] { TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput); });
   SetStandardInputClosed(false);
   EXPECT_EQ(M, QStringLiteral("Cannot open file \"-\". Bad file descriptor"));
 }
@@ -206,7 +208,7 @@ TEST(FileStream, TellsAFileThatChangedSinceItWasOpened) {
   };
   for (const auto& C : Cases) {
     Make();
-    TFileStream S(Path, TFileStream::fmOpenRead);
+    TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
     ASSERT_TRUE(S.WatchesChanges());
     char Buffer[4];
     S.ReadBuffer(Buffer, 4);
@@ -214,8 +216,8 @@ TEST(FileStream, TellsAFileThatChangedSinceItWasOpened) {
     EXPECT_EQ(S.ChangedSinceOpened(), C.Changed) << C.Name;
   }
   // Pseudo-files change with every read: nothing is compared.
-  TFileStream Proc(QStringLiteral("/proc/self/stat"), TFileStream::fmOpenRead);
-  Proc.ReadAll();
+  TFileStream Proc(PathToNativeString(QStringLiteral("/proc/self/stat")), TFileStream::fmOpenRead);
+  QByteArray::fromStdString(Proc.ReadAll());
   EXPECT_FALSE(Proc.WatchesChanges());
   EXPECT_FALSE(Proc.ChangedSinceOpened());
 }
@@ -224,11 +226,11 @@ TEST(FileStream, CreateReplacesTheWholeOldContent) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("out");
   {
-    TFileStream S(Path, TFileStream::fmCreate);
+    TFileStream S(PathToNativeString(Path), TFileStream::fmCreate);
     S.WriteBuffer("a long old content", 18);
   }
   {
-    TFileStream S(Path, TFileStream::fmCreate);
+    TFileStream S(PathToNativeString(Path), TFileStream::fmCreate);
     S.WriteBuffer("new", 3);
   }
   QFile F(Path);
@@ -239,9 +241,9 @@ TEST(FileStream, CreateReplacesTheWholeOldContent) {
 TEST(MemoryStream, ReadsBackWhatWasWritten) {
   TMemoryStream S;
   S.WriteBuffer("hello", 5);
-  EXPECT_EQ(S.Data(), QByteArray("hello"));
-  TMemoryStream R(QByteArray("abc"));
-  EXPECT_EQ(R.ReadAll(), QByteArray("abc"));
+  EXPECT_EQ(S.Data(), "hello");
+  TMemoryStream R(std::string("abc"));
+  EXPECT_EQ(QByteArray::fromStdString(R.ReadAll()), QByteArray("abc"));
   EXPECT_EQ(R.Read(nullptr, 1), 0);
 }
 
@@ -265,10 +267,10 @@ TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
   };
   for (const auto& C : Cases) {
     if (!QFile::exists(C.Path)) continue;
-    TFileStream S(C.Path, TFileStream::fmOpenRead);
+    TFileStream S(PathToNativeString(C.Path), TFileStream::fmOpenRead);
     EXPECT_EQ(S.SizeIsLength(), C.SizeIsLength) << C.Path.toStdString();
     if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/"))) {
-      EXPECT_FALSE(S.ReadAll().isEmpty()) << "read to its end";
+      EXPECT_FALSE(QByteArray::fromStdString(S.ReadAll()).isEmpty()) << "read to its end";
     }
   }
 }
@@ -281,10 +283,10 @@ TEST(FileStream, StandardInputIsReadWhateverItIs) {
   ASSERT_EQ(::write(Pipe[1], "from a pipe", 11), 11);
   ::close(Pipe[1]);
   {
-    TFileStream S(QStringLiteral("-"), TFileStream::fmStandardInput);
+    TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput);
     EXPECT_FALSE(S.SizeIsLength());
-    EXPECT_EQ(S.ReadAll(), QByteArray("from a pipe"));
-    EXPECT_EQ(S.FileName(), QStringLiteral("-"));
+    EXPECT_EQ(QByteArray::fromStdString(S.ReadAll()), QByteArray("from a pipe"));
+    EXPECT_EQ(S.FileName(), "-");
   }
   ::dup2(Saved, 0);
   ::close(Saved);

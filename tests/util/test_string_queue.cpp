@@ -1,17 +1,18 @@
 #include "uStringQueue.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(StringQueue, FirstInFirstOut) {
   TStringQueue Q;
-  QString S = QStringLiteral("stale");
+  std::string S = "stale";
   EXPECT_FALSE(Q.Pop(S));
-  EXPECT_TRUE(S.isEmpty());
-  for (const char* P : {"A", "B", "C"}) Q.Push(QString::fromLatin1(P));
+  EXPECT_TRUE(S.empty());
+  for (const char* P : {"A", "B", "C"}) Q.Push(P);
   EXPECT_EQ(Q.Count(), 3);
   for (const char* P : {"A", "B"}) {
     ASSERT_TRUE(Q.Pop(S));
-    EXPECT_EQ(S, QString::fromLatin1(P));
+    EXPECT_EQ(S, P);
   }
   Q.Clear();
   EXPECT_EQ(Q.Count(), 0);

@@ -54,9 +54,9 @@ class Report : public ::testing::Test {
     ASSERT_EQ(Reader.Entries().size(), 5u);
     Check = std::make_unique<TChecksumCheck>(Reader.Entries(), std::string("/nowhere"));
     THashList Abc;
-    Abc.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
     THashList Other;
-    Other.SetDigest(htMD5, QStringLiteral("00000000000000000000000000000000"));
+    Other.SetDigest(htMD5, "00000000000000000000000000000000");
     Check->SetDigests(0, Abc);
     Check->SetDigests(1, Other);
     Check->SetFailure(2, true, "No such file or directory");
@@ -105,7 +105,7 @@ TEST_F(Report, ExitStatusFollowsTheOptions) {
   TCheckReportOptions O;
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
   THashList Abc;
-  Abc.SetDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
   Check->SetDigests(1, Abc);
   Check->SetDigests(4, Abc);
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));  // c is missing

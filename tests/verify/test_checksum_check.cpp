@@ -146,13 +146,13 @@ TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
 
 THashList AbcDigests() {
   THashList L;
-  L.SetDigest(htCRC32, QStringLiteral("352441C2"));
-  L.SetDigest(htMD2, QStringLiteral("DA853B0D3F88D99B30283A69E6DED6BB"));
-  L.SetDigest(htMD4, QString::fromLatin1(Md4Abc).toUpper());
-  L.SetDigest(htMD5, QString::fromLatin1(Md5Abc).toUpper());
-  L.SetDigest(htRIPEMD128, QStringLiteral("C14A12199C66E4BA84636B0F69144C77"));
-  L.SetDigest(htED2K, QString::fromLatin1(Md4Abc).toUpper());
-  L.SetDigest(htSHA1, QString::fromLatin1(Sha1Abc).toUpper());
+  L.SetDigest(htCRC32, "352441C2");
+  L.SetDigest(htMD2, "DA853B0D3F88D99B30283A69E6DED6BB");
+  L.SetDigest(htMD4, (QString::fromLatin1(Md4Abc).toUpper()).toStdString());
+  L.SetDigest(htMD5, (QString::fromLatin1(Md5Abc).toUpper()).toStdString());
+  L.SetDigest(htRIPEMD128, "C14A12199C66E4BA84636B0F69144C77");
+  L.SetDigest(htED2K, (QString::fromLatin1(Md4Abc).toUpper()).toStdString());
+  L.SetDigest(htSHA1, (QString::fromLatin1(Sha1Abc).toUpper()).toStdString());
   return L;
 }
 
@@ -186,9 +186,9 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
   const char* const Ours = "d7def262a127cd79096a108e7a9fc138";
   const char* const Theirs = "fc21d9af828f92a8df64beac3357425d";
   THashList Digests;
-  Digests.SetDigest(htMD4, QString::fromLatin1(Ours));
-  Digests.SetDigest(htED2K, QString::fromLatin1(Ours));
-  Digests.SetAlternateDigest(htED2K, QString::fromLatin1(Theirs));
+  Digests.SetDigest(htMD4, (QString::fromLatin1(Ours)).toStdString());
+  Digests.SetDigest(htED2K, (QString::fromLatin1(Ours)).toStdString());
+  Digests.SetAlternateDigest(htED2K, (QString::fromLatin1(Theirs)).toStdString());
   const struct {
     TChecksumEntry Entry;
     TCheckVerdict Verdict;
@@ -218,7 +218,7 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
       "");
   ASSERT_EQ(Check.Files().size(), 3u);
   THashList Corrupt = AbcDigests();
-  Corrupt.SetDigest(htSHA1, QStringLiteral("0000000000000000000000000000000000000000"));
+  Corrupt.SetDigest(htSHA1, "0000000000000000000000000000000000000000");
   Check.SetDigests(0, Corrupt);
   Check.SetFailure(1, true, "No such file or directory");
   Check.SetFailure(2, false, "Is a directory");
@@ -254,7 +254,7 @@ TEST_F(ListedNames, ListWithEveryQuirkPasses) {
     bool Missing = false;
     std::string Reason;
     EXPECT_TRUE(HashPath(Folder + '/' + Name, THashTypes{Type}, L, Missing, Reason)) << Name.c_str();
-    return L.GetDigest(Type).toStdString();
+    return L.GetDigest(Type);
   };
   auto Upper = [](std::string Text) {
     for (char& C : Text)

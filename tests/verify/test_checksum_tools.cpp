@@ -147,7 +147,7 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
   if (Tool.isEmpty()) GTEST_SKIP() << GetParam().Tool << " is not installed";
   THashFileList Log;
   for (const char* Name : {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"}) {
-    auto Record = std::make_unique<THashFile>(Folder + QLatin1Char('/') + QLatin1String(Name));
+    auto Record = std::make_unique<THashFile>(PathToNativeString(Folder + QLatin1Char('/') + QLatin1String(Name)));
     bool Missing = false;
     std::string Reason;
     ASSERT_TRUE(HashPath((Raw + '/' + Name).toStdString(), AllHashTypes(), Record->HashList, Missing, Reason));
@@ -272,7 +272,7 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
   THashFileList Log;
   for (int I = 0; I < 5; ++I) {
     WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
-    auto Record = std::make_unique<THashFile>(Dir.filePath(QLatin1String(Names[I])));
+    auto Record = std::make_unique<THashFile>(PathToNativeString(Dir.filePath(QLatin1String(Names[I]))));
     bool Missing = false;
     std::string Reason;
     ASSERT_TRUE(HashPath((Raw + '/' + Names[I]).toStdString(), C.Computed, Record->HashList, Missing, Reason));

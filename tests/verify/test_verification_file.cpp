@@ -36,8 +36,8 @@ std::chrono::system_clock::time_point LocalMoment(int Hour, int Minute, int Seco
 class VerificationWriter : public ::testing::Test {
  protected:
   THashFile& Add(const QString& Path, std::initializer_list<std::pair<THashType, const char*>> Digests) {
-    auto R = std::make_unique<THashFile>(Path);
-    for (const auto& [Type, Text] : Digests) R->HashList.SetDigest(Type, QString::fromLatin1(Text));
+    auto R = std::make_unique<THashFile>(PathToNativeString(Path));
+    for (const auto& [Type, Text] : Digests) R->HashList.SetDigest(Type, Text);
     Log.Add(std::move(R));
     return *Log.Items(Log.Count() - 1);
   }
@@ -59,7 +59,7 @@ class VerificationWriter : public ::testing::Test {
     Position = 0;
     TMemoryStream S;
     W.SaveToStream(S);
-    const std::string D = S.Data().toStdString();
+    const std::string D = S.Data();
     return D.substr(D.find("\r\n") + 2);
   }
   THashFileList Log;
@@ -162,7 +162,7 @@ TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   auto W = Writer(vfSUM);
   TMemoryStream S;
   W.SaveToStream(S);
-  EXPECT_EQ(S.Data().toStdString(), W.GetHeaderLine() + "\r\n");
+  EXPECT_EQ(S.Data(), W.GetHeaderLine() + "\r\n");
   Add(QStringLiteral("/x"), {{htMD5, "aa"}});
   W.OnNextFile = nullptr;
   TMemoryStream S2;
@@ -181,7 +181,7 @@ TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   W.OnNoDigestReason = [](const THashFile&) { return std::string("Permission denied"); };
   TMemoryStream S;
   const TVerificationReport Report = W.SaveToStream(S);
-  EXPECT_TRUE(S.Data().endsWith("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
+  EXPECT_TRUE(S.Data().ends_with("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
   EXPECT_EQ(Report.Written, 1);
   EXPECT_EQ(Report.WithoutDigest, 1);
   EXPECT_EQ(Report.Messages(), std::vector<std::string>{"Files without a digest, named in comment lines: 1"});
@@ -224,7 +224,7 @@ TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
                {"/d/with space.txt", "with space.txt"}};
   auto W = Writer(vfSFV);
   for (const auto& C : Cases) {
-    THashFile R(QString::fromUtf8(C.Path));
+    THashFile R(C.Path);
     EXPECT_EQ(W.GetFileEntryName(R), C.Name) << C.Path;
     W.UseFullPath = true;
     EXPECT_EQ(W.GetFileEntryName(R), C.Path);

@@ -38,14 +38,15 @@ class HostileNames : public ::testing::Test {
     ASSERT_GE(Fd, 0);
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
-    auto R = std::make_unique<THashFile>(PathFromNative(Name));
-    R->HashList.SetDigest(htMD5,
-                          QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex()));
+    auto R = std::make_unique<THashFile>(Name.toStdString());
+    R->HashList.SetDigest(
+        htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
     const TToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
-    R->HashList.SetDigest(htCRC32, QString::fromLatin1(Crc.Out.left(8)));  // rhash --simple: digest first
+    R->HashList.SetDigest(htCRC32,
+                          (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
     Log.Add(std::move(R));
   }
-  void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(PathFromNative(Name))); }
+  void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(Name.toStdString())); }
   TVerificationWriter Writer(TVerifyFormat Format, THashType Type) {
     TVerificationWriter W;
     W.VerifyFormat = Format;
@@ -66,9 +67,9 @@ class HostileNames : public ::testing::Test {
     const TVerificationReport R = W.SaveToStream(S);
     if (Report) *Report = R;
     const QString Path = Dir.path() + QLatin1Char('/') + QString::fromLatin1(Name);
-    TFileStream F(Path, TFileStream::fmCreate);
-    F.WriteBuffer(S.Data().constData(), S.Data().size());
-    return S.Data();
+    TFileStream F(PathToNativeString(Path), TFileStream::fmCreate);
+    F.WriteBuffer(S.Data().data(), static_cast<std::int64_t>(S.Data().size()));
+    return QByteArray::fromStdString(S.Data());
   }
   QTemporaryDir Dir;
   THashFileList Log;

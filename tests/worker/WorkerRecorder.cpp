@@ -2,6 +2,7 @@
 
 #include "digest_texts.h"
 #include "digestor_text.h"
+#include "uPathCodec.h"
 #include "uSanitizer.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,19 @@ bool TWorkerRecorder::event(QEvent* E) {
     }
     if (FCurrent && W.Kind == wnFileProperties) FCurrent->Properties = W.Properties;
     if (FCurrent && W.Kind == wnFileHashed) FCurrent->HashList = W.HashList;
-    TRecordedNotification N{W.Kind, W.Value, W.Text, W.FileNumber > 0 ? FCurrent : nullptr};
+    TRecordedNotification N{W.Kind, W.Value, PathFromNative(W.Text), W.FileNumber > 0 ? FCurrent : nullptr};
     Seen.push_back(N);
     if (OnNotification) OnNotification(N);
   }
   return true;
+}
+
+std::string Native(const QString& Path) { return PathToNativeString(Path); }
+
+std::vector<std::string> Native(const QStringList& Paths) {
+  std::vector<std::string> Result;
+  for (const QString& Path : Paths) Result.push_back(PathToNativeString(Path));
+  return Result;
 }
 
 bool TWorkerRecorder::RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
@@ -107,7 +116,7 @@ QString DigestOf(THashType Type, const QByteArray& Content) {
   L.Final();
   THashList H;
   StoreDigests(L, H);
-  return H.GetDigest(Type);
+  return QString::fromStdString(H.GetDigest(Type));
 }
 
 void MakeSparseFile(const QString& Path, qint64 Size) {

@@ -2,18 +2,21 @@
 // order, and keeps a log of records filled from the values posted, as a receiver would.
 #pragma once
 
+#include "native_compare.h"
 #include "uThreads.h"
 
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct TRecordedNotification {
   WorkerNotification Kind;
   std::int64_t Value = 0;
-  QString Text;                 // error text, started or cancelled path
+  QString Text;                 // error text, started or cancelled path (decoded as a carried name)
   THashFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
 };
 
@@ -46,6 +49,9 @@ class TWorkerRecorder final : public QObject, public NoticeReceiver {
   THashFile* FCurrent = nullptr;
 };
 
+// The system's bytes of a path the tests carry in a QString (uPathCodec.h), for the queue.
+std::string Native(const QString& Path);
+std::vector<std::string> Native(const QStringList& Paths);
 // Runs the event loop until Done() holds or the time is up; false on time-out.
 bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
 // Writes Size bytes of a repeating pattern (or zeros) to a new file.

@@ -64,10 +64,9 @@ void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::s
   EXPECT_EQ(Got.HashTypes(), Want.HashTypes()) << Where;
   ForEachHashType([&](THashType T) {
     if (Want.HasDigest(T)) {
-      EXPECT_EQ(Got.GetDigest(T).toStdString(), Want.GetDigest(T).toStdString()) << Where << ' ' << HashTypeNames[T];
+      EXPECT_EQ(Got.GetDigest(T), Want.GetDigest(T)) << Where << ' ' << HashTypeNames[T];
     }
-    EXPECT_EQ(Got.AlternateDigest(T).toStdString(), Want.AlternateDigest(T).toStdString())
-        << Where << ' ' << HashTypeNames[T];
+    EXPECT_EQ(Got.AlternateDigest(T), Want.AlternateDigest(T)) << Where << ' ' << HashTypeNames[T];
   });
 }
 

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,7 @@ class DigestorThread : public ::testing::Test {
 
 TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
   const QStringList Paths{File("A", 10, 'a'), File("B", 20, 'b'), File("C", 30, 'c')};
-  for (const QString& P : Paths) Queue.Push(P);
+  for (const QString& P : Paths) Queue.Push(Native(P));
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 3);
@@ -73,7 +76,7 @@ TEST_F(DigestorThread, ProgressPerBlock) {
     qint64 Size;
     std::vector<std::int64_t> Progress;
   } Cases[] = {{262145, {0, 99, 100, 100}}, {262144, {0, 100, 100}}, {0, {0, 100}}, {786432, {0, 33, 66, 100, 100}}};
-  for (const auto& C : Cases) Queue.Push(File(QString::number(C.Size), C.Size));
+  for (const auto& C : Cases) Queue.Push(Native(File(QString::number(C.Size), C.Size)));
   Start({htCRC32, htMD5});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 4);
@@ -86,7 +89,7 @@ TEST_F(DigestorThread, ProgressPerBlock) {
 
 TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
   const QString First = File("first", 100), Second = SlowFile("second"), Third = File("third", 100);
-  for (const QString& P : {First, Second, Third}) Queue.Push(P);
+  for (const QString& P : {First, Second, Third}) Queue.Push(Native(P));
   // Once only: progress of the second file posted before the skip took effect still arrives.
   bool Skipped = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
@@ -114,8 +117,8 @@ TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
 
 TEST_F(DigestorThread, CancelWithFiveMoreQueued) {
   const QString Big = SlowFile("big");
-  Queue.Push(Big);
-  for (int I = 0; I < 5; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), 10));
+  Queue.Push(Native(Big));
+  for (int I = 0; I < 5; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), 10)));
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 5) {
       Queue.Clear();
@@ -133,10 +136,10 @@ TEST_F(DigestorThread, CancelWithFiveMoreQueued) {
 
 TEST_F(DigestorThread, FileDeletedAfterQueuing) {
   const QString Gone = File("gone", 10);
-  Queue.Push(Gone);
+  Queue.Push(Native(Gone));
   QFile::remove(Gone);
   const QString Next = File("next", 10);
-  Queue.Push(Next);
+  Queue.Push(Native(Next));
   Start();
   ASSERT_TRUE(WaitIdle());
   const auto* Error = FirstOf(wnError);
@@ -149,8 +152,8 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
 }
 
 TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
-  Queue.Push(SlowFile("big"));
-  Queue.Push(File("small", 10));
+  Queue.Push(Native(SlowFile("big")));
+  Queue.Push(Native(File("small", 10)));
   bool Changed = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Changed) {
@@ -168,7 +171,7 @@ TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
 TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   const QString Big = Dir.filePath("big");
   MakeSparseFile(Big, 8 << 20);
-  Queue.Push(Big);
+  Queue.Push(Native(Big));
   bool Changed = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && !Changed) {
@@ -188,7 +191,7 @@ TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
   // A wake at most every 2 ms while the worker works, and one before it waits: however
   // many small files, the receiver is not woken for each.
   constexpr int Files = 300;
-  for (int I = 0; I < Files; ++I) Queue.Push(File(QStringLiteral("s%1").arg(I), 100));
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("s%1").arg(I), 100)));
   QElapsedTimer Clock;
   Clock.start();
   Start({htMD5});
@@ -200,8 +203,8 @@ TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
 }
 
 TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
-  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("f%1").arg(I), 1000));
-  Queue.Push(Dir.filePath("missing"));
+  for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), 1000)));
+  Queue.Push(Native(Dir.filePath("missing")));
   Worker->SetHashTypes(AllHashTypes());
   Worker->SetQueue(&Queue);
   ASSERT_TRUE(Worker->StartRun());  // never given a target
@@ -212,8 +215,8 @@ TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
 }
 
 TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
-  Queue.Push(SlowFile("big"));
-  Queue.Push(File("after", 10));
+  Queue.Push(Native(SlowFile("big")));
+  Queue.Push(Native(File("after", 10)));
   size_t SeenAtDetach = 0;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && SeenAtDetach == 0) {
@@ -320,7 +323,7 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
   size_t Pushed = 0;
   const auto PushNext = [&] {
     Worker->SetHashTypes(Cases[Pushed].Types);
-    Queue.Push(Dir.filePath(QString::number(++Pushed)));
+    Queue.Push(Native(Dir.filePath(QString::number(++Pushed))));
   };
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if ((N.Kind == wnFileHashed || N.Kind == wnError) && Pushed < std::size(Cases)) PushNext();
@@ -337,7 +340,7 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
     EXPECT_EQ(R->HashList.HashTypes(), Cases[I].Types) << Cases[I].Size;
     ForEachHashType([&](THashType T) {
       if (!Cases[I].Types.Contains(T)) return;
-      EXPECT_EQ(R->HashList.GetDigest(T).toStdString(), ExpectedDigest(T, Contents[I]).toStdString())
+      EXPECT_EQ(R->HashList.GetDigest(T), ExpectedDigest(T, Contents[I]).toStdString())
           << HashTypeToString(T) << " " << Cases[I].Size;
     });
   }
@@ -347,8 +350,8 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   const QByteArray Last = Noise(3 * Block + 5, 7);
   const QString First = SlowFile("first"), Second = Dir.filePath("second");
   WriteFile(Second, Last);
-  Queue.Push(First);
-  Queue.Push(Second);
+  Queue.Push(Native(First));
+  Queue.Push(Native(Second));
   bool Skipped = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Skipped) {
@@ -371,7 +374,7 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
 // Once the file is cancelled they must sleep while the worker idles, and the next file's
 // BLAKE3 is its own.
 TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
-  Queue.Push(SlowFile("first"));
+  Queue.Push(Native(SlowFile("first")));
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.CountOf(wnFileCancelled) == 0) Worker->RequestSkip();
   };
@@ -391,7 +394,7 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   const QByteArray Next = Noise(5 * Block + 3, 11);
   const QString Path = Dir.filePath("next");
   WriteFile(Path, Next);
-  Queue.Push(Path);
+  Queue.Push(Native(Path));
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
   for (THashType T : {htMD2, htBLAKE3, htSHA1})
     EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Next)) << HashTypeToString(T);
@@ -399,8 +402,8 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
 
 TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
   const QString Big = SlowFile("big");
-  Queue.Push(Big);
-  for (int I = 0; I < 3; ++I) Queue.Push(File(QStringLiteral("more%1").arg(I), 10));
+  Queue.Push(Native(Big));
+  for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), 10)));
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 3) {
       Queue.Clear();
@@ -417,10 +420,34 @@ TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
   const QByteArray After = Noise(2 * Block + 1, 9);
   const QString Path = Dir.filePath("after");
   WriteFile(Path, After);
-  Queue.Push(Path);
+  Queue.Push(Native(Path));
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
   EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, After));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{HashTypeCount - 1}),
                          [](const ::testing::TestParamInfo<unsigned>& Info) { return std::to_string(Info.param); });
+
+// Names are the system's bytes end to end: a name that is not UTF-8 is opened and logged as
+// those bytes, and a message about it shows each stray byte as U+FFFD.
+TEST_F(DigestorThread, NamesThatAreNotUtf8AreHashedByTheirBytesAndNamedReadable) {
+  const std::string Folder = Native(Dir.path());
+  const std::string Latin1 = Folder + "/caf\xE9.txt", Gone = Folder + "/gone\xFF";
+  {
+    std::FILE* F = std::fopen(Latin1.c_str(), "wb");
+    ASSERT_NE(F, nullptr);
+    std::fputs("abc", F);
+    std::fclose(F);
+  }
+  Queue.Push(std::vector<std::string>{Latin1, Gone});
+  Start({htMD5});
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Recorder.Log.Count(), 2);
+  EXPECT_EQ(Recorder.Log.Items(0)->FilePath, Latin1);
+  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Recorder.Log.Items(1)->FilePath, Gone);
+  const TRecordedNotification* Error = FirstOf(wnError);
+  ASSERT_NE(Error, nullptr);
+  EXPECT_EQ(Error->Text.toStdString(),
+            "[EFOpenError] Cannot open file \"" + Folder + "/gone\xEF\xBF\xBD\". No such file or directory");
+}

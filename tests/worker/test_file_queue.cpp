@@ -4,24 +4,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(FileQueue, FifoAcrossThreads) {
   TFileQueue Q;
   std::thread Producer([&] {
-    for (int I = 0; I < 10000; ++I) Q.Push(QString::number(I));
+    for (int I = 0; I < 10000; ++I) Q.Push(std::to_string(I));
   });
   int Expected = 0;
-  QString S;
+  std::string S;
   while (Expected < 10000) {
     if (Q.Pop(S)) {
-      ASSERT_EQ(S.toInt(), Expected);
+      ASSERT_EQ(S, std::to_string(Expected));
       ++Expected;
     }
   }
   Producer.join();
   EXPECT_EQ(Q.Count(), 0);
-  Q.Push(QStringLiteral("x"));
+  Q.Push("x");
   Q.Clear();
   EXPECT_FALSE(Q.Pop(S));
 }
@@ -39,7 +41,7 @@ TEST(FileQueue, APushWakesAWaitingWorkerAtOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Returned.load());
   const auto Pushed = std::chrono::steady_clock::now();
-  Q.Push(QStringLiteral("a"));
+  Q.Push("a");
   Waiter.join();
   EXPECT_LT(std::chrono::steady_clock::now() - Pushed, LongWait / 2);
   EXPECT_EQ(Q.Count(), 1);
@@ -71,16 +73,16 @@ TEST(FileQueue, ABatchKeepsItsOrderAndWakesEveryWaitingWorker) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(Returned.load(), 0);
   const auto Pushed = std::chrono::steady_clock::now();
-  Q.Push(QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  Q.Push(std::vector<std::string>{"a", "b", "c"});
   for (auto& W : Waiters) W.join();
   EXPECT_LT(std::chrono::steady_clock::now() - Pushed, LongWait / 2);
-  QString S;
+  std::string S;
   std::uint64_t Ordinal = 0;
   for (const char* Expected : {"a", "b", "c"}) {
     ASSERT_TRUE(Q.Pop(S, Ordinal));
-    EXPECT_EQ(S, QLatin1String(Expected));
+    EXPECT_EQ(S, Expected);
   }
   EXPECT_EQ(Ordinal, 3u);
-  Q.Push(QStringList{});
+  Q.Push(std::vector<std::string>{});
   EXPECT_EQ(Q.Count(), 0);
 }

@@ -1,6 +1,7 @@
 // Inputs this platform adds: FIFOs, folders and devices named as files, files that change
 // while read, unreadable files, and files over 4 GiB.
 #include "WorkerRecorder.h"
+#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -22,7 +23,9 @@ class WorkerPlatform : public ::testing::Test {
   void Start(THashTypes Types, std::function<void(const QString&, std::int64_t)> Hook = {}) {
     Worker = std::make_unique<TDigestorThread>();
     Worker->SetHashTypes(Types);
-    if (Hook) Worker->SetBlockReadHook(std::move(Hook));
+    if (Hook)
+      Worker->SetBlockReadHook(
+          [Hook = std::move(Hook)](const std::string& Path, std::int64_t Read) { Hook(PathFromNative(Path), Read); });
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
     ASSERT_TRUE(Worker->StartRun());
@@ -53,7 +56,7 @@ TEST_F(WorkerPlatform, FifosAndDevicesAreReadAndAFolderIsAnError) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   const QString Ok = Dir.filePath("ok");
   WriteFile(Ok, 5);
-  for (const QString& P : {Fifo, Dir.path(), QStringLiteral("/dev/null"), Ok}) Queue.Push(P);
+  for (const QString& P : {Fifo, Dir.path(), QStringLiteral("/dev/null"), Ok}) Queue.Push(::Native(P));
   std::thread Writer([&] {
     const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY);
     EXPECT_EQ(::write(Fd, "through the fifo", 16), 16);
@@ -77,10 +80,10 @@ TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   const QString Ok = Dir.filePath("ok");
   WriteFile(Ok, 5);
-  Queue.Push(QStringList{Fifo, Ok, Fifo});
+  Queue.Push(::Native(QStringList{Fifo, Ok, Fifo}));
   bool Skipped = false;
   Recorder.OnNotification = [&](const TRecordedNotification& N) {
-    if (N.Kind == wnProgress && N.Record && N.Record->FilePath == Fifo && !Skipped) {
+    if (N.Kind == wnProgress && N.Record && PathFromNative(N.Record->FilePath) == Fifo && !Skipped) {
       Skipped = true;
       Worker->RequestSkip();
     }
@@ -136,7 +139,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
       ASSERT_EQ(::write(Fd, "changed", 7), 7);
       ::close(Fd);
     });
-    Queue.Push(Path);
+    Queue.Push(::Native(Path));
     ASSERT_TRUE(WaitIdle(60000));
     Worker.reset();
     QFile F(Path);
@@ -165,7 +168,7 @@ TEST_F(WorkerPlatform, FileShrinkingWhileReadIsReadAgain) {
   const QString Path = Dir.filePath("shrinks");
   MakeSparseFile(Path, 16 << 20);
   bool Truncated = false;
-  Queue.Push(Path);
+  Queue.Push(::Native(Path));
   Start({htMD2}, [&](const QString&, std::int64_t) {
     if (!Truncated) Truncated = QFile::resize(Path, 1000);
   });
@@ -182,7 +185,7 @@ TEST_F(WorkerPlatform, UnreadableFileReportsTheSystemText) {
   const QString Path = Dir.filePath("secret");
   WriteFile(Path, 10);
   ::chmod(QFile::encodeName(Path).constData(), 0);
-  Queue.Push(Path);
+  Queue.Push(::Native(Path));
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Errors(),
@@ -209,7 +212,7 @@ TEST_F(WorkerPlatform, FileOver4GiBHashesCorrectly) {
   }
   Expected = crc32(Expected, reinterpret_cast<const Bytef*>("tail-end"), 8);
 
-  Queue.Push(Path);
+  Queue.Push(::Native(Path));
   Start({htCRC32});
   ASSERT_TRUE(WaitIdle(180000));
   ASSERT_EQ(Recorder.Log.Count(), 1);
