@@ -128,23 +128,19 @@ cli_without_window_libraries() {
 }
 check "digestor-cli depends on none of the window's libraries" cli_without_window_libraries
 
-# Once the build links digestor-cli with no Qt, neither do the program nor the package.
-# While the build still links it with Qt Core, this says so and counts as skipped.
+# The command line is standard C++: neither its build nor the program nor the package names
+# Qt, ICU or glib.
 cli_without_qt() {
   local facts=$top/build-package/package-facts.txt build_links_qt=unknown
   [ -f "$facts" ] && build_links_qt=$(sed -n 's/^cli_links_qt=//p' "$facts")
   echo "the build links digestor-cli with Qt: $build_links_qt"
+  [ "$build_links_qt" = OFF ] || return 1
   ldd "$cli_root/usr/bin/digestor-cli" > "$work/ldd" || return 1
+  ! grep -E 'lib(Qt6|icu|glib|gobject|pcre2)' "$work/ldd" || return 1
   control_of "$cli_deb" > /dev/null
-  if grep -q 'libQt6' "$work/ldd"; then
-    grep 'libQt6' "$work/ldd"
-    [ "$build_links_qt" = OFF ] && { echo "digestor-cli links Qt although its build names none"; return 1; }
-    echo "skipped: digestor-cli still links Qt Core"
-    return 77
-  fi
-  ! depends_of | grep -E '^(libqt6|qt6-)' || return 1
+  ! depends_of | grep -E '^(libqt6|qt6-|libicu|libglib)' || return 1
 }
-check "digestor-cli links no Qt and depends on no libqt6*" cli_without_qt
+check "digestor-cli links no Qt, ICU or glib and depends on none of them" cli_without_qt
 
 window_control() {
   control_of "$window_deb"
