@@ -142,6 +142,19 @@ cli_without_qt() {
 }
 check "digestor-cli links no Qt, ICU or glib and depends on none of them" cli_without_qt
 
+# A packager can build the command line alone on a system without Qt: no part of it asks
+# for Qt when neither the windows nor the tests are built.
+cli_builds_without_qt() {
+  local build=$top/build-cli-alone
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGESTOR_BUILD_GUI=OFF \
+    -DDIGESTOR_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON > "$work/cli-alone.log" 2>&1 &&
+    cmake --build "$build" -j "${DIGESTOR_JOBS:-$(nproc)}" --target digestor-cli >> "$work/cli-alone.log" 2>&1 ||
+    { tail -n 20 "$work/cli-alone.log"; return 1; }
+  printf 'abc' > "$work/abc"
+  [ "$("$build/src/cli/digestor-cli" "$work/abc" | cut -d' ' -f1)" = "$(sha256sum "$work/abc" | cut -d' ' -f1)" ]
+}
+check "digestor-cli builds and hashes where no Qt is found" cli_builds_without_qt
+
 window_control() {
   control_of "$window_deb"
   common_fields digestor &&
