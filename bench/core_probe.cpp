@@ -50,15 +50,18 @@ struct ProbeOptions {
 class PathQueue {
  public:
   explicit PathQueue(std::size_t capacity) : capacity_(capacity) {}
-  void Push(std::string path) {
+  // Queues a batch, as digestor-cli does: the jobs are woken once for many paths.
+  void Push(std::vector<std::string>& batch) {
+    if (batch.empty()) return;
     {
       std::unique_lock guard(lock_);
       // A full queue takes more once half of it is gone: the two sides meet once per
       // half a queue, not once per path.
       if (paths_.size() >= capacity_) taken_.wait(guard, [this] { return paths_.size() <= capacity_ / 2; });
-      paths_.push_back(std::move(path));
+      for (std::string& path : batch) paths_.push_back(std::move(path));
     }
-    arrived_.notify_one();
+    batch.clear();
+    arrived_.notify_all();
   }
   void Close() {
     {
@@ -101,11 +104,20 @@ void HashOne(Job& job, TDigestorPipeline& pipeline, const std::string& path, std
   }
   const std::int64_t total = reader.SizeIsLength() ? reader.OpenedSize() : -1;
   pipeline.Init(THashTypes{job.options->type}, total);
-  for (;;) {
+  // As the worker reads: a file whose size is its length exactly that far, in blocks (one
+  // read for a small file); anything else until a read returns nothing.
+  std::int64_t left = total;
+  while (total < 0 || left > 0) {
     const std::span<std::uint8_t> buffer = pipeline.NextBuffer();
-    const std::int64_t n = reader.Read(buffer.data(), static_cast<std::int64_t>(buffer.size()));
-    if (n <= 0) break;
+    const std::int64_t want = total < 0 ? static_cast<std::int64_t>(buffer.size())
+                                        : std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), left);
+    const std::int64_t n = reader.Read(buffer.data(), want);
+    if (n <= 0) {
+      if (total >= 0) throw std::runtime_error("ended early");
+      break;
+    }
     pipeline.Commit(static_cast<std::uint32_t>(n));
+    left -= n;
   }
   pipeline.Finish();
   // The worker compares the file with itself before and after, as digestor-cli does.
@@ -182,16 +194,22 @@ int main(int argc, char** argv) {
   }
   pthread_attr_destroy(&attributes);
   int failures = 0;
+  constexpr std::size_t kBatch = 64;
+  std::vector<std::string> batch;
   for (const std::string& path : options.paths) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       FolderSearcher search(path, [&failures](const FolderSearchError&) { ++failures; });
       std::string found;
-      while (search.Next(found)) queue.Push(found);
+      while (search.Next(found)) {
+        batch.push_back(found);
+        if (batch.size() == kBatch) queue.Push(batch);
+      }
     } else {
-      queue.Push(path);
+      batch.push_back(path);
     }
   }
+  queue.Push(batch);
   queue.Close();
   for (pthread_t thread : threads) pthread_join(thread, nullptr);
   for (const Job& job : jobs) failures += job.failures;
