@@ -172,8 +172,9 @@ def main():
     if a.probe:
         probe = os.path.abspath(a.probe)
         rows += [
+            # Timed as the tiny row is, without /usr/bin/time around either side.
             ("probe-tiny", "without Qt: core_probe, 3-byte file, SHA-256 vs sha256sum", [probe, "--type", "SHA256", tiny],
-             ["sha256sum", tiny], False, None, MEMORY_SHOWN, a.runs * 4, lambda: make_file(tiny, 3)),
+             ["sha256sum", tiny], False, None, None, a.runs * 4, lambda: make_file(tiny, 3)),
             ("probe-files-4k", "without Qt: core_probe, 100,000 files of 4 KiB, MD5 vs rhash -r --md5",
              [probe, "-j", str(nproc), "--type", "MD5", small_tree], ["rhash", "-r", "--md5", small_tree], False, None,
              MEMORY_SHOWN, a.runs, lambda: make_tree(small_tree, 100000, 4096)),
@@ -184,7 +185,7 @@ def main():
     if a.probe_static:
         rows.append(("probe-static-tiny", "without Qt, libstdc++ linked in: 3-byte file, SHA-256 vs sha256sum",
                      [os.path.abspath(a.probe_static), "--type", "SHA256", tiny], ["sha256sum", tiny], False, None,
-                     MEMORY_SHOWN, a.runs * 4, lambda: make_file(tiny, 3)))
+                     None, a.runs * 4, lambda: make_file(tiny, 3)))
     wanted = set(filter(None, a.rows.split(",")))
     rows = [r for r in rows if not wanted or r[0] in wanted]
     if any(r[0] in ("eight", "ten", "sha256", "sha1", "md5") for r in rows):
