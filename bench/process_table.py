@@ -15,8 +15,14 @@ With --floor (a program that only builds a QCoreApplication), two rows without a
 show what any Qt program pays before it does anything: its start against sha256sum's and
 its peak memory against rhash's on the small files.
 
-Usage: process_table.py --cli PATH [--floor PATH] [--runs N] [--slow-runs N] [--data DIR]
-                        [--big-mib N] [--rows NAME,...]
+With --probe (bench/core_probe: what digestor-cli does per file, on the Qt-free layers
+alone), rows without a target show the same work as the tiny and files-4k rows without Qt:
+what is left once Qt is gone. --probe-static (core_probe_static, the same with the C++
+runtime linked in) adds its start, which shows what loading libstdc++ costs.
+
+Usage: process_table.py --cli PATH [--floor PATH] [--probe PATH] [--probe-static PATH]
+                        [--runs N] [--slow-runs N] [--data DIR] [--big-mib N]
+                        [--rows NAME,...]
 Exit status 1 when a run fails or a target is missed.
 """
 import argparse
@@ -29,6 +35,8 @@ import time
 ALL_TEN = "all"
 EIGHT = "CRC32,MD4,MD5,SHA1,SHA256,SHA512,RIPEMD160,ED2K"
 RHASH_EIGHT = ["--crc32", "--md4", "--md5", "--sha1", "--sha256", "--sha512", "--ripemd160", "--ed2k"]
+# The memory "target" of a row whose peak memory is shown without a target.
+MEMORY_SHOWN = float("inf")
 
 
 def run_once(command, shell=False, memory=False):
@@ -114,13 +122,19 @@ def parse_table_options(doc, before_runs=None, after_runs=None):
 
 
 def main():
+    def own_options(ap):
+        ap.add_argument("--floor", default=None, help="a program that only builds a QCoreApplication")
+        ap.add_argument("--probe", default=None, help="bench/core_probe: a run on the Qt-free layers alone")
+        ap.add_argument("--probe-static", default=None, help="bench/core_probe_static: the same, libstdc++ linked in")
+
     a, data, cli = parse_table_options(
-        __doc__,
-        lambda ap: ap.add_argument("--floor", default=None, help="a program that only builds a QCoreApplication"),
+        __doc__, own_options,
         lambda ap: ap.add_argument("--slow-runs", type=int, default=3, help="runs of the rows with MD2 over the big file"))
     tiny, big = os.path.join(data, "tiny"), os.path.join(data, f"big-{a.big_mib}")
     small_tree, mid_tree = os.path.join(data, "files-4k"), os.path.join(data, "files-64k")
-    nproc = os.cpu_count() or 1
+    # The processors this process may run on, as nproc counts them (and digestor-cli's
+    # automatic thread count): under taskset or a container fewer than the machine has.
+    nproc = len(os.sched_getaffinity(0)) or os.cpu_count() or 1
     big_name = f"{a.big_mib} MiB" if a.big_mib != 1024 else "1 GiB"
 
     # name, work, ours, reference, shell reference, target time ratio, memory ratio, runs, data
@@ -155,6 +169,23 @@ def main():
             ("floor-memory", "floor: QCoreApplication alone vs rhash -r --md5 on the 100,000 files", [floor],
              ["rhash", "-r", "--md5", small_tree], False, None, 2.0, a.runs, lambda: make_tree(small_tree, 100000, 4096)),
         ]
+    if a.probe:
+        probe = os.path.abspath(a.probe)
+        rows += [
+            # Timed as the tiny row is, without /usr/bin/time around either side.
+            ("probe-tiny", "without Qt: core_probe, 3-byte file, SHA-256 vs sha256sum", [probe, "--type", "SHA256", tiny],
+             ["sha256sum", tiny], False, None, None, a.runs * 4, lambda: make_file(tiny, 3)),
+            ("probe-files-4k", "without Qt: core_probe, 100,000 files of 4 KiB, MD5 vs rhash -r --md5",
+             [probe, "-j", str(nproc), "--type", "MD5", small_tree], ["rhash", "-r", "--md5", small_tree], False, None,
+             MEMORY_SHOWN, a.runs, lambda: make_tree(small_tree, 100000, 4096)),
+            ("probe-files-4k-j1", "without Qt: core_probe, 100,000 files of 4 KiB, MD5, -j 1 vs rhash -r --md5",
+             [probe, "-j", "1", "--type", "MD5", small_tree], ["rhash", "-r", "--md5", small_tree], False, None,
+             MEMORY_SHOWN, a.runs, lambda: make_tree(small_tree, 100000, 4096)),
+        ]
+    if a.probe_static:
+        rows.append(("probe-static-tiny", "without Qt, libstdc++ linked in: 3-byte file, SHA-256 vs sha256sum",
+                     [os.path.abspath(a.probe_static), "--type", "SHA256", tiny], ["sha256sum", tiny], False, None,
+                     None, a.runs * 4, lambda: make_file(tiny, 3)))
     wanted = set(filter(None, a.rows.split(",")))
     rows = [r for r in rows if not wanted or r[0] in wanted]
     if any(r[0] in ("eight", "ten", "sha256", "sha1", "md5") for r in rows):
@@ -186,8 +217,10 @@ def main():
             missed += not met
         mem_text = ""
         if mem_target is not None:
-            mem_text = f"{m_mine / 1024:.1f} / {m_theirs / 1024:.1f} MiB = {mem_ratio:.2f} (≤ {mem_target})"
-        verdict = "floor" if target is None else ("yes" if met else "no")
+            mem_text = f"{m_mine / 1024:.1f} / {m_theirs / 1024:.1f} MiB = {mem_ratio:.2f}"
+            if mem_target != MEMORY_SHOWN:
+                mem_text += f" (≤ {mem_target})"
+        verdict = ("probe" if name.startswith("probe") else "floor") if target is None else ("yes" if met else "no")
         target_text = "" if target is None else f"≤ {target}"
         print(f"| {work} | {fmt_seconds(t_mine)} | {fmt_seconds(t_theirs)} | {ratio:.2f} | {target_text} | {mem_text} "
               f"| {verdict} |", flush=True)

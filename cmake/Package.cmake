@@ -46,8 +46,9 @@ file(READ ${PROJECT_SOURCE_DIR}/dist/description-cli.txt DIGESTOR_CLI_DESCRIPTIO
 # --- digestor-cli ----------------------------------------------------------------------
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME digestor-cli)
 set(CPACK_DEBIAN_CLI_DESCRIPTION "${DIGESTOR_CLI_DESCRIPTION}")
-# The engine opens libcrypto by name for SHA3 and BLAKE2.
-set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libssl3")
+# The engine opens libcrypto by name for SHA3 and BLAKE2, libxxhash for the XXH types and
+# libb2 for BLAKE2b-256.
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libssl3, libxxhash0, libb2-1")
 # Its files were in "digestor" before the split: it takes them over on an upgrade, and
 # an older "digestor" that still holds them cannot stay installed beside it.
 set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "digestor (<< ${DIGESTOR_DEB_SPLIT_VERSION})")
@@ -61,8 +62,8 @@ set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${DIGESTOR_DESCRIPTION}")
 # keeps the command line. The component dependency is "digestor-cli (= <this version>)".
 set(CPACK_COMPONENT_WINDOW_DEPENDS cli)
 # The window needs a platform plugin (X11 among them) and the SVG icon engine, plugins
-# that Qt loads by name; the engine opens libcrypto by name for SHA3 and BLAKE2.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libssl3")
+# that Qt loads by name; the engine opens libcrypto, libxxhash and libb2 by name.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libssl3, libxxhash0, libb2-1")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

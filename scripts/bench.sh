@@ -9,7 +9,8 @@
 #   for the table: BENCH_RUNS (alternating runs per pair, default 5), BENCH_SLOW_RUNS (the
 #   all-ten and MD2 row, default 3), BENCH_ROWS (e.g. tiny,files-4k; default all),
 #   BENCH_DATA (folder for the test files, kept for the next run; default
-#   $TMPDIR/digestor-bench-data, about 2.8 GB), BENCH_BIG_MIB (default 1024).
+#   $TMPDIR/digestor-bench-data, about 2.8 GB), BENCH_BIG_MIB (default 1024),
+#   BENCH_PROBE=1 (adds the rows of bench/core_probe: the same runs without Qt).
 # Exit status: 1 when a digest disagrees or a target is missed, else that of the benchmark.
 set -euo pipefail
 
@@ -26,6 +27,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDIGESTOR_BUILD_BENCH=ON -DDIGESTOR_BUILD_TESTS=OFF
 targets=(digestor-cli bench_qt_floor)
 $process_only || targets+=(bench_digestors)
+probe=()
+if [ "${BENCH_PROBE:-0}" = 1 ]; then
+  targets+=(core_probe core_probe_static)
+  probe=(--probe "$build/bench/core_probe" --probe-static "$build/bench/core_probe_static")
+fi
 cmake --build "$build" --target "${targets[@]}" --parallel "${JOBS:-4}"
 
 status=0
@@ -36,5 +42,5 @@ echo
 echo "Whole processes ($(nproc) cores; $(uptime | sed 's/.*load/load/'))"
 python3 "$root/bench/process_table.py" --cli "$build/src/cli/digestor-cli" --floor "$build/bench/bench_qt_floor" \
   --runs "${BENCH_RUNS:-5}" --slow-runs "${BENCH_SLOW_RUNS:-3}" --rows "${BENCH_ROWS:-}" \
-  --big-mib "${BENCH_BIG_MIB:-1024}" ${BENCH_DATA:+--data "$BENCH_DATA"} || status=1
+  --big-mib "${BENCH_BIG_MIB:-1024}" ${BENCH_DATA:+--data "$BENCH_DATA"} "${probe[@]}" || status=1
 exit "$status"

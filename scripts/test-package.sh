@@ -103,7 +103,10 @@ common_fields() {
     # Computed from the binaries: the libraries they link, with versions.
     grep -q '^Depends: .*libc6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libstdc++6 (>= [0-9.]*)' "$work/control" &&
-    grep -q '^Depends: .*libssl3' "$work/control"
+    grep -q '^Depends: .*libssl3' "$work/control" &&
+    # Opened by name, like libcrypto: no binary links them.
+    grep -q '^Depends: .*libxxhash0' "$work/control" &&
+    grep -q '^Depends: .*libb2-1' "$work/control"
 }
 
 cli_control() {

@@ -1,6 +1,7 @@
 // The digestors of XXH3-64 and XXH128 (its own run-time choice of SIMD code), XXH32 and
-// XXH64 through libxxhash. The digest text is the canonical big-endian form that xxhsum
-// prints.
+// XXH64 through libxxhash, opened when the first of them is made (shared_libraries.h); a
+// process without the library does not support these types. The digest text is the
+// canonical big-endian form that xxhsum prints.
 #pragma once
 
 #include "digestor.h"
@@ -10,6 +11,7 @@
 struct XXH3_state_s;
 struct XXH32_state_s;
 struct XXH64_state_s;
+struct XxhashLibrary;
 
 class TDigestorXXH3Base : public Digestor {
  public:
@@ -18,6 +20,7 @@ class TDigestorXXH3Base : public Digestor {
 
  protected:
   explicit TDigestorXXH3Base(THashType Type);  // the digest size of its row
+  const XxhashLibrary* FLib;
   XXH3_state_s* FState;
   std::size_t FDigestSize;
   std::array<std::uint8_t, 16> FDigest{};
@@ -50,6 +53,7 @@ class TDigestorXXH32 : public Digestor {
   void Final() override;
 
  private:
+  const XxhashLibrary* FLib;
   XXH32_state_s* FState;
   std::array<std::uint8_t, 4> FDigest{};
 };
@@ -65,6 +69,7 @@ class TDigestorXXH64 : public Digestor {
   void Final() override;
 
  private:
+  const XxhashLibrary* FLib;
   XXH64_state_s* FState;
   std::array<std::uint8_t, 8> FDigest{};
 };

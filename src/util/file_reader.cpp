@@ -51,14 +51,17 @@ void TReadCancel::Cancel() {
     const std::uint64_t One = 1;
     [[maybe_unused]] const ssize_t Ignored = ::write(FHandle, &One, sizeof One);
     errno = Saved;
+    FWritten.store(true);
   }
 }
 
 void TReadCancel::Reset() {
-  // The flag first: a Cancel racing with the reset leaves the descriptor readable at worst,
-  // and a wait that finds the flag clear then just looks again.
+  // The flag first: a Cancel racing with the reset leaves the descriptor readable at worst
+  // (until the next reset), and a wait that finds the flag clear then just looks again.
+  // The descriptor is read only after a Cancel wrote to it: the worker resets its token
+  // for every file, and a read that finds nothing would be a system call per file.
   FCancelled.store(false);
-  if (FHandle >= 0) {
+  if (FHandle >= 0 && FWritten.exchange(false)) {
     std::uint64_t Count = 0;
     [[maybe_unused]] const ssize_t Ignored = ::read(FHandle, &Count, sizeof Count);
   }

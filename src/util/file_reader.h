@@ -30,6 +30,7 @@ class TReadCancel {
  private:
   int FHandle = -1;
   std::atomic<bool> FCancelled{false};
+  std::atomic<bool> FWritten{false};  // a Cancel wrote to FHandle since the last Reset read it
 };
 
 // The token every blocking read of the process watches besides its own: digestor-cli

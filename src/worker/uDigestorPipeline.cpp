@@ -1,6 +1,5 @@
 #include "uDigestorPipeline.h"
 
-#include "digest_texts.h"
 #include "ed2k.h"
 
 #include <algorithm>
@@ -133,7 +132,7 @@ void TDigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   // builds nor loads the others (the library-backed ones set up their library on creation).
   ForEachHashType([&](THashType T) {
     if (!FWork.Contains(T)) return;
-    if (!FDigestors[T]) FDigestors[T] = CreateReportedDigestor(T);
+    if (!FDigestors[T]) FDigestors[T] = MakeDigestor(T);
     FDigestors[T]->SetThreadBudget(FThreadLimit - Groups + 1);
     FDigestors[T]->Init();
   });
@@ -323,11 +322,13 @@ void TDigestorPipeline::Abort() {
   FState = psIdle;
 }
 
-void TDigestorPipeline::GetDigests(THashList& Target) const {
-  if (FState != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
-  ForEachHashType([&](THashType T) {
-    if (!FWork.Contains(T)) return;
-    StoreDigest(*FDigestors[T], Target);
-  });
-  if (FED2KFromMD4) Target.SetDigest(htED2K, DigestText(*FDigestors[htMD4]));
+const Digestor* TDigestorPipeline::Result(THashType Type) const {
+  if (FState != psFinished) throw std::logic_error("TDigestorPipeline::Result before Finish");
+  if (Type == htED2K && FED2KFromMD4) return FDigestors[htMD4].get();
+  return FWork.Contains(Type) ? FDigestors[Type].get() : nullptr;
+}
+
+std::string TDigestorPipeline::HexDigest(THashType Type) const {
+  const Digestor* D = Result(Type);
+  return D ? D->HexDigest() : std::string();
 }

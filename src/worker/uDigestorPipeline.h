@@ -1,10 +1,14 @@
 // One reader, many digestors: the reader fills a small ring of blocks once, and every
 // enabled digestor consumes the ring on a thread of a pool that lives as long as the
 // pipeline. The digests equal those of DigestorList over the same bytes.
+//
+// The pipeline itself is standard C++ (the library digestor_pipeline, no Qt). Two members
+// belong to the side that links it: GetDigests, which fills the log record, and
+// MakeDigestor, which says how a type this process cannot compute is reported; the
+// program's are in pipeline_digests.cpp (digestor_worker).
 #pragma once
 
 #include "digestor.h"
-#include "uHashList.h"
 #include "uHashTypes.h"
 
 #include <array>
@@ -13,8 +17,11 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
+
+class THashList;
 
 // Every public member is called from one thread, the reader's. Per message:
 //   Init(Types, Size); { Buffer = NextBuffer(); read into Buffer; Commit(N); }...; Finish();
@@ -50,6 +57,12 @@ class TDigestorPipeline {
   void Abort();
   // After Finish: stores the digest of every enabled type in Target; other types stay.
   void GetDigests(THashList& Target) const;
+  // After Finish: the digest text of an enabled type, ED2K served by MD4 included; empty
+  // for a type the message did not compute.
+  std::string HexDigest(THashType Type) const;
+  // After Finish: the digestor that computed Type (for ED2K served by MD4, MD4's);
+  // nullptr for a type the message did not compute.
+  const Digestor* Result(THashType Type) const;
   // The one call from any thread: the message in hand stops hashing within a slice of a
   // block (of a few milliseconds even for MD2), its digests worthless; the caller then
   // aborts it. Holds until ResetInterrupt.
@@ -76,6 +89,9 @@ class TDigestorPipeline {
   // Slow digestors take a block in slices, looking for an interrupt between them.
   static constexpr std::uint32_t SliceSize = 65536;
   static std::uint32_t SliceFor(THashTypes Types);
+  // The digestor of a type, made when a message first needs it; defined by the side that
+  // links the pipeline (see the top of this file).
+  static std::unique_ptr<Digestor> MakeDigestor(THashType Type);
 
   std::uint8_t* Slot(std::uint64_t Block) const;
   void Start();  // hands the blocks held so far to the pool

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -88,6 +89,30 @@ TEST_F(NativeFileReader, ACancelEndsTheWaitForAFifosWriter) {
   char buffer[16];
   EXPECT_EQ(reader.Read(buffer, sizeof buffer), 0);
   canceller.join();
+}
+
+// The token's descriptor is readable exactly while a Cancel is not yet reset, however
+// many Cancels and Resets came before: a wait would otherwise end at once, or never.
+TEST(ReadCancel, ItsHandleIsReadableFromACancelToTheNextReset) {
+  TReadCancel cancel;
+  ASSERT_GE(cancel.Handle(), 0);
+  const auto readable = [&cancel] {
+    pollfd fd{cancel.Handle(), POLLIN, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & POLLIN) != 0;
+  };
+  EXPECT_FALSE(readable());
+  cancel.Reset();  // nothing to reset
+  EXPECT_FALSE(readable());
+  for (const int cancels : {1, 2, 3}) {
+    for (int i = 0; i < cancels; ++i) cancel.Cancel();
+    EXPECT_TRUE(cancel.Cancelled());
+    EXPECT_TRUE(readable()) << cancels;
+    cancel.Reset();
+    EXPECT_FALSE(cancel.Cancelled());
+    EXPECT_FALSE(readable()) << cancels;
+    cancel.Reset();
+    EXPECT_FALSE(readable()) << cancels;
+  }
 }
 
 }  // namespace
