@@ -76,17 +76,20 @@ bool OnRotatingDisk(const std::string& Path) {
 int CliJobCount(const TCliOptions& Options) {
   if (Options.Jobs > 0) return Options.Jobs;
   const int Cores = static_cast<int>(DefaultPipelineThreadCount());
-  const std::string First = Options.Paths.empty() ? std::string() : Options.Paths.front();
-  // Several readers on one rotating disk make it seek between them: slower than one.
-  if (First != "-" && OnRotatingDisk(First)) return 1;
   // Named files only: no more jobs than files, so that one big file keeps every core for
   // its digestors.
-  int Files = 0;
+  int Jobs = 0;
   for (const std::string& Path : Options.Paths) {
-    if (Files >= Cores || (Path != "-" && GetPathKind(Path) == TPathKind::pkFolder)) return Cores;
-    ++Files;
+    if (Jobs >= Cores || (Path != "-" && GetPathKind(Path) == TPathKind::pkFolder)) {
+      Jobs = Cores;
+      break;
+    }
+    ++Jobs;
   }
-  return std::max(1, Files);
+  if (Jobs <= 1) return 1;
+  // Several readers on one rotating disk make it seek between them: slower than one.
+  const std::string& First = Options.Paths.front();
+  return First != "-" && OnRotatingDisk(First) ? 1 : Jobs;
 }
 
 int JobsForOpenFileLimit(int Jobs) {
@@ -98,7 +101,7 @@ int JobsForOpenFileLimit(int Jobs) {
     Raised.rlim_cur = Limit.rlim_max;
     if (::setrlimit(RLIMIT_NOFILE, &Raised) == 0) Limit = Raised;
   }
-  if (Limit.rlim_cur == RLIM_INFINITY) return Jobs;
+  if (Limit.rlim_cur == RLIM_INFINITY || Jobs <= 1) return Jobs;
   const auto Free = static_cast<long long>(Limit.rlim_cur) - OpenDescriptorCount() - DescriptorsReserved;
   return static_cast<int>(std::clamp<long long>(Free / DescriptorsPerJob, 1, Jobs));
 }
