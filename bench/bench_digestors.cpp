@@ -12,10 +12,10 @@
 // these defaults. The exit status is 1 when a digest disagrees with its reference or a
 // measured ratio misses its target.
 
+#include "cpu_features.h"
 #include "digestor.h"
-#include "uCpuFeatures.h"
-#include "uHashTypes.h"
-#include "uKernelTable.h"
+#include "hash_types.h"
+#include "kernel_table.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -99,99 +99,99 @@ class TReference {
   virtual std::string Final() = 0;
 };
 
-using TReferenceFactory = std::function<std::unique_ptr<TReference>()>;
+using ReferenceFactory = std::function<std::unique_ptr<TReference>()>;
 
-class TOpenSSLReference final : public TReference {
+class OpenSSLReference final : public TReference {
  public:
-  explicit TOpenSSLReference(const EVP_MD* Md) : FMd(Md), FCtx(EVP_MD_CTX_new()) {
-    if (FCtx == nullptr) throw std::runtime_error("EVP_MD_CTX_new failed");
+  explicit OpenSSLReference(const EVP_MD* Md) : md_(Md), ctx_(EVP_MD_CTX_new()) {
+    if (ctx_ == nullptr) throw std::runtime_error("EVP_MD_CTX_new failed");
   }
-  ~TOpenSSLReference() override { EVP_MD_CTX_free(FCtx); }
+  ~OpenSSLReference() override { EVP_MD_CTX_free(ctx_); }
 
   void Init() override {
-    if (EVP_DigestInit_ex(FCtx, FMd, nullptr) != 1) throw std::runtime_error("EVP_DigestInit_ex failed");
+    if (EVP_DigestInit_ex(ctx_, md_, nullptr) != 1) throw std::runtime_error("EVP_DigestInit_ex failed");
   }
-  void Update(const std::uint8_t* Data, std::uint32_t Count) override { EVP_DigestUpdate(FCtx, Data, Count); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override { EVP_DigestUpdate(ctx_, Data, Count); }
   std::string Final() override {
     unsigned char Digest[EVP_MAX_MD_SIZE];
     unsigned int Size = 0;
-    if (EVP_DigestFinal_ex(FCtx, Digest, &Size) != 1) throw std::runtime_error("EVP_DigestFinal_ex failed");
+    if (EVP_DigestFinal_ex(ctx_, Digest, &Size) != 1) throw std::runtime_error("EVP_DigestFinal_ex failed");
     return LowerHex(Digest, Size);
   }
 
  private:
-  const EVP_MD* FMd;
-  EVP_MD_CTX* FCtx;
+  const EVP_MD* md_;
+  EVP_MD_CTX* ctx_;
 };
 
-class TZlibCRC32Reference final : public TReference {
+class ZlibCRC32Reference final : public TReference {
  public:
-  void Init() override { FCrc = crc32(0L, Z_NULL, 0); }
+  void Init() override { crc_ = crc32(0L, Z_NULL, 0); }
   void Update(const std::uint8_t* Data, std::uint32_t Count) override {
-    FCrc = crc32(FCrc, Data, static_cast<uInt>(Count));
+    crc_ = crc32(crc_, Data, static_cast<uInt>(Count));
   }
   std::string Final() override {
-    const auto V = static_cast<std::uint32_t>(FCrc);
+    const auto V = static_cast<std::uint32_t>(crc_);
     const unsigned char Bytes[4] = {static_cast<unsigned char>(V >> 24), static_cast<unsigned char>(V >> 16),
                                     static_cast<unsigned char>(V >> 8), static_cast<unsigned char>(V)};
     return LowerHex(Bytes, 4);
   }
 
  private:
-  uLong FCrc = 0;
+  uLong crc_ = 0;
 };
 
 template <typename THash>
-class TCryptoPPReference final : public TReference {
+class CryptoPPReference final : public TReference {
  public:
-  void Init() override { FHash.Restart(); }
-  void Update(const std::uint8_t* Data, std::uint32_t Count) override { FHash.Update(Data, Count); }
+  void Init() override { hash_.Restart(); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override { hash_.Update(Data, Count); }
   std::string Final() override {
     std::array<unsigned char, THash::DIGESTSIZE> Digest{};
-    FHash.Final(Digest.data());
+    hash_.Final(Digest.data());
     return LowerHex(Digest.data(), Digest.size());
   }
 
  private:
-  THash FHash;
+  THash hash_;
 };
 
 // libxxhash called directly, the digest in the canonical big-endian form.
 template <bool Wide>
-class TXXHashReference final : public TReference {
+class XXHashReference final : public TReference {
  public:
-  TXXHashReference() : FState(XXH3_createState()) {
-    if (FState == nullptr) throw std::runtime_error("XXH3_createState failed");
+  XXHashReference() : state_(XXH3_createState()) {
+    if (state_ == nullptr) throw std::runtime_error("XXH3_createState failed");
   }
-  ~TXXHashReference() override { XXH3_freeState(FState); }
-  void Init() override { Wide ? XXH3_128bits_reset(FState) : XXH3_64bits_reset(FState); }
+  ~XXHashReference() override { XXH3_freeState(state_); }
+  void Init() override { Wide ? XXH3_128bits_reset(state_) : XXH3_64bits_reset(state_); }
   void Update(const std::uint8_t* Data, std::uint32_t Count) override {
-    Wide ? XXH3_128bits_update(FState, Data, Count) : XXH3_64bits_update(FState, Data, Count);
+    Wide ? XXH3_128bits_update(state_, Data, Count) : XXH3_64bits_update(state_, Data, Count);
   }
   std::string Final() override {
     if constexpr (Wide) {
       XXH128_canonical_t C;
-      XXH128_canonicalFromHash(&C, XXH3_128bits_digest(FState));
+      XXH128_canonicalFromHash(&C, XXH3_128bits_digest(state_));
       return LowerHex(C.digest, sizeof C.digest);
     } else {
       XXH64_canonical_t C;
-      XXH64_canonicalFromHash(&C, XXH3_64bits_digest(FState));
+      XXH64_canonicalFromHash(&C, XXH3_64bits_digest(state_));
       return LowerHex(C.digest, sizeof C.digest);
     }
   }
 
  private:
-  XXH3_state_t* FState;
+  XXH3_state_t* state_;
 };
 
 // XXH32 or XXH64 of libxxhash called directly, seed 0, canonical big-endian.
 template <bool Wide>
-class TClassicXXHashReference final : public TReference {
+class ClassicXXHashReference final : public TReference {
  public:
-  TClassicXXHashReference() : F32(XXH32_createState()), F64(XXH64_createState()) {
+  ClassicXXHashReference() : F32(XXH32_createState()), F64(XXH64_createState()) {
     if (F32 == nullptr || F64 == nullptr) throw std::runtime_error("XXH32/XXH64_createState failed");
   }
-  ~TClassicXXHashReference() override {
+  ~ClassicXXHashReference() override {
     XXH32_freeState(F32);
     XXH64_freeState(F64);
   }
@@ -217,33 +217,33 @@ class TClassicXXHashReference final : public TReference {
 };
 
 // BLAKE2b with a 32-byte output, libb2 called directly.
-class TLibB2Reference final : public TReference {
+class LibB2Reference final : public TReference {
  public:
-  void Init() override { blake2b_init(&FState, 32); }
-  void Update(const std::uint8_t* Data, std::uint32_t Count) override { blake2b_update(&FState, Data, Count); }
+  void Init() override { blake2b_init(&state_, 32); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override { blake2b_update(&state_, Data, Count); }
   std::string Final() override {
     unsigned char Digest[32];
-    blake2b_final(&FState, Digest, sizeof Digest);
+    blake2b_final(&state_, Digest, sizeof Digest);
     return LowerHex(Digest, sizeof Digest);
   }
 
  private:
-  blake2b_state FState{};
+  blake2b_state state_{};
 };
 
 // ED2K is MD4 over chunks, so its yardstick is the engine's own MD4.
-class TOwnReference final : public TReference {
+class OwnReference final : public TReference {
  public:
-  explicit TOwnReference(THashType Type) : FDigestor(Digestor::Create(Type)) {}
-  void Init() override { FDigestor->Init(); }
-  void Update(const std::uint8_t* Data, std::uint32_t Count) override { FDigestor->Update(Data, Count); }
+  explicit OwnReference(THashType Type) : digestor_(Digestor::Create(Type)) {}
+  void Init() override { digestor_->Init(); }
+  void Update(const std::uint8_t* Data, std::uint32_t Count) override { digestor_->Update(Data, Count); }
   std::string Final() override {
-    FDigestor->Final();
-    return OurDigestText(*FDigestor);
+    digestor_->Final();
+    return OurDigestText(*digestor_);
   }
 
  private:
-  std::unique_ptr<Digestor> FDigestor;
+  std::unique_ptr<Digestor> digestor_;
 };
 
 // OpenSSL 3 keeps MD4 and RIPEMD-160 in the legacy provider. Loading any provider by hand
@@ -257,7 +257,7 @@ void LoadOpenSSLProviders() {
 }
 
 // An OpenSSL digest by name, or an empty factory when this OpenSSL cannot provide it.
-TReferenceFactory OpenSSLFactory(const char* Name) {
+ReferenceFactory OpenSSLFactory(const char* Name) {
 #if OPENSSL_VERSION_MAJOR >= 3
   // Fetched once for the whole run; freed by the operating system at exit.
   const EVP_MD* Md = EVP_MD_fetch(nullptr, Name, nullptr);
@@ -265,7 +265,7 @@ TReferenceFactory OpenSSLFactory(const char* Name) {
   const EVP_MD* Md = EVP_get_digestbyname(Name);
 #endif
   if (Md == nullptr) return {};
-  return [Md] { return std::make_unique<TOpenSSLReference>(Md); };
+  return [Md] { return std::make_unique<OpenSSLReference>(Md); };
 }
 
 // ---------------------------------------------------------------------------------------
@@ -276,40 +276,40 @@ struct TRow {
   THashType Type;
   const char* ReferenceName;
   double Target;  // ours / reference must be at least this
-  TReferenceFactory MakeReference;
+  ReferenceFactory MakeReference;
   // The digest the row is checked against when the speed reference computes another
   // algorithm (SHA-224 timed against our SHA-256); empty: the speed reference's.
-  TReferenceFactory DigestReference = {};
+  ReferenceFactory DigestReference = {};
 };
 
 std::vector<TRow> MakeRows() {
   return {
-      {"CRC-32", htCRC32, "zlib", 8.0, [] { return std::make_unique<TZlibCRC32Reference>(); }},
-      {"MD2", htMD2, "Crypto++", 1.1, [] { return std::make_unique<TCryptoPPReference<CryptoPP::Weak::MD2>>(); }},
+      {"CRC-32", htCRC32, "zlib", 8.0, [] { return std::make_unique<ZlibCRC32Reference>(); }},
+      {"MD2", htMD2, "Crypto++", 1.1, [] { return std::make_unique<CryptoPPReference<CryptoPP::Weak::MD2>>(); }},
       {"MD4", htMD4, "OpenSSL", 1.0, OpenSSLFactory("MD4")},
       {"MD5", htMD5, "OpenSSL", 1.0, OpenSSLFactory("MD5")},
       {"SHA-1", htSHA1, "OpenSSL", 1.0, OpenSSLFactory("SHA1")},
       {"SHA-256", htSHA256, "OpenSSL", 1.0, OpenSSLFactory("SHA256")},
       {"SHA-512", htSHA512, "OpenSSL", 1.0, OpenSSLFactory("SHA512")},
       {"RIPEMD-128", htRIPEMD128, "Crypto++", 1.6,
-       [] { return std::make_unique<TCryptoPPReference<CryptoPP::RIPEMD128>>(); }},
+       [] { return std::make_unique<CryptoPPReference<CryptoPP::RIPEMD128>>(); }},
       {"RIPEMD-160", htRIPEMD160, "OpenSSL", 1.8, OpenSSLFactory("RIPEMD160")},
-      {"ED2K", htED2K, "Digestor MD4", 0.95, [] { return std::make_unique<TOwnReference>(htMD4); }},
+      {"ED2K", htED2K, "Digestor MD4", 0.95, [] { return std::make_unique<OwnReference>(htMD4); }},
       // The further types: SHA-224/384 share the SHA-256/512 kernels, so those are the
       // yardstick; the library-backed ones must cost nothing over calling the library.
-      {"SHA-224", htSHA224, "Digestor SHA256", 0.98, [] { return std::make_unique<TOwnReference>(htSHA256); },
+      {"SHA-224", htSHA224, "Digestor SHA256", 0.98, [] { return std::make_unique<OwnReference>(htSHA256); },
        OpenSSLFactory("SHA224")},
-      {"SHA-384", htSHA384, "Digestor SHA512", 0.98, [] { return std::make_unique<TOwnReference>(htSHA512); },
+      {"SHA-384", htSHA384, "Digestor SHA512", 0.98, [] { return std::make_unique<OwnReference>(htSHA512); },
        OpenSSLFactory("SHA384")},
       {"SHA3-256", htSHA3_256, "OpenSSL", 0.97, OpenSSLFactory("SHA3-256")},
       {"SHA3-512", htSHA3_512, "OpenSSL", 0.97, OpenSSLFactory("SHA3-512")},
       {"BLAKE2b", htBLAKE2b, "OpenSSL", 0.97, OpenSSLFactory("BLAKE2B-512")},
       {"BLAKE2s", htBLAKE2s, "OpenSSL", 0.97, OpenSSLFactory("BLAKE2S-256")},
-      {"XXH3", htXXH3, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<false>>(); }},
-      {"XXH128", htXXH128, "libxxhash", 0.97, [] { return std::make_unique<TXXHashReference<true>>(); }},
-      {"XXH32", htXXH32, "libxxhash", 0.97, [] { return std::make_unique<TClassicXXHashReference<false>>(); }},
-      {"XXH64", htXXH64, "libxxhash", 0.97, [] { return std::make_unique<TClassicXXHashReference<true>>(); }},
-      {"BLAKE2b-256", htBLAKE2b256, "libb2", 0.97, [] { return std::make_unique<TLibB2Reference>(); }},
+      {"XXH3", htXXH3, "libxxhash", 0.97, [] { return std::make_unique<XXHashReference<false>>(); }},
+      {"XXH128", htXXH128, "libxxhash", 0.97, [] { return std::make_unique<XXHashReference<true>>(); }},
+      {"XXH32", htXXH32, "libxxhash", 0.97, [] { return std::make_unique<ClassicXXHashReference<false>>(); }},
+      {"XXH64", htXXH64, "libxxhash", 0.97, [] { return std::make_unique<ClassicXXHashReference<true>>(); }},
+      {"BLAKE2b-256", htBLAKE2b256, "libb2", 0.97, [] { return std::make_unique<LibB2Reference>(); }},
       // No BLAKE3 library is packaged; bench/blake3-vs-b3sum.sh times it against b3sum.
       {"BLAKE3", htBLAKE3, "b3sum (script)", 0, {}},
   };
@@ -334,7 +334,7 @@ void BenchDigestor(benchmark::State& State, THashType Type) {
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) * BufferSize);
 }
 
-void BenchReference(benchmark::State& State, const TReferenceFactory& Make) {
+void BenchReference(benchmark::State& State, const ReferenceFactory& Make) {
   const auto R = Make();
   const std::uint8_t* Data = BenchBuffer().Bytes.data();
   R->Init();
@@ -373,9 +373,9 @@ bool DigestsAgree(const TRow& Row) {
 // ---------------------------------------------------------------------------------------
 // Collects bytes per second of every run while the console shows the usual output.
 
-class TCollectingReporter final : public benchmark::ConsoleReporter {
+class CollectingReporter final : public benchmark::ConsoleReporter {
  public:
-  TCollectingReporter() : ConsoleReporter(OO_Tabular) {}
+  CollectingReporter() : ConsoleReporter(OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& Reports) override {
     for (const Run& R : Reports) {
@@ -384,9 +384,9 @@ class TCollectingReporter final : public benchmark::ConsoleReporter {
       if (It == R.counters.end()) continue;
       const std::string& Name = R.run_name.function_name;
       if (R.run_type == Run::RT_Iteration)
-        FSamples[Name].push_back(It->second.value);
+        samples_[Name].push_back(It->second.value);
       else if (R.aggregate_name == "median")
-        FMedians[Name] = It->second.value;
+        medians_[Name] = It->second.value;
     }
     ConsoleReporter::ReportRuns(Reports);
   }
@@ -395,15 +395,15 @@ class TCollectingReporter final : public benchmark::ConsoleReporter {
   // Other processes only ever slow a run down, so the best one is the closest to what
   // the code can do; with only aggregates shown, the median is all there is.
   double Speed(const std::string& Name) const {
-    if (const auto It = FSamples.find(Name); It != FSamples.end() && !It->second.empty())
+    if (const auto It = samples_.find(Name); It != samples_.end() && !It->second.empty())
       return *std::max_element(It->second.begin(), It->second.end());
-    if (const auto It = FMedians.find(Name); It != FMedians.end()) return It->second;
+    if (const auto It = medians_.find(Name); It != medians_.end()) return It->second;
     return 0;
   }
 
  private:
-  std::map<std::string, std::vector<double>> FSamples;
-  std::map<std::string, double> FMedians;
+  std::map<std::string, std::vector<double>> samples_;
+  std::map<std::string, double> medians_;
 };
 
 std::string CpuFeatureText() {
@@ -414,7 +414,7 @@ std::string CpuFeatureText() {
 // The code path each algorithm runs, e.g. "SHA-256 shani".
 std::string KernelText() {
   std::string S;
-  for (const TKernelSwitch* Table : KernelTables()) {
+  for (const KernelSwitch* Table : KernelTables()) {
     if (!S.empty()) S += ", ";
     S += std::string(Table->Algorithm()) + ' ' + Table->Name(Table->Selected());
   }
@@ -422,7 +422,7 @@ std::string KernelText() {
 }
 
 // Prints the comparison table; returns false when a measured row misses its target.
-bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, const TCollectingReporter& R) {
+bool PrintTable(const std::vector<TRow>& Rows, const std::vector<bool>& Agree, const CollectingReporter& R) {
   bool AllPass = true;
   const char* Mask = std::getenv("DIGESTOR_CPU_MASK");
   std::printf(
@@ -486,7 +486,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
   }
 
-  TCollectingReporter Reporter;
+  CollectingReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   benchmark::Shutdown();
   const bool Pass = PrintTable(Rows, Agree, Reporter);

@@ -10,7 +10,7 @@
 // is in the page cache. The exit status is 1 when the pipeline and the list disagree.
 
 #include "digest_texts.h"
-#include "uDigestorPipeline.h"
+#include "digestor_pipeline.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -31,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-constexpr std::uint32_t Block = TDigestorPipeline::BlockSize;
+constexpr std::uint32_t Block = DigestorPipeline::BlockSize;
 
 class TInput {
  public:
@@ -76,7 +76,7 @@ THashList HashWithList(const TInput& In, THashTypes Types) {
   return Digests;
 }
 
-THashList HashWithPipeline(TDigestorPipeline& Pipeline, const TInput& In, THashTypes Types) {
+THashList HashWithPipeline(DigestorPipeline& Pipeline, const TInput& In, THashTypes Types) {
   const std::int64_t Size = In.Size();
   Pipeline.Init(Types, Size);
   for (std::int64_t Offset = 0; Offset < Size;) {
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     return Picked.empty() || Picked.find("," + std::string(Word) + ",") != std::string::npos;
   };
   const TInput In(Path.c_str());
-  TDigestorPipeline Pipeline;
+  DigestorPipeline Pipeline;
   bool Agree = true;
 
   const THashTypes Eight{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};

@@ -10,10 +10,10 @@
 //                     [--types all|NAME,NAME...]
 // The input is created once in the data folder (default: /tmp/digestor-bench-window) and
 // reused by later runs. Exit status 1 when a target is missed or a run fails.
-#include "WindowBench.h"
-#include "fMain.h"
-#include "uSettings.h"
-#include "uStatusPanels.h"
+#include "main_window.h"
+#include "settings.h"
+#include "status_panels.h"
+#include "window_bench.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -26,7 +26,7 @@
 
 namespace {
 
-struct TOptions : TWindowBenchOptions {
+struct TOptions : WindowBenchOptions {
   TOptions() { Data = QStringLiteral("/tmp/digestor-bench-window"); }
   int Files = 100000;
   int BigMiB = 1024;
@@ -88,14 +88,14 @@ void WarmCache(const QString& Folder, const QString& Big) {
   ReadAll(Big);
 }
 
-TWindowResult RunWindow(const TOptions& O, const QStringList& Paths, int Expected) {
-  TWindowResult Result;
-  TBenchWindow Window;
-  TFormMain* Main = Window.Main();
+WindowResult RunWindow(const TOptions& O, const QStringList& Paths, int Expected) {
+  WindowResult Result;
+  BenchWindow Window;
+  FormMain* Main = Window.Main();
   if (O.Types != QLatin1String("all")) Main->SetSelectedHashTypes(StringToHashTypes(O.Types));
   if (!Window.WaitReady()) return Result;
 
-  TGapClock Clock;
+  GapClock Clock;
   const auto Done = [&] {
     return Main->StatusText() == QLatin1String("Finished") && !Main->AddingPaths() && Main->Queue().Count() == 0 &&
            Main->FileLog().Count() == Expected && !Main->Worker()->Active();
@@ -133,7 +133,7 @@ int Measure(const TOptions& O, const QString& Folder, const QString& Big) {
           .arg(O.Types, QGuiApplication::platformName()));
   WarmCache(Folder, Big);
 
-  const TRoundsResult Rounds = RunRounds(
+  const RoundsResult Rounds = RunRounds(
       O.Rounds, QStringLiteral("digestor-cli"),
       [&] {
         return TimeCli(O.Cli, QStringList{QStringLiteral("--compute"), O.Types} + Paths);

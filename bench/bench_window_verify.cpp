@@ -12,8 +12,8 @@
 //                            [--big-list N] [--rounds N]
 // The input is created once in the data folder (default: /tmp/digestor-bench-verify)
 // and reused. Exit status 1 when a target is missed or a run fails.
-#include "WindowBench.h"
-#include "fMain.h"
+#include "main_window.h"
+#include "window_bench.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,7 +24,7 @@
 
 namespace {
 
-struct TOptions : TWindowBenchOptions {
+struct TOptions : WindowBenchOptions {
   TOptions() { Data = QStringLiteral("/tmp/digestor-bench-verify"); }
   int Entries = 100000;
   int Missing = 80000;
@@ -75,14 +75,14 @@ double RunCli(const TOptions& O, const QString& List) {
                  QFileInfo(List).absolutePath(), 1);
 }
 
-TWindowResult RunWindow(const QString& List) {
-  TWindowResult Result;
-  TBenchWindow Window;
-  TFormMain* Main = Window.Main();
+WindowResult RunWindow(const QString& List) {
+  WindowResult Result;
+  BenchWindow Window;
+  FormMain* Main = Window.Main();
   if (!Window.WaitReady()) return Result;
 
   const auto Done = [&] { return Main->VerifyingCount() == 0 && !Main->Worker()->Active(); };
-  TGapClock Clock([&] {
+  GapClock Clock([&] {
     if (Done()) Clock.Quit();
   });
   Clock.Start();
@@ -97,7 +97,7 @@ TWindowResult RunWindow(const QString& List) {
 // One case: rounds alternating which side goes first; the median ratio and the worst gap.
 bool RunCase(const TOptions& O, const QString& Title, const QString& List, double RatioTarget) {
   Say(QStringLiteral("\n%1\n").arg(Title));
-  const TRoundsResult Rounds = RunRounds(
+  const RoundsResult Rounds = RunRounds(
       O.Rounds, QStringLiteral("digestor-cli --check"), [&] { return RunCli(O, List); },
       [&] { return RunWindow(List); }, false);
   if (!Rounds.Ok) return false;

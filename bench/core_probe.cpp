@@ -12,10 +12,10 @@
 // meanwhile and prints "digest  path". --stack gives the jobs stacks of that size instead of the system's;
 // --no-properties leaves the properties out (what they cost).
 #include "digestor.h"
+#include "digestor_pipeline.h"
 #include "file_properties.h"
 #include "file_reader.h"
 #include "folder_search.h"
-#include "uDigestorPipeline.h"
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -33,7 +33,7 @@
 #include <vector>
 
 // The probe reports an unsupported type as the engine raises it.
-std::unique_ptr<Digestor> TDigestorPipeline::MakeDigestor(THashType Type) { return Digestor::Create(Type); }
+std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType Type) { return Digestor::Create(Type); }
 
 namespace {
 
@@ -96,7 +96,7 @@ struct Job {
   int failures = 0;
 };
 
-void HashOne(Job& job, TDigestorPipeline& pipeline, const std::string& path, std::string& line) {
+void HashOne(Job& job, DigestorPipeline& pipeline, const std::string& path, std::string& line) {
   FileReader reader(path, FileReader::Mode::kOpenAny);
   if (job.options->properties) {
     TFileProperties properties;
@@ -130,7 +130,7 @@ void HashOne(Job& job, TDigestorPipeline& pipeline, const std::string& path, std
 
 void* RunJob(void* argument) {
   Job& job = *static_cast<Job*>(argument);
-  TDigestorPipeline pipeline(job.pipeline_threads);
+  DigestorPipeline pipeline(job.pipeline_threads);
   std::string path, line;
   while (job.queue->Pop(path)) {
     try {

@@ -1,11 +1,11 @@
 // Fuzz target for the checksum file reader, the check plan and the report: any bytes a
 // checksum file may hold are read without a crash, a hang or a memory error, every entry
 // the reader gives is well formed, and the report of any outcome can be written.
-#include "uCheckReport.h"
-#include "uChecksumAlgorithms.h"
-#include "uChecksumCheck.h"
-#include "uChecksumFile.h"
-#include "uHashList.h"
+#include "check_report.h"
+#include "checksum_algorithms.h"
+#include "checksum_check.h"
+#include "checksum_file.h"
+#include "hash_list.h"
 
 #include <QString>
 #include <cstddef>
@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const unsigned Choice = Data[0];
   const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
-  TChecksumFileReader Reader;
+  ChecksumFileReader Reader;
   Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
   Reader.ReadData(Bytes, FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
 
   Require(Reader.Error() == cfNone || Reader.Entries().empty());
   int LastLine = 0;
-  for (const TChecksumEntry& E : Reader.Entries()) {
+  for (const ChecksumEntry& E : Reader.Entries()) {
     Require(E.Line > LastLine);
     LastLine = E.Line;
     Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
 
   // A folder that does not exist, so that the plan never looks at real files.
-  TChecksumCheck Check(Reader.Entries(), "/nonexistent-fuzz-folder");
+  ChecksumCheck Check(Reader.Entries(), "/nonexistent-fuzz-folder");
   for (int F = 0; F < static_cast<int>(Check.Files().size()); ++F) {
     THashList Digests;
     if (F % 3 == 2) {
@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
           Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : std::string("0"));
     Check.SetDigests(F, Digests);
   }
-  const TCheckSummary S = Check.Summary();
+  const CheckSummary S = Check.Summary();
   Require(S.OK + S.Failed + S.Missing + S.Unreadable + S.Pending == S.Entries);
   Require(S.Pending == 0);
 
-  TCheckReportOptions Options;
-  Options.Verbosity = static_cast<TCheckVerbosity>(Choice % 4);
+  CheckReportOptions Options;
+  Options.Verbosity = static_cast<CheckVerbosity>(Choice % 4);
   Options.IgnoreMissing = Choice & 0x10;
   Options.Strict = Choice & 0x20;
   (void)ReportChecksumFile("-", Reader, &Check, Options);

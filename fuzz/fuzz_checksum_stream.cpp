@@ -1,9 +1,9 @@
 // Fuzz target for the streaming checksum list reader: any bytes, handed over in reads of
 // any size, give the very entries and problems of the whole-file reader, in line order,
 // without a crash, a hang or a memory error; the CRC-32 found in a name is well formed.
-#include "ChecksumStream.h"
-#include "uChecksumAlgorithms.h"
-#include "uChecksumFile.h"
+#include "checksum_algorithms.h"
+#include "checksum_file.h"
+#include "checksum_stream.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,7 +23,7 @@ const char* const FileNames[] = {"",       "x.sfv",          "MD5SUMS",  "x.iso.
                                  "a.sha3", "SHA256SUMS.asc", "CHECKSUM", "list.md5",     "x.ed2k",   "b.sha512"};
 
 // Hands the bytes over in reads of at most Piece bytes, as a pipe may.
-TChecksumStream::Source PieceReader(const std::string& Data, std::int64_t Piece) {
+ChecksumStream::Source PieceReader(const std::string& Data, std::int64_t Piece) {
   return [&Data, Piece, Pos = std::int64_t{0}](char* Buffer, std::int64_t MaxSize, std::string&) mutable {
     const std::int64_t Count = std::min({MaxSize, Piece, static_cast<std::int64_t>(Data.size()) - Pos});
     std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(Count));
@@ -32,7 +32,7 @@ TChecksumStream::Source PieceReader(const std::string& Data, std::int64_t Piece)
   };
 }
 
-bool SameEntry(const TChecksumEntry& A, const TChecksumEntry& B) {
+bool SameEntry(const ChecksumEntry& A, const ChecksumEntry& B) {
   return A.Name == B.Name && A.Digest == B.Digest && A.Candidates == B.Candidates && A.Likely == B.Likely &&
          A.Line == B.Line && A.Size == B.Size;
 }
@@ -48,28 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string FileName = FileNames[Choice % (sizeof FileNames / sizeof *FileNames)];
   const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
 
-  TChecksumFileReader Whole;
+  ChecksumFileReader Whole;
   Whole.ForcedType = Forced;
   Whole.ReadData(Bytes, FileName);
 
-  TChecksumStream Stream(Forced);
+  ChecksumStream Stream(Forced);
   Require(Stream.OpenSource(PieceReader(Bytes, Piece), FileName));
   size_t Entries = 0, Problems = 0;
   int LastLine = 0, Improper = 0;
-  TChecksumItem Item;
+  ChecksumItem Item;
   while (Stream.Next(Item)) {
     const int Line = Item.IsProblem ? Item.Problem.Line : Item.Entry.Line;
     Require(Line > LastLine);
     LastLine = Line;
     if (Item.IsProblem) {
       Require(Problems < Whole.Problems().size());
-      const TChecksumProblem& P = Whole.Problems()[Problems++];
+      const ChecksumProblem& P = Whole.Problems()[Problems++];
       Require(P.Line == Item.Problem.Line && P.Kind == Item.Problem.Kind && P.Message == Item.Problem.Message &&
               P.Algorithm == Item.Problem.Algorithm);
       if (P.Kind != cpUnsupported) ++Improper;
       continue;
     }
-    const TChecksumEntry& E = Item.Entry;
+    const ChecksumEntry& E = Item.Entry;
     Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
     Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone) && E.Candidates.Contains(E.Likely));
     ForEachHashType([&](THashType T) {

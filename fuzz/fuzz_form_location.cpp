@@ -1,6 +1,6 @@
 // Any text as a placement: parsing must not fail, the written form must parse back to
 // itself, and a restored window must end up inside the desktop.
-#include "uFormLocation.h"
+#include "form_location.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,21 +16,21 @@ void Check(bool Holds, const char* What) {
   std::abort();
 }
 
-class TFuzzWindow final : public TFormWindow {
+class FuzzWindow final : public FormWindow {
  public:
-  TFormBounds Bounds;
-  TFormBounds Desktop;
-  TFormBounds GetBounds() const override { return Bounds; }
-  void SetBounds(const TFormBounds& B) override { Bounds = B; }
-  TFormBounds GetNormalBounds() const override { return Bounds; }
-  void SetNormalBounds(const TFormBounds& B) override { Bounds = B; }
+  FormBounds Bounds;
+  FormBounds Desktop;
+  FormBounds GetBounds() const override { return Bounds; }
+  void SetBounds(const FormBounds& B) override { Bounds = B; }
+  FormBounds GetNormalBounds() const override { return Bounds; }
+  void SetNormalBounds(const FormBounds& B) override { Bounds = B; }
   std::int32_t GetWindowState() const override { return wsNormal; }
   void SetWindowState(std::int32_t) override {}
   void SetPositionDesigned() override {}
   bool IsVisible() const override { return true; }
-  TFormBounds GetDesktopBounds() const override { return Desktop; }
-  bool Hook(TFormLocationTracker&) override { return true; }
-  void Unhook(TFormLocationTracker&) override {}
+  FormBounds GetDesktopBounds() const override { return Desktop; }
+  bool Hook(FormLocationTracker&) override { return true; }
+  void Unhook(FormLocationTracker&) override {}
 };
 
 // A desktop of up to 2^20 pixels each way, placed anywhere within +-2^20.
@@ -46,17 +46,17 @@ std::int32_t Take(const std::uint8_t*& Data, std::size_t& Size, std::int32_t Low
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  TFuzzWindow W;
+  FuzzWindow W;
   W.Desktop.Left = Take(Data, Size, -(1 << 20), 1 << 20);
   W.Desktop.Top = Take(Data, Size, -(1 << 20), 1 << 20);
   W.Desktop.Width = Take(Data, Size, 0, 1 << 20);
   W.Desktop.Height = Take(Data, Size, 0, 1 << 20);
   const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
 
-  TFormLocation L;
+  FormLocation L;
   L.FromText(Text);
   const QString Written = L.ToText();
-  TFormLocation Back;
+  FormLocation Back;
   Back.FromText(Written);
   Check(Back.ToText() == Written, "the written placement parses back to itself");
   Check(Back.Remember == L.Remember && Back.HasBounds == L.HasBounds && Back.Bounds() == L.Bounds() &&

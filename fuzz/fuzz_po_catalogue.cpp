@@ -1,10 +1,10 @@
 // Fuzz target for the PO catalogue, the one PO reader of both programs: any bytes a PO
 // file may hold are read without a crash, a hang or a memory error, a usable entry always
-// answers with its translation, and the window's view of it (TPOFile, in QStrings) holds
+// answers with its translation, and the window's view of it (POFile, in QStrings) holds
 // the same entries and gives the same answers for every entry's identifier and English
 // text.
 #include "po_catalogue.h"
-#include "uPOFile.h"
+#include "po_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,13 +17,13 @@
 
 namespace {
 
-// A text as TPOFile is asked it: a leading byte order mark stays a character.
+// A text as POFile is asked it: a leading byte order mark stays a character.
 QString Query(std::string_view text) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return decoder.decode(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void Same(const PoCatalogue& po, const TPOFile& qt, std::string_view identifier, std::string_view english) {
+void Same(const PoCatalogue& po, const POFile& qt, std::string_view identifier, std::string_view english) {
   std::string text;
   const bool found = po.FindTranslation(identifier, english, &text);
   QString qt_text;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   PoCatalogue po;
   po.LoadFromData(bytes);
-  TPOFile qt;
+  POFile qt;
   qt.LoadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 
   if (po.entries().size() != qt.Entries().size() || po.usable_count() != static_cast<std::size_t>(qt.UsableCount()))

@@ -1,8 +1,8 @@
 // Fuzz target for the window's view of the PO catalogue and the language list's header reader: any bytes a PO file
 // may hold are read without a crash, a hang or a memory error, and every answer of the
 // reader comes from an entry it read.
-#include "uLanguages.h"
-#include "uPOFile.h"
+#include "languages.h"
+#include "po_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const QByteArray Bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
 
-  TPOFile Po;
+  POFile Po;
   Po.LoadFromData(Bytes);
-  for (const TPOEntry& E : Po.Entries()) {
+  for (const POEntry& E : Po.Entries()) {
     QString T;
     const bool Found = Po.FindTranslation(E.Identifier, E.Original, T);
     if (E.Usable() && !Found) std::abort();  // a usable entry always answers

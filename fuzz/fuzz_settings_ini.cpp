@@ -1,8 +1,8 @@
 // Any bytes as a settings file: reading must not fail, and what the program then writes
 // it must read back to the very same file.
-#include "uIniFile.h"
-#include "uSettings.h"
-#include "uStreams.h"
+#include "ini_file.h"
+#include "settings.h"
+#include "streams.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +12,9 @@ namespace {
 
 QByteArray SaveLoaded(const QByteArray& Content) {
   TSettings S;
-  TMemoryStream In(Content.toStdString());
+  MemoryStream In(Content.toStdString());
   S.LoadFromStream(In);
-  TMemoryStream Out;
+  MemoryStream Out;
   S.SaveToStream(Out);
   return QByteArray::fromStdString(Out.Data());
 }
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Check(SaveLoaded(Saved) == Saved, "a saved file reads back to itself");
 
   // The reader alone: whatever it kept, written and read again, stays as it is.
-  TIniFile Ini;
+  IniFile Ini;
   Ini.Parse(Content);
   const QByteArray Once = Ini.ToBytes();
-  TIniFile Again;
+  IniFile Again;
   Again.Parse(Once);
   Check(Again.ToBytes() == Once, "parsed content writes back unchanged");
   return 0;

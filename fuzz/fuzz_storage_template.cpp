@@ -1,6 +1,6 @@
 // Any storage template with any vendor and application names: expansion must end, and
 // text without a "#" or "%" must come through unchanged.
-#include "uStorage.h"
+#include "storage.h"
 
 #include <cstdint>
 #include <cstdio>

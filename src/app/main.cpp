@@ -1,6 +1,6 @@
 // Digestor: checksums and message digests of files and typed text.
-#include "uPathCodec.h"
-#include "uStartup.h"
+#include "path_codec.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QString>

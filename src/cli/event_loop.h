@@ -8,7 +8,7 @@
 // Quit ends Run with a status; whatever is still posted then is dropped.
 #pragma once
 
-#include "uHashController.h"
+#include "hash_controller.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // digestor-cli: the headless face of Digestor's engine, for scripts.
+#include "cli_check.h"
+#include "cli_options.h"
+#include "cli_process.h"
+#include "cli_run.h"
 #include "cli_translation.h"
 #include "event_loop.h"
+#include "exceptions.h"
 #include "file_reader.h"
-#include "uCliCheck.h"
-#include "uCliOptions.h"
-#include "uCliProcess.h"
-#include "uCliRun.h"
-#include "uExceptions.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -28,7 +28,7 @@ void PrintError(const std::string& Line) {
 
 // The output's last check decides over a run that went well: lost lines are a failure. An
 // output stopped by a signal has nothing to say: the signal's status tells.
-int Finished(TCliOutput& Output, int Status) {
+int Finished(CliOutput& Output, int Status) {
   if (Output.CloseStdio(stdout)) return Status;
   if (!Output.Error().empty()) PrintError(Output.Error());
   return Status == 0 ? 1 : Status;
@@ -78,15 +78,15 @@ int main(int argc, char** argv) {
 namespace {
 
 int RunProgram(int argc, char** argv) {
-  const TStandardDescriptors Reserved = ReserveStandardDescriptors();
+  const StandardDescriptors Reserved = ReserveStandardDescriptors();
   // "-" with descriptor 0 closed is "Bad file descriptor", not the empty input of /dev/null.
   SetStandardInputClosed(Reserved.Closed[STDIN_FILENO]);
   // The user's locale, as every C program of the system takes it: the system's error texts
   // in the user's language.
   std::setlocale(LC_ALL, "");
   TranslateCommandLine();
-  TCliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
-  TCliOptions Options;
+  CliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
+  CliOptions Options;
   std::string Error;
   // The arguments as the system's bytes: a name that is not UTF-8 is a name all the same.
   const std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -103,13 +103,13 @@ int RunProgram(int argc, char** argv) {
     PrintError(std::string("digestor-cli: ") + std::strerror(Loop.Error()));
     return 1;
   }
-  TCliSignals Signals(Loop, [&Loop](int Signal) { Loop.Quit(TCliSignals::ExitStatus(Signal)); });
+  CliSignals Signals(Loop, [&Loop](int Signal) { Loop.Quit(CliSignals::ExitStatus(Signal)); });
   if (Options.Check) {
-    TCliCheckRun Check(std::move(Options), Output, stderr, Loop);
+    CliCheckRun Check(std::move(Options), Output, stderr, Loop);
     Loop.RunAfter(std::chrono::milliseconds(0), [&Check] { Check.Start(); });
     return Finished(Output, Loop.Run());
   }
-  TCliRun Run(std::move(Options), Output, stderr, Loop);
+  CliRun Run(std::move(Options), Output, stderr, Loop);
   Loop.RunAfter(std::chrono::milliseconds(0), [&Run] { Run.Start(); });
   const int Status = Loop.Run();
   return Finished(Output, Status);

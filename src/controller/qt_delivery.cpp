@@ -1,6 +1,6 @@
 #include "qt_delivery.h"
 
-#include "uSanitizer.h"
+#include "tsan_handover.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +21,7 @@ QtControllerDelivery::QtControllerDelivery(THashController& controller) : contro
 void QtControllerDelivery::BatchReady() {
   WorkerWakeEvent* wake;
   {
-    const TSanitizerIgnoreScope unwatched;
+    const SanitizerIgnoreScope unwatched;
     wake = new WorkerWakeEvent;
   }
   QCoreApplication::postEvent(this, wake);

@@ -4,7 +4,7 @@
 // digestor-cli attach it to their controllers; the controller itself knows no Qt.
 #pragma once
 
-#include "uHashController.h"
+#include "hash_controller.h"
 
 #include <QEvent>
 #include <QObject>

@@ -28,4 +28,3 @@ class Blake2b256Digestor final : public Digestor {
 };
 
 // The class name of the hash type table.
-using TDigestorBLAKE2b256 = Blake2b256Digestor;

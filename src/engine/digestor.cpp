@@ -1,6 +1,6 @@
 #include "digestor.h"
 
-std::string DigestHex(std::span<const std::uint8_t> bytes, THashTextCase text_case) {
+std::string DigestHex(std::span<const std::uint8_t> bytes, HashTextCase text_case) {
   const char* alphabet = text_case == hcUpper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string text(2 * bytes.size(), '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -6,7 +6,7 @@
 // the letter case the hash type table gives the type.
 #pragma once
 
-#include "uHashTypes.h"
+#include "hash_types.h"
 
 #include <array>
 #include <cstddef>
@@ -18,11 +18,11 @@
 #include <string_view>
 
 // Two hex digits per byte, high nibble first; upper case for hcUpper, else lower case.
-std::string DigestHex(std::span<const std::uint8_t> bytes, THashTextCase text_case);
+std::string DigestHex(std::span<const std::uint8_t> bytes, HashTextCase text_case);
 
 // Raised by the factory for a value outside the table and by a digestor whose library
 // is missing or lacks the algorithm. what() is the English text; the window and the
-// command line show the translated one (see uDigestor.h).
+// command line show the translated one (see digestor_errors.h).
 class UnsupportedHashType : public std::invalid_argument {
  public:
   explicit UnsupportedHashType(THashType type);

@@ -41,4 +41,3 @@ class Ed2kDigestor final : public Digestor {
 };
 
 // The class name of the hash type table.
-using TDigestorED2K = Ed2kDigestor;

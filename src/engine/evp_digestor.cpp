@@ -1,28 +1,28 @@
 #include "evp_digestor.h"
 
-#include "uLibCrypto.h"
+#include "lib_crypto.h"
 
-TDigestorEVP::TDigestorEVP(const EVP_MD* Algorithm, THashType Type)
+DigestorEVP::DigestorEVP(const EVP_MD* Algorithm, THashType Type)
     : Digestor(Type),
-      FCrypto(LibCrypto()),
-      FAlgorithm(Algorithm),
-      FDigestSize(static_cast<std::size_t>(HashTypeDigestSizes[Type])) {
-  if (FCrypto) FContext = FCrypto->MD_CTX_new();
-  if (!FAlgorithm || !FContext || FCrypto->MD_get_size(FAlgorithm) != static_cast<int>(FDigestSize)) {
-    if (FContext) FCrypto->MD_CTX_free(FContext);
+      crypto_(LibCrypto()),
+      algorithm_(Algorithm),
+      digest_size_(static_cast<std::size_t>(HashTypeDigestSizes[Type])) {
+  if (crypto_) context_ = crypto_->MD_CTX_new();
+  if (!algorithm_ || !context_ || crypto_->MD_get_size(algorithm_) != static_cast<int>(digest_size_)) {
+    if (context_) crypto_->MD_CTX_free(context_);
     throw UnsupportedHashType(Type);
   }
 }
 
-TDigestorEVP::~TDigestorEVP() { FCrypto->MD_CTX_free(FContext); }
+DigestorEVP::~DigestorEVP() { crypto_->MD_CTX_free(context_); }
 
-void TDigestorEVP::Init() { FCrypto->DigestInit_ex2(FContext, FAlgorithm, nullptr); }
+void DigestorEVP::Init() { crypto_->DigestInit_ex2(context_, algorithm_, nullptr); }
 
-void TDigestorEVP::Update(const void* Buffer, std::size_t Count) { FCrypto->DigestUpdate(FContext, Buffer, Count); }
+void DigestorEVP::Update(const void* Buffer, std::size_t Count) { crypto_->DigestUpdate(context_, Buffer, Count); }
 
-void TDigestorEVP::Final() {
+void DigestorEVP::Final() {
   unsigned int Size = 0;
-  FCrypto->DigestFinal_ex(FContext, FDigest.data(), &Size);
+  crypto_->DigestFinal_ex(context_, digest_.data(), &Size);
 }
 
 namespace {
@@ -37,7 +37,7 @@ constexpr char BLAKE2bName[] = "BLAKE2B-512";
 constexpr char BLAKE2sName[] = "BLAKE2S-256";
 }  // namespace
 
-TDigestorSHA3_256::TDigestorSHA3_256() : TDigestorEVP(Algorithm<SHA3_256Name>(), htSHA3_256) {}
-TDigestorSHA3_512::TDigestorSHA3_512() : TDigestorEVP(Algorithm<SHA3_512Name>(), htSHA3_512) {}
-TDigestorBLAKE2b::TDigestorBLAKE2b() : TDigestorEVP(Algorithm<BLAKE2bName>(), htBLAKE2b) {}
-TDigestorBLAKE2s::TDigestorBLAKE2s() : TDigestorEVP(Algorithm<BLAKE2sName>(), htBLAKE2s) {}
+DigestorSHA3_256::DigestorSHA3_256() : DigestorEVP(Algorithm<SHA3_256Name>(), htSHA3_256) {}
+DigestorSHA3_512::DigestorSHA3_512() : DigestorEVP(Algorithm<SHA3_512Name>(), htSHA3_512) {}
+DigestorBLAKE2b::DigestorBLAKE2b() : DigestorEVP(Algorithm<BLAKE2bName>(), htBLAKE2b) {}
+DigestorBLAKE2s::DigestorBLAKE2s() : DigestorEVP(Algorithm<BLAKE2sName>(), htBLAKE2s) {}

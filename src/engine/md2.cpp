@@ -1,8 +1,8 @@
 // MD2 (RFC 1319): the block function with its checksum, its kernel table and the digestor.
 #include "md2.h"
 
+#include "kernel_table.h"
 #include "md_hash.h"
-#include "uKernelTable.h"
 
 #include <cstring>
 
@@ -37,15 +37,15 @@ constexpr std::uint8_t MD2Subst[256] = {
 };
 // clang-format on
 
-struct TMD2Node {
-  const TMD2Node* Next;  // &MD2Nodes[MD2Subst[own index]]
+struct MD2Node {
+  const MD2Node* Next;  // &MD2Nodes[MD2Subst[own index]]
 };
-constexpr std::size_t MD2NodeSize = sizeof(TMD2Node);
-extern const TMD2Node MD2Nodes[256];
+constexpr std::size_t MD2NodeSize = sizeof(MD2Node);
+extern const MD2Node MD2Nodes[256];
 #define N(v) \
   { &MD2Nodes[v] }
 // clang-format off
-alignas(256 * MD2NodeSize) constexpr TMD2Node MD2Nodes[256] = {
+alignas(256 * MD2NodeSize) constexpr MD2Node MD2Nodes[256] = {
     N(41), N(46), N(67), N(201), N(162), N(216), N(124), N(1),
     N(61), N(54), N(84), N(161), N(236), N(240), N(6), N(19),
     N(98), N(167), N(5), N(243), N(192), N(199), N(115), N(140),
@@ -84,17 +84,18 @@ alignas(256 * MD2NodeSize) constexpr TMD2Node MD2Nodes[256] = {
 
 }  // namespace
 
-#define MD2_STEP(k)                                                                        \
-  T = reinterpret_cast<const TMD2Node*>(reinterpret_cast<std::uintptr_t>(T->Next) ^ X[k]); \
+#define MD2_STEP(k)                                                                       \
+  T = reinterpret_cast<const MD2Node*>(reinterpret_cast<std::uintptr_t>(T->Next) ^ X[k]); \
   X[k] = reinterpret_cast<std::uintptr_t>(T) ^ Base;
 #define MD2_ROW(k) \
   MD2_STEP(k)      \
   MD2_STEP(k + 1) MD2_STEP(k + 2) MD2_STEP(k + 3) MD2_STEP(k + 4) MD2_STEP(k + 5) MD2_STEP(k + 6) MD2_STEP(k + 7)
 // After each pass t := (t + j) mod 256.
-#define MD2_PASS(j)                                                                      \
-  MD2_ROW(0)                                                                             \
-  MD2_ROW(8)                                                                             \
-  MD2_ROW(16) MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const TMD2Node*>( \
+#define MD2_PASS(j)                                                         \
+  MD2_ROW(0)                                                                \
+  MD2_ROW(8)                                                                \
+  MD2_ROW(16)                                                               \
+  MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const MD2Node*>( \
       Base | ((reinterpret_cast<std::uintptr_t>(T) + (j)*MD2NodeSize) & (255 * MD2NodeSize)));
 
 void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data, std::size_t Blocks) {
@@ -112,20 +113,21 @@ void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std:
     // The checksum's own chain runs alongside the main one.
     std::uint8_t L = C[15];
     for (int I = 0; I < 16; ++I) L = C[I] ^= MD2Subst[Data[I] ^ L];
-    const TMD2Node* T = MD2Nodes;
+    const MD2Node* T = MD2Nodes;
     MD2_PASS(0)
     MD2_PASS(1)
-    MD2_PASS(2) MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10)
-        MD2_PASS(11) MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8) MD2_ROW(16)
-            MD2_ROW(24) MD2_ROW(32) MD2_ROW(40)
+    MD2_PASS(2)
+    MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10) MD2_PASS(11)
+        MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8) MD2_ROW(16) MD2_ROW(24)
+            MD2_ROW(32) MD2_ROW(40)
   }
   for (int I = 0; I < 16; ++I) Bytes[I] = static_cast<std::uint8_t>(X[I] / MD2NodeSize);
   std::memcpy(State, Bytes, 16);
   std::memcpy(Checksum, C, 16);
 }
 
-constinit TKernelTable<TMd2BlockFunction, 1> MD2Kernels("MD2", {htMD2},
-                                                        {{{"portable", Md2CompressPortable, AlwaysAvailable}}});
+constinit KernelTable<Md2BlockFunction, 1> MD2Kernels("MD2", {htMD2},
+                                                      {{{"portable", Md2CompressPortable, AlwaysAvailable}}});
 
 Md2Digestor::~Md2Digestor() {
   md::SecureWipe(state_, sizeof state_);
@@ -141,7 +143,7 @@ void Md2Digestor::Init() {
 }
 
 void Md2Digestor::Update(const void* data, std::size_t size) {
-  const TMd2BlockFunction compress = MD2Kernels.Function();
+  const Md2BlockFunction compress = MD2Kernels.Function();
   md::Feed<kBlockSize>(buffer_, fill_, data, size, [&](const std::uint8_t* blocks, std::size_t count) {
     compress(state_, checksum_, blocks, count);
   });

@@ -28,4 +28,3 @@ class Md2Digestor final : public Digestor {
 };
 
 // The class name of the hash type table.
-using TDigestorMD2 = Md2Digestor;

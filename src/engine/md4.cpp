@@ -2,7 +2,7 @@
 // the ED2K digest.
 #include "md4.h"
 
-#include "uKernelTable.h"
+#include "kernel_table.h"
 
 #include <bit>
 
@@ -82,9 +82,9 @@ void Md4CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::si
 #undef X
 
 // ED2K hashes its chunks with MD4, so it runs on this table too.
-constinit TKernelTable<TBlockFunction32, 1> MD4Kernels("MD4", {htMD4, htED2K},
-                                                       {{{"portable", Md4CompressPortable, AlwaysAvailable}}});
+constinit KernelTable<BlockFunction32, 1> MD4Kernels("MD4", {htMD4, htED2K},
+                                                     {{{"portable", Md4CompressPortable, AlwaysAvailable}}});
 
-TBlockFunction32 Md4Traits::Compressor() { return MD4Kernels.Function(); }
+BlockFunction32 Md4Traits::Compressor() { return MD4Kernels.Function(); }
 
 template class MdDigestor<Md4Traits>;

@@ -3,7 +3,7 @@
 // the word the step before finished, is added in early.
 #include "md5.h"
 
-#include "uKernelTable.h"
+#include "kernel_table.h"
 
 #include <bit>
 
@@ -95,9 +95,9 @@ void Md5CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::si
 
 #undef X
 
-constinit TKernelTable<TBlockFunction32, 1> MD5Kernels("MD5", {htMD5},
-                                                       {{{"portable", Md5CompressPortable, AlwaysAvailable}}});
+constinit KernelTable<BlockFunction32, 1> MD5Kernels("MD5", {htMD5},
+                                                     {{{"portable", Md5CompressPortable, AlwaysAvailable}}});
 
-TBlockFunction32 Md5Traits::Compressor() { return MD5Kernels.Function(); }
+BlockFunction32 Md5Traits::Compressor() { return MD5Kernels.Function(); }
 
 template class MdDigestor<Md5Traits>;

@@ -1,8 +1,8 @@
 // MD5 (RFC 1321).
 #pragma once
 
+#include "kernels.h"
 #include "md_hash.h"
-#include "uKernels.h"
 
 struct Md5Traits {
   using Word = std::uint32_t;
@@ -14,9 +14,9 @@ struct Md5Traits {
   static constexpr Word kInitialState[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
   // The entry of the algorithm's kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).
-  static TBlockFunction32 Compressor();
+  static BlockFunction32 Compressor();
 };
 
 extern template class MdDigestor<Md5Traits>;
 // The class name of the hash type table.
-using TDigestorMD5 = MdDigestor<Md5Traits>;
+using DigestorMD5 = MdDigestor<Md5Traits>;

@@ -1,5 +1,5 @@
 // libxxhash and libb2, opened when a digestor of theirs is first made, as libcrypto is
-// (uLibCrypto.h): a run of the other types neither loads nor relocates them, nor the
+// (lib_crypto.h): a run of the other types neither loads nor relocates them, nor the
 // OpenMP runtime (libgomp) that libb2 brings along. Loading the two at the start took
 // about a third of a millisecond of every run, longer than hashing a small file.
 #pragma once

@@ -16,56 +16,56 @@ const XxhashLibrary* Library(THashType Type) {
 
 }  // namespace
 
-TDigestorXXH3Base::TDigestorXXH3Base(THashType Type)
+DigestorXXH3Base::DigestorXXH3Base(THashType Type)
     : Digestor(Type),
-      FLib(Library(Type)),
-      FState(FLib->xxh3_create_state()),
-      FDigestSize(static_cast<std::size_t>(HashTypeInfo(Type).digest_size)) {
-  if (!FState) throw std::bad_alloc();
+      lib_(Library(Type)),
+      state_(lib_->xxh3_create_state()),
+      digest_size_(static_cast<std::size_t>(HashTypeInfo(Type).digest_size)) {
+  if (!state_) throw std::bad_alloc();
 }
 
-TDigestorXXH3Base::~TDigestorXXH3Base() { FLib->xxh3_free_state(FState); }
+DigestorXXH3Base::~DigestorXXH3Base() { lib_->xxh3_free_state(state_); }
 
-void TDigestorXXH3::Init() { FLib->xxh3_64_reset(FState); }
-void TDigestorXXH3::Update(const void* Buffer, std::size_t Count) { FLib->xxh3_64_update(FState, Buffer, Count); }
-void TDigestorXXH3::Final() {
+void DigestorXXH3::Init() { lib_->xxh3_64_reset(state_); }
+void DigestorXXH3::Update(const void* Buffer, std::size_t Count) { lib_->xxh3_64_update(state_, Buffer, Count); }
+void DigestorXXH3::Final() {
   XXH64_canonical_t Canonical;
-  FLib->xxh64_canonical(&Canonical, FLib->xxh3_64_digest(FState));
-  std::memcpy(FDigest.data(), Canonical.digest, 8);
+  lib_->xxh64_canonical(&Canonical, lib_->xxh3_64_digest(state_));
+  std::memcpy(digest_.data(), Canonical.digest, 8);
 }
 
-void TDigestorXXH128::Init() { FLib->xxh3_128_reset(FState); }
-void TDigestorXXH128::Update(const void* Buffer, std::size_t Count) { FLib->xxh3_128_update(FState, Buffer, Count); }
-void TDigestorXXH128::Final() {
+void DigestorXXH128::Init() { lib_->xxh3_128_reset(state_); }
+void DigestorXXH128::Update(const void* Buffer, std::size_t Count) { lib_->xxh3_128_update(state_, Buffer, Count); }
+void DigestorXXH128::Final() {
   XXH128_canonical_t Canonical;
-  FLib->xxh128_canonical(&Canonical, FLib->xxh3_128_digest(FState));
-  std::memcpy(FDigest.data(), Canonical.digest, 16);
+  lib_->xxh128_canonical(&Canonical, lib_->xxh3_128_digest(state_));
+  std::memcpy(digest_.data(), Canonical.digest, 16);
 }
 
-TDigestorXXH32::TDigestorXXH32() : Digestor(htXXH32), FLib(Library(htXXH32)), FState(FLib->xxh32_create_state()) {
-  if (!FState) throw std::bad_alloc();
+DigestorXXH32::DigestorXXH32() : Digestor(htXXH32), lib_(Library(htXXH32)), state_(lib_->xxh32_create_state()) {
+  if (!state_) throw std::bad_alloc();
 }
 
-TDigestorXXH32::~TDigestorXXH32() { FLib->xxh32_free_state(FState); }
+DigestorXXH32::~DigestorXXH32() { lib_->xxh32_free_state(state_); }
 
-void TDigestorXXH32::Init() { FLib->xxh32_reset(FState, 0); }
-void TDigestorXXH32::Update(const void* Buffer, std::size_t Count) { FLib->xxh32_update(FState, Buffer, Count); }
-void TDigestorXXH32::Final() {
+void DigestorXXH32::Init() { lib_->xxh32_reset(state_, 0); }
+void DigestorXXH32::Update(const void* Buffer, std::size_t Count) { lib_->xxh32_update(state_, Buffer, Count); }
+void DigestorXXH32::Final() {
   XXH32_canonical_t Canonical;
-  FLib->xxh32_canonical(&Canonical, FLib->xxh32_digest(FState));
-  std::memcpy(FDigest.data(), Canonical.digest, 4);
+  lib_->xxh32_canonical(&Canonical, lib_->xxh32_digest(state_));
+  std::memcpy(digest_.data(), Canonical.digest, 4);
 }
 
-TDigestorXXH64::TDigestorXXH64() : Digestor(htXXH64), FLib(Library(htXXH64)), FState(FLib->xxh64_create_state()) {
-  if (!FState) throw std::bad_alloc();
+DigestorXXH64::DigestorXXH64() : Digestor(htXXH64), lib_(Library(htXXH64)), state_(lib_->xxh64_create_state()) {
+  if (!state_) throw std::bad_alloc();
 }
 
-TDigestorXXH64::~TDigestorXXH64() { FLib->xxh64_free_state(FState); }
+DigestorXXH64::~DigestorXXH64() { lib_->xxh64_free_state(state_); }
 
-void TDigestorXXH64::Init() { FLib->xxh64_reset(FState, 0); }
-void TDigestorXXH64::Update(const void* Buffer, std::size_t Count) { FLib->xxh64_update(FState, Buffer, Count); }
-void TDigestorXXH64::Final() {
+void DigestorXXH64::Init() { lib_->xxh64_reset(state_, 0); }
+void DigestorXXH64::Update(const void* Buffer, std::size_t Count) { lib_->xxh64_update(state_, Buffer, Count); }
+void DigestorXXH64::Final() {
   XXH64_canonical_t Canonical;
-  FLib->xxh64_canonical(&Canonical, FLib->xxh64_digest(FState));
-  std::memcpy(FDigest.data(), Canonical.digest, 8);
+  lib_->xxh64_canonical(&Canonical, lib_->xxh64_digest(state_));
+  std::memcpy(digest_.data(), Canonical.digest, 8);
 }

@@ -13,63 +13,63 @@ struct XXH32_state_s;
 struct XXH64_state_s;
 struct XxhashLibrary;
 
-class TDigestorXXH3Base : public Digestor {
+class DigestorXXH3Base : public Digestor {
  public:
-  ~TDigestorXXH3Base() override;
-  std::span<const std::uint8_t> Digest() const override { return {FDigest.data(), FDigestSize}; }
+  ~DigestorXXH3Base() override;
+  std::span<const std::uint8_t> Digest() const override { return {digest_.data(), digest_size_}; }
 
  protected:
-  explicit TDigestorXXH3Base(THashType Type);  // the digest size of its row
-  const XxhashLibrary* FLib;
-  XXH3_state_s* FState;
-  std::size_t FDigestSize;
-  std::array<std::uint8_t, 16> FDigest{};
+  explicit DigestorXXH3Base(THashType Type);  // the digest size of its row
+  const XxhashLibrary* lib_;
+  XXH3_state_s* state_;
+  std::size_t digest_size_;
+  std::array<std::uint8_t, 16> digest_{};
 };
 
-class TDigestorXXH3 : public TDigestorXXH3Base {
+class DigestorXXH3 : public DigestorXXH3Base {
  public:
-  TDigestorXXH3() : TDigestorXXH3Base(htXXH3) {}
+  DigestorXXH3() : DigestorXXH3Base(htXXH3) {}
   void Init() override;
   void Update(const void* Buffer, std::size_t Count) override;
   void Final() override;
 };
 
-class TDigestorXXH128 : public TDigestorXXH3Base {
+class DigestorXXH128 : public DigestorXXH3Base {
  public:
-  TDigestorXXH128() : TDigestorXXH3Base(htXXH128) {}
+  DigestorXXH128() : DigestorXXH3Base(htXXH128) {}
   void Init() override;
   void Update(const void* Buffer, std::size_t Count) override;
   void Final() override;
 };
 
 // The classic XXH32 (xxhsum -H0), seed 0.
-class TDigestorXXH32 : public Digestor {
+class DigestorXXH32 : public Digestor {
  public:
-  TDigestorXXH32();
-  ~TDigestorXXH32() override;
-  std::span<const std::uint8_t> Digest() const override { return FDigest; }
+  DigestorXXH32();
+  ~DigestorXXH32() override;
+  std::span<const std::uint8_t> Digest() const override { return digest_; }
   void Init() override;
   void Update(const void* Buffer, std::size_t Count) override;
   void Final() override;
 
  private:
-  const XxhashLibrary* FLib;
-  XXH32_state_s* FState;
-  std::array<std::uint8_t, 4> FDigest{};
+  const XxhashLibrary* lib_;
+  XXH32_state_s* state_;
+  std::array<std::uint8_t, 4> digest_{};
 };
 
 // The classic XXH64 (xxhsum -H1, its default), seed 0.
-class TDigestorXXH64 : public Digestor {
+class DigestorXXH64 : public Digestor {
  public:
-  TDigestorXXH64();
-  ~TDigestorXXH64() override;
-  std::span<const std::uint8_t> Digest() const override { return FDigest; }
+  DigestorXXH64();
+  ~DigestorXXH64() override;
+  std::span<const std::uint8_t> Digest() const override { return digest_; }
   void Init() override;
   void Update(const void* Buffer, std::size_t Count) override;
   void Final() override;
 
  private:
-  const XxhashLibrary* FLib;
-  XXH64_state_s* FState;
-  std::array<std::uint8_t, 8> FDigest{};
+  const XxhashLibrary* lib_;
+  XXH64_state_s* state_;
+  std::array<std::uint8_t, 8> digest_{};
 };

@@ -39,7 +39,7 @@ bool EndsWithCaseless(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 // Where the install rules put the data, relative to the program's folder
-// (src/i18n/CMakeLists.txt passes it as src/settings does for uDataFolder.cpp).
+// (src/i18n/CMakeLists.txt passes it as src/settings does for data_folder.cpp).
 #ifndef DIGESTOR_DATA_FROM_BIN
 #define DIGESTOR_DATA_FROM_BIN "../share/digestor"
 #endif

@@ -44,7 +44,7 @@ std::vector<std::string> LocaleForms(std::string_view locale);
 std::filesystem::path FindCatalogueFile(const std::filesystem::path& folder, std::string_view code);
 
 // The Languages folder of the data folder of a program in program_folder, by the rule of
-// the window's data folder (uDataFolder.h): <prefix>/share/digestor/Languages for a
+// the window's data folder (data_folder.h): <prefix>/share/digestor/Languages for a
 // program in a folder named "bin" whose prefix holds the install's data folder, else the
 // Languages folder beside the program.
 std::filesystem::path LanguagesFolderFor(const std::filesystem::path& program_folder);

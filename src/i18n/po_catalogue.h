@@ -1,6 +1,6 @@
 // A gettext PO file held in memory, in standard C++ over UTF-8 bytes, answering
 // Translate(identifier, English text): the one PO reader of both programs. The window's
-// translators see it through TPOFile (uPOFile.h), which gives its texts as QStrings.
+// translators see it through POFile (po_file.h), which gives its texts as QStrings.
 //
 // An entry's identifier is its msgctxt when it has one, otherwise the first word of its
 // first "#:" reference comment; the program writes both (see Languages/TRANSLATING.md).

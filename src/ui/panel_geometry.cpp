@@ -12,7 +12,7 @@ void CenterRect(TRect& Rect, const TRect& Bounds) {
   Rect.Top = Bounds.Top + (Bounds.Height() - Height) / 2;
 }
 
-int GetStatusPanelAt(const TStatusPanelLayout& StatusBar, int X, int Y) {
+int GetStatusPanelAt(const StatusPanelLayout& StatusBar, int X, int Y) {
   if (X < 0 || X > StatusBar.Width || Y < 0 || Y > StatusBar.Height) return -1;
   std::int64_t Right = 0;
   for (std::size_t I = 0; I < StatusBar.PanelWidths.size(); ++I) {

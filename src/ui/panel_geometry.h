@@ -28,7 +28,7 @@ void CenterRect(TRect& Rect, const TRect& Bounds);
 
 // What hit-testing needs to know of a status bar: its client size and the widths of its
 // panels from left to right.
-struct TStatusPanelLayout {
+struct StatusPanelLayout {
   int Width = 0;
   int Height = 0;
   std::vector<int> PanelWidths;
@@ -36,6 +36,6 @@ struct TStatusPanelLayout {
 
 // Index of the panel under the client point X, Y, or -1 outside the bar or right of the
 // last panel.
-int GetStatusPanelAt(const TStatusPanelLayout& StatusBar, int X, int Y);
+int GetStatusPanelAt(const StatusPanelLayout& StatusBar, int X, int Y);
 // GetStatusPanelAt for the mouse cursor over StatusBar, whose panels have PanelWidths.
 int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths);

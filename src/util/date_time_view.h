@@ -1,4 +1,4 @@
-// The calendar view of the program's date-time values (uDateTime.h), for the window's side
+// The calendar view of the program's date-time values (date_time.h), for the window's side
 // and the Qt parts of util: the core itself never makes a QDateTime.
 #pragma once
 

@@ -35,52 +35,52 @@ bool ReportedSizeIsLength(int Handle, const struct stat& St) {
 
 }  // namespace
 
-// --- TReadCancel ----------------------------------------------------------------------
+// --- ReadCancel ----------------------------------------------------------------------
 
-TReadCancel::TReadCancel() : FHandle(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+ReadCancel::ReadCancel() : FHandle(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-TReadCancel::~TReadCancel() {
+ReadCancel::~ReadCancel() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
-void TReadCancel::Cancel() {
+void ReadCancel::Cancel() {
   // Only async-signal-safe calls: a signal handler cancels the process token.
-  FCancelled.store(true);
+  cancelled_.store(true);
   if (FHandle >= 0) {
     const int Saved = errno;
     const std::uint64_t One = 1;
     [[maybe_unused]] const ssize_t Ignored = ::write(FHandle, &One, sizeof One);
     errno = Saved;
-    FWritten.store(true);
+    written_.store(true);
   }
 }
 
-void TReadCancel::Reset() {
+void ReadCancel::Reset() {
   // The flag first: a Cancel racing with the reset leaves the descriptor readable at worst
   // (until the next reset), and a wait that finds the flag clear then just looks again.
   // The descriptor is read only after a Cancel wrote to it: the worker resets its token
   // for every file, and a read that finds nothing would be a system call per file.
-  FCancelled.store(false);
-  if (FHandle >= 0 && FWritten.exchange(false)) {
+  cancelled_.store(false);
+  if (FHandle >= 0 && written_.exchange(false)) {
     std::uint64_t Count = 0;
     [[maybe_unused]] const ssize_t Ignored = ::read(FHandle, &Count, sizeof Count);
   }
-  if (FCancelled.load()) Cancel();
+  if (cancelled_.load()) Cancel();
 }
 
-TReadCancel& ProcessReadCancel() {
-  static TReadCancel Token;
+ReadCancel& ProcessReadCancel() {
+  static ReadCancel Token;
   return Token;
 }
 
-bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel) {
-  const TReadCancel& Process = ProcessReadCancel();
+bool WaitForHandle(int Handle, short Events, const ReadCancel* Cancel) {
+  const ReadCancel& Process = ProcessReadCancel();
   for (;;) {
     if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
     pollfd Fds[3] = {{Handle, Events, 0}, {Process.Handle(), POLLIN, 0}, {-1, POLLIN, 0}};
     if (Cancel) Fds[2].fd = Cancel->Handle();
     const bool Fallback = Process.Handle() < 0 || (Cancel && Cancel->Handle() < 0);
-    const int N = ::poll(Fds, 3, Fallback ? TReadCancel::PollFallbackMs : -1);
+    const int N = ::poll(Fds, 3, Fallback ? ReadCancel::PollFallbackMs : -1);
     if (N < 0 && errno != EINTR) return true;  // the read or write that follows says why
     if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
     if (N > 0 && Fds[0].revents != 0) return true;

@@ -13,15 +13,15 @@
 // Ends the waits of reads that may block (pipes, FIFOs, terminals, devices): once Cancel
 // was called, such a read through a stream watching this token returns 0, as at the end,
 // until Reset. Cancel is safe in a signal handler.
-class TReadCancel {
+class ReadCancel {
  public:
-  TReadCancel();
-  ~TReadCancel();
-  TReadCancel(const TReadCancel&) = delete;
-  TReadCancel& operator=(const TReadCancel&) = delete;
+  ReadCancel();
+  ~ReadCancel();
+  ReadCancel(const ReadCancel&) = delete;
+  ReadCancel& operator=(const ReadCancel&) = delete;
   void Cancel();
   void Reset();
-  bool Cancelled() const { return FCancelled.load(); }
+  bool Cancelled() const { return cancelled_.load(); }
   // Readable while cancelled; -1 when the system gave no descriptor (a wait then looks at
   // the flag every PollFallbackMs).
   int Handle() const { return FHandle; }
@@ -29,18 +29,18 @@ class TReadCancel {
 
  private:
   int FHandle = -1;
-  std::atomic<bool> FCancelled{false};
-  std::atomic<bool> FWritten{false};  // a Cancel wrote to FHandle since the last Reset read it
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> written_{false};  // a Cancel wrote to FHandle since the last Reset read it
 };
 
 // The token every blocking read of the process watches besides its own: digestor-cli
 // cancels it when a signal asks the program to end.
-TReadCancel& ProcessReadCancel();
+ReadCancel& ProcessReadCancel();
 
 // Waits until Handle has something to read (or its end), for Events, or one of the tokens
 // (Cancel may be null; the process token is always watched) is cancelled: false then.
 // EventsMask is POLLIN or POLLOUT.
-bool WaitForHandle(int Handle, short Events, const TReadCancel* Cancel);
+bool WaitForHandle(int Handle, short Events, const ReadCancel* Cancel);
 
 // digestor-cli found descriptor 0 closed at its start (it holds /dev/null since): reading
 // standard input is then an error, "Bad file descriptor", as it would have been.
@@ -95,7 +95,7 @@ class FileReader {
   // A regular file on a real file system: one whose change while it is read can be told.
   bool WatchesChanges() const { return watch_changes_; }
   // Set before reading: the token whose Cancel ends a waiting read.
-  void SetCancel(const TReadCancel* cancel) { cancel_ = cancel; }
+  void SetCancel(const ReadCancel* cancel) { cancel_ = cancel; }
   // For a regular file: true when its size, modification or change time differ from when
   // it was opened, or its path now names another file (replaced, moved away or removed).
   bool ChangedSinceOpened() const;
@@ -109,5 +109,5 @@ class FileReader {
   bool watch_changes_ = false;
   bool polled_ = false;  // reads wait in poll: anything but a regular file
   struct stat opened_ {};
-  const TReadCancel* cancel_ = nullptr;
+  const ReadCancel* cancel_ = nullptr;
 };

@@ -190,15 +190,15 @@ bool FolderSearcher::Next(std::string& path) {
   }
 }
 
-TPathKind GetPathKind(const std::string& native, int* error) {
+PathKind GetPathKind(const std::string& native, int* error) {
   struct stat st {};
   const PathAt at(native);
   int failure = native.empty() ? ENOENT : at.Error();
   if (failure == 0 && ::fstatat(at.Folder(), at.Name(), &st, 0) != 0) failure = errno;
   if (error) *error = failure;
-  if (failure == ENOENT) return TPathKind::pkMissing;
-  if (failure != 0) return TPathKind::pkUnreachable;
-  if (S_ISREG(st.st_mode)) return TPathKind::pkFile;
-  if (S_ISDIR(st.st_mode)) return TPathKind::pkFolder;
-  return TPathKind::pkOther;
+  if (failure == ENOENT) return PathKind::pkMissing;
+  if (failure != 0) return PathKind::pkUnreachable;
+  if (S_ISREG(st.st_mode)) return PathKind::pkFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::pkFolder;
+  return PathKind::pkOther;
 }

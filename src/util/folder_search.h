@@ -72,8 +72,8 @@ class FolderSearcher {
   int failed_ = 0;
 };
 
-enum class TPathKind { pkMissing, pkFile, pkFolder, pkOther, pkUnreachable };
+enum class PathKind { pkMissing, pkFile, pkFolder, pkOther, pkUnreachable };
 // What the path names, following symbolic links. pkMissing when nothing is there (ENOENT);
 // pkUnreachable when the system refused to say (a link loop, a name too long, no
 // permission on the way): opening it reports the reason. Error, when given, gets the errno.
-TPathKind GetPathKind(const std::string& native, int* error = nullptr);
+PathKind GetPathKind(const std::string& native, int* error = nullptr);

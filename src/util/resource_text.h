@@ -1,5 +1,5 @@
 // The program's messages in standard C++: the counterpart of the resource strings
-// (uResourceStrings.h) for code that does without Qt, with the same identifiers, the
+// (resource_strings.h) for code that does without Qt, with the same identifiers, the
 // same English texts and the same answers.
 //
 // A resource text is declared once with its module ("unit"), its name and its English

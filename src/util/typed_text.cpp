@@ -46,7 +46,7 @@ QString DecodeWindows1252(const QByteArray& Bytes) {
   return Result;
 }
 
-void TextToBytes(const QString& Text, TTextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText) {
+void TextToBytes(const QString& Text, TextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText) {
   switch (Encoding) {
     case teUnicode: {
       Bytes.resize(Text.size() * 2);

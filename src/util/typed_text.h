@@ -5,12 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
-enum TTextEncoding : int { teUTF8 = 0, teUnicode, teANSI };
+enum TextEncoding : int { teUTF8 = 0, teUnicode, teANSI };
 
 // Bytes gets Text in Encoding, without byte-order mark or terminator; EffectiveText is what
 // those bytes say. UTF-16 is little-endian. The ANSI code page is Windows-1252 on every
 // platform; a character it lacks becomes "?", which EffectiveText then shows.
-void TextToBytes(const QString& Text, TTextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText);
+void TextToBytes(const QString& Text, TextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText);
 // The Windows-1252 halves of the ANSI conversion.
 QByteArray EncodeWindows1252(const QString& Text);
 QString DecodeWindows1252(const QByteArray& Bytes);

@@ -1,11 +1,11 @@
 #include "version_info.h"
 
-#include "uExceptions.h"
+#include "exceptions.h"
 
 #include <array>
 #include <charconv>
 
-// Built from uVersionResource.cpp.in.
+// Built from version_resource.cpp.in.
 extern const char DigestorVersionResource[];
 extern const std::size_t DigestorVersionResourceSize;
 
@@ -81,7 +81,7 @@ void VersionResource::Parse(std::string_view data) {
   unsigned line_no = 0;
   auto fail = [&] {
     Clear();
-    throw EOSError(FillPlaceholders(Translated(sbadversionresource), {Decimal(line_no)}));
+    throw OSError(FillPlaceholders(Translated(sbadversionresource), {Decimal(line_no)}));
   };
   constexpr std::string_view kStringsPrefix = "StringFileInfo\\";
   while (true) {
@@ -154,7 +154,7 @@ std::string_view FindProgramResource(int type, int id) {
 
 void VersionInfo::LoadFromResource(int id) {
   const std::string_view data = FindProgramResource(kResourceTypeVersion, id);
-  if (data.empty()) throw EOSError(Translated(sresourcenotfound));
+  if (data.empty()) throw OSError(Translated(sresourcenotfound));
   LoadFromBytes(data);
 }
 

@@ -1,5 +1,5 @@
 // The program's version, in standard C++: a small version resource is generated from the
-// build's project version and built into the program (uVersionResource.cpp.in);
+// build's project version and built into the program (version_resource.cpp.in);
 // VersionInfo reads and parses it, and VersionText turns its four numbers into the text
 // both programs show ("digestor-cli --version", the About box).
 #pragma once
@@ -68,7 +68,7 @@ struct VersionResource {
   std::vector<VersionTranslation> translations;
 
   void Clear();
-  // Throws EOSError on a malformed resource, leaving the object cleared.
+  // Throws OSError on a malformed resource, leaving the object cleared.
   void Parse(std::string_view data);
 };
 
@@ -78,7 +78,7 @@ std::string_view FindProgramResource(int type, int id);
 
 class VersionInfo {
  public:
-  // Reads and parses the program's version resource; EOSError when it is missing.
+  // Reads and parses the program's version resource; OSError when it is missing.
   void LoadFromResource(int id = kVersionResourceId);
   // The same for resource bytes from elsewhere.
   void LoadFromBytes(std::string_view data);

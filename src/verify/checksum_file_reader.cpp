@@ -1,47 +1,47 @@
 // The reader of a whole checksum list: every entry and problem the streaming reader
-// gives, gathered (TChecksumFileReader, declared with the line types in uChecksumFile.h).
-#include "ChecksumStream.h"
-#include "uChecksumFile.h"
+// gives, gathered (ChecksumFileReader, declared with the line types in checksum_file.h).
+#include "checksum_file.h"
+#include "checksum_stream.h"
 
-void TChecksumFileReader::Read(TChecksumStream& Stream) {
-  FEntries.clear();
-  FProblems.clear();
-  FImproper = 0;
-  TChecksumItem Item;
+void ChecksumFileReader::Read(ChecksumStream& Stream) {
+  entries_.clear();
+  problems_.clear();
+  improper_ = 0;
+  ChecksumItem Item;
   while (Stream.Next(Item))
     if (Item.IsProblem)
-      FProblems.push_back(std::move(Item.Problem));
+      problems_.push_back(std::move(Item.Problem));
     else
-      FEntries.push_back(std::move(Item.Entry));
-  FImproper = Stream.ImproperLineCount();
-  FError = Stream.Error();
-  FErrorMessage = Stream.ErrorMessage();
-  FNameType = Stream.NameType();
-  if (FError != cfNone) FEntries.clear();
+      entries_.push_back(std::move(Item.Entry));
+  improper_ = Stream.ImproperLineCount();
+  error_ = Stream.Error();
+  error_message_ = Stream.ErrorMessage();
+  name_type_ = Stream.NameType();
+  if (error_ != cfNone) entries_.clear();
 }
 
-void TChecksumFileReader::ReadFile(const std::string& Path) {
-  TChecksumStream Stream(ForcedType);
+void ChecksumFileReader::ReadFile(const std::string& Path) {
+  ChecksumStream Stream(ForcedType);
   if (!Stream.Open(Path)) {
-    FEntries.clear();
-    FProblems.clear();
-    FImproper = 0;
-    FError = Stream.Error();
-    FErrorMessage = Stream.ErrorMessage();
-    FNameType = htNone;
+    entries_.clear();
+    problems_.clear();
+    improper_ = 0;
+    error_ = Stream.Error();
+    error_message_ = Stream.ErrorMessage();
+    name_type_ = htNone;
     return;
   }
   Read(Stream);
 }
 
-void TChecksumFileReader::ReadStream(std::istream& Input, const std::string& FileName) {
-  TChecksumStream Stream(ForcedType);
+void ChecksumFileReader::ReadStream(std::istream& Input, const std::string& FileName) {
+  ChecksumStream Stream(ForcedType);
   Stream.OpenStream(Input, FileName);
   Read(Stream);
 }
 
-void TChecksumFileReader::ReadData(std::string_view Data, const std::string& FileName) {
-  TChecksumStream Stream(ForcedType);
+void ChecksumFileReader::ReadData(std::string_view Data, const std::string& FileName) {
+  ChecksumStream Stream(ForcedType);
   Stream.OpenData(Data, FileName);
   Read(Stream);
 }

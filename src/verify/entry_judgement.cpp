@@ -1,7 +1,7 @@
 // The judgement of a listed entry against the digests the worker computed (THashList).
-#include "uChecksumAlgorithms.h"
-#include "uChecksumCheck.h"
-#include "uHashList.h"
+#include "checksum_algorithms.h"
+#include "checksum_check.h"
+#include "hash_list.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool DigestMatches(const THashList& Digests, THashType Type, const std::string& 
 
 }  // namespace
 
-TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize) {
+CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize) {
   if (Entry.Size >= 0 && FileSize >= 0 && Entry.Size != FileSize) return {cvFailed, htNone, {}};
   THashTypes Matched, MatchedAlternate;
   ForEachHashType([&](THashType T) {
@@ -38,7 +38,7 @@ TCheckOutcome JudgeEntry(const TChecksumEntry& Entry, const THashList& Digests, 
   return {cvOK, Type, {}, MatchedAlternate.Contains(Type)};
 }
 
-void TChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize) {
-  for (int E : FFiles[static_cast<size_t>(FileIndex)].Entries)
-    FOutcomes[static_cast<size_t>(E)] = JudgeEntry(FEntries[static_cast<size_t>(E)], Digests, FileSize);
+void ChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize) {
+  for (int E : files_[static_cast<size_t>(FileIndex)].Entries)
+    outcomes_[static_cast<size_t>(E)] = JudgeEntry(entries_[static_cast<size_t>(E)], Digests, FileSize);
 }

@@ -1,6 +1,6 @@
 #include "digest_texts.h"
 
-#include "uDigestor.h"
+#include "digestor_errors.h"
 
 #include <charconv>
 
@@ -27,6 +27,6 @@ std::unique_ptr<Digestor> CreateReportedDigestor(THashType type) {
       const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(error.type())).ptr;
       name.assign(buffer, end);
     }
-    throw EDigestorError(FillPlaceholders(Translated(snotsupportedhashtype), {name}));
+    throw DigestorError(FillPlaceholders(Translated(snotsupportedhashtype), {name}));
   }
 }

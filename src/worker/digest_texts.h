@@ -3,7 +3,7 @@
 #pragma once
 
 #include "digestor.h"
-#include "uHashList.h"
+#include "hash_list.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +16,6 @@ inline std::string DigestText(const Digestor& digestor) { return digestor.HexDig
 void StoreDigests(const DigestorList& list, THashList& target);
 void StoreDigest(const Digestor& digestor, THashList& target);
 
-// Digestor::Create, with an unsupported type raised as EDigestorError with the
+// Digestor::Create, with an unsupported type raised as DigestorError with the
 // translated text.
 std::unique_ptr<Digestor> CreateReportedDigestor(THashType type);

@@ -1,18 +1,18 @@
 // The program's side of the pipeline: digests into the log record, and an unsupported
 // type reported with the translated text.
 #include "digest_texts.h"
-#include "uDigestorPipeline.h"
-#include "uHashList.h"
+#include "digestor_pipeline.h"
+#include "hash_list.h"
 
 #include <stdexcept>
 
-std::unique_ptr<Digestor> TDigestorPipeline::MakeDigestor(THashType Type) { return CreateReportedDigestor(Type); }
+std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType Type) { return CreateReportedDigestor(Type); }
 
-void TDigestorPipeline::GetDigests(THashList& Target) const {
-  if (FState != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
+void DigestorPipeline::GetDigests(THashList& Target) const {
+  if (state_ != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
   ForEachHashType([&](THashType T) {
-    if (!FWork.Contains(T)) return;
-    StoreDigest(*FDigestors[T], Target);
+    if (!work_.Contains(T)) return;
+    StoreDigest(*digestors_[T], Target);
   });
-  if (FED2KFromMD4) Target.SetDigest(htED2K, DigestText(*FDigestors[htMD4]));
+  if (ed2k_from_md4_) Target.SetDigest(htED2K, DigestText(*digestors_[htMD4]));
 }

@@ -4,9 +4,9 @@
 // them (coreutils: the same standard output, standard error and exit status, with each
 // option; cksfv and rhash: the same verdicts); the quirks of lists from elsewhere; the
 // list on standard input; several lists in one run; each file read once; signals.
-#include "ChecksumTools.h"
-#include "NativeProcess.h"
-#include "uChecksumAlgorithms.h"
+#include "checksum_algorithms.h"
+#include "checksum_tools.h"
+#include "native_process.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -43,12 +43,12 @@ QByteArray AsOurErrors(const QByteArray& Err, const char* Tool, bool TypeKnown =
 
 // Our verdict per entry from the report: "NAME: OK", "NAME: FAILED", and for "FAILED open
 // or read" the reason on standard error, which comes in the same order.
-std::vector<TCheckVerdict> OurVerdicts(const TToolRun& R) {
+std::vector<CheckVerdict> OurVerdicts(const ToolRun& R) {
   std::vector<QByteArray> Reasons;
   for (const QByteArray& Line : R.Err.split('\n'))
     if (Line.startsWith("digestor-cli: ") && !Line.contains(": WARNING: ")) Reasons.push_back(Line);
   size_t NextReason = 0;
-  std::vector<TCheckVerdict> Result;
+  std::vector<CheckVerdict> Result;
   for (const QByteArray& Line : R.Out.split('\n')) {
     if (Line.endsWith(": OK")) {
       Result.push_back(cvOK);
@@ -67,13 +67,13 @@ std::vector<TCheckVerdict> OurVerdicts(const TToolRun& R) {
 class CliToolCheck : public ToolFolder {
  protected:
   // Coreutils' tools are run by their bare name, so that their messages begin with it.
-  TToolRun RunCoreutils(const char* Tool, const QStringList& Arguments, const QByteArray& Input = {}) {
+  ToolRun RunCoreutils(const char* Tool, const QStringList& Arguments, const QByteArray& Input = {}) {
     return RunTool(
         Folder, QStringLiteral("sh"),
         QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""), QLatin1String(Tool)} + Arguments,
         Input);
   }
-  TToolRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
+  ToolRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
     return RunTool(Folder, Cli, QStringList{QStringLiteral("--check")} + Arguments, Input);
   }
 
@@ -89,8 +89,8 @@ class CliToolCheck : public ToolFolder {
         {QStringLiteral("--status"), QStringLiteral("--warn")},  // the last one wins
     };
     for (const QStringList& O : Options) {
-      const TToolRun Theirs = RunCoreutils(Checker, QStringList{QStringLiteral("-c")} + O + QStringList{ListName});
-      const TToolRun Mine = RunCheck(O + QStringList{ListName});
+      const ToolRun Theirs = RunCoreutils(Checker, QStringList{QStringLiteral("-c")} + O + QStringList{ListName});
+      const ToolRun Mine = RunCheck(O + QStringList{ListName});
       const std::string Label = O.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
       const bool TypeKnown = FindChecksumAlgorithmByFileName(ListName.toStdString()) != nullptr;
@@ -100,9 +100,9 @@ class CliToolCheck : public ToolFolder {
   }
 
   void ExpectToolVerdicts(const QString& Tool, const QStringList& CheckArguments, const QString& ListName) {
-    const TToolRun Theirs = RunTool(Folder, Tool, CheckArguments + QStringList{ListName});
-    const TToolRun Mine = RunCheck({ListName});
-    const std::vector<TCheckVerdict> Expected = ParseToolVerdicts(Theirs.Out + Theirs.Err);
+    const ToolRun Theirs = RunTool(Folder, Tool, CheckArguments + QStringList{ListName});
+    const ToolRun Mine = RunCheck({ListName});
+    const std::vector<CheckVerdict> Expected = ParseToolVerdicts(Theirs.Out + Theirs.Err);
     EXPECT_EQ(OurVerdicts(Mine), Expected) << Mine.Out.toStdString() << Mine.Err.toStdString();
     EXPECT_GT(std::count(Expected.begin(), Expected.end(), cvOK), 0);
     EXPECT_GT(std::count(Expected.begin(), Expected.end(), cvFailed), 0);
@@ -112,7 +112,7 @@ class CliToolCheck : public ToolFolder {
 };
 
 TEST_P(CliToolCheck, SpeaksLikeTheToolThatWroteTheList) {
-  const TToolCase& C = GetParam();
+  const ToolCase& C = GetParam();
   const QString Tool = QStandardPaths::findExecutable(QLatin1String(C.Tool));
   if (Tool.isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   WriteListWithJunk(C);
@@ -120,8 +120,8 @@ TEST_P(CliToolCheck, SpeaksLikeTheToolThatWroteTheList) {
   if (C.Checker == ckCoreutils) {
     ExpectCoreutilsReport(C.Tool, ListName);
   } else if (C.Checker == ckNamed) {
-    const TToolRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
-    const TToolRun Mine = RunCheck({ListName});
+    const ToolRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
+    const ToolRun Mine = RunCheck({ListName});
     const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
     EXPECT_EQ(ParseNamedVerdicts(Mine.Out, Mine.Err), Expected) << Mine.Out.toStdString() << Mine.Err.toStdString();
     EXPECT_EQ(Expected.size(), Kept.size() + 2);
@@ -137,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Tools, CliToolCheck, ::testing::ValuesIn(ToolCases()), 
 class CliOwnCheck : public CliToolCheck {};
 
 TEST_P(CliOwnCheck, SpeaksLikeTheToolThatReadsTheLayout) {
-  const TToolCase& C = GetParam();
+  const ToolCase& C = GetParam();
   const QString Checker = QStandardPaths::findExecutable(QLatin1String(C.Tool));
   if (Checker.isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   const QString Script = QStringLiteral("find . -type f -exec '%1' %2 {} + > ../list.tmp && mv ../list.tmp '%3'")
                              .arg(Cli, QLatin1String(C.WriteArgs), QLatin1String(C.ListName));
-  const TToolRun R = RunTool(Folder, QStringLiteral("sh"), {QStringLiteral("-c"), Script});
+  const ToolRun R = RunTool(Folder, QStringLiteral("sh"), {QStringLiteral("-c"), Script});
   ASSERT_EQ(R.Status, 0) << R.Err.constData();
   Damage();
   if (C.Checker == ckCoreutils)
@@ -153,10 +153,10 @@ TEST_P(CliOwnCheck, SpeaksLikeTheToolThatReadsTheLayout) {
 
 // Here Tool is the program that checks the list digestor-cli writes with WriteArgs.
 INSTANTIATE_TEST_SUITE_P(Digestor, CliOwnCheck,
-                         ::testing::Values(TToolCase{"sum", "md5sum", "--type MD5", "log.md5", ckCoreutils, true},
-                                           TToolCase{"sum_sha256", "sha256sum", "--type SHA256", "list", ckCoreutils},
-                                           TToolCase{"sfv", "cksfv", "--type CRC32 --format sfv --upper --header",
-                                                     "log.sfv", ckCksfv}),
+                         ::testing::Values(ToolCase{"sum", "md5sum", "--type MD5", "log.md5", ckCoreutils, true},
+                                           ToolCase{"sum_sha256", "sha256sum", "--type SHA256", "list", ckCoreutils},
+                                           ToolCase{"sfv", "cksfv", "--type CRC32 --format sfv --upper --header",
+                                                    "log.sfv", ckCksfv}),
                          ToolCaseName);
 
 // --- lists from elsewhere ---------------------------------------------------------
@@ -177,7 +177,7 @@ class CliCheckQuirks : public ::testing::Test {
     WriteRaw(Raw + "/sub/d.txt", "deeper");
     WriteRaw(Raw + "/\xff\xfe.bin", "not UTF-8");
   }
-  TToolRun Check(const QByteArray& List, const QStringList& Options = {}) {
+  ToolRun Check(const QByteArray& List, const QStringList& Options = {}) {
     WriteRaw(Raw + "/list", List);
     return RunTool(Dir.path(), Cli, QStringList{QStringLiteral("-c")} + Options + QStringList{QStringLiteral("list")});
   }
@@ -205,7 +205,7 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
   };
   for (const auto& C : Cases) {
     // --strict: not one of these lines counts as improperly formatted.
-    const TToolRun R = Check(C.List, {QStringLiteral("--strict")});
+    const ToolRun R = Check(C.List, {QStringLiteral("--strict")});
     EXPECT_EQ(R.Out, C.Out) << C.Label;
     EXPECT_EQ(R.Err, QByteArray()) << C.Label;
     EXPECT_EQ(R.Status, 0) << C.Label;
@@ -215,7 +215,7 @@ TEST_F(CliCheckQuirks, ListsFromOtherSystemsAndToolsPass) {
 // A name is the file of exactly that name, as for sha256sum: "sub\\d.txt" from a list
 // written on Windows is not sub/d.txt here.
 TEST_F(CliCheckQuirks, BackslashIsPartOfTheName) {
-  const TToolRun R = Check(Hex("deeper", QCryptographicHash::Sha256) + "  sub\\d.txt\n");
+  const ToolRun R = Check(Hex("deeper", QCryptographicHash::Sha256) + "  sub\\d.txt\n");
   EXPECT_EQ(R.Out, "sub\\d.txt: FAILED open or read\n");
   EXPECT_EQ(R.Err,
             "digestor-cli: 'sub\\d.txt': No such file or directory\n"
@@ -227,10 +227,10 @@ TEST_F(CliCheckQuirks, ListWhosePathIsNotUtf8) {
   ASSERT_EQ(::mkdir((Raw + "/d\xe9").constData(), 0755), 0);
   WriteRaw(Raw + "/d\xe9/a\xff", "abc");
   WriteRaw(Raw + "/d\xe9/l\xe9st", Hex("abc", QCryptographicHash::Md5) + "  a\xff\n");
-  const TNativeResult R = RunNative({QFile::encodeName(Cli), "-c", "--relative-to-list", "d\xe9/l\xe9st"}, Raw);
+  const NativeResult R = RunNative({QFile::encodeName(Cli), "-c", "--relative-to-list", "d\xe9/l\xe9st"}, Raw);
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, QByteArray("a\xff: OK\n"));
-  const TNativeResult Missing = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/n\xe9"}, Raw);
+  const NativeResult Missing = RunNative({QFile::encodeName(Cli), "-c", "d\xe9/n\xe9"}, Raw);
   EXPECT_EQ(Missing.Exit, 1);
   EXPECT_EQ(Missing.Err, QByteArray("digestor-cli: 'd'$'\\351''/n'$'\\351': No such file or directory\n"));
 }
@@ -249,7 +249,7 @@ TEST_F(CliCheckQuirks, TypeIsTakenFromTheOptionTagNameOrLength) {
       {"forced by an alias", {"--type", "RMD160"}, "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc  a.txt\n", 0},
   };
   for (const auto& C : Cases) {
-    const TToolRun R = Check(C.List, C.Options);
+    const ToolRun R = Check(C.List, C.Options);
     EXPECT_EQ(R.Status, C.Status) << C.Label << R.Out.toStdString() << R.Err.toStdString();
     EXPECT_EQ(R.Out, C.Status == 0 ? QByteArray("a.txt: OK\n") : QByteArray("a.txt: FAILED\n")) << C.Label;
   }
@@ -274,7 +274,7 @@ TEST_F(CliCheckQuirks, BadUsageExitsWithTwo) {
       {{"-c", "-j", "0", "list"}, "digestor-cli: bad number of jobs \"0\""},
   };
   for (const auto& C : Cases) {
-    const TToolRun R = RunTool(Dir.path(), Cli, C.Arguments);
+    const ToolRun R = RunTool(Dir.path(), Cli, C.Arguments);
     EXPECT_EQ(R.Status, 2) << C.Err.toStdString();
     EXPECT_EQ(R.Err, C.Err + " (see \"digestor-cli --help\")\n");
     EXPECT_TRUE(R.Out.isEmpty());
@@ -289,23 +289,23 @@ class CliCheckRuns : public CliCheckQuirks {
     CliCheckQuirks::SetUp();
     WriteRaw(Raw + "/bad.txt", "will change");
     WriteRaw(Raw + "/gone.txt", "will go");
-    const TToolRun R = RunTool(Dir.path(), QStringLiteral("sha256sum"),
-                               {QStringLiteral("a.txt"), QStringLiteral("bad.txt"), QStringLiteral("gone.txt")});
+    const ToolRun R = RunTool(Dir.path(), QStringLiteral("sha256sum"),
+                              {QStringLiteral("a.txt"), QStringLiteral("bad.txt"), QStringLiteral("gone.txt")});
     ASSERT_EQ(R.Status, 0);
     List = R.Out;
     WriteRaw(Raw + "/bad.txt", "changed");
     ASSERT_EQ(::unlink((Raw + "/gone.txt").constData()), 0);
   }
   // sha256sum started by its bare name, so that its messages begin with it.
-  TToolRun Reference(const QStringList& Arguments, const QByteArray& Input = {}) {
+  ToolRun Reference(const QStringList& Arguments, const QByteArray& Input = {}) {
     return RunTool(
         Dir.path(), QStringLiteral("sh"),
         QStringList{QStringLiteral("-c"), QStringLiteral("exec sha256sum \"$@\""), QStringLiteral("sh")} + Arguments,
         Input);
   }
   void ExpectSameReport(const QStringList& Arguments, const QByteArray& Input = {}) {
-    const TToolRun Theirs = Reference(Arguments, Input);
-    const TToolRun Mine = RunTool(Dir.path(), Cli, Arguments, Input);
+    const ToolRun Theirs = Reference(Arguments, Input);
+    const ToolRun Mine = RunTool(Dir.path(), Cli, Arguments, Input);
     const std::string Label = Arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
     EXPECT_EQ(Mine.Err.toStdString(), AsOurErrors(Theirs.Err, "sha256sum").toStdString()) << Label;
@@ -333,7 +333,7 @@ TEST_F(CliCheckRuns, SeveralListsEachReportedInTurn) {
 }
 
 // Counts the opens of a file while the check of a list runs, through inotify.
-int OpensDuringCheck(const QString& Folder, const QByteArray& File, const QStringList& Arguments, TToolRun& R) {
+int OpensDuringCheck(const QString& Folder, const QByteArray& File, const QStringList& Arguments, ToolRun& R) {
   const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   EXPECT_GE(Watch, 0);
   // Closes are watched too: inotify merges an event with an equal one just before it.
@@ -374,7 +374,7 @@ TEST_F(CliCheckRuns, EachFileIsReadOnceForTheLinesInFlightAndAgainOnlyForOtherCa
   };
   for (const auto& C : Cases) {
     WriteRaw(Raw + "/tagged", C.List);
-    TToolRun R;
+    ToolRun R;
     const int Opens = OpensDuringCheck(Dir.path(), Raw + "/a.txt", {QStringLiteral("-c"), QStringLiteral("tagged")}, R);
     EXPECT_EQ(R.Out, C.Out) << C.Label << R.Err.toStdString();
     EXPECT_EQ(Opens, C.Opens) << C.Label;
@@ -397,7 +397,7 @@ TEST_F(CliCheckRuns, EachFileOfManyIsReadWithItsOwnLinesType) {
   }
   WriteRaw(Raw + "/many", Many);
   for (const char* Jobs : {"1", "3", "16"}) {
-    const TToolRun R =
+    const ToolRun R =
         RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("-j"), Jobs, QStringLiteral("many")});
     EXPECT_EQ(R.Out, Expected) << "-j " << Jobs << R.Err.toStdString();
     EXPECT_EQ(R.Status, 0) << "-j " << Jobs;
@@ -412,7 +412,7 @@ TEST_F(CliCheckRuns, SignalsEndTheCheckWithTheLinesDecidedSoFar) {
     ASSERT_TRUE(Big.resize(qint64(4) << 30));
   }
   WriteRaw(Raw + "/slow", "da853b0d3f88d99b30283a69e6ded6bb  a.txt\n00000000000000000000000000000000  big.bin\n");
-  for (const TSignalCase& C : SignalCases) {
+  for (const SignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(Cli, {QStringLiteral("-c"), QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("slow")});

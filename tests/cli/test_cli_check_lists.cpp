@@ -4,8 +4,8 @@
 // never matched by a namesake, standard input named in a list, our headed sum files,
 // coreutils' texts, several jobs; then what only we do (sizes the list gives, algorithms
 // we lack, --check-embedded against rhash), and lists that never end.
-#include "ChecksumTools.h"
-#include "NativeProcess.h"
+#include "checksum_tools.h"
+#include "native_process.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -38,13 +38,13 @@ class CliCheckLists : public ::testing::Test {
 
   // Program's standard output and standard error through one stream, run in Folder
   // (relative to the test's folder) by its bare name, so that its messages begin with it.
-  TToolRun OneStream(const QString& Program, const QStringList& Arguments, const QByteArray& Input = {},
-                     const QString& Folder = {}) {
+  ToolRun OneStream(const QString& Program, const QStringList& Arguments, const QByteArray& Input = {},
+                    const QString& Folder = {}) {
     return RunTool(Folder.isEmpty() ? Dir.path() : Dir.filePath(Folder), QStringLiteral("sh"),
                    QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 2>&1"), Program} + Arguments,
                    Input);
   }
-  TToolRun Ours(const QStringList& Arguments, const QByteArray& Input = {}, const QString& Folder = {}) {
+  ToolRun Ours(const QStringList& Arguments, const QByteArray& Input = {}, const QString& Folder = {}) {
     return OneStream(Cli, Arguments, Input, Folder);
   }
   // sha256sum's words with our program's name at the start of its messages; where the
@@ -62,8 +62,8 @@ class CliCheckLists : public ::testing::Test {
   // The same report as sha256sum's, through one stream, and the same exit status.
   void ExpectLikeSha256sum(const QStringList& Arguments, const QByteArray& Input = {}, const std::string& Label = {},
                            const QStringList& OurExtra = {}, const QString& TheirFolder = {}) {
-    const TToolRun Theirs = OneStream(QStringLiteral("sha256sum"), Arguments, Input, TheirFolder);
-    const TToolRun Mine = Ours(OurExtra + Arguments, Input);
+    const ToolRun Theirs = OneStream(QStringLiteral("sha256sum"), Arguments, Input, TheirFolder);
+    const ToolRun Mine = Ours(OurExtra + Arguments, Input);
     const bool TypeKnown =
         Arguments.contains(QStringLiteral("SHA256SUMS")) || OurExtra.contains(QStringLiteral("--type"));
     EXPECT_EQ(Mine.Out.toStdString(), AsOurs(Theirs.Out, TypeKnown).toStdString()) << Label;
@@ -81,20 +81,20 @@ TEST_F(CliCheckLists, NamesAreFoundFromTheCurrentFolderOrWithAnOptionFromTheList
   MakeFolder("sums");
   Write("iso/x.iso", "data\n");
   Write("iso/y.iso", "more data\n");
-  const TToolRun Made = RunTool(Dir.path(), QStringLiteral("sha256sum"), {"iso/x.iso", Dir.filePath("iso/y.iso")});
+  const ToolRun Made = RunTool(Dir.path(), QStringLiteral("sha256sum"), {"iso/x.iso", Dir.filePath("iso/y.iso")});
   ASSERT_EQ(Made.Status, 0);
   Write("sums/SHA256SUMS", Made.Out);  // one relative name, one absolute
   Write("iso/SUMS", Sha256("data\n") + "  x.iso\n" + Sha256("more data\n") + "  y.iso\n");
 
   ExpectLikeSha256sum({"-c", "sums/SHA256SUMS"}, {}, "from the current folder");
   {
-    const TToolRun R = Ours({"-c", "sums/SHA256SUMS"});
+    const ToolRun R = Ours({"-c", "sums/SHA256SUMS"});
     EXPECT_EQ(R.Out, "iso/x.iso: OK\n" + Raw + "/iso/y.iso: OK\n");
   }
   ExpectLikeSha256sum({"-c", "iso/SUMS"}, {}, "a list beside its files, checked from elsewhere");
   // --relative-to-list: as sha256sum run in the list's folder.
-  const TToolRun Theirs = OneStream(QStringLiteral("sha256sum"), {"-c", "SUMS"}, {}, QStringLiteral("iso"));
-  const TToolRun Mine = Ours({"-c", "--relative-to-list", "iso/SUMS"});
+  const ToolRun Theirs = OneStream(QStringLiteral("sha256sum"), {"-c", "SUMS"}, {}, QStringLiteral("iso"));
+  const ToolRun Mine = Ours({"-c", "--relative-to-list", "iso/SUMS"});
   EXPECT_EQ(Mine.Out, "x.iso: OK\ny.iso: OK\n");
   EXPECT_EQ(Mine.Out, Theirs.Out);
   EXPECT_EQ(Mine.Status, 0);
@@ -111,14 +111,14 @@ TEST_F(CliCheckLists, ALoneDigestIsOfTheFileBesideItsList) {
   Write("iso/x.iso", "data\n");
   Write("x.iso", "a namesake in the current folder\n");
   Write("iso/x.iso.sha256", Sha256("data\n") + "\n");
-  const TToolRun Rhash = RunTool(Dir.path(), QStringLiteral("rhash"), {"-c", "iso/x.iso.sha256"});
+  const ToolRun Rhash = RunTool(Dir.path(), QStringLiteral("rhash"), {"-c", "iso/x.iso.sha256"});
   ASSERT_EQ(Rhash.Status, 0) << Rhash.Out.toStdString();
   for (const QStringList& Extra : {QStringList{}, QStringList{"--relative-to-list"}}) {
-    const TToolRun R = Ours(QStringList{"-c"} + Extra + QStringList{"iso/x.iso.sha256"});
+    const ToolRun R = Ours(QStringList{"-c"} + Extra + QStringList{"iso/x.iso.sha256"});
     EXPECT_EQ(R.Out, "x.iso: OK\n") << Extra.join(' ').toStdString();
     EXPECT_EQ(R.Status, 0);
   }
-  const TToolRun Inside = Ours({"-c", "x.iso.sha256"}, {}, QStringLiteral("iso"));
+  const ToolRun Inside = Ours({"-c", "x.iso.sha256"}, {}, QStringLiteral("iso"));
   EXPECT_EQ(Inside.Out, "x.iso: OK\n");
 }
 
@@ -185,13 +185,13 @@ TEST_F(CliCheckLists, XxhsumsStdinNameIsStandardInput) {
   const QString Xxhsum = QStandardPaths::findExecutable(QStringLiteral("xxhsum"));
   if (Xxhsum.isEmpty()) GTEST_SKIP() << "xxhsum is not installed";
   const QByteArray Data = "piped data\n";
-  const TToolRun Made = RunTool(Dir.path(), Xxhsum, {QStringLiteral("-H2"), QStringLiteral("-")}, Data);
+  const ToolRun Made = RunTool(Dir.path(), Xxhsum, {QStringLiteral("-H2"), QStringLiteral("-")}, Data);
   ASSERT_EQ(Made.Status, 0);
   ASSERT_TRUE(Made.Out.endsWith("  stdin\n")) << Made.Out.toStdString();
   Write("list", Made.Out);
   for (const QByteArray& Input : {Data, QByteArray("other data\n")}) {
-    const TToolRun Theirs = RunTool(Dir.path(), Xxhsum, {QStringLiteral("-c"), QStringLiteral("list")}, Input);
-    const TToolRun Mine = RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("list")}, Input);
+    const ToolRun Theirs = RunTool(Dir.path(), Xxhsum, {QStringLiteral("-c"), QStringLiteral("list")}, Input);
+    const ToolRun Mine = RunTool(Dir.path(), Cli, {QStringLiteral("-c"), QStringLiteral("list")}, Input);
     EXPECT_EQ(Mine.Out, Theirs.Out.left(Theirs.Out.indexOf('\n') + 1));
     EXPECT_EQ(Mine.Status, Theirs.Status);
   }
@@ -202,7 +202,7 @@ TEST_F(CliCheckLists, XxhsumsStdinNameIsStandardInput) {
 TEST_F(CliCheckLists, OurHeadedSumFilePassesSha256sumStrict) {
   Write("a.txt", "abc");
   Write("b.txt", "def");
-  const TToolRun Made = RunTool(Dir.path(), Cli, {"--type", "SHA256", "--header", "a.txt", "b.txt"});
+  const ToolRun Made = RunTool(Dir.path(), Cli, {"--type", "SHA256", "--header", "a.txt", "b.txt"});
   ASSERT_EQ(Made.Status, 0);
   ASSERT_TRUE(Made.Out.startsWith("# Generated by Digestor")) << Made.Out.toStdString();
   Write("list", Made.Out);
@@ -273,7 +273,7 @@ TEST_F(CliCheckLists, ASizeTheListGivesMustBeTheFilesSize) {
   };
   for (const auto& C : Cases) {
     Write("list", C.List);
-    const TToolRun R = Ours({"-c", "list"});
+    const ToolRun R = Ours({"-c", "list"});
     EXPECT_EQ(R.Out, C.Out) << C.List.toStdString();
     EXPECT_EQ(R.Status, C.Status);
   }
@@ -284,7 +284,7 @@ TEST_F(CliCheckLists, AlgorithmsWeLackAreToldOnceAndAreNoFormatFault) {
   const QByteArray Sha3 = QCryptographicHash::hash("abc", QCryptographicHash::Sha3_384).toHex();
   Write("list", "SHA3-384 (a.txt) = " + Sha3 + "\n" + Sha256("abc") + "  a.txt\nSHA3-384 (b) = " + Sha3 + "\n");
   for (const QStringList& O : {QStringList{}, QStringList{"--strict"}}) {
-    const TToolRun R = Ours(QStringList{"-c"} + O + QStringList{"list"});
+    const ToolRun R = Ours(QStringList{"-c"} + O + QStringList{"list"});
     EXPECT_EQ(R.Out, "digestor-cli: list: 1: SHA3-384 checksums are not supported\na.txt: OK\n");
     EXPECT_EQ(R.Status, 0);
   }
@@ -315,8 +315,8 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   for (const auto& F : Files) Write(F.Name, F.Data);
   Write("shows/plain.avi", Good);
   ::unlink((Raw + "/probe").constData());
-  const TToolRun Mine = Ours({"--check-embedded", "shows"});
-  const TToolRun Theirs = OneStream(QStringLiteral("rhash"), {"--check-embedded", "-r", "shows"});
+  const ToolRun Mine = Ours({"--check-embedded", "shows"});
+  const ToolRun Theirs = OneStream(QStringLiteral("rhash"), {"--check-embedded", "-r", "shows"});
   for (const auto& F : Files) {
     const bool MineOk = Mine.Out.contains("\n" + F.Name + ": OK\n") || Mine.Out.startsWith(F.Name + ": OK\n");
     const bool MineFailed = Mine.Out.contains(F.Name + ": FAILED\n");
@@ -340,7 +340,7 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
   EXPECT_EQ(Mine.Status, 1);
   EXPECT_EQ(Mine.Status, Theirs.Status);
   EXPECT_EQ(Ours({"--check-embedded", "shows/good [" + QString::fromLatin1(Crc(Good).toUpper()) + "].mkv"}).Status, 0);
-  const TToolRun None = Ours({"--check-embedded", "shows/plain.avi"});
+  const ToolRun None = Ours({"--check-embedded", "shows/plain.avi"});
   EXPECT_EQ(None.Out,
             "digestor-cli: shows/plain.avi: no CRC-32 in the name\n"
             "digestor-cli: no file with a CRC-32 in its name\n");
@@ -352,7 +352,7 @@ TEST_F(CliCheckLists, EmbeddedCrcsAreCheckedLikeRhashChecksThem) {
 // A FIFO no one writes keeps the list's reader waiting; the signal still ends the run.
 TEST_F(CliCheckLists, ASignalEndsTheCheckOfAListNoOneWrites) {
   ASSERT_EQ(::mkfifo((Raw + "/fifo").constData(), 0600), 0);
-  for (const TSignalCase& C : SignalCases) {
+  for (const SignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(Cli, {QStringLiteral("-c"), QStringLiteral("fifo")});
@@ -378,7 +378,7 @@ long PeakKiB(qint64 Pid) {
 TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
   Write("x", "data\n");
   const QByteArray Lines[] = {Sha256("data\n") + "  x", "y"};
-  for (const TSignalCase& C : SignalCases)
+  for (const SignalCase& C : SignalCases)
     for (const QByteArray& Line : Lines) {
       QProcess Yes, P;
       Yes.setStandardOutputProcess(&P);
@@ -426,7 +426,7 @@ TEST_F(CliCheckLists, JobsTheAddressSpaceCannotHoldAreLeftOut) {
   Write("list", List);
   for (const char* Jobs : {"32", "64", "256"})
     for (int Run = 0; Run < 3; ++Run) {
-      const TToolRun R =
+      const ToolRun R =
           OneStream(QStringLiteral("prlimit"), {QStringLiteral("--as=1000000000"), Cli, QStringLiteral("-j"),
                                                 QLatin1String(Jobs), QStringLiteral("-c"), QStringLiteral("list")});
       SCOPED_TRACE(Jobs);

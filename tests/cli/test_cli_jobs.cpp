@@ -1,7 +1,7 @@
 // digestor-cli hashing several files at once: the lines keep the order of the paths and of
 // the folder search whatever the jobs, failures included; the number of jobs.
-#include "NativeProcess.h"
-#include "uCliRun.h"
+#include "cli_run.h"
+#include "native_process.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -15,7 +15,7 @@
 
 namespace {
 
-TNativeResult RunCli(const QStringList& Args, const QString& WorkDir) {
+NativeResult RunCli(const QStringList& Args, const QString& WorkDir) {
   std::vector<QByteArray> Argv{QByteArrayLiteral(DIGESTOR_CLI)};
   for (const QString& A : Args) Argv.push_back(QFile::encodeName(A));
   return RunNative(Argv, QFile::encodeName(WorkDir));
@@ -57,12 +57,11 @@ class CliJobs : public ::testing::Test {
 
 TEST_F(CliJobs, LinesKeepTheOrderOfOneJob) {
   WriteTree(300);
-  const TNativeResult One =
-      RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
+  const NativeResult One = RunCli({"--jobs", "1", "--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
   ASSERT_EQ(One.Exit, 0) << One.Err.toStdString();
   ASSERT_EQ(One.Out.count('\n'), 300);
   for (const QStringList& Jobs : {QStringList{"--jobs", "8"}, QStringList{"-j", "3"}, QStringList{"--jobs=15"}}) {
-    const TNativeResult Many =
+    const NativeResult Many =
         RunCli(Jobs + QStringList{"--compute", "MD5,SHA1,CRC32", "--type", "SHA1", "tree"}, Dir.path());
     EXPECT_EQ(Many.Exit, 0) << Many.Err.toStdString();
     EXPECT_EQ(Many.Out, One.Out) << Jobs.join(' ').toStdString();
@@ -76,12 +75,12 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
   Write("b", 300000, Random);
   ASSERT_EQ(::symlink("nowhere", QFile::encodeName(Dir.filePath("tree/d1/dangling")).constData()), 0);
   const QStringList Paths{"a", "missing", "tree", "/proc/self/mem", "b", "tree/d2", "a"};
-  const TNativeResult One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
+  const NativeResult One = RunCli(QStringList{"-j", "1", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(One.Exit, 1);
   EXPECT_TRUE(One.Err.contains("digestor-cli: File not found: missing")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("dangling")) << One.Err.toStdString();
   EXPECT_TRUE(One.Err.contains("/proc/self/mem")) << One.Err.toStdString();
-  const TNativeResult Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());
+  const NativeResult Many = RunCli(QStringList{"-j", "8", "--type", "MD5"} + Paths, Dir.path());
   EXPECT_EQ(Many.Exit, 1);
   EXPECT_EQ(Many.Out, One.Out);
   EXPECT_EQ(SortedLines(Many.Err), SortedLines(One.Err));
@@ -92,7 +91,7 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
 }
 
 TEST(CliJobCount, GivenOrChosenFromTheFilesAndCores) {
-  TCliOptions O;
+  CliOptions O;
   O.Jobs = 3;
   O.Paths = {"x"};
   EXPECT_EQ(CliJobCount(O), 3);
@@ -124,7 +123,7 @@ TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
                {{"--jobs=-3", "x"}, 0, "bad number of jobs \"-3\""},
                {{"x", "-j"}, 0, "option \"-j\" needs a value"}};
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     const bool Ok = ParseCliOptions(C.Args, O, E);
     EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.size();

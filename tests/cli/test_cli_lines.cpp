@@ -1,7 +1,7 @@
 // The output's lines as the run writes them: in order, at once, and nothing for a
 // failed file or a name SFV cannot hold.
-#include "uCliLines.h"
-#include "uPathCodec.h"
+#include "cli_lines.h"
+#include "path_codec.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryFile>
@@ -28,8 +28,8 @@ class CliLines : public ::testing::Test {
     if (Md5) R->HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
     return R;
   }
-  TCliOptions Parsed(const std::vector<std::string>& Args) {
-    TCliOptions O;
+  CliOptions Parsed(const std::vector<std::string>& Args) {
+    CliOptions O;
     std::string E;
     EXPECT_TRUE(ParseCliOptions(Args, O, E)) << E;
     return O;
@@ -41,7 +41,7 @@ class CliLines : public ::testing::Test {
 }  // namespace
 
 TEST_F(CliLines, EachLineIsWrittenAsSoonAsItsFileIsDone) {
-  TCliOutput Output(Handle, false);
+  CliOutput Output(Handle, false);
   TCliLines Lines(Parsed({"--type", "md5", "x"}), Output);
   ASSERT_TRUE(Lines.Begin());
   EXPECT_EQ(Written(), QByteArray());  // no header by default
@@ -56,7 +56,7 @@ TEST_F(CliLines, EachLineIsWrittenAsSoonAsItsFileIsDone) {
 }
 
 TEST_F(CliLines, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
-  TCliOutput Output(Handle, false);
+  CliOutput Output(Handle, false);
   TCliLines Lines(Parsed({"--type", "md5", "--format", "sfv", "--header", "--crlf", "x"}), Output);
   ASSERT_TRUE(Lines.Begin());
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("b\nc"), "bb")));
@@ -73,7 +73,7 @@ TEST_F(CliLines, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
 TEST_F(CliLines, AFailedOutputStopsTheLines) {
   ::close(Handle);
   Handle = ::open("/dev/full", O_WRONLY);
-  TCliOutput Output(Handle, false);
+  CliOutput Output(Handle, false);
   TCliLines Lines(Parsed({"--type", "md5", "x"}), Output);
   EXPECT_TRUE(Lines.Begin());  // nothing to write yet
   EXPECT_FALSE(Lines.Add(*Record(QStringLiteral("a"), "aa")));

@@ -1,5 +1,5 @@
-#include "uCliOptions.h"
-#include "uHashList.h"
+#include "cli_options.h"
+#include "hash_list.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 namespace {
 using Arguments = std::vector<std::string>;
-bool Parse(const Arguments& Args, TCliOptions& O, std::string& E) { return ParseCliOptions(Args, O, E); }
+bool Parse(const Arguments& Args, CliOptions& O, std::string& E) { return ParseCliOptions(Args, O, E); }
 std::string Joined(const Arguments& Args) {
   std::string Text;
   for (const std::string& A : Args) Text += (Text.empty() ? "" : " ") + A;
@@ -19,7 +19,7 @@ std::string Joined(const Arguments& Args) {
 }  // namespace
 
 TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
-  TCliOptions O;
+  CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"file"}, O, E));
   EXPECT_EQ(O.WrittenType, htSHA256);
@@ -50,7 +50,7 @@ TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
       {{"--type", "sha256", "--compute", "every", "x"}, htSHA256, EveryHashType()},
   };
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     const std::string Label = Joined(C.Args);
     ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
@@ -60,7 +60,7 @@ TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
 }
 
 TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
-  TCliOptions O;
+  CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type", "RipeMD160", "--format", "sfv", "--upper", "--full-path", "a", "b"}, O, E));
   EXPECT_EQ(O.WrittenType, htRIPEMD160);
@@ -135,14 +135,14 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(CliHashType(C.Name), C.Type) << C.Name;
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     EXPECT_EQ(Parse({std::string("--type=") + C.Name, "x"}, O, E), C.Type != htNone) << C.Name;
     if (C.Type != htNone) {
       EXPECT_EQ(O.WrittenType, C.Type);
     }
   }
-  TCliOptions O;
+  CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E;
   EXPECT_EQ(O.WrittenType, htNone);
@@ -163,7 +163,7 @@ TEST(CliOptions, LayoutOptionsAndStandardInput) {
       {{"--", "--header", "-"}, false, false, false, false, {"--header", "-"}},
   };
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args) << ": " << E;
     EXPECT_EQ(O.Header, C.Header);
@@ -186,7 +186,7 @@ TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
       {{"--type", "MD5", "--", "-h", "--help", "--version"}, false, false, {"-h", "--help", "--version"}},
   };
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args);
     EXPECT_EQ(O.Help, C.Help);
@@ -225,7 +225,7 @@ TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
       {{"--check", "--type", "SM3"}, "SM3 checksums are not supported"},
   };
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     EXPECT_FALSE(Parse(C.Args, O, E)) << Joined(C.Args);
     EXPECT_EQ(E, C.Error) << Joined(C.Args);
@@ -236,7 +236,7 @@ TEST(CliOptions, BadUsageSaysWhatIsWrongInOneLine) {
 }
 
 TEST(CliOptions, WriterFollowsTheLayoutOptions) {
-  TCliOptions O;
+  CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type", "md5", "x"}, O, E));
   TVerificationWriter W;
@@ -259,7 +259,7 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
 TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
   const struct {
     Arguments Args;
-    TCheckVerbosity Verbosity;
+    CheckVerbosity Verbosity;
     bool IgnoreMissing, Strict;
     THashType Type;
     Arguments Paths;
@@ -274,7 +274,7 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
       {{"-c", "--type", "auto", "a"}, cbNormal, false, false, htNone, {"a"}},
   };
   for (const auto& C : Cases) {
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     const std::string Label = Joined(C.Args);
     ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
@@ -386,7 +386,7 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
     }
     for (const std::string& Name : {Plain, Lower, Upper, Dressed + '-'}) {
       EXPECT_EQ(CliHashType(Name), C.Type) << Name;
-      TCliOptions O;
+      CliOptions O;
       std::string E;
       ASSERT_TRUE(Parse({"--type=" + Name, "x"}, O, E)) << Name << ": " << E;
       EXPECT_EQ(O.WrittenType, C.Type) << Name;
@@ -424,7 +424,7 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
   for (const auto& C : CheckOnly) {
     const std::string Name = C.Name;
     EXPECT_EQ(CliHashType(Name), htNone) << C.Name;
-    TCliOptions O;
+    CliOptions O;
     std::string E;
     EXPECT_FALSE(Parse({"--type=" + Name, "x"}, O, E)) << C.Name;
     EXPECT_EQ(Parse({"--check", "--type=" + Name}, O, E), C.Type != htNone) << C.Name;

@@ -1,7 +1,7 @@
 // digestor-cli as a process: names as bytes on the command line and in the output,
 // output that cannot be written, options after "--", standard descriptors and signals.
-#include "NativeProcess.h"
-#include "uCliProcess.h"
+#include "cli_process.h"
+#include "native_process.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ class CliProcess : public ::testing::Test {
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
   }
-  TNativeResult Run(std::vector<QByteArray> Args, TNativeStdout Stdout = TNativeStdout::nsPipe) {
+  NativeResult Run(std::vector<QByteArray> Args, NativeStdout Stdout = NativeStdout::nsPipe) {
     Args.insert(Args.begin(), Cli);
     return RunNative(Args, Root(), Stdout);
   }
@@ -50,10 +50,10 @@ TEST_F(CliProcess, NamesThatAreNotUtf8KeepTheirBytesAndTheirOwnDigests) {
   Write("\xff\xfe.bin", "two bad bytes");
   ASSERT_EQ(::mkdir((Root() + "/sub\xe9").constData(), 0755), 0);
   Write("sub\xe9/in\xff", "inside");
-  const TNativeResult R =
+  const NativeResult R =
       Run({"--type", "MD5", "--bare-names", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9"});
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
-  TNativeResult Reference =
+  NativeResult Reference =
       RunNative({"md5sum", "caf\xe9", "caf\xef\xbf\xbd", "\xff\xfe.bin", "sub\xe9/in\xff"}, Root());
   Reference.Out.replace("  sub\xe9/", "  ");  // bare names
   ASSERT_EQ(Reference.Exit, 0);
@@ -81,10 +81,10 @@ TEST_F(CliProcess, ListsOfTheNewerTypesPassTheirTools) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Type);
     if (QStandardPaths::findExecutable(QLatin1String(C.Tool)).isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
-    const TNativeResult R = Run({"--type", C.Type, "a.txt", "b c.bin", "empty"});
+    const NativeResult R = Run({"--type", C.Type, "a.txt", "b c.bin", "empty"});
     ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
     Write("list", R.Out);
-    const TNativeResult Theirs = RunNative({C.Tool, "-c", "list"}, Root());
+    const NativeResult Theirs = RunNative({C.Tool, "-c", "list"}, Root());
     EXPECT_EQ(Theirs.Exit, 0) << R.Out.toStdString() << Theirs.Out.toStdString() << Theirs.Err.toStdString();
     EXPECT_EQ(Theirs.Out, QByteArray("a.txt: OK\nb c.bin: OK\nempty: OK\n")) << R.Out.toStdString();
   }
@@ -94,25 +94,25 @@ TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
   Write("a.txt", "abc");
   Write("list", "900150983cd24fb0d6963f7d28e17f72  a.txt\n");
   const struct {
-    TNativeStdout Stdout;
+    NativeStdout Stdout;
     std::vector<QByteArray> Args;
     const char* Message;
   } Cases[] = {
-      {TNativeStdout::nsDevFull, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: No space left on device\n"},
-      {TNativeStdout::nsClosed, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: Bad file descriptor\n"},
-      {TNativeStdout::nsDevFull, {"--help"}, "digestor-cli: write error: No space left on device\n"},
-      {TNativeStdout::nsClosed, {"--version"}, "digestor-cli: write error: Bad file descriptor\n"},
-      {TNativeStdout::nsDevFull, {"-c", "list"}, "digestor-cli: write error: No space left on device\n"},
-      {TNativeStdout::nsClosed, {"--check", "list"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {NativeStdout::nsDevFull, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: No space left on device\n"},
+      {NativeStdout::nsClosed, {"--type", "MD5", "a.txt"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {NativeStdout::nsDevFull, {"--help"}, "digestor-cli: write error: No space left on device\n"},
+      {NativeStdout::nsClosed, {"--version"}, "digestor-cli: write error: Bad file descriptor\n"},
+      {NativeStdout::nsDevFull, {"-c", "list"}, "digestor-cli: write error: No space left on device\n"},
+      {NativeStdout::nsClosed, {"--check", "list"}, "digestor-cli: write error: Bad file descriptor\n"},
   };
   for (const auto& C : Cases) {
-    const TNativeResult R = Run(C.Args, C.Stdout);
+    const NativeResult R = Run(C.Args, C.Stdout);
     EXPECT_EQ(R.Exit, 1) << C.Message;
     EXPECT_TRUE(R.Err.endsWith(C.Message)) << R.Err.toStdString();
   }
   // --status writes nothing, so nothing is lost: the exit status of md5sum.
-  const TNativeResult Status = Run({"--check", "--status", "list"}, TNativeStdout::nsClosed);
-  const TNativeResult Reference = RunNative({"sh", "-c", "exec md5sum -c --status \"$0\" >&-", "list"}, Root());
+  const NativeResult Status = Run({"--check", "--status", "list"}, NativeStdout::nsClosed);
+  const NativeResult Reference = RunNative({"sh", "-c", "exec md5sum -c --status \"$0\" >&-", "list"}, Root());
   EXPECT_EQ(Reference.Exit, 0) << Reference.Err.toStdString();
   EXPECT_EQ(Status.Exit, Reference.Exit) << Status.Err.toStdString();
   EXPECT_EQ(Status.Err, Reference.Err);
@@ -121,19 +121,19 @@ TEST_F(CliProcess, OutputThatCannotBeWrittenEndsWithStatusOne) {
 TEST_F(CliProcess, AfterTheEndOfOptionsHelpIsAFileName) {
   Write("-h", "not help");
   Write("--help", "not help either");
-  const TNativeResult R = Run({"--type", "MD5", "--", "-h", "--help"});
+  const NativeResult R = Run({"--type", "MD5", "--", "-h", "--help"});
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   EXPECT_FALSE(R.Out.contains("Usage"));
   EXPECT_TRUE(R.Out.contains(Md5Hex("not help") + "  -h"));
   EXPECT_TRUE(R.Out.contains(Md5Hex("not help either") + "  --help"));
-  const TNativeResult Help = Run({"--type", "MD5", "-h", "--", "x"});
+  const NativeResult Help = Run({"--type", "MD5", "-h", "--", "x"});
   EXPECT_EQ(Help.Exit, 0);
   EXPECT_TRUE(Help.Out.startsWith("Usage: digestor-cli"));
 }
 
 TEST_F(CliProcess, UnknownOptionIsBadUsageNotAPath) {
   Write("-x", "a file named like an option");
-  const TNativeResult R = Run({"-x"});
+  const NativeResult R = Run({"-x"});
   EXPECT_EQ(R.Exit, 2);
   EXPECT_EQ(R.Err, QByteArray("digestor-cli: unknown option \"-x\" (see \"digestor-cli --help\")\n"));
   EXPECT_TRUE(R.Out.isEmpty());
@@ -144,11 +144,11 @@ TEST(CliDescriptors, ClosedStandardDescriptorsAreReservedAndRemembered) {
   if (Child == 0) {
     ::close(0);
     ::close(1);
-    const TStandardDescriptors Reserved = ReserveStandardDescriptors();
+    const StandardDescriptors Reserved = ReserveStandardDescriptors();
     const int Next = ::open("/dev/null", O_RDONLY);
     const bool Ok = Reserved.Closed[0] && Reserved.Closed[1] && !Reserved.Closed[2] && ::fcntl(0, F_GETFD) != -1 &&
                     ::fcntl(1, F_GETFD) != -1 && Next > 2;
-    TCliOutput Output(1, Reserved.Closed[1]);
+    CliOutput Output(1, Reserved.Closed[1]);
     ::_exit(Ok && !Output.Write("x") && Output.Failed() ? 0 : 1);
   }
   int Status = 0;
@@ -164,7 +164,7 @@ TEST_F(CliProcess, SignalsEndTheRunWithTheirExitStatus) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     ASSERT_TRUE(F.resize(qint64(8) << 30));
   }
-  for (const TSignalCase& C : SignalCases) {
+  for (const SignalCase& C : SignalCases) {
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(QString::fromUtf8(Cli), {QStringLiteral("--type"), QStringLiteral("MD2"), QStringLiteral("big.bin")});
@@ -269,7 +269,7 @@ TEST_F(CliProcess, SignalsEndEveryWaitWithTheLinesWrittenSoFar) {
       {"a long queue", {"--type", "md2", "big"}, true, 32 + 2 + 6 + 1},
   };
   for (const auto& C : Cases) {
-    for (const TSignalCase& S : SignalCases) {
+    for (const SignalCase& S : SignalCases) {
       SCOPED_TRACE(std::string(C.Wait) + ", signal " + std::to_string(S.Signal));
       int Pipe[2];
       ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC), 0);

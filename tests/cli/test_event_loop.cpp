@@ -1,9 +1,9 @@
 // digestor-cli's event loop: posted calls from other threads, one wake for many of them,
 // timers that leave the loop its turn, hash controllers served by their deliveries, and
 // a signal that ends a wait with nothing else to do.
+#include "cli_process.h"
 #include "event_loop.h"
-#include "uCliProcess.h"
-#include "uHashController.h"
+#include "hash_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +71,10 @@ TEST(EventLoop, ZeroDelayTimersLeaveTheLoopItsTurnAndCanBeCancelled) {
 // Several controllers over one queue, as --jobs makes them: every file is reported done
 // on the loop's thread, and the loop is woken once per batch, far less often than the
 // notifications it handles.
-class Counting final : public THashControllerListener {
+class Counting final : public HashControllerListener {
  public:
   Counting(EventLoop& loop, int files) : loop_(loop), files_(files) {}
-  void HandleWorkerNotification(const TWorkerNotice&, THashFile*) override {
+  void HandleWorkerNotification(const WorkerNotice&, THashFile*) override {
     EXPECT_EQ(std::this_thread::get_id(), loop_thread_);
     ++notifications_;
   }
@@ -138,7 +138,7 @@ TEST(EventLoopDeathTest, ASignalEndsAWaitThatHasNothingElseToDo) {
         {
           ::alarm(10);  // a wait that no signal ends dies of SIGALRM instead
           EventLoop loop;
-          TCliSignals handlers(loop, [&loop](int received) { loop.Quit(TCliSignals::ExitStatus(received)); });
+          CliSignals handlers(loop, [&loop](int received) { loop.Quit(CliSignals::ExitStatus(received)); });
           std::thread sender([signal] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ::kill(::getpid(), signal);

@@ -1,6 +1,6 @@
 // The ring that holds the check's lines and reads in flight: items keep their numbers and
 // contents through wrapping and growing, against a deque doing the same.
-#include "uCliCheck.h"
+#include "cli_check.h"
 
 #include <gtest/gtest.h>
 #include <deque>

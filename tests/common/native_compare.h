@@ -1,9 +1,9 @@
 // The core gives paths and digests as bytes (std::string); the tests of the worker and the
-// controller make their files with Qt and carry the names in QStrings (uPathCodec.h). A
+// controller make their files with Qt and carry the names in QStrings (path_codec.h). A
 // comparison of the two compares the bytes the carried name stands for, exactly.
 #pragma once
 
-#include "uPathCodec.h"
+#include "path_codec.h"
 
 #include <QString>
 #include <string>

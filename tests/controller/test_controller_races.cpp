@@ -2,7 +2,7 @@
 // the moment the worker takes a file (also from inside a notification), Skip, Cancel, and
 // ending the controller while busy. Under AddressSanitizer and ThreadSanitizer nothing may
 // be reported, and the controller's books must balance after every notification.
-#include "ControllerRecorder.h"
+#include "controller_recorder.h"
 #include "qt_delivery.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
   int Lives = 0;
   while (Clock.elapsed() < 3000 || Lives < 2) {
     ++Lives;
-    TControllerRecorder Recorder;
+    ControllerRecorder Recorder;
     auto Controller = std::make_unique<THashController>(Queue, Mode);
     AttachQtDelivery(*Controller);
     int StartedAtClear = 0;
@@ -55,7 +55,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
       StartedAtClear = Recorder.CountOf(wnFileStarted);
     };
     bool ClearInside = false;
-    Recorder.OnNotification = [&](const TSeenNotice& N) {
+    Recorder.OnNotification = [&](const SeenNotice& N) {
       const int Started = Recorder.CountOf(wnFileStarted);
       if (Mode == THashController::lmKeep) {
         ASSERT_EQ(Controller->FileLog().Count(), Started - StartedAtClear);
@@ -90,7 +90,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
       ASSERT_TRUE(
           RunUntil([&] { return Queue.Count() == 0 && !Controller->Active() && !Controller->CurrentRecord(); }));
     }
-    for (const TDoneFile& D : Recorder.Done) EXPECT_TRUE(Files.contains(D.Path));
+    for (const DoneFile& D : Recorder.Done) EXPECT_TRUE(Files.contains(D.Path));
     // Ending while the worker is in the middle of a file.
     for (const QString& F : Files) Queue.Push(Native(F));
     SpinUntil([&] { return Controller->Active(); }, 500);

@@ -1,7 +1,7 @@
 // The hash controller without a window: the log filled from the worker's values, files
 // done in order, Clear Log at any moment, the mode without a log, batched notifications
 // handled in slices, Skip, Cancel, the compare modes and ending while busy.
-#include "ControllerRecorder.h"
+#include "controller_recorder.h"
 #include "qt_delivery.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +35,19 @@ class HashController : public ::testing::Test {
     return RunUntil([&] { return Recorder.Done.size() >= Files && Queue.Count() == 0 && !Controller->Active(); });
   }
   // A progress notification of File after one of its blocks was read.
-  bool BlockReadOf(const TSeenNotice& N, std::uint64_t File) const {
+  bool BlockReadOf(const SeenNotice& N, std::uint64_t File) const {
     return N.Kind == wnProgress && N.Value > 0 && N.FileNumber == File;
   }
 
   QTemporaryDir Dir;
   TFileQueue Queue;
-  TControllerRecorder Recorder;
+  ControllerRecorder Recorder;
   std::unique_ptr<THashController> Controller;  // ends before the recorder and the queue go
   QtControllerDelivery* Delivery = nullptr;     // the controller's
 };
 
 // Counts the wake-ups the worker posts to the controller.
-class TWakeCounter final : public QObject {
+class WakeCounter final : public QObject {
  public:
   int Wakes = 0;
   bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -63,7 +63,7 @@ TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   for (const QString& P : Paths) Queue.Push(Native(P));
   Start({htMD5});
   ASSERT_TRUE(WaitDone(3));
-  const THashFileList& Log = Controller->FileLog();
+  const HashFileList& Log = Controller->FileLog();
   ASSERT_EQ(Log.Count(), 3);
   for (int I = 0; I < 3; ++I) {
     const THashFile* R = Log.Items(I);
@@ -77,7 +77,7 @@ TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   EXPECT_EQ(Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray(300, 'c')));
   EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0 7 2 4 5 5 5 3 2 4 5 5 5 3 2 4 5 5 5 3 8"));
   // Every notification about a file came with that file's logged record.
-  for (const TSeenNotice& N : Recorder.Seen) {
+  for (const SeenNotice& N : Recorder.Seen) {
     if (N.FileNumber > 0 && N.Kind != wnIdle && N.Kind != wnBusy) {
       EXPECT_EQ(N.Record, Log.Items(static_cast<int>(N.FileNumber) - 1));
     }
@@ -91,7 +91,7 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   MakeSparseFile(First, 2 << 20);
   const QString Second = File("second", "s");
   Queue.Push(Native(First));
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     if (BlockReadOf(N, 1) && Controller->FileLog().Count() == 1) {
       Controller->ClearLog();
       EXPECT_EQ(Controller->FileLog().Count(), 0);
@@ -107,8 +107,8 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   ASSERT_EQ(Recorder.Done.size(), 1u) << "the cleared record is never reported done";
   EXPECT_EQ(Recorder.Done[0].Path, Second);
   // The first file's digests still arrive, as values, for whoever shows them.
-  const TSeenNotice* Hashed = nullptr;
-  for (const TSeenNotice& N : Recorder.Seen)
+  const SeenNotice* Hashed = nullptr;
+  for (const SeenNotice& N : Recorder.Seen)
     if (N.Kind == wnFileHashed && N.FileNumber == 1) Hashed = &N;
   ASSERT_NE(Hashed, nullptr);
   EXPECT_EQ(Hashed->Record, nullptr);
@@ -118,7 +118,7 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
 TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
   const QStringList Paths{File("one", "1"), Dir.filePath("missing"), File("three", QByteArray(262145, '3'))};
   for (const QString& P : Paths) Queue.Push(Native(P));
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     EXPECT_EQ(Controller->FileLog().Count(), 0);
     if (N.Kind == wnError) {
       ASSERT_NE(N.Record, nullptr);
@@ -142,7 +142,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   constexpr int Files = 40;
   for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x'))));
   Start({htMD5});
-  TWakeCounter Counter;
+  WakeCounter Counter;
   Delivery->installEventFilter(&Counter);
   Controller->SliceBudgetMs = 0;  // one clock check per 16 notifications, then the next slice
   // The receiving thread stays away while the worker does everything.
@@ -170,7 +170,7 @@ TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOr
   constexpr int Files = 30;
   for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x'))));
   bool Nested = false;
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     if (Nested || N.Kind != wnFileHashed) return;
     Nested = true;
     while (Queue.Count() > 0 || Controller->Active()) QThread::msleep(1);
@@ -192,7 +192,7 @@ TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   const QString Big = SlowFile("big");
   Queue.Push(Native(Big));
   for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), "m")));
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     if (BlockReadOf(N, 1) && Queue.Count() == 3) Controller->Cancel();
   };
   Start({htMD2});
@@ -214,7 +214,7 @@ TEST_F(HashController, SkipGoesOnWithTheNextFile) {
   Queue.Push(Native(Small));
   // Once only: progress of the big file posted before the skip took effect still arrives.
   bool Skipped = false;
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     if (BlockReadOf(N, 1) && !Skipped) {
       Controller->Skip();
       Skipped = true;
@@ -235,7 +235,7 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
   ASSERT_TRUE(WaitDone(1));
   Controller->CompareModes().SetCompareToNext(true);
   std::vector<std::pair<QString, QString>> Compared;
-  Recorder.OnNotification = [&](const TSeenNotice& N) {
+  Recorder.OnNotification = [&](const SeenNotice& N) {
     if (N.Kind != wnFileHashed || !N.Record) return;
     const auto Result = Controller->CheckCompareModes(*N.Record, [&](const THashFile& A, const THashFile& B) {
       Compared.emplace_back(PathFromNative(A.FilePath), PathFromNative(B.FilePath));
@@ -255,7 +255,7 @@ TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextCont
   Queue.Push(Native(SlowFile("big")));
   Queue.Push(Native(File("left", "l")));
   bool Busy = false;
-  Recorder.OnNotification = [&](const TSeenNotice& N) { Busy = Busy || BlockReadOf(N, 1); };
+  Recorder.OnNotification = [&](const SeenNotice& N) { Busy = Busy || BlockReadOf(N, 1); };
   Start({htMD2});
   ASSERT_TRUE(RunUntil([&] { return Busy; }));
   const size_t SeenBefore = Recorder.Seen.size();
@@ -264,7 +264,7 @@ TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextCont
   EXPECT_EQ(Recorder.Seen.size(), SeenBefore) << "nothing is reported after the end";
   EXPECT_EQ(Queue.Count(), 1);
 
-  Recorder = TControllerRecorder();
+  Recorder = ControllerRecorder();
   Start({htMD5});
   ASSERT_TRUE(WaitDone(1));
   EXPECT_EQ(Controller->FileLog().Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "l"));

@@ -3,10 +3,10 @@
 // from one to the core count, fed as the worker feeds (256 KiB calls), in one call, in
 // odd pieces and realigned after an odd start; one digestor serves every message, and
 // every kernel this CPU runs is forced in turn.
-#include "ToolReference.h"
 #include "digestor_text.h"
-#include "uForkJoinPool.h"
-#include "uKernelTable.h"
+#include "fork_join_pool.h"
+#include "kernel_table.h"
+#include "tool_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ constexpr qsizetype Block = 262144;
 // b3sum's digests of PatternMessage(Size). They are written out rather than asked of the
 // tool at run time: this program also runs under ThreadSanitizer, which loses track of the
 // process after QProcess has started a child.
-struct TSizeCase {
+struct SizeCase {
   qsizetype Size;
   const char* Expected;
 };
 
-const TSizeCase Sizes[] = {
+const SizeCase Sizes[] = {
     {0, "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262"},
     {1, "9f9524ca18c0cc03aef1a0b84faed9375e5d19575e9328e65fea72991f0f58cf"},
     {1024, "66d60a52df15fe96145a71e07af8e66810c88458e28e14e2bf7aa34fa375ebce"},
@@ -95,8 +95,8 @@ int ThreadsOfThisProcess() {
   return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-TKernelSwitch& Blake3Table() {
-  for (TKernelSwitch* T : KernelTables())
+KernelSwitch& Blake3Table() {
+  for (KernelSwitch* T : KernelTables())
     if (T->HashTypes().Contains(htBLAKE3)) return *T;
   ADD_FAILURE() << "no BLAKE3 kernel table";
   return *KernelTables().front();
@@ -119,7 +119,7 @@ TEST_P(Blake3Pool, EqualsTheToolOverBudgetsAndFeeds) {
     const auto D = Digestor::Create(htBLAKE3);
     D->SetThreadBudget(Budget);
     int ThreadsAfterFirst = -1;
-    for (const TSizeCase& Case : Sizes) {
+    for (const SizeCase& Case : Sizes) {
       const QByteArray M = PatternMessage(Case.Size);
       for (const TFeed& Feed : Feeds) {
         SCOPED_TRACE(std::string(Feed.Name) + " of " + std::to_string(Case.Size));
@@ -141,10 +141,10 @@ TEST(ForkJoinPool, EveryPieceRunsOnceInEveryTask) {
   struct TRuns {
     std::atomic<int> Count[64];
   } Runs;
-  const TForkJoinPool::TTask Count = [](void* Context, unsigned Piece) {
+  const ForkJoinPool::TTask Count = [](void* Context, unsigned Piece) {
     static_cast<TRuns*>(Context)->Count[Piece].fetch_add(1, std::memory_order_relaxed);
   };
-  TForkJoinPool Pool;
+  ForkJoinPool Pool;
   for (const unsigned Threads : {0u, 1u, 3u, 2u}) {
     SCOPED_TRACE("threads " + std::to_string(Threads));
     Pool.Reserve(Threads);

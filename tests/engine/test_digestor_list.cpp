@@ -1,8 +1,8 @@
 // The factory and the list that runs every enabled digestor over one stream.
 #include "digest_texts.h"
+#include "digestor_errors.h"
 #include "digestor_text.h"
-#include "uDigestor.h"
-#include "uHashList.h"
+#include "hash_list.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
     try {
       CreateReportedDigestor(Type);
       FAIL() << Bad;
-    } catch (const EDigestorError& E) {
+    } catch (const DigestorError& E) {
       EXPECT_EQ(E.Message(), "Not supported hash type: " + std::to_string(Bad));
     }
   }

@@ -5,7 +5,7 @@
 #include "digest_texts.h"
 #include "digestor_text.h"
 #include "ed2k.h"
-#include "uHashList.h"
+#include "hash_list.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -76,7 +76,7 @@ const TBytes& Message() {
 enum class TFeed { OneCall, WorkerBuffers, OddPieces, BytesAtBoundary };
 
 // Feeds the first Length bytes of M in the given way.
-void Feed(TDigestorED2K& D, const TBytes& M, std::size_t Length, TFeed How) {
+void Feed(Ed2kDigestor& D, const TBytes& M, std::size_t Length, TFeed How) {
   const std::uint8_t* P = M.data();
   switch (How) {
     case TFeed::OneCall: D.Update(P, static_cast<std::uint32_t>(Length)); break;
@@ -122,7 +122,7 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
   const QString Expected = QString::fromStdString(ExpectedED2K(M, Length));
   const QString Alternate = QString::fromStdString(ExpectedAlternateED2K(M, Length));
   EXPECT_EQ(Alternate.isEmpty(), Length % ED2KChunkSize != 0);
-  TDigestorED2K D;
+  Ed2kDigestor D;
   for (TFeed How : {TFeed::OneCall, TFeed::WorkerBuffers, TFeed::OddPieces, TFeed::BytesAtBoundary}) {
     SCOPED_TRACE(static_cast<int>(How));
     D.Init();
@@ -175,7 +175,7 @@ TEST(ED2K, SingleChunkIsPlainMD4AndMultiChunkIsNot) {
   // Guards the rule itself: without the single-chunk case every result would be the
   // MD4 of a one-entry list.
   const TBytes& M = Message();
-  TDigestorED2K D;
+  Ed2kDigestor D;
   D.Init();
   D.Update(M.data(), ED2KChunkSize);
   D.Final();
@@ -190,7 +190,7 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
   const TBytes& M = Message();
   const TBytes Abc{'a', 'b', 'c'};
   const QString Expected = QString::fromStdString(Hex(OpenSSLMD4(Abc.data(), 3).data(), 16));
-  TDigestorED2K D;
+  Ed2kDigestor D;
   // Abandoned with a finished chunk in the list and a partial one in the context.
   D.Init();
   D.Update(M.data(), ED2KChunkSize + 12345);
@@ -209,7 +209,7 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
 }
 
 TEST(ED2K, EmptyMessageIsMD4OfNothing) {
-  TDigestorED2K D;
+  Ed2kDigestor D;
   D.Init();
   D.Update(Message().data(), 2 * ED2KChunkSize);
   D.Final();

@@ -1,6 +1,6 @@
 // Digest lists, file records and the log of the run.
-#include "uDigestor.h"
-#include "uHashList.h"
+#include "digestor_errors.h"
+#include "hash_list.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -117,7 +117,7 @@ TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
 }
 
 TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
-  THashFileList Log;
+  HashFileList Log;
   THashFile* Records[3];
   for (int I = 0; I < 3; ++I) {
     auto R = std::make_unique<THashFile>(std::string("/f") + static_cast<char>('0' + I));
@@ -140,7 +140,7 @@ TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
   try {
     R.ReadProperties();
     FAIL() << "no error";
-  } catch (const EDigestorError& E) {
+  } catch (const DigestorError& E) {
     EXPECT_EQ(E.Message(), "Failed to read file properties");
     EXPECT_STREQ(E.ClassName(), "EDigestorError");
   }

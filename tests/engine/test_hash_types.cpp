@@ -1,7 +1,7 @@
 // Hash-type names, sets and the digest-text helpers.
 #include "digest_texts.h"
 #include "digestor_text.h"
-#include "uHashTypes.h"
+#include "hash_types.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // CPU can run is forced in turn and the known-answer vectors, a table of long inputs and
 // the ED2K chunk boundaries are hashed on it; entries the CPU (or DIGESTOR_CPU_MASK) rules
 // out are skipped by name. Also the tables' own rules and the mask's parsing.
-#include "HashVectors.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
-#include "uKernelTable.h"
+#include "hash_vectors.h"
+#include "kernel_table.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@
 namespace {
 
 struct TKernelPath {
-  TKernelSwitch* Table;
+  KernelSwitch* Table;
   unsigned Entry;
 };
 
 std::vector<TKernelPath> EveryKernelPath() {
   std::vector<TKernelPath> Paths;
-  for (TKernelSwitch* Table : KernelTables())
+  for (KernelSwitch* Table : KernelTables())
     for (unsigned I = 0; I < Table->Count(); ++I) Paths.push_back({Table, I});
   return Paths;
 }
@@ -74,13 +74,13 @@ TEST_P(KernelPath, KnownAnswersFedEveryWay) {
 // 9,728,000 and its neighbours, where ED2K turns from one chunk into two. The digests
 // come from Crypto++ and zlib; ED2K's from Crypto++'s MD4 by its rule (a message of
 // exactly one chunk is that chunk's MD4; rhash appends the MD4 of an empty chunk there).
-struct TLongInput {
+struct LongInput {
   THashType Type;
   std::uint32_t Count;
   const char* Expected;
 };
 
-constexpr TLongInput LongInputs[] = {
+constexpr LongInput LongInputs[] = {
     {htCRC32, 1000000, "DC25BFBC"},
     {htCRC32, 9727999, "B3FCC746"},
     {htCRC32, 9728000, "77BBA621"},
@@ -131,7 +131,7 @@ TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
   static const QByteArray Piece(262144, 'a');
   ForEachType([](THashType T) {
     const auto D = Digestor::Create(T);
-    for (const TLongInput& L : LongInputs) {
+    for (const LongInput& L : LongInputs) {
       if (L.Type != T) continue;
       D->Init();
       for (std::uint32_t Left = L.Count; Left > 0;) {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, KernelPath, ::testing::ValuesIn(EveryKernelP
 // The tables themselves.
 
 TEST(KernelTables, PortableEntryLastAndAlwaysAvailable) {
-  for (const TKernelSwitch* Table : KernelTables()) {
+  for (const KernelSwitch* Table : KernelTables()) {
     SCOPED_TRACE(Table->Algorithm());
     ASSERT_GT(Table->Count(), 0u);
     EXPECT_STREQ(Table->Name(Table->Count() - 1), "portable");
@@ -168,7 +168,7 @@ TEST(KernelTables, EveryHashTypeIsServedByOneTable) {
                                 htXXH128,   htXXH32,    htXXH64,   htBLAKE2b256};
   ForEachHashType([&](THashType T) {
     int Tables = 0;
-    for (const TKernelSwitch* Table : KernelTables()) Tables += Table->HashTypes().Contains(T) ? 1 : 0;
+    for (const KernelSwitch* Table : KernelTables()) Tables += Table->HashTypes().Contains(T) ? 1 : 0;
     EXPECT_EQ(Tables, LibraryTypes.Contains(T) ? 0 : 1) << HashTypeToString(T);
   });
 }
@@ -176,10 +176,10 @@ TEST(KernelTables, EveryHashTypeIsServedByOneTable) {
 // Kernel names are CPU feature words (or "portable"), so that the mask, the reports and
 // the tables speak one language.
 TEST(KernelTables, EntriesAreNamedAfterCpuFeatures) {
-  for (const TKernelSwitch* Table : KernelTables())
+  for (const KernelSwitch* Table : KernelTables())
     for (unsigned I = 0; I + 1 < Table->Count(); ++I) {
       bool Known = false;
-      for (const TCpuFeatureName& F : CpuFeatureNames) Known = Known || std::strcmp(F.Name, Table->Name(I)) == 0;
+      for (const CpuFeatureName& F : CpuFeatureNames) Known = Known || std::strcmp(F.Name, Table->Name(I)) == 0;
       EXPECT_TRUE(Known) << Table->Algorithm() << ": " << Table->Name(I);
     }
 }
@@ -189,14 +189,14 @@ TEST(KernelTables, EntriesAreNamedAfterCpuFeatures) {
 TEST(KernelTables, FullMaskSelectsEveryPortableEntry) {
   const char* Mask = std::getenv("DIGESTOR_CPU_MASK");
   if (!Mask || std::strcmp(Mask, "all") != 0) GTEST_SKIP() << "runs under DIGESTOR_CPU_MASK=all";
-  for (TKernelSwitch* Table : KernelTables()) {
+  for (KernelSwitch* Table : KernelTables()) {
     Table->Reset();
     EXPECT_STREQ(Table->Name(Table->Selected()), "portable") << Table->Algorithm();
   }
 }
 
 TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
-  TKernelSwitch& Table = Sha256Kernels;
+  KernelSwitch& Table = Sha256Kernels;
   const unsigned Chosen = Table.Selected();
   EXPECT_FALSE(Table.Force(Table.Count()));
   // An entry the CPU or the mask rules out is never run (under DIGESTOR_CPU_MASK=all).
@@ -216,7 +216,7 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
 
 TCpuFeatures Everything() {
   TCpuFeatures F;
-  for (const TCpuFeatureName& Name : CpuFeatureNames) F.*Name.Flag = true;
+  for (const CpuFeatureName& Name : CpuFeatureNames) F.*Name.Flag = true;
   return F;
 }
 

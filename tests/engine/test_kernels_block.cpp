@@ -1,6 +1,6 @@
 // Every accelerated compression function of the block hashes against the portable one:
 // random chaining states, random runs of blocks, input at every alignment.
-#include "uKernelTable.h"
+#include "kernel_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 template <typename TWord, typename TFunction, unsigned N>
-void CompareWithPortable(const TKernelTable<TFunction, N>& Kernels, std::size_t BlockSize) {
+void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t BlockSize) {
   const TKernel<TFunction>& Portable = Kernels.Entry(N - 1);
   ASSERT_STREQ(Portable.Name, "portable");
   int Tried = 0;

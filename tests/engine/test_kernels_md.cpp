@@ -1,15 +1,15 @@
 // Every CRC-32 and SHA-1 code path this machine can run against the portable one, the
 // routines' own contracts (start value, empty updates, 64-bit lengths) and the raw text
 // form of each digestor.
-#include "HashVectors.h"
 #include "crc32.h"
 #include "digestor_text.h"
+#include "hash_vectors.h"
+#include "kernel_table.h"
 #include "md2.h"
 #include "md4.h"
 #include "md5.h"
 #include "md_digestor_probe.h"
 #include "sha1.h"
-#include "uKernelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ class CRC32Kernel : public ::testing::TestWithParam<unsigned> {
     const auto& Kernel = CRC32Kernels.Entry(GetParam());
     if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
   }
-  TCRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).Function; }
+  CRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).Function; }
 };
 
 TEST_P(CRC32Kernel, AgreesWithPortableForEveryLengthAndAlignment) {
@@ -197,12 +197,12 @@ TEST(MdDigestor, LengthsBeyondThirtyTwoBits) {
 // ---------------------------------------------------------------------------------
 // The digestors' texts.
 
-struct TTextCase {
+struct TextCase {
   THashType Type;
   const char* Pattern;  // the raw text's exact form
 };
 
-class DigestorText : public ::testing::TestWithParam<TTextCase> {};
+class DigestorText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DigestorText, RawCaseAndLength) {
   const auto D = Digestor::Create(GetParam().Type);
@@ -244,9 +244,9 @@ TEST_P(DigestorText, SameTextAfterFinalAndInitWhateverTheSplits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MDFamily, DigestorText,
-                         ::testing::Values(TTextCase{htCRC32, "[0-9A-F]{8}"}, TTextCase{htMD2, "[0-9a-f]{32}"},
-                                           TTextCase{htMD4, "[0-9a-f]{32}"}, TTextCase{htMD5, "[0-9a-f]{32}"},
-                                           TTextCase{htSHA1, "[0-9a-f]{40}"}, TTextCase{htED2K, "[0-9a-f]{32}"}),
+                         ::testing::Values(TextCase{htCRC32, "[0-9A-F]{8}"}, TextCase{htMD2, "[0-9a-f]{32}"},
+                                           TextCase{htMD4, "[0-9a-f]{32}"}, TextCase{htMD5, "[0-9a-f]{32}"},
+                                           TextCase{htSHA1, "[0-9a-f]{40}"}, TextCase{htED2K, "[0-9a-f]{32}"}),
                          [](const auto& Info) { return HashTypeToString(Info.param.Type); });
 
 TEST(CRC32Digestor, TextIsTheValueMostSignificantDigitFirst) {

@@ -1,9 +1,9 @@
 // Every digestor against the published test suites of its standard, fed whole, three
 // times in a row, after a discarded message, from a misaligned buffer and in random
 // pieces.
-#include "HashVectors.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
+#include "hash_vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Any way of cutting a message into updates gives the one-shot digest: random split
 // points, one byte at a time, and cuts that fall exactly on block boundaries.
-#include "HashVectors.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
+#include "hash_vectors.h"
 
 #include <gtest/gtest.h>
 

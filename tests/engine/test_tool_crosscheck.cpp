@@ -3,11 +3,11 @@
 // BLAKE3's 64-byte blocks and 1024-byte chunks, where the tree of chunks grows (up to and
 // past the 16 chunks the widest kernel takes at once), and a few MB; BLAKE3 on every
 // kernel this CPU runs, fed whole, in 256 KiB pieces and in random splits.
-#include "HashVectors.h"
-#include "ToolReference.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
-#include "uKernelTable.h"
+#include "hash_vectors.h"
+#include "kernel_table.h"
+#include "tool_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +66,18 @@ QString Ours(THashType Type, const QByteArray& M, qsizetype Piece) {
   return HexText(*D);
 }
 
-struct TToolType {
+struct ToolType {
   THashType Type;
   const char* Tool;
   const char* Arguments;
 };
 
-class ToolCrossCheck : public ::testing::TestWithParam<TToolType> {};
+class ToolCrossCheck : public ::testing::TestWithParam<ToolType> {};
 
 TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
-  const TToolType& C = GetParam();
-  std::vector<TKernelSwitch*> Tables;
-  for (TKernelSwitch* T : KernelTables())
+  const ToolType& C = GetParam();
+  std::vector<KernelSwitch*> Tables;
+  for (KernelSwitch* T : KernelTables())
     if (T->HashTypes().Contains(C.Type)) Tables.push_back(T);
   std::map<qsizetype, QString> Expected;
   for (qsizetype Length : Lengths()) {
@@ -101,14 +101,14 @@ TEST_P(ToolCrossCheck, SameDigestAsTheTool) {
       EXPECT_EQ(Ours(C.Type, M, std::uniform_int_distribution<qsizetype>(1, 5000)(Rng)), Expected[Length]);
     }
   }
-  for (TKernelSwitch* T : Tables) T->Reset();
+  for (KernelSwitch* T : Tables) T->Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCrossCheck,
-                         ::testing::Values(TToolType{htBLAKE3, "b3sum", "--no-names"},
-                                           TToolType{htXXH3, "xxhsum", "-H3"}, TToolType{htXXH128, "xxhsum", "-H2"},
-                                           TToolType{htXXH32, "xxhsum", "-H0"}, TToolType{htXXH64, "xxhsum", "-H1"},
-                                           TToolType{htBLAKE2b256, "b2sum", "-l 256"}),
+                         ::testing::Values(ToolType{htBLAKE3, "b3sum", "--no-names"}, ToolType{htXXH3, "xxhsum", "-H3"},
+                                           ToolType{htXXH128, "xxhsum", "-H2"}, ToolType{htXXH32, "xxhsum", "-H0"},
+                                           ToolType{htXXH64, "xxhsum", "-H1"},
+                                           ToolType{htBLAKE2b256, "b2sum", "-l 256"}),
                          [](const auto& Info) {
                            return QString::fromStdString(HashTypeToString(Info.param.Type))
                                .replace(QLatin1Char('-'), QLatin1Char('_'))

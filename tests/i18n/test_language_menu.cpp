@@ -1,11 +1,11 @@
 // The language menu and the main window's reaction to a choice, under the offscreen
 // platform: entries, check mark, flags, tags, and the restart message.
-#include "PoTestFiles.h"
-#include "uLanguageChange.h"
-#include "uLanguageMenu.h"
-#include "uLanguages.h"
-#include "uMessageBox.h"
-#include "uTranslationKit.h"
+#include "language_change.h"
+#include "language_menu.h"
+#include "languages.h"
+#include "message_box.h"
+#include "po_test_files.h"
+#include "translation_kit.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -21,8 +21,8 @@ namespace {
 class LanguageMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDetectionSourcesOverride(TDetectionSources{});
-    SetMessageBoxHook([this](const TMessageBoxRequest& R) {
+    SetDetectionSourcesOverride(DetectionSources{});
+    SetMessageBoxHook([this](const MessageBoxRequest& R) {
       Boxes.push_back(R);
       return mrOK;
     });
@@ -67,11 +67,11 @@ class LanguageMenu : public ::testing::Test {
     return nullptr;
   }
 
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   TLanguages L;
   QMenu Menu;
   QString Stored;
-  std::vector<TMessageBoxRequest> Boxes;
+  std::vector<MessageBoxRequest> Boxes;
   QObject* HowToSender = nullptr;
 };
 
@@ -118,7 +118,7 @@ TEST_F(LanguageMenu, ChoosingAutodetectWithAnEmptySettingStoresAutomatic) {
   EXPECT_EQ(Stored, QStringLiteral("AUTOMATIC"));
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Type, mtInformation);
-  EXPECT_EQ(Boxes[0].Buttons, static_cast<TMsgDlgButtons>(mbOK));
+  EXPECT_EQ(Boxes[0].Buttons, static_cast<MsgDlgButtons>(mbOK));
   EXPECT_EQ(Boxes[0].Text, Restart);
   EXPECT_TRUE(Auto->isChecked());  // the check marks stay: the change comes with the next start
   Auto->trigger();

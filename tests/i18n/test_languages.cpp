@@ -1,7 +1,7 @@
 // The language catalogue: which files are language files, what their headers give, the
 // order of display and the lookups by code.
-#include "PoTestFiles.h"
-#include "uLanguages.h"
+#include "languages.h"
+#include "po_test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@ namespace {
 
 QStringList Codes(const TLanguages& L) {
   QStringList R;
-  for (const TLanguageInfo& I : L.Items) R << I.Code;
+  for (const LanguageInfo& I : L.Items) R << I.Code;
   return R;
 }
 
 class Catalogue : public ::testing::Test {
  protected:
   void Load() { L.LoadLanguages(Folder.Path(), Folder.File(QStringLiteral("Flags"))); }
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   TLanguages L;
 };
 
@@ -44,7 +44,7 @@ TEST_F(Catalogue, OnlyNameDotCodeDotPoWithAHeaderIsALanguageFile) {
   Load();
   EXPECT_EQ(Codes(L), (QStringList{"AUTOMATIC", "DEFAULT", "DE"}));  // by name: Automatic, Default, German
 
-  TLanguageInfo Info;
+  LanguageInfo Info;
   ASSERT_TRUE(L.GetLanguageInfo(QStringLiteral("de"), Info));
   EXPECT_EQ(Info.Code, QStringLiteral("DE"));
   EXPECT_EQ(Info.PoFileName, Folder.File(QStringLiteral("x.DE.po")));
@@ -70,7 +70,7 @@ TEST_F(Catalogue, HeaderFieldsAndFlag) {
                "\"X-Language-Name: After the header\\n\"\n");
   Load();
   ASSERT_EQ(L.Items.size(), 1u);
-  const TLanguageInfo& I = L.Items[0];
+  const LanguageInfo& I = L.Items[0];
   EXPECT_EQ(I.Code, QStringLiteral("pt_BR"));
   EXPECT_EQ(I.Language, QStringLiteral("pt_BR"));
   EXPECT_EQ(I.LanguageName, QStringLiteral("Portuguese"));
@@ -92,13 +92,13 @@ TEST_F(Catalogue, TwoFieldsInOneQuotedLineGiveTheFirstTheRest) {
 }
 
 TEST_F(Catalogue, MissingFolderGivesAnEmptyCatalogue) {
-  L.Items.push_back(TLanguageInfo{});
+  L.Items.push_back(LanguageInfo{});
   L.LoadLanguages(Folder.File(QStringLiteral("missing")), QString());
   EXPECT_TRUE(L.Items.empty());
 }
 
 TEST(LanguageFiles, FindLanguageFileMatchesTheCodeWithoutLetterCase) {
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   Folder.Write(QStringLiteral("digestor.De.PO"), "");
   Folder.Write(QStringLiteral("digestor.pt_BR.po"), "");
   Folder.Write(QStringLiteral("odd..po"), "");
@@ -159,7 +159,7 @@ TEST(LanguageFiles, ReadPOHeaderGivesTheQuotedLines) {
 }
 
 TEST(LanguageFiles, CaptionFlagAndBase) {
-  TLanguageInfo I;
+  LanguageInfo I;
   I.Code = QStringLiteral("xx");
   EXPECT_EQ(GetLanguageCaption(I), QStringLiteral("[xx]"));
   I.LanguageNameNative = QStringLiteral("Native");

@@ -1,4 +1,4 @@
-// The window's view of the catalogue (TPOFile, in QStrings) says what the catalogue says:
+// The window's view of the catalogue (POFile, in QStrings) says what the catalogue says:
 // for the shipped German translation, hostile files, and mutants of the German file made
 // from a fixed seed, both hold the same entries (a leading byte order mark kept as a
 // character, flags byte for byte) and give the same answer to every lookup by each
@@ -6,7 +6,7 @@
 // QStrings) and by its English text. The catalogue lower-cases identifiers as Qt does,
 // which is how the window has always matched them.
 #include "po_catalogue.h"
-#include "uPOFile.h"
+#include "po_file.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -38,14 +38,14 @@ std::vector<std::string> Utf8(const QStringList& texts) {
   return result;
 }
 
-// TPOFile keeps a flag's bytes as Latin-1 characters.
+// POFile keeps a flag's bytes as Latin-1 characters.
 std::vector<std::string> Latin1(const QStringList& texts) {
   std::vector<std::string> result;
   for (const QString& t : texts) result.push_back(t.toLatin1().toStdString());
   return result;
 }
 
-// A query as TPOFile is asked it. QString::fromUtf8 would drop a leading byte order
+// A query as POFile is asked it. QString::fromUtf8 would drop a leading byte order
 // mark, which the reader keeps in the texts it reads.
 QString Query(const std::string& text) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
@@ -64,7 +64,7 @@ std::string SwapAsciiCase(std::string text) {
 
 // Compares both readers over data; returns the number of lookups compared.
 int ExpectSameAnswers(const std::string& data, const std::string& what) {
-  TPOFile qt;
+  POFile qt;
   qt.LoadFromData(QByteArray::fromStdString(data));
   PoCatalogue po;
   po.LoadFromData(data);
@@ -74,7 +74,7 @@ int ExpectSameAnswers(const std::string& data, const std::string& what) {
   if (po.entries().size() != qt.Entries().size()) return 0;
   for (std::size_t i = 0; i < po.entries().size(); ++i) {
     const CatalogueEntry& e = po.entries()[i];
-    const TPOEntry& q = qt.Entries()[i];
+    const POEntry& q = qt.Entries()[i];
     EXPECT_EQ(e.identifier, Utf8(q.Identifier)) << what << ", entry " << i;
     EXPECT_EQ(e.context, Utf8(q.Context)) << what << ", entry " << i;
     EXPECT_EQ(e.original, Utf8(q.Original)) << what << ", entry " << i;

@@ -1,7 +1,7 @@
 // The PO reader: which entry answers Translate, and that no content of a file - broken,
 // cut off, not UTF-8, huge - does more than leave texts in English.
-#include "PoTestFiles.h"
-#include "uPOFile.h"
+#include "po_file.h"
+#include "po_test_files.h"
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
@@ -73,7 +73,7 @@ const QByteArray Sample =
     "#~ msgstr \"Veraltet\"\n";
 
 TEST(POFile, TranslateFindsTheEntryByIdentifierThenByText) {
-  TPOFile Po;
+  POFile Po;
   Po.LoadFromData(Sample);
   const struct {
     const char* Identifier;
@@ -112,7 +112,7 @@ TEST(POFile, LineEndsAndByteOrderMarkDoNotMatter) {
   QByteArray Crlf = Sample;
   Crlf.replace("\n", "\r\n");
   for (const QByteArray& Data : {Crlf, QByteArray("\xEF\xBB\xBF") + Sample, QByteArray(Sample).replace("\n", "\r")}) {
-    TPOFile Po;
+    POFile Po;
     Po.LoadFromData(Data);
     EXPECT_EQ(Po.Translate(QStringLiteral("fmain.sstatusfinished"), QString()), QStringLiteral("Fertig"));
     EXPECT_EQ(Po.Translate(QStringLiteral("fmain.smultiline"), QString()), QStringLiteral("Erste Zeile\nZweite Zeile"));
@@ -122,14 +122,14 @@ TEST(POFile, LineEndsAndByteOrderMarkDoNotMatter) {
 // Every prefix of a good file: no crash, and what answers is the whole translation or, for
 // a multi-line text cut between its lines, the start of it; never anything else.
 TEST(POFile, AFileCutAnywhereGivesEnglishOrTheTranslationsRead) {
-  TPOFile Full;
+  POFile Full;
   Full.LoadFromData(Sample);
   const QString Ids[] = {QStringLiteral("fMain.sstatusfinished"), QStringLiteral("TFormMain.ActionAddFiles.Caption"),
                          QStringLiteral("fMain.smultiline"), QStringLiteral("fMain.sescapes"),
                          QStringLiteral("fMain.sfiles")};
   const QString English = QStringLiteral("<english>");
   for (qsizetype Cut = 0; Cut <= Sample.size(); ++Cut) {
-    TPOFile Po;
+    POFile Po;
     Po.LoadFromData(Sample.left(Cut));
     for (const QString& Id : Ids) {
       const QString Got = Po.Translate(Id, English);
@@ -167,7 +167,7 @@ TEST(POFile, BrokenEntriesAreLeftOutAndTheRestIsUsed) {
       {"msgid_plural after msgstr", "#: bad\nmsgid \"Bad\"\nmsgstr \"S\"\nmsgid_plural \"Bads\"\n"},
   };
   for (const auto& C : Cases) {
-    TPOFile Po;
+    POFile Po;
     Po.LoadFromData(Good + C.Broken + Tail);
     EXPECT_EQ(Po.Translate(QStringLiteral("good.one"), QStringLiteral("One")), QStringLiteral("Eins")) << C.What;
     EXPECT_EQ(Po.Translate(QStringLiteral("good.two"), QStringLiteral("Two")), QStringLiteral("Zwei")) << C.What;
@@ -185,20 +185,20 @@ TEST(POFile, GarbageNeverCrashes) {
     const int Size = Random.bounded(1, 2000);
     for (int I = 0; I < Size; ++I)
       Data += Round % 2 ? static_cast<char>(Random.bounded(256)) : Alphabet[Random.bounded(int(sizeof Alphabet) - 1)];
-    TPOFile Po;
+    POFile Po;
     Po.LoadFromData(Data);
-    for (const TPOEntry& E : Po.Entries()) (void)Po.Translate(E.Identifier, E.Original);
+    for (const POEntry& E : Po.Entries()) (void)Po.Translate(E.Identifier, E.Original);
   }
-  TPOFile Long;
+  POFile Long;
   Long.LoadFromData("msgid \"Long\"\nmsgstr \"" + QByteArray(4 << 20, 'x') + "\"\n");
   EXPECT_EQ(Long.Translate(QString(), QStringLiteral("Long")).size(), 4 << 20);
 }
 
 TEST(POFile, AFileOverTheSizeLimitIsNotRead) {
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   QByteArray Huge = "#: big\nmsgid \"Big\"\nmsgstr \"Gross\"\n#";
   Huge += QByteArray(MaxPoFileSize, ' ');
-  TPOFile Po;
+  POFile Po;
   EXPECT_FALSE(Po.LoadFromFile(Folder.Write(QStringLiteral("huge.de.po"), Huge)));
   EXPECT_EQ(Po.Translate(QStringLiteral("big"), QStringLiteral("Big")), QStringLiteral("Big"));
   EXPECT_FALSE(Po.LoadFromFile(Folder.File(QStringLiteral("missing.de.po"))));

@@ -5,12 +5,12 @@
 //
 // The strings are read from the sources, as the compiler sees their declarations, so
 // that a string added to the command line is compared without this test changing.
+#include "data_folder.h"
 #include "language_choice.h"
+#include "languages.h"
+#include "resource_strings.h"
 #include "resource_text.h"
-#include "uDataFolder.h"
-#include "uLanguages.h"
-#include "uResourceStrings.h"
-#include "uTranslationKit.h"
+#include "translation_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -186,14 +186,14 @@ TEST(ResourceTextEquivalence, TheCommandLineSpeaksTheSameGermanAsTheQtPath) {
   ScopedLocale german("de_DE.UTF-8");
 
   // The Qt path, as the program starts: the strings registered, then the language chosen.
-  std::deque<TResourceString> qt_strings;
+  std::deque<ResourceText> qt_strings;
   for (const Declared& d : strings) {
     qt_strings.push_back({d.unit.c_str(), d.ident.c_str(), d.english.c_str()});
     RegisterResourceStrings({&qt_strings.back()});
   }
   Languages().SelectLanguage(QString::fromStdString(languages.string()), QStringLiteral("AUTOMATIC"), QString());
   std::vector<std::string> qt_answers;
-  for (const TResourceString& s : qt_strings) qt_answers.push_back(ResStr(s).toUtf8().toStdString());
+  for (const ResourceText& s : qt_strings) qt_answers.push_back(ResStr(s).toUtf8().toStdString());
   ReleaseTranslation();
 
   // The standard-C++ path.

@@ -1,9 +1,9 @@
 // The start-up choice of the language, the translation of resource strings and window
 // texts through the installed translators, and the reading direction.
-#include "PoTestFiles.h"
-#include "uLanguages.h"
-#include "uResourceStrings.h"
-#include "uTranslationKit.h"
+#include "languages.h"
+#include "po_test_files.h"
+#include "resource_strings.h"
+#include "translation_kit.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -36,8 +36,8 @@ QByteArray ProgramEntries(const char* Mark) {
                  "e: %s %s");  // extra %s
 }
 
-TDetectionSources Sources(QStringList Args, QString Lang, QString System = QString(), QString SystemBase = QString()) {
-  return TDetectionSources{std::move(Args), std::move(Lang), std::move(System), std::move(SystemBase)};
+DetectionSources Sources(QStringList Args, QString Lang, QString System = QString(), QString SystemBase = QString()) {
+  return DetectionSources{std::move(Args), std::move(Lang), std::move(System), std::move(SystemBase)};
 }
 
 class Translation : public ::testing::Test {
@@ -50,7 +50,7 @@ class Translation : public ::testing::Test {
   void Select(const QString& Code, const QString& BiDi = QString()) { L.SelectLanguage(Folder.Path(), Code, BiDi); }
   QString Finished() const { return ResStr(stestfinished); }
 
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   TLanguages L;
 };
 
@@ -74,8 +74,8 @@ TEST(DetectLanguage, CommandLineThenLangThenTheSystem) {
       {{}, "", "fr_FR", "fr_FR", "fr"},
   };
   for (const auto& C : Cases) {
-    const TDetectionSources S = Sources(C.Args, QString::fromLatin1(C.Lang), QString::fromLatin1(C.System),
-                                        QString::fromLatin1(C.System).section(QLatin1Char('_'), 0, 0));
+    const DetectionSources S = Sources(C.Args, QString::fromLatin1(C.Lang), QString::fromLatin1(C.System),
+                                       QString::fromLatin1(C.System).section(QLatin1Char('_'), 0, 0));
     QString Language = QStringLiteral("stale"), Fallback = QStringLiteral("stale");
     EXPECT_EQ(DetectLanguage(S, Language, Fallback), *C.Language != '\0') << qPrintable(C.Args.join(' '));
     EXPECT_EQ(Language, QString::fromLatin1(C.Language)) << qPrintable(C.Args.join(' '));
@@ -273,7 +273,7 @@ namespace {
 TEST(DetectLanguage, TheSystemLanguageIsLanguageUnderscoreCountry) {
   const QByteArray Saved = qgetenv("LANGUAGE");
   qputenv("LANGUAGE", "pt_BR");
-  const TDetectionSources S = ProcessDetectionSources();
+  const DetectionSources S = ProcessDetectionSources();
   if (Saved.isNull())
     qunsetenv("LANGUAGE");
   else

@@ -1,9 +1,9 @@
 // The translation template: every registered text is in it, once, and reads back through
 // the program's own PO reader under its identifier.
-#include "PoTestFiles.h"
-#include "uLanguages.h"
-#include "uPOFile.h"
-#include "uTranslationTemplate.h"
+#include "languages.h"
+#include "po_file.h"
+#include "po_test_files.h"
+#include "translation_template.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
   (void)WindowText("TFormTemplate.Memo.Text", "Line 1\nLine 2\n");
   const QString Pot = BuildTranslationTemplate();
 
-  TPOFile Po;
+  POFile Po;
   Po.LoadFromData(Pot.toUtf8());
   QHash<QString, QString> ById;
-  for (const TPOEntry& E : Po.Entries()) {
+  for (const POEntry& E : Po.Entries()) {
     if (E.Original.isEmpty()) continue;
     EXPECT_FALSE(ById.contains(E.Identifier.toLower())) << qPrintable(E.Identifier);
     ById.insert(E.Identifier.toLower(), E.Original);
@@ -32,7 +32,7 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
   const auto Strings = RegisteredResourceStrings();
   const auto Windows = RegisteredWindowTexts();
   ASSERT_GE(Strings.size(), 2u);
-  for (const TResourceString* S : Strings) {
+  for (const ResourceText* S : Strings) {
     const QString Id = ResourceStringIdentifier(*S).toLower();
     ASSERT_TRUE(ById.contains(Id)) << qPrintable(Id);
     EXPECT_EQ(ById.value(Id), QString::fromUtf8(S->english)) << qPrintable(Id);
@@ -51,7 +51,7 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
 }
 
 TEST(TranslationTemplate, IsNoLanguageFileButHasTheHeaderFieldsToFill) {
-  TLanguageFolder Folder;
+  LanguageFolder Folder;
   const QString File = Folder.File(QStringLiteral("digestor.pot"));
   ASSERT_TRUE(WriteTranslationTemplate(File));
   EXPECT_TRUE(LanguageCodeFromFileName(File).isEmpty());

@@ -2,8 +2,8 @@
 // help files, Storage.ini and manual under <prefix>/share/, a copy run from anywhere
 // else beside itself; and Storage.ini is read from there while #APPDIR# stays the
 // program's own folder.
-#include "uDataFolder.h"
-#include "uStorage.h"
+#include "data_folder.h"
+#include "storage.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

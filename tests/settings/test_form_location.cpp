@@ -1,6 +1,6 @@
 // Placements without real windows: the text form, capture, restore, fitting into the
 // desktop, and a tracker's binding, over a window that records what is done to it.
-#include "uFormLocation.h"
+#include "form_location.h"
 
 #include <gtest/gtest.h>
 
@@ -9,32 +9,32 @@
 
 namespace {
 
-struct TFakeState {
-  TFormBounds Bounds{10, 20, 300, 200};
-  TFormBounds Normal{10, 20, 300, 200};
+struct FakeState {
+  FormBounds Bounds{10, 20, 300, 200};
+  FormBounds Normal{10, 20, 300, 200};
   std::int32_t WindowState = wsNormal;
   bool Visible = false;
   bool Designed = false;
   bool OwnStateHandler = false;
-  TFormBounds Desktop{0, 0, 1920, 1080};
-  TFormLocationTracker* Hooked = nullptr;
+  FormBounds Desktop{0, 0, 1920, 1080};
+  FormLocationTracker* Hooked = nullptr;
   std::vector<std::int32_t> StatesSet;
   bool Destroyed = false;
 };
 
 // A window kept in a shared record, so that a test can still look at it after the
 // tracker dropped its binding.
-class TFakeWindow final : public TFormWindow {
+class FakeWindow final : public FormWindow {
  public:
-  explicit TFakeWindow(TFakeState& S) : FS(S) {}
-  ~TFakeWindow() override { FS.Destroyed = true; }
-  TFormBounds GetBounds() const override { return FS.WindowState == wsNormal ? FS.Bounds : FS.Normal; }
-  void SetBounds(const TFormBounds& B) override {
+  explicit FakeWindow(FakeState& S) : FS(S) {}
+  ~FakeWindow() override { FS.Destroyed = true; }
+  FormBounds GetBounds() const override { return FS.WindowState == wsNormal ? FS.Bounds : FS.Normal; }
+  void SetBounds(const FormBounds& B) override {
     if (FS.WindowState == wsNormal) FS.Bounds = B;
     FS.Normal = B;
   }
-  TFormBounds GetNormalBounds() const override { return FS.Normal; }
-  void SetNormalBounds(const TFormBounds& B) override { FS.Normal = B; }
+  FormBounds GetNormalBounds() const override { return FS.Normal; }
+  void SetNormalBounds(const FormBounds& B) override { FS.Normal = B; }
   std::int32_t GetWindowState() const override { return FS.WindowState; }
   void SetWindowState(std::int32_t State) override {
     FS.StatesSet.push_back(State);
@@ -42,23 +42,23 @@ class TFakeWindow final : public TFormWindow {
   }
   void SetPositionDesigned() override { FS.Designed = true; }
   bool IsVisible() const override { return FS.Visible; }
-  TFormBounds GetDesktopBounds() const override { return FS.Desktop; }
-  bool Hook(TFormLocationTracker& T) override {
+  FormBounds GetDesktopBounds() const override { return FS.Desktop; }
+  bool Hook(FormLocationTracker& T) override {
     FS.Hooked = &T;
     return !FS.OwnStateHandler;
   }
-  void Unhook(TFormLocationTracker& T) override {
+  void Unhook(FormLocationTracker& T) override {
     if (FS.Hooked == &T) FS.Hooked = nullptr;
   }
 
  private:
-  TFakeState& FS;
+  FakeState& FS;
 };
 
-std::unique_ptr<TFormWindow> Fake(TFakeState& S) { return std::make_unique<TFakeWindow>(S); }
+std::unique_ptr<FormWindow> Fake(FakeState& S) { return std::make_unique<FakeWindow>(S); }
 
 QString RoundTrip(const QString& Text) {
-  TFormLocation L;
+  FormLocation L;
   L.FromText(Text);
   return L.ToText();
 }
@@ -95,15 +95,15 @@ TEST(FormLocationText, ParsesWhatItCanAndWritesTheCanonicalForm) {
   for (const TCase& C : Cases)
     EXPECT_EQ(RoundTrip(QString::fromLatin1(C.Text)), QString::fromLatin1(C.Written)) << C.Text;
 
-  TFormLocation L;
+  FormLocation L;
   L.FromText(QStringLiteral("1,120,x,449,600,0"));
   EXPECT_TRUE(L.Remember);
   EXPECT_FALSE(L.HasBounds);
-  EXPECT_EQ(L.Bounds(), TFormBounds{});
+  EXPECT_EQ(L.Bounds(), FormBounds{});
 }
 
 TEST(FormLocationText, DelimiterIsAField) {
-  TFormLocation L;
+  FormLocation L;
   L.Delimiter = QStringLiteral("; ");
   L.FromText(QStringLiteral("1; 120; 80; 449; 600; 2"));
   EXPECT_TRUE(L.HasBounds);
@@ -114,7 +114,7 @@ TEST(FormLocationText, DelimiterIsAField) {
 }
 
 TEST(FormLocationText, NextTokenWalksPositionsFromOne) {
-  TFormLocation L;
+  FormLocation L;
   const QString Text = QStringLiteral("ab,,c");
   qsizetype P = 1;
   QString T;
@@ -135,9 +135,9 @@ TEST(FormLocationText, NextTokenWalksPositionsFromOne) {
 }
 
 TEST(FormLocation, CaptureTakesTheNormalRectangleOnlyAfterAStateChange) {
-  TFakeState S;
-  TFakeWindow W(S);
-  TFormLocation L;
+  FakeState S;
+  FakeWindow W(S);
+  FormLocation L;
   L.FromText(QStringLiteral("1,1,2,3,4,0"));
 
   S.WindowState = wsMaximized;
@@ -152,7 +152,7 @@ TEST(FormLocation, CaptureTakesTheNormalRectangleOnlyAfterAStateChange) {
   L.CaptureFrom(W, false);
   EXPECT_EQ(L.ToText(), QStringLiteral("1,5,6,700,500,0"));
 
-  TFormLocation Fresh;
+  FormLocation Fresh;
   S.WindowState = wsMinimized;
   Fresh.CaptureFrom(W, false);
   EXPECT_FALSE(Fresh.HasBounds);
@@ -176,14 +176,14 @@ TEST(FormLocation, ApplyNeedsRememberAndBoundsAndAppliesOnlyNormalOrMaximized) {
       {"1,120,80,449,600,-4", true, {}},
   };
   for (const TCase& C : Cases) {
-    TFakeState S;
-    TFakeWindow W(S);
-    TFormLocation L;
+    FakeState S;
+    FakeWindow W(S);
+    FormLocation L;
     L.FromText(QString::fromLatin1(C.Text));
     EXPECT_EQ(L.ApplyTo(W, false), C.Applied) << C.Text;
     EXPECT_EQ(S.Designed, C.Applied) << C.Text;
     EXPECT_EQ(S.StatesSet, C.States) << C.Text;
-    const TFormBounds Expected = C.Applied ? TFormBounds{120, 80, 449, 600} : TFormBounds{10, 20, 300, 200};
+    const FormBounds Expected = C.Applied ? FormBounds{120, 80, 449, 600} : FormBounds{10, 20, 300, 200};
     EXPECT_EQ(S.Bounds, Expected) << C.Text;
     EXPECT_EQ(S.Normal, Expected) << C.Text;
   }
@@ -191,9 +191,9 @@ TEST(FormLocation, ApplyNeedsRememberAndBoundsAndAppliesOnlyNormalOrMaximized) {
 
 TEST(FormLocation, FitToDesktopShrinksThenMovesInside) {
   struct TCase {
-    TFormBounds Desktop;
-    TFormBounds Window;
-    TFormBounds Fitted;
+    FormBounds Desktop;
+    FormBounds Window;
+    FormBounds Fitted;
   };
   constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
   const TCase Cases[] = {
@@ -206,18 +206,18 @@ TEST(FormLocation, FitToDesktopShrinksThenMovesInside) {
       {{0, 0, 1920, 1080}, {Max - 10, Max - 10, 449, 600}, {1471, 480, 449, 600}},  // no wrap-around
   };
   for (const TCase& C : Cases) {
-    TFakeState S;
+    FakeState S;
     S.Desktop = C.Desktop;
     S.Bounds = C.Window;
-    TFakeWindow W(S);
-    TFormLocation::FitToDesktop(W);
+    FakeWindow W(S);
+    FormLocation::FitToDesktop(W);
     EXPECT_EQ(S.Bounds, C.Fitted) << C.Window.Left << "," << C.Window.Top;
   }
 }
 
 TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
-  TFakeState S;
-  TFormLocationTracker T;
+  FakeState S;
+  FormLocationTracker T;
   EXPECT_EQ(T.Form(), nullptr);
   EXPECT_TRUE(T.FitToScreen);
   EXPECT_FALSE(T.Restore());
@@ -227,7 +227,7 @@ TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
 
   S.Visible = true;
   T.HandleVisibleChanged(true);
-  EXPECT_EQ(S.Bounds, (TFormBounds{1471, 480, 449, 600}));
+  EXPECT_EQ(S.Bounds, (FormBounds{1471, 480, 449, 600}));
 
   S.Bounds = {30, 40, 500, 400};
   T.HandleClose();
@@ -243,15 +243,15 @@ TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
 
   // Loading places a visible window at once.
   T.LoadFromText(QStringLiteral("1,100,100,640,480,0"));
-  EXPECT_EQ(S.Bounds, (TFormBounds{100, 100, 640, 480}));
+  EXPECT_EQ(S.Bounds, (FormBounds{100, 100, 640, 480}));
 }
 
 TEST(FormLocationTracker, RememberOffKeepsTheRectangleForLater) {
-  TFakeState S;
+  FakeState S;
   S.Visible = true;
-  TFormLocationTracker T(Fake(S));
+  FormLocationTracker T(Fake(S));
   T.LoadFromText(QStringLiteral("0,120,80,449,600,0"));
-  EXPECT_EQ(S.Bounds, (TFormBounds{10, 20, 300, 200})) << "not remembered: not restored";
+  EXPECT_EQ(S.Bounds, (FormBounds{10, 20, 300, 200})) << "not remembered: not restored";
   S.Bounds = {200, 150, 640, 480};
   T.HandleClose();
   EXPECT_EQ(T.SaveToText(), QStringLiteral("0,200,150,640,480,0"));
@@ -264,21 +264,21 @@ TEST(FormLocationTracker, RememberOffKeepsTheRectangleForLater) {
   T.SetRemember(true);
   S.Visible = true;
   T.HandleVisibleChanged(true);
-  EXPECT_EQ(S.Bounds, (TFormBounds{0, 0, 10, 10}));
+  EXPECT_EQ(S.Bounds, (FormBounds{0, 0, 10, 10}));
 }
 
 TEST(FormLocationTracker, StateChangesCountOnlyThroughItsOwnHandlerAndOnlySinceBinding) {
-  TFakeState S;
-  TFormLocationTracker T(Fake(S));
+  FakeState S;
+  FormLocationTracker T(Fake(S));
   T.HandleWindowStateChange();
   EXPECT_TRUE(T.StateChanged());
-  TFakeState Other;
+  FakeState Other;
   T.SetForm(Fake(Other));
   EXPECT_FALSE(T.StateChanged()) << "a new binding starts afresh";
   EXPECT_EQ(S.Hooked, nullptr);
   EXPECT_TRUE(S.Destroyed) << "the old binding is dropped";
 
-  TFakeState Owned;
+  FakeState Owned;
   Owned.OwnStateHandler = true;
   T.SetForm(Fake(Owned));
   T.HandleWindowStateChange();
@@ -286,9 +286,9 @@ TEST(FormLocationTracker, StateChangesCountOnlyThroughItsOwnHandlerAndOnlySinceB
 }
 
 TEST(FormLocationTracker, DestructionOfTheWindowUnbindsAndDestructionOfTheTrackerUnhooks) {
-  TFakeState S;
+  FakeState S;
   {
-    TFormLocationTracker T(Fake(S));
+    FormLocationTracker T(Fake(S));
     T.HandleDestroy();
     EXPECT_EQ(T.Form(), nullptr);
     EXPECT_EQ(S.Hooked, nullptr);
@@ -297,9 +297,9 @@ TEST(FormLocationTracker, DestructionOfTheWindowUnbindsAndDestructionOfTheTracke
     T.Capture();
     EXPECT_EQ(T.SaveToText(), QStringLiteral("0"));
   }
-  TFakeState S2;
+  FakeState S2;
   {
-    TFormLocationTracker T(Fake(S2));
+    FormLocationTracker T(Fake(S2));
     T.LoadFromText(QStringLiteral("1,1,2,3,4,0"));
     T.ResetLocation();
     EXPECT_EQ(T.SaveToText(), QStringLiteral("0"));

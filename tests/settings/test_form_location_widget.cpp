@@ -1,7 +1,7 @@
 // Placement trackers bound to real QWidgets under the offscreen platform.
-#include "uFormLocationWidget.h"
-#include "uSettings.h"
-#include "uStreams.h"
+#include "form_location_widget.h"
+#include "settings.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
@@ -13,7 +13,7 @@ namespace {
 class WidgetPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDesktopBoundsProvider([] { return TFormBounds{0, 0, 1920, 1080}; });
+    SetDesktopBoundsProvider([] { return FormBounds{0, 0, 1920, 1080}; });
   }
   void TearDown() override { SetDesktopBoundsProvider(nullptr); }
 
@@ -34,14 +34,14 @@ class WidgetPlacementTest : public ::testing::Test {
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
   }
-  static TFormBounds BoundsOf(const QWidget& W) { return {W.x(), W.y(), W.width(), W.height()}; }
+  static FormBounds BoundsOf(const QWidget& W) { return {W.x(), W.y(), W.width(), W.height()}; }
 };
 
 }  // namespace
 
 TEST_F(WidgetPlacementTest, OffTheDesktopPlacementIsPulledInside) {
   auto W = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(QStringLiteral("1,5000,5000,449,600,0"));
   BindFormLocation(T, W.get());
   EXPECT_EQ(BoundWidget(T), W.get());
@@ -55,7 +55,7 @@ TEST_F(WidgetPlacementTest, OffTheDesktopPlacementIsPulledInside) {
 
 TEST_F(WidgetPlacementTest, RememberedMaximizedOpensMaximizedOverItsNormalRectangle) {
   auto W = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(QStringLiteral("1,120,80,449,600,2"));
   BindFormLocation(T, W.get());
   Show(*W);
@@ -64,17 +64,17 @@ TEST_F(WidgetPlacementTest, RememberedMaximizedOpensMaximizedOverItsNormalRectan
   EXPECT_EQ(T.SaveToText(), QStringLiteral("1,120,80,449,600,2"));
   W->showNormal();
   Settle();
-  EXPECT_EQ(BoundsOf(*W), (TFormBounds{120, 80, 449, 600}));
+  EXPECT_EQ(BoundsOf(*W), (FormBounds{120, 80, 449, 600}));
 }
 
 TEST_F(WidgetPlacementTest, NotRememberedRestoresNothingButKeepsAndUpdatesTheRectangle) {
   auto W = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(QStringLiteral("0,120,80,449,600,0"));
   BindFormLocation(T, W.get());
   EXPECT_EQ(T.SaveToText(), QStringLiteral("0,120,80,449,600,0")) << "never shown: written back as read";
   Show(*W);
-  EXPECT_EQ(BoundsOf(*W), (TFormBounds{10, 20, 300, 200}));
+  EXPECT_EQ(BoundsOf(*W), (FormBounds{10, 20, 300, 200}));
   Place(*W, 50, 60, 320, 240);
   W->close();
   EXPECT_EQ(T.SaveToText(), QStringLiteral("0,50,60,320,240,0"));
@@ -82,24 +82,24 @@ TEST_F(WidgetPlacementTest, NotRememberedRestoresNothingButKeepsAndUpdatesTheRec
 
 TEST_F(WidgetPlacementTest, BrokenOrBareTextsRestoreNothingUntilTheWindowWasClosedOnce) {
   auto Viewer = DesignedWindow();
-  TFormLocationTracker Broken;
+  FormLocationTracker Broken;
   Broken.LoadFromText(QStringLiteral("1,120,x,449,600,0"));
   BindFormLocation(Broken, Viewer.get());
   EXPECT_EQ(Broken.SaveToText(), QStringLiteral("1")) << "a window never shown writes the flag alone";
 
   auto W = DesignedWindow();
-  TFormLocationTracker Bare;
+  FormLocationTracker Bare;
   Bare.LoadFromText(QStringLiteral("1"));
   BindFormLocation(Bare, W.get());
   Show(*W);
-  EXPECT_EQ(BoundsOf(*W), (TFormBounds{10, 20, 300, 200}));
+  EXPECT_EQ(BoundsOf(*W), (FormBounds{10, 20, 300, 200}));
   W->close();
   EXPECT_EQ(Bare.SaveToText(), QStringLiteral("1,10,20,300,200,0"));
 }
 
 TEST_F(WidgetPlacementTest, ClosedWhileMaximizedByTheUserStoresStateTwoAndTheNormalRectangle) {
   auto W = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.SetRemember(true);
   BindFormLocation(T, W.get());
   Show(*W);
@@ -116,7 +116,7 @@ TEST_F(WidgetPlacementTest, CapturedMinimizedReopensNormalAtItsNormalRectangle) 
   QString Text;
   {
     auto W = DesignedWindow();
-    TFormLocationTracker T;
+    FormLocationTracker T;
     T.SetRemember(true);
     BindFormLocation(T, W.get());
     Show(*W);
@@ -128,18 +128,18 @@ TEST_F(WidgetPlacementTest, CapturedMinimizedReopensNormalAtItsNormalRectangle) 
     EXPECT_EQ(Text, QStringLiteral("1,140,100,520,380,1"));
   }
   auto Next = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(Text);
   BindFormLocation(T, Next.get());
   Show(*Next);
   EXPECT_FALSE(Next->isMinimized());
   EXPECT_EQ(Next->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
-  EXPECT_EQ(BoundsOf(*Next), (TFormBounds{140, 100, 520, 380}));
+  EXPECT_EQ(BoundsOf(*Next), (FormBounds{140, 100, 520, 380}));
 }
 
 TEST_F(WidgetPlacementTest, ShownAgainAfterHidingWhileMaximizedKeepsTheNormalRectangle) {
   auto W = DesignedWindow();
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(QStringLiteral("1,120,80,449,600,0"));
   BindFormLocation(T, W.get());
   Show(*W);
@@ -151,11 +151,11 @@ TEST_F(WidgetPlacementTest, ShownAgainAfterHidingWhileMaximizedKeepsTheNormalRec
   EXPECT_TRUE(W->isMaximized());
   W->showNormal();
   Settle();
-  EXPECT_EQ(BoundsOf(*W), (TFormBounds{120, 80, 449, 600}));
+  EXPECT_EQ(BoundsOf(*W), (FormBounds{120, 80, 449, 600}));
 }
 
 TEST_F(WidgetPlacementTest, DestroyingEitherSideUnhooksCleanly) {
-  TFormLocationTracker T;
+  FormLocationTracker T;
   T.LoadFromText(QStringLiteral("1,120,80,449,600,0"));
   {
     auto W = DesignedWindow();
@@ -168,7 +168,7 @@ TEST_F(WidgetPlacementTest, DestroyingEitherSideUnhooksCleanly) {
 
   auto W = DesignedWindow();
   {
-    TFormLocationTracker Short;
+    FormLocationTracker Short;
     Short.SetRemember(true);
     BindFormLocation(Short, W.get());
     Show(*W);
@@ -187,7 +187,7 @@ TEST_F(WidgetPlacementTest, DestroyingEitherSideUnhooksCleanly) {
   BindFormLocation(T, B.get());
   EXPECT_EQ(BoundWidget(T), B.get());
   Show(*A);
-  EXPECT_EQ(BoundsOf(*A), (TFormBounds{10, 20, 300, 200}));
+  EXPECT_EQ(BoundsOf(*A), (FormBounds{10, 20, 300, 200}));
   BindFormLocation(T, nullptr);
   EXPECT_EQ(T.Form(), nullptr);
 }
@@ -197,11 +197,11 @@ TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) 
   auto W = DesignedWindow();
   BindFormLocation(S.MainFormLocation, W.get());
   Show(*W);
-  TMemoryStream In(std::string("[Location]\r\nMainForm=1,200,100,640,480,0\r\n"));
+  MemoryStream In(std::string("[Location]\r\nMainForm=1,200,100,640,480,0\r\n"));
   S.LoadFromStream(In);
-  EXPECT_EQ(BoundsOf(*W), (TFormBounds{200, 100, 640, 480}));
+  EXPECT_EQ(BoundsOf(*W), (FormBounds{200, 100, 640, 480}));
   W->move(210, 110);
-  TMemoryStream Out;
+  MemoryStream Out;
   S.SaveToStream(Out);
   EXPECT_TRUE(Out.Data().find("MainForm=1,210,110,640,480,0\r\nLogViewer=0\r\n") != std::string::npos);
   S.SetDefaults();
@@ -211,7 +211,7 @@ TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) 
 TEST(VirtualDesktopBounds, EnclosesAllScreens) {
   QRect All;
   for (const QScreen* Screen : QGuiApplication::screens()) All |= Screen->geometry();
-  const TFormBounds B = VirtualDesktopBounds();
+  const FormBounds B = VirtualDesktopBounds();
   EXPECT_EQ(QRect(B.Left, B.Top, B.Width, B.Height), All);
   EXPECT_GT(B.Width, 0);
 }

@@ -1,34 +1,34 @@
 // The INI dialect of the settings file, read and written.
-#include "uIniFile.h"
-#include "uStreams.h"
+#include "ini_file.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 
 TEST(IniFile, WritesSectionsInOrderWithCrLfAndOneEmptyLineBetween) {
-  TIniFile Ini;
+  IniFile Ini;
   Ini.WriteString(QStringLiteral("B"), QStringLiteral("Key"), QStringLiteral("v"));
   Ini.WriteBool(QStringLiteral("A"), QStringLiteral("On"), true);
   Ini.WriteBool(QStringLiteral("B"), QStringLiteral("Off"), false);
   Ini.WriteString(QStringLiteral("A"), QStringLiteral("Empty"), QString());
   Ini.WriteString(QStringLiteral("b"), QStringLiteral("KEY"), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));  // same key
   EXPECT_EQ(Ini.ToBytes(), QByteArray("[B]\r\nKey=\xC3\xA9t\xC3\xA9\r\nOff=0\r\n\r\n[A]\r\nOn=1\r\nEmpty=\r\n"));
-  TMemoryStream S;
+  MemoryStream S;
   Ini.SaveToStream(S);
   EXPECT_EQ(QByteArray::fromStdString(S.Data()), Ini.ToBytes());
-  EXPECT_EQ(TIniFile().ToBytes(), QByteArray());
+  EXPECT_EQ(IniFile().ToBytes(), QByteArray());
 }
 
 TEST(IniFile, ValuesAreOneLineEach) {
-  TIniFile Ini;
+  IniFile Ini;
   Ini.WriteString(QStringLiteral("S"), QStringLiteral("FileName"), QStringLiteral("a\r\nStayOnTop=1\nb"));
   EXPECT_EQ(Ini.ToBytes(), QByteArray("[S]\r\nFileName=a  StayOnTop=1 b\r\n"));
-  TIniFile Back;
+  IniFile Back;
   Back.Parse(Ini.ToBytes());
   EXPECT_FALSE(Back.ValueExists(QStringLiteral("S"), QStringLiteral("StayOnTop")));
 }
 
 TEST(IniFile, ReadsWhatTheTableOfRulesSays) {
-  TIniFile Ini;
+  IniFile Ini;
   Ini.Parse(
       "\xEF\xBB\xBF"
       "orphan=1\n"
@@ -69,7 +69,7 @@ TEST(IniFile, ReadsWhatTheTableOfRulesSays) {
 }
 
 TEST(IniFile, NamesMatchOnlyAsciiLettersWithoutCase) {
-  TIniFile Ini;
+  IniFile Ini;
   // U+017F LATIN SMALL LETTER LONG S folds to "s" in Unicode, but is no "s" of a key name.
   Ini.Parse("[General]\n\xC5\xBFtayOnTop=1\nK\xC3\x89Y=1\n");
   EXPECT_FALSE(Ini.ValueExists(QStringLiteral("General"), QStringLiteral("StayOnTop")));
@@ -87,14 +87,14 @@ TEST(IniFile, BooleansReadTheirFirstCharacter) {
                          {"yes", true, false}, {"true", true, false}, {"", true, true},    {"", false, false},
                          {" 1 ", false, true}, {"-1", true, false}};
   for (const TCase& C : Cases) {
-    TIniFile Ini;
+    IniFile Ini;
     Ini.Parse(QByteArray("[S]\nB=") + C.Value + "\n");
     EXPECT_EQ(Ini.ReadBool(QStringLiteral("S"), QStringLiteral("B"), C.Default), C.Read) << '"' << C.Value << '"';
   }
 }
 
 TEST(IniFile, ParsingReplacesEverythingBefore) {
-  TIniFile Ini;
+  IniFile Ini;
   Ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
   Ini.Parse("");
   EXPECT_FALSE(Ini.SectionExists(QStringLiteral("S")));

@@ -1,7 +1,7 @@
 // The settings store and its file: defaults byte for byte, reading rules, and saving
 // that never leaves a half-written file behind.
-#include "uSettings.h"
-#include "uStreams.h"
+#include "settings.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -40,13 +40,13 @@ const QByteArray AllDefaults =
     "LogViewer=0\r\n";
 
 QByteArray Saved(TSettings& S) {
-  TMemoryStream Stream;
+  MemoryStream Stream;
   S.SaveToStream(Stream);
   return QByteArray::fromStdString(Stream.Data());
 }
 
 void Load(TSettings& S, const QByteArray& Content) {
-  TMemoryStream Stream(Content.toStdString());
+  MemoryStream Stream(Content.toStdString());
   S.LoadFromStream(Stream);
 }
 

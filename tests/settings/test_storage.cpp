@@ -1,6 +1,6 @@
 // The settings folder from "Storage.ini": placeholders, environment references, the scan
 // offset, delimiters, and the files that count as no template.
-#include "uStorage.h"
+#include "storage.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,22 +18,22 @@ void WriteFile(const QString& Path, const QByteArray& Content) {
 }
 
 // Restores one environment variable when it goes out of scope.
-class TEnvGuard {
+class EnvGuard {
  public:
-  explicit TEnvGuard(const char* Name) : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name)) {}
-  ~TEnvGuard() {
-    if (FHad)
-      qputenv(FName, FOld);
+  explicit EnvGuard(const char* Name) : name_(Name), had_(qEnvironmentVariableIsSet(Name)), old_(qgetenv(Name)) {}
+  ~EnvGuard() {
+    if (had_)
+      qputenv(name_, old_);
     else
-      qunsetenv(FName);
+      qunsetenv(name_);
   }
-  TEnvGuard(const TEnvGuard&) = delete;
-  TEnvGuard& operator=(const TEnvGuard&) = delete;
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
 
  private:
-  const char* FName;
-  bool FHad;
-  QByteArray FOld;
+  const char* name_;
+  bool had_;
+  QByteArray old_;
 };
 
 // A program folder, a home folder with XDG user-dirs naming the documents and public
@@ -67,7 +67,7 @@ class StorageTest : public ::testing::Test {
     return GetStorageFolder();
   }
 
-  TEnvGuard GuardHome{"HOME"}, GuardConfig{"XDG_CONFIG_HOME"}, GuardAppData{"APPDATA"}, GuardDigestor{"Digestor"},
+  EnvGuard GuardHome{"HOME"}, GuardConfig{"XDG_CONFIG_HOME"}, GuardAppData{"APPDATA"}, GuardDigestor{"Digestor"},
       GuardUnset{"DIGESTOR_UNSET"}, GuardEmpty{"DIGESTOR_EMPTY"};
   QString SavedCwd = QDir::currentPath();
   QTemporaryDir Root;
@@ -191,7 +191,7 @@ TEST(BuildFolderPath, DelimitsTheFolderAndEachNonEmptyPart) {
 }
 
 TEST(ExpandEnvironmentVariables, ReferencesAndTheirLeftovers) {
-  TEnvGuard A("DIGESTOR_A"), B("DIGESTOR_B"), P("DIGESTOR_P");
+  EnvGuard A("DIGESTOR_A"), B("DIGESTOR_B"), P("DIGESTOR_P");
   qunsetenv("DIGESTOR_A");
   qputenv("DIGESTOR_B", "bee");
   qputenv("DIGESTOR_P", "%DIGESTOR_B%");

@@ -1,7 +1,7 @@
 // The About box on the real window: its texts from the version information, the band's
 // size and colour, the right-click on any part of the band that copies the one-line
 // version statement (and the other buttons that do not), and Escape hiding the box.
-#include "fAbout.h"
+#include "about_dialog.h"
 #include "version_info.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class AboutTest : public ::testing::Test {
     return Label ? Label->text() : QString();
   }
 
-  TFormAbout About;
+  FormAbout About;
 };
 
 TEST_F(AboutTest, ShowsNameVersionAndReleaseDate) {
@@ -67,19 +67,19 @@ TEST_F(AboutTest, EveryTextFitsItsLabel) {
   }
 }
 
-struct TClickCase {
+struct ClickCase {
   const char* Label;
   const char* Target;  // a part of the band
   Qt::MouseButton Button;
   bool Copies;
 };
 
-void PrintTo(const TClickCase& C, std::ostream* Os) { *Os << C.Label; }
+void PrintTo(const ClickCase& C, std::ostream* Os) { *Os << C.Label; }
 
-class AboutClickTest : public AboutTest, public ::testing::WithParamInterface<TClickCase> {};
+class AboutClickTest : public AboutTest, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(AboutClickTest, OnlyTheRightButtonCopiesTheVersionStatement) {
-  const TClickCase& C = GetParam();
+  const ClickCase& C = GetParam();
   auto* Target = About.findChild<QWidget*>(QLatin1String(C.Target));
   ASSERT_NE(Target, nullptr);
   // Clicks land where a person would click; the band's parts pass them to the band.
@@ -91,18 +91,16 @@ TEST_P(AboutClickTest, OnlyTheRightButtonCopiesTheVersionStatement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, AboutClickTest,
-                         ::testing::Values(TClickCase{"RightOnBand", "Panel_Header", Qt::RightButton, true},
-                                           TClickCase{"RightOnTitle", "Label_Title", Qt::RightButton, true},
-                                           TClickCase{"RightOnIcon", "Image_Icon", Qt::RightButton, true},
-                                           TClickCase{"LeftOnBand", "Panel_Header", Qt::LeftButton, false},
-                                           TClickCase{"MiddleOnBand", "Panel_Header", Qt::MiddleButton, false},
-                                           TClickCase{"RightBelowBand", "Label_Description", Qt::RightButton, false}),
-                         [](const ::testing::TestParamInfo<TClickCase>& Info) {
-                           return std::string(Info.param.Label);
-                         });
+                         ::testing::Values(ClickCase{"RightOnBand", "Panel_Header", Qt::RightButton, true},
+                                           ClickCase{"RightOnTitle", "Label_Title", Qt::RightButton, true},
+                                           ClickCase{"RightOnIcon", "Image_Icon", Qt::RightButton, true},
+                                           ClickCase{"LeftOnBand", "Panel_Header", Qt::LeftButton, false},
+                                           ClickCase{"MiddleOnBand", "Panel_Header", Qt::MiddleButton, false},
+                                           ClickCase{"RightBelowBand", "Label_Description", Qt::RightButton, false}),
+                         [](const ::testing::TestParamInfo<ClickCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(AboutTest, VersionStatementFollowsTheVersionText) {
-  EXPECT_EQ(TFormAbout::VersionStatement(),
+  EXPECT_EQ(FormAbout::VersionStatement(),
             QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")"));
   About.CopyVersionToClipboard();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Digestor 4.1 (2020-09-03)"));

@@ -1,8 +1,8 @@
 // The compare-hash dialog: cleaning and case of the user's digest, compare-to-any, the
 // auto-paste on showing and the pictures.
-#include "fCompare.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "compare_dialog.h"
+#include "path_codec.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -30,7 +30,7 @@ THashList FileDigests() {
   return L;
 }
 
-struct TCompareCase {
+struct CompareCase {
   const char* Name;
   QString User;
   QString Digest;  // compared with, as an MD5 row shows it
@@ -42,7 +42,7 @@ struct TCompareCase {
 
 TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   const THashList Available = FileDigests();
-  const std::vector<TCompareCase> Cases{
+  const std::vector<CompareCase> Cases{
       {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5,
        "matches the MD5"},
       {"tab and control characters", "\t900150983cd24fb0\td6963f7d28e17f72\x01", Md5, false, true, Md5,
@@ -58,8 +58,8 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
       {"empty against empty", "", "", false, true, "", ""},
       {"empty against a digest", "  ", Md5, false, false, Md5, "MD5"},
   };
-  for (const TCompareCase& C : Cases) {
-    const TDigestComparison R = CompareUserDigest(C.User, htMD5, C.Digest, C.CompareToAny, Available);
+  for (const CompareCase& C : Cases) {
+    const DigestComparison R = CompareUserDigest(C.User, htMD5, C.Digest, C.CompareToAny, Available);
     EXPECT_EQ(R.Match, C.Match) << C.Name;
     EXPECT_EQ(R.Shown, C.Shown) << C.Name;
     EXPECT_EQ(R.TypeText, C.TypeText) << C.Name;
@@ -96,7 +96,7 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
       {htMD4, true, true, Theirs, "matches the ED2K"},
   };
   for (const auto& C : Cases) {
-    const TDigestComparison R = CompareUserDigest(
+    const DigestComparison R = CompareUserDigest(
         Theirs.toUpper(), C.Row, QString::fromStdString(Available.GetDigest(C.Row)), C.CompareToAny, Available);
     EXPECT_EQ(R.Match, C.Match) << C.Row;
     EXPECT_EQ(R.Shown, C.Shown) << C.Row;
@@ -117,7 +117,7 @@ class CompareDialog : public ::testing::Test {
   void SetUp() override {
     Settings().SetDefaults();
     QGuiApplication::clipboard()->clear();
-    Dialog = std::make_unique<TFormCompare>();
+    Dialog = std::make_unique<FormCompare>();
     User = Dialog->findChild<QLineEdit*>(QStringLiteral("EditHashUser"));
     Compared = Dialog->findChild<QLineEdit*>(QStringLiteral("EditHashCompare"));
     Pasted = Dialog->findChild<QLabel*>(QStringLiteral("Label_Pasted"));
@@ -144,7 +144,7 @@ class CompareDialog : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
   }
 
-  std::unique_ptr<TFormCompare> Dialog;
+  std::unique_ptr<FormCompare> Dialog;
   QLineEdit* User = nullptr;
   QLineEdit* Compared = nullptr;
   QLabel* Pasted = nullptr;
@@ -260,7 +260,7 @@ TEST_F(CompareDialog, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToA
 
 TEST_F(CompareDialog, CheckBoxStartsFromTheSettingWithoutWritingIt) {
   Settings().CompareToAnyHash = true;
-  TFormCompare Other;
+  FormCompare Other;
   EXPECT_TRUE(Other.findChild<QCheckBox*>(QStringLiteral("CB_CompareToAnyHash"))->isChecked());
   EXPECT_TRUE(Settings().CompareToAnyHash);
 }

@@ -1,10 +1,10 @@
 // The compare-files dialog: the report lines, the result, the pictures and the window's
 // size rules.
-#include "fCompare.h"
-#include "fCompareFiles.h"
-#include "fSaveLog.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "compare_dialog.h"
+#include "compare_files_dialog.h"
+#include "path_codec.h"
+#include "save_log_dialog.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -33,7 +33,7 @@ TEST(CompareHashLists, ReportOfTheTypicalMismatchIsExact) {
   // Stored in upper case: the report follows the case asked for, not the stored one.
   const THashList A = Digests({{htCRC32, CrcA.toUpper()}, {htMD5, Md5A}, {htSHA1, Sha1A}});
   const THashList B = Digests({{htCRC32, CrcA}, {htMD5, Md5A.toUpper()}, {htSHA1, Sha1B}});
-  const TFileComparison C = CompareHashLists(A, B, false);
+  const FileComparison C = CompareHashLists(A, B, false);
   EXPECT_FALSE(C.Result);
   const QStringList Expected{
       "Result: 2 out of 3 available hashes matched.",
@@ -83,7 +83,7 @@ TEST(CompareHashLists, ReportShapes) {
         "* MD5: " + Md5B, "* SHA1: " + Sha1A, "* SHA1: " + Sha1B}},
   };
   for (const TCase& C : Cases) {
-    const TFileComparison R = CompareHashLists(C.A, C.B, false);
+    const FileComparison R = CompareHashLists(C.A, C.B, false);
     EXPECT_EQ(R.Result, C.Result) << C.Name;
     EXPECT_EQ(R.Lines, C.Lines) << C.Name;
   }
@@ -93,7 +93,7 @@ class CompareFilesDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Dialog = std::make_unique<TFormCompareFiles>();
+    Dialog = std::make_unique<FormCompareFiles>();
     Memo = Dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Notes"));
     EditA = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_FileA"));
     EditB = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_FileB"));
@@ -121,7 +121,7 @@ class CompareFilesDialog : public ::testing::Test {
 
   THashFile A{"/data/new/file.iso"};
   THashFile B{"/data/old/file.iso"};
-  std::unique_ptr<TFormCompareFiles> Dialog;
+  std::unique_ptr<FormCompareFiles> Dialog;
   QPlainTextEdit* Memo = nullptr;
   QLineEdit* EditA = nullptr;
   QLineEdit* EditB = nullptr;
@@ -204,7 +204,7 @@ namespace {
 // is not a window text must be on it, under its module.
 TEST(WindowResourceStrings, AreRegisteredUnderTheirModules) {
   struct TCase {
-    const TResourceString* String;
+    const ResourceText* String;
     const char* Unit;
   };
   const std::vector<TCase> Cases{{&sautopastedfromclipboard, "fCompare"},
@@ -212,7 +212,7 @@ TEST(WindowResourceStrings, AreRegisteredUnderTheirModules) {
                                  {&smatchinghashes, "fCompareFiles"},
                                  {&snotmatchinghashes, "fCompareFiles"},
                                  {&shashtypeauto, "fSaveLog"}};
-  const std::vector<const TResourceString*> Registered = RegisteredResourceStrings();
+  const std::vector<const ResourceText*> Registered = RegisteredResourceStrings();
   for (const TCase& C : Cases) {
     EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.String), Registered.end()) << C.String->ident;
     EXPECT_STREQ(C.String->unit, C.Unit);

@@ -1,6 +1,6 @@
 // The compare dialog takes a whole line copied from a checksum file as well as a bare
 // digest: the line is read by the checksum file reader and its digest compared.
-#include "fCompare.h"
+#include "compare_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@ namespace {
 
 const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 
-struct TLineCase {
+struct LineCase {
   const char* Text;
   const char* Digest;
 };
 
-class UserDigestLine : public ::testing::TestWithParam<TLineCase> {};
+class UserDigestLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(UserDigestLine, GivesTheDigestToCompare) {
   EXPECT_EQ(DigestOfUserText(QString::fromUtf8(GetParam().Text)), QLatin1String(GetParam().Digest));
@@ -21,16 +21,16 @@ TEST_P(UserDigestLine, GivesTheDigestToCompare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, UserDigestLine,
-    ::testing::Values(TLineCase{"900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
+    ::testing::Values(LineCase{"900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
                       // A digest in groups is one digest, not an SFV line of the last group.
-                      TLineCase{"90015098 3cd24fb0 d6963f7d 28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
-                      TLineCase{"900150983cd24fb0d6963f7d28e17f72  abc.txt", "900150983cd24fb0d6963f7d28e17f72"},
-                      TLineCase{"900150983CD24FB0D6963F7D28E17F72 *abc.txt\r\n", "900150983cd24fb0d6963f7d28e17f72"},
-                      TLineCase{"MD5 (my file.txt) = 900150983cd24fb0d6963f7d28e17f72",
-                                "900150983cd24fb0d6963f7d28e17f72"},
-                      TLineCase{"  abc.txt 352441C2  ", "352441c2"},
+                      LineCase{"90015098 3cd24fb0 d6963f7d 28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
+                      LineCase{"900150983cd24fb0d6963f7d28e17f72  abc.txt", "900150983cd24fb0d6963f7d28e17f72"},
+                      LineCase{"900150983CD24FB0D6963F7D28E17F72 *abc.txt\r\n", "900150983cd24fb0d6963f7d28e17f72"},
+                      LineCase{"MD5 (my file.txt) = 900150983cd24fb0d6963f7d28e17f72",
+                               "900150983cd24fb0d6963f7d28e17f72"},
+                      LineCase{"  abc.txt 352441C2  ", "352441c2"},
                       // Nothing a reader takes: compared as typed, without its blanks (and so no match).
-                      TLineCase{"not a digest at all", "notadigestatall"}, TLineCase{"a  b\nc  d", "abcd"}));
+                      LineCase{"not a digest at all", "notadigestatall"}, LineCase{"a  b\nc  d", "abcd"}));
 
 TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
   THashList Available;
@@ -46,7 +46,7 @@ TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
   // With any type allowed, an SFV line finds the CRC-32 among the file's digests.
   Available.SetDigest(htCRC32, "352441c2");
   Available.SetDigest(htMD5, Md5.toStdString());
-  const TDigestComparison Any = CompareUserDigest(QStringLiteral("abc.txt 352441C2"), htMD5, Md5, true, Available);
+  const DigestComparison Any = CompareUserDigest(QStringLiteral("abc.txt 352441C2"), htMD5, Md5, true, Available);
   EXPECT_TRUE(Any.Match);
   EXPECT_EQ(Any.TypeText, QStringLiteral("matches the CRC32"));
 }

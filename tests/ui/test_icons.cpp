@@ -1,7 +1,7 @@
 // The pictures: every name the windows use is in the resources and draws something at the
 // small and large sizes (and at 200 %), the resources hold nothing else, the small-icon
 // numbers of the status bar map to their pictures, and a missing name gives an empty icon.
-#include "uIcons.h"
+#include "icons.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

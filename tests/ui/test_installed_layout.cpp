@@ -4,17 +4,17 @@
 // settings where Storage.ini says, with nothing written beside the program.
 #include "test_main_fixture.h"
 
-#include "uDataFolder.h"
-#include "uTranslationKit.h"
+#include "data_folder.h"
+#include "translation_kit.h"
 
 #include <QMenu>
 
 namespace {
 
-class TInstalledRunTest : public TMainWindowTest {
+class InstalledRunTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    TMainWindowTest::SetUp();
+    MainWindowTest::SetUp();
     Bin = AppFolder.filePath(QStringLiteral("usr/bin"));
     Data = AppFolder.filePath(QStringLiteral("usr/share/digestor"));
     Settings = AppFolder.filePath(QStringLiteral("home/.config/Quarnel/Digestor"));
@@ -28,7 +28,7 @@ class TInstalledRunTest : public TMainWindowTest {
     SetAppFolder(Bin + QLatin1Char('/'));
   }
   void TearDown() override {
-    TMainWindowTest::TearDown();
+    MainWindowTest::TearDown();
     SetDetectionSourcesOverride(std::nullopt);
   }
   static void Write(const QString& Path, const QByteArray& Content) {
@@ -42,9 +42,9 @@ class TInstalledRunTest : public TMainWindowTest {
 
 }  // namespace
 
-TEST_F(TInstalledRunTest, FindsItsDataInShareAndKeepsItsSettingsWhereStorageIniSays) {
+TEST_F(InstalledRunTest, FindsItsDataInShareAndKeepsItsSettingsWhereStorageIniSays) {
   ASSERT_EQ(GetDataFolder(), Data + QLatin1Char('/'));
-  SetDetectionSourcesOverride(TDetectionSources{
+  SetDetectionSourcesOverride(DetectionSources{
       {QStringLiteral("--LANG=de")}, QStringLiteral("C.UTF-8"), QStringLiteral("en_US"), QStringLiteral("en")});
   StartSession();
   const QMenu* File = Main->findChild<QMenu*>(QStringLiteral("MI_File"));

@@ -1,6 +1,6 @@
 // The log viewer's rows and their tab-separated export, without a window.
-#include "uLogModel.h"
-#include "uPathCodec.h"
+#include "log_model.h"
+#include "path_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The verdict column of the log: empty for files no checksum file listed, shown from the
 // first verdict on, in the export, and the viewer's box that leaves only the files that
 // did not pass, also for verdicts that arrive after their rows.
-#include "fLogViewer.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "log_viewer.h"
+#include "path_codec.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -21,7 +21,7 @@ class LogVerdicts : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Viewer = std::make_unique<TFormLogViewer>(nullptr, nullptr);
+    Viewer = std::make_unique<FormLogViewer>(nullptr, nullptr);
   }
   void TearDown() override {
     Viewer.reset();
@@ -44,7 +44,7 @@ class LogVerdicts : public ::testing::Test {
     return Names;
   }
 
-  std::unique_ptr<TFormLogViewer> Viewer;
+  std::unique_ptr<FormLogViewer> Viewer;
   std::vector<std::unique_ptr<THashFile>> Files;
 };
 
@@ -55,7 +55,7 @@ TEST_F(LogVerdicts, TheColumnAppearsWithTheFirstVerdictAndGoesIntoTheExport) {
   EXPECT_EQ(Model.BuildHeaderLine(), QStringLiteral("#\tFile\tSize\tCRC32"));  // as before any check
   const struct {
     const char* Path;
-    TCheckVerdict Verdict;
+    CheckVerdict Verdict;
     const char* Text;
   } Cases[] = {
       {"/ok", cvOK, "OK"},

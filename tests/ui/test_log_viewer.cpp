@@ -1,9 +1,9 @@
 // The log viewer window: toolbar bound to the main window's commands, hash columns that
 // appear and stay, the clipboard export of all or of the selected rows, CTRL+A, re-casing.
-#include "fLogViewer.h"
-#include "uFormLocationWidget.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "form_location_widget.h"
+#include "log_viewer.h"
+#include "path_codec.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -32,7 +32,7 @@ class LogViewer : public ::testing::Test {
     Settings().SetDefaults();
     ClearLog.setObjectName(QStringLiteral("ActionClearLog"));
     SaveLog.setObjectName(QStringLiteral("ActionSaveLog"));
-    Viewer = std::make_unique<TFormLogViewer>(&ClearLog, &SaveLog);
+    Viewer = std::make_unique<FormLogViewer>(&ClearLog, &SaveLog);
     List = Viewer->findChild<QTableView*>(QStringLiteral("ListView"));
     ASSERT_NE(List, nullptr);
   }
@@ -71,7 +71,7 @@ class LogViewer : public ::testing::Test {
 
   QAction ClearLog{QStringLiteral("Clear Log")};
   QAction SaveLog{QStringLiteral("Save Log")};
-  std::unique_ptr<TFormLogViewer> Viewer;
+  std::unique_ptr<FormLogViewer> Viewer;
   QTableView* List = nullptr;
   std::vector<std::unique_ptr<THashFile>> Files;
 };
@@ -225,7 +225,7 @@ TEST_F(LogViewer, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
   Viewer->hide();
 
   Settings().LogViewerLocation.LoadFromText(QStringLiteral("1,120,80,449,300,0"));
-  TFormLogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
+  FormLogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
   Placed.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Placed));
   EXPECT_EQ(Placed.size(), QSize(449, 300));

@@ -2,14 +2,14 @@
 // the row buttons, the export and the help commands.
 #include "test_main_fixture.h"
 
-#include "fAbout.h"
-#include "fCompare.h"
-#include "fCompareFiles.h"
-#include "fLogViewer.h"
-#include "fSaveLog.h"
-#include "fText.h"
-#include "uDataFolder.h"
-#include "uSettings.h"
+#include "about_dialog.h"
+#include "compare_dialog.h"
+#include "compare_files_dialog.h"
+#include "data_folder.h"
+#include "log_viewer.h"
+#include "save_log_dialog.h"
+#include "settings.h"
+#include "text_window.h"
 
 #include <sys/stat.h>
 #include <QClipboard>
@@ -28,7 +28,7 @@
 
 // What the window offers for one command: the action's object name, its menu, caption,
 // status-bar hint and shortcuts.
-struct TExpectedCommand {
+struct ExpectedCommand {
   const char* Name;
   const char* Category;
   const char* Caption;
@@ -36,9 +36,9 @@ struct TExpectedCommand {
   QList<QKeySequence> Shortcuts;
 };
 
-TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
+TEST_F(MainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   StartSession();
-  const std::vector<TExpectedCommand> Expected{
+  const std::vector<ExpectedCommand> Expected{
       {"ActionAddFiles", "File", "Add Files", "Add Files", {QKeySequence(QStringLiteral("Ctrl+O"))}},
       {"ActionAddFolder", "File", "Add Folder", "Add Folder", {}},
       {"ActionVerifyChecksumFile",
@@ -77,7 +77,7 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
       {"ActionCopyrights", "Help", "Copyrights", "", {}},
       {"ActionAbout", "Help", "About", "", {QKeySequence(QStringLiteral("Shift+F1"))}},
   };
-  for (const TExpectedCommand& S : Expected) {
+  for (const ExpectedCommand& S : Expected) {
     SCOPED_TRACE(S.Name);
     auto* A = Main->findChild<QAction*>(QLatin1String(S.Name));
     ASSERT_NE(A, nullptr);
@@ -91,7 +91,7 @@ TEST_F(TMainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
   EXPECT_TRUE(Main->ActionCompareNextTwoFiles()->isCheckable());
 }
 
-TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
+TEST_F(MainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
   StartSession();
   const auto Items = [](const QList<QAction*>& Actions) {
     QStringList Names;
@@ -123,7 +123,7 @@ TEST_F(TMainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
   EXPECT_EQ(Main->findChild<QToolButton*>(QStringLiteral("TB_SaveLog"))->statusTip(), QStringLiteral("Save Log"));
 }
 
-TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsButMD2StartCheckedWithoutSettings) {
+TEST_F(MainWindowTest, RowButtonsCarryTheirHintsAndRowsButMD2StartCheckedWithoutSettings) {
   StartSession();
   const std::vector<std::pair<const char*, const char*>> Rows{
       {"CRC32", "CRC32"},   {"MD2", "MD2"},       {"MD4", "MD4"},          {"MD5", "MD5"},          {"SHA1", "SHA1"},
@@ -150,7 +150,7 @@ TEST_F(TMainWindowTest, RowButtonsCarryTheirHintsAndRowsButMD2StartCheckedWithou
   EXPECT_EQ(Main->windowTitle(), QStringLiteral("Digestor"));
 }
 
-TEST_F(TMainWindowTest, SelectButtonLeavesOnlyItsTypeAndTheNextFileGetsOnlyThatDigest) {
+TEST_F(MainWindowTest, SelectButtonLeavesOnlyItsTypeAndTheNextFileGetsOnlyThatDigest) {
   StartSession();
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_SelectMD5")), Qt::LeftButton);
   EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
@@ -173,14 +173,14 @@ TEST_F(TMainWindowTest, SelectButtonLeavesOnlyItsTypeAndTheNextFileGetsOnlyThatD
 
 // --- row buttons, export, text ----------------------------------------------------------
 
-TEST_F(TMainWindowTest, ExportRightAfterStartGivesTheFiveFileLinesWithNoSizeAtAll) {
+TEST_F(MainWindowTest, ExportRightAfterStartGivesTheFiveFileLinesWithNoSizeAtAll) {
   StartSession();
   Main->ActionExportToClipboard()->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
 }
 
-TEST_F(TMainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteForByte) {
+TEST_F(MainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteForByte) {
   StartSession();
   SelectOnly({htCRC32, htMD5, htRIPEMD160});
   const QString Path = MakeFile(QStringLiteral("data.bin"), QByteArray(1572864, 'a'));
@@ -222,7 +222,7 @@ TEST_F(TMainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteFor
   EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("MD5: ")));
 }
 
-TEST_F(TMainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
+TEST_F(MainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
   StartSession();
   Settings().UpperCaseHash = true;
   Main->HashText("abc");
@@ -236,7 +236,7 @@ TEST_F(TMainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
 
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
-  TFormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().Compare;
   EXPECT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htMD5);
   EXPECT_EQ(Compare->CompareDigest(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
@@ -250,7 +250,7 @@ TEST_F(TMainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
   EXPECT_EQ(Main->StatusText(), QStringLiteral("RipeMD160 copied"));
 }
 
-TEST_F(TMainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgain) {
+TEST_F(MainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgain) {
   StartSession();
   SelectOnly({htMD5});
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
@@ -264,7 +264,7 @@ TEST_F(TMainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgai
 
 // --- help and window commands -----------------------------------------------------------
 
-TEST_F(TMainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop) {
+TEST_F(MainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop) {
   StartSession();
   // The web addresses are placeholders: Help opens the manual, Forum is not offered.
   EXPECT_FALSE(Main->ActionForum()->isVisible());

@@ -3,15 +3,15 @@
 // answered by hooks, and the status bar's texts recorded in the order they appear.
 #pragma once
 
-#include "fMain.h"
-#include "fSaveLog.h"
-#include "uAppWindows.h"
-#include "uDesktop.h"
-#include "uDialogHooks.h"
-#include "uMessageBox.h"
-#include "uStartup.h"
-#include "uStatusPanels.h"
-#include "uStorage.h"
+#include "app_windows.h"
+#include "desktop.h"
+#include "dialog_hooks.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "save_log_dialog.h"
+#include "startup.h"
+#include "status_panels.h"
+#include "storage.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -37,13 +37,13 @@
 #include <memory>
 #include <vector>
 
-class TMainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AppFolder.isValid());
     ASSERT_TRUE(DataFolder.isValid());
     SetAppFolder(AppFolder.path() + QLatin1Char('/'));
-    SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+    SetMessageBoxHook([this](const MessageBoxRequest& Request) {
       Boxes.push_back(Request);
       return BoxAnswer;
     });
@@ -51,7 +51,7 @@ class TMainWindowTest : public ::testing::Test {
       Opened.push_back(Url);
       return true;
     });
-    SetFileChooserHook([this](const TFileChooserRequest& Request) {
+    SetFileChooserHook([this](const FileChooserRequest& Request) {
       Choosers.push_back(Request);
       return ChooserAnswer;
     });
@@ -68,7 +68,7 @@ class TMainWindowTest : public ::testing::Test {
   }
 
   void StartSession(const QStringList& Arguments = {}) {
-    Session = std::make_unique<TDigestorSession>();
+    Session = std::make_unique<DigestorSession>();
     Session->Start(Arguments);
     Main = AppWindows().Main;
     ASSERT_NE(Main, nullptr);
@@ -140,22 +140,22 @@ class TMainWindowTest : public ::testing::Test {
 
   QTemporaryDir AppFolder;
   QTemporaryDir DataFolder;
-  std::unique_ptr<TDigestorSession> Session;
-  TFormMain* Main = nullptr;
-  std::vector<TMessageBoxRequest> Boxes;
-  TModalResult BoxAnswer = mrOK;  // every message box's answer
+  std::unique_ptr<DigestorSession> Session;
+  FormMain* Main = nullptr;
+  std::vector<MessageBoxRequest> Boxes;
+  ModalResult BoxAnswer = mrOK;  // every message box's answer
   std::vector<QUrl> Opened;
-  std::vector<TFileChooserRequest> Choosers;
+  std::vector<FileChooserRequest> Choosers;
   QStringList ChooserAnswer;
   std::function<int(QDialog&)> ModalAnswer;
-  std::array<std::vector<QString>, TStatusPanels::PanelCount> PanelHistory;
+  std::array<std::vector<QString>, StatusPanels::PanelCount> PanelHistory;
 };
 
 // Main-window tests that save the log through the save-log dialog.
-class TSaveLogTest : public TMainWindowTest {
+class SaveLogTest : public MainWindowTest {
  protected:
   // Fills the save-log dialog as a person would and presses Save.
-  void AnswerSaveLog(const QString& Format, const QString& HashType, TSaveLogNames Names, const QString& Target) {
+  void AnswerSaveLog(const QString& Format, const QString& HashType, SaveLogNames Names, const QString& Target) {
     ModalAnswer = [=](QDialog& Dialog) {
       EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSaveLog"));
       auto* Formats = Dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));

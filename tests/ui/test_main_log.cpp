@@ -2,14 +2,14 @@
 // cancelled dialog.
 #include "test_main_fixture.h"
 
-#include "fAbout.h"
-#include "fCompare.h"
-#include "fCompareFiles.h"
-#include "fLogViewer.h"
-#include "fSaveLog.h"
-#include "fText.h"
-#include "uDataFolder.h"
-#include "uSettings.h"
+#include "about_dialog.h"
+#include "compare_dialog.h"
+#include "compare_files_dialog.h"
+#include "data_folder.h"
+#include "log_viewer.h"
+#include "save_log_dialog.h"
+#include "settings.h"
+#include "text_window.h"
 
 #include <sys/stat.h>
 #include <QClipboard>
@@ -26,7 +26,7 @@
 
 // --- the log ----------------------------------------------------------------------------
 
-TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
+TEST_F(SaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
   StartSession();
   SelectOnly({htCRC32, htMD5});
   const QString Abc = MakeFile(QStringLiteral("abc.txt"), "abc");
@@ -58,7 +58,7 @@ TEST_F(TSaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
 
 // Saved while the worker runs: the file it is on is named in a comment line that says it
 // is still being hashed, the others as they are.
-TEST_F(TSaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
+TEST_F(SaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
   StartSession();
   SelectOnly({htMD2});  // slow enough to take seconds
   const QString Abc = MakeFile(QStringLiteral("abc.txt"), "abc");
@@ -67,7 +67,7 @@ TEST_F(TSaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
   Drop({MakeSparseFile(QStringLiteral("long.bin"), qint64(1) << 30)});
   ASSERT_TRUE(WaitFor([&] { return Main->FileLog().Count() == 2; }));
   const QString Target = DataFolder.filePath(QStringLiteral("out.md2"));
-  for (const TSaveLogNames Names : {lnNamesOnly, lnRelative}) {
+  for (const SaveLogNames Names : {lnNamesOnly, lnRelative}) {
     AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD2"), Names, Target);
     Main->ActionSaveLog()->trigger();
     QFile F(Target);
@@ -88,7 +88,7 @@ TEST_F(TSaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
   EXPECT_TRUE(Text.endsWith("# long.bin: no digest (the file could not be hashed)\r\n")) << Text.constData();
 }
 
-TEST_F(TSaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
+TEST_F(SaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   StartSession();
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
   ASSERT_TRUE(WaitUntilFinished(1));
@@ -97,7 +97,7 @@ TEST_F(TSaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   Main->ActionSaveLog()->trigger();
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Type, mtError);
-  EXPECT_EQ(Boxes[0].Buttons, TMsgDlgButtons(mbOK));
+  EXPECT_EQ(Boxes[0].Buttons, MsgDlgButtons(mbOK));
   EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("Failed to save the log:\r\n"))) << Boxes[0].Text.toStdString();
   EXPECT_GT(Boxes[0].Text.size(), QStringLiteral("Failed to save the log:\r\n").size());
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Finished"));  // not changed
@@ -112,7 +112,7 @@ TEST_F(TSaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
 }
 
-TEST_F(TSaveLogTest, ACancelledSaveLogDialogWritesNothing) {
+TEST_F(SaveLogTest, ACancelledSaveLogDialogWritesNothing) {
   StartSession();
   ModalAnswer = [](QDialog&) { return int(QDialog::Rejected); };
   Main->ActionSaveLog()->trigger();

@@ -1,11 +1,11 @@
 // The main window's plain logic without a window: the messages list, the time-sliced
 // folder queueing, the compare modes and the speed meter.
-#include "uCompareModes.h"
-#include "uHashList.h"
-#include "uMessageList.h"
-#include "uPathAdder.h"
-#include "uPathCodec.h"
-#include "uSpeedMeter.h"
+#include "compare_modes.h"
+#include "hash_list.h"
+#include "message_list.h"
+#include "path_adder.h"
+#include "path_codec.h"
+#include "speed_meter.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -17,7 +17,7 @@
 // --- messages list ------------------------------------------------------------------
 
 TEST(MessageList, StampsCountsAndStateFollowTheWorstKind) {
-  TMessageList L;
+  MessageList L;
   EXPECT_EQ(L.MessageState(), 0);
   L.AddMessageLine(QStringLiteral("plain"));  // continues a message; never counted
   EXPECT_EQ(L.MessageState(), 0);
@@ -44,10 +44,10 @@ TEST(MessageList, StampsCountsAndStateFollowTheWorstKind) {
 
 TEST(MessageList, WarningsAndErrorsHaveTheirOwnBackgrounds) {
   const QColor Normal(Qt::white);
-  EXPECT_EQ(TMessageList::Background(mkPlain, Normal), Normal);
-  EXPECT_EQ(TMessageList::Background(mkInfo, Normal), Normal);
-  EXPECT_EQ(TMessageList::Background(mkWarning, Normal), QColor(255, 223, 102));
-  EXPECT_EQ(TMessageList::Background(mkError, Normal), QColor(255, 154, 154));
+  EXPECT_EQ(MessageList::Background(mkPlain, Normal), Normal);
+  EXPECT_EQ(MessageList::Background(mkInfo, Normal), Normal);
+  EXPECT_EQ(MessageList::Background(mkWarning, Normal), QColor(255, 223, 102));
+  EXPECT_EQ(MessageList::Background(mkError, Normal), QColor(255, 154, 154));
 }
 
 // --- folder queueing in slices --------------------------------------------------------
@@ -73,7 +73,7 @@ class PathAdderTest : public ::testing::Test {
   QTemporaryDir Folder;
   QStringList Pushed;
   int Slices = 0;
-  TPathAdder Adder{[this](const QString& P) { Pushed << P; }, [this] { ++Slices; }};
+  PathAdder Adder{[this](const QString& P) { Pushed << P; }, [this] { ++Slices; }};
 };
 
 TEST_F(PathAdderTest, AFileGoesStraightThroughWhileNothingWaits) {
@@ -164,7 +164,7 @@ class CompareModesTest : public ::testing::Test {
       return Answer;
     };
   }
-  THashFileList FileLog;
+  HashFileList FileLog;
   TCompareModes Modes;
   std::vector<std::pair<QString, QString>> Compared;
   bool Answer = true;
@@ -219,7 +219,7 @@ TEST_F(CompareModesTest, BothModesIntoAnEmptyLogCompareTheSecondFileWithTheFirst
 // --- speed meter ------------------------------------------------------------------------
 
 TEST(SpeedMeter, BytesSinceTheLastSampleOverTheTimeBetween) {
-  TSpeedMeter M;
+  SpeedMeter M;
   M.Reset(10.0, 0);
   EXPECT_EQ(M.Sample(11.0, 100000000), 100000000);  // the first sample counts from the reset
   EXPECT_EQ(M.Sample(11.5, 100000001), 2);          // one byte in half a second
@@ -231,7 +231,7 @@ TEST(SpeedMeter, BytesSinceTheLastSampleOverTheTimeBetween) {
 // The worker's count only grows: a reset in the middle of a run measures from the bytes
 // read by then, never shows everything read so far as the speed of one second.
 TEST(SpeedMeter, ResetKeepsTheBytesReadSoFar) {
-  TSpeedMeter M;
+  SpeedMeter M;
   M.Reset(0.0, 0);
   EXPECT_EQ(M.Sample(1.0, 5000000), 5000000);
   M.Reset(30.0, 9000000);

@@ -3,17 +3,17 @@
 // the rows' commands, the export, Hash Text and the compare modes cover them, the choice
 // survives a restart, an old settings file still gives the ten, the save-log dialog offers
 // what is shown or logged, and a checksum list of a newer type is verified without its row.
+#include "path_codec.h"
 #include "test_main_fixture.h"
-#include "uPathCodec.h"
 
+#include "compare_dialog.h"
+#include "compare_files_dialog.h"
 #include "digest_texts.h"
 #include "digestor_text.h"
-#include "fCompare.h"
-#include "fCompareFiles.h"
-#include "fLogViewer.h"
-#include "fSaveLog.h"
-#include "uHashRows.h"
-#include "uSettings.h"
+#include "hash_rows.h"
+#include "log_viewer.h"
+#include "save_log_dialog.h"
+#include "settings.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -37,7 +37,7 @@ QString EngineDigest(THashType Type, const QByteArray& Data) {
 
 }  // namespace
 
-class TMoreTypesTest : public TMainWindowTest {
+class MoreTypesTest : public MainWindowTest {
  protected:
   // The settings dialog, opened from the menu, with exactly the boxes of Chosen checked
   // under "More algorithms", saved.
@@ -91,7 +91,7 @@ class TMoreTypesTest : public TMainWindowTest {
   static THashTypes MoreTypes() { return MoreHashTypesOffered(); }
 };
 
-TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTheOthers) {
+TEST_F(MoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTheOthers) {
   StartSession();
   EXPECT_EQ(VisibleRows(),
             QStringList({"CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"}));
@@ -117,7 +117,7 @@ TEST_F(TMoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForT
   EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
 }
 
-TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindowGrowsAndShrinksBack) {
+TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindowGrowsAndShrinksBack) {
   StartSession();
   const int CompactTen = Main->CompactHeight();
   const int MinimumTen = Main->minimumHeight();
@@ -190,7 +190,7 @@ TEST_F(TMoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindo
   EXPECT_EQ(Main->height(), HeightTen);
 }
 
-TEST_F(TMoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
+TEST_F(MoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
   StartSession();
   Main->ActionToggleMessages()->trigger();
   const int Messages = Main->ClientHeight() - Main->CompactHeight();
@@ -200,7 +200,7 @@ TEST_F(TMoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
   EXPECT_EQ(Main->ClientHeight() - Main->CompactHeight(), Messages);
 }
 
-TEST_F(TMoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
+TEST_F(MoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
   StartSession();
   ChooseInSettings(THashTypes{htSHA3_256, htBLAKE3});
   Box("CheckBoxSHA3_256")->setChecked(false);
@@ -223,15 +223,15 @@ TEST_F(TMoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
 
 // Settings files the window did not write: an old one knows only the ten; one edited by
 // hand may check a newer type without choosing it.
-struct TOldSettingsCase {
+struct OldSettingsCase {
   const char* File;
   QStringList ExtraRows;
   THashTypes Checked;
 };
 
-class TOldSettingsTest : public TMoreTypesTest, public ::testing::WithParamInterface<TOldSettingsCase> {};
+class OldSettingsTest : public MoreTypesTest, public ::testing::WithParamInterface<OldSettingsCase> {};
 
-TEST_P(TOldSettingsTest, GivesTheRowsAndTheCheckedTypes) {
+TEST_P(OldSettingsTest, GivesTheRowsAndTheCheckedTypes) {
   QFile File(AppFolder.filePath(QStringLiteral("Settings.ini")));
   ASSERT_TRUE(File.open(QIODevice::WriteOnly));
   File.write(GetParam().File);
@@ -244,21 +244,21 @@ TEST_P(TOldSettingsTest, GivesTheRowsAndTheCheckedTypes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, TOldSettingsTest,
+    Files, OldSettingsTest,
     ::testing::Values(
-        TOldSettingsCase{"[General]\r\nUpperCaseHash=0\r\nHashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,"
-                         "RipeMD160,ED2K\r\nToolbarCaptions=0\r\n",
-                         {},
-                         AllHashTypes()},
-        TOldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
-        TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
-        TOldSettingsCase{"[General]\r\nHashTypes=MD5,XXH64\r\nMoreHashTypes=BLAKE2b-256,XXH32\r\n",
-                         {"XXH32", "XXH64", "BLAKE2b-256"},
-                         THashTypes{htMD5, htXXH64}},
-        TOldSettingsCase{
+        OldSettingsCase{"[General]\r\nUpperCaseHash=0\r\nHashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,"
+                        "RipeMD160,ED2K\r\nToolbarCaptions=0\r\n",
+                        {},
+                        AllHashTypes()},
+        OldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
+        OldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
+        OldSettingsCase{"[General]\r\nHashTypes=MD5,XXH64\r\nMoreHashTypes=BLAKE2b-256,XXH32\r\n",
+                        {"XXH32", "XXH64", "BLAKE2b-256"},
+                        THashTypes{htMD5, htXXH64}},
+        OldSettingsCase{
             "[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"}, THashTypes{htMD5}}));
 
-TEST_F(TMoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) {
+TEST_F(MoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) {
   StartSession();
   const QStringList Ten{"Auto",   "CRC32",  "MD2",       "MD4",       "MD5", "SHA1",
                         "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
@@ -273,7 +273,7 @@ TEST_F(TMoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) 
   EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3"}));
 }
 
-TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
+TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   StartSession();
   Settings().MoreHashTypes = THashTypes{htBLAKE2b};
   Main->ApplySettings(false);
@@ -305,7 +305,7 @@ TEST_F(TSaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
       << Main->Messages().Line(0).Text.toStdString();
 }
 
-TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
+TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
   StartSession();
   SelectOnly({htMD5});
   const QByteArray Good("good"), Bad("bad");
@@ -319,7 +319,7 @@ TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColu
   // The window keeps its ten rows; the check computed what the list needs.
   EXPECT_EQ(VisibleRows().size(), 10);
   EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
-  TFormLogViewer& Viewer = *AppWindows().LogViewer;
+  FormLogViewer& Viewer = *AppWindows().LogViewer;
   EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
   EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
   QStringList Columns;
@@ -330,7 +330,7 @@ TEST_F(TMoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColu
   EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
 }
 
-TEST_F(TMoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
+TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   StartSession();
   ChooseInSettings(THashTypes{htSHA3_512});
   SelectOnly({htSHA3_512});
@@ -341,7 +341,7 @@ TEST_F(TMoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   // A download page's digest in upper case, pasted: the row's type and digest are compared.
   QGuiApplication::clipboard()->setText(EngineDigest(htSHA3_512, "same").toUpper());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA3_512")), Qt::LeftButton);
-  TFormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().Compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htSHA3_512);
   EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));

@@ -3,10 +3,10 @@
 // tells when the file it wrote does not hold every record.
 #include "test_main_fixture.h"
 
-#include "fLogViewer.h"
-#include "uLogModel.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "log_model.h"
+#include "log_viewer.h"
+#include "path_codec.h"
+#include "settings.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -20,32 +20,32 @@ const QChar Replacement(0xFFFD);
 
 // While it lives, the calling thread (and the threads it starts) can no longer read past
 // a folder's permissions, even as root. Only this thread's capabilities change.
-class TWithoutReadOverride {
+class WithoutReadOverride {
  public:
-  TWithoutReadOverride() {
-    if (::syscall(SYS_capget, &FHeader, FSaved) != 0) return;
-    __user_cap_data_struct Less[2] = {FSaved[0], FSaved[1]};
+  WithoutReadOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct Less[2] = {saved_[0], saved_[1]};
     Less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    FDropped = ::syscall(SYS_capset, &FHeader, Less) == 0;
+    dropped_ = ::syscall(SYS_capset, &header_, Less) == 0;
   }
-  ~TWithoutReadOverride() {
-    if (FDropped) ::syscall(SYS_capset, &FHeader, FSaved);
+  ~WithoutReadOverride() {
+    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
   }
 
  private:
-  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct FSaved[2]{};
-  bool FDropped = false;
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
 };
 
 }  // namespace
 
-class TNamesWindowTest : public TSaveLogTest {
+class NamesWindowTest : public SaveLogTest {
  protected:
   void TearDown() override {
-    TSaveLogTest::TearDown();
+    SaveLogTest::TearDown();
     // The temporary folder's own clean-up goes by QString names and misses this one.
-    if (!FLatin1Name.isEmpty()) ::unlink(FLatin1Name.constData());
+    if (!latin1_name_.isEmpty()) ::unlink(latin1_name_.constData());
   }
   // A file whose name holds the Latin-1 byte E9, as the program carries the name.
   QString MakeLatin1File(const QByteArray& Content) {
@@ -54,14 +54,14 @@ class TNamesWindowTest : public TSaveLogTest {
     EXPECT_GE(Handle, 0);
     EXPECT_EQ(::write(Handle, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Handle);
-    FLatin1Name = Native;
+    latin1_name_ = Native;
     return PathFromNative(Native);
   }
 
-  QByteArray FLatin1Name;
+  QByteArray latin1_name_;
 };
 
-TEST_F(TNamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
+TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   const QString Carried = MakeLatin1File("abc");
   ASSERT_TRUE(PathHasEscapedBytes(Carried));
   const QString Shown = PathForDisplay(Carried);
@@ -92,14 +92,14 @@ TEST_F(TNamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   EXPECT_TRUE(Main->Messages().Line(1).Text.contains(Replacement));
 }
 
-TEST_F(TNamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason) {
+TEST_F(NamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason) {
   MakeFile(QStringLiteral("tree/open/a.txt"), "a");
   MakeFile(QStringLiteral("tree/closed/b.txt"), "b");
   const QString Closed = DataFolder.filePath(QStringLiteral("tree/closed"));
   ASSERT_EQ(::chmod(QFile::encodeName(Closed).constData(), 0), 0);
   StartSession();
   {
-    const TWithoutReadOverride NoOverride;
+    const WithoutReadOverride NoOverride;
     Main->ProcessCommandLine({DataFolder.filePath(QStringLiteral("tree"))});
     Main->FlushAddedPaths();
   }
@@ -112,7 +112,7 @@ TEST_F(TNamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason
       << qPrintable(Main->Messages().Line(0).Text);
 }
 
-TEST_F(TNamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
+TEST_F(NamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
   const QString Loop = DataFolder.filePath(QStringLiteral("loop"));
   ASSERT_EQ(::symlink("loop", QFile::encodeName(Loop).constData()), 0);
   const QString Broken = MakeFile(QStringLiteral("two\nlines.txt"), "x");

@@ -1,16 +1,16 @@
 // What a new user meets first: the lists Save Log writes checked by the real
 // tools, messages of earlier work cleared by new work, a pasted digest matched by its
 // length, "--verify" without a file, and "digestor --help" and "--version".
-#include "ChecksumTools.h"
-#include "fAbout.h"
-#include "fCompare.h"
-#include "fLogViewer.h"
-#include "fText.h"
-#include "fVerifyResult.h"
+#include "about_dialog.h"
+#include "center_window.h"
+#include "checksum_tools.h"
+#include "compare_dialog.h"
+#include "log_viewer.h"
+#include "path_codec.h"
+#include "settings.h"
 #include "test_main_fixture.h"
-#include "uCenterWindow.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "text_window.h"
+#include "verify_result_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,7 +24,7 @@ namespace {
 
 // Files of one name in several folders below the folder of the list, as a photo
 // collection or a download folder holds them.
-class TNewUserTest : public TSaveLogTest {
+class NewUserTest : public SaveLogTest {
  protected:
   QString Collection() const { return DataFolder.filePath(QStringLiteral("photos")); }
   void MakeCollection() {
@@ -39,7 +39,7 @@ class TNewUserTest : public TSaveLogTest {
   }
 };
 
-TEST_F(TNewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCheck) {
+TEST_F(NewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCheck) {
   MakeCollection();
   StartSession();
   Drop({Collection()});
@@ -53,7 +53,7 @@ TEST_F(TNewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsC
   const QByteArray Text = ReadAll(Sums + QStringLiteral(".sha256"));
   EXPECT_FALSE(Text.startsWith(';')) << Text.constData();  // no header in a sum file
   EXPECT_TRUE(Text.contains("  2024/raw/b c.dat\r\n")) << Text.constData();
-  const TToolRun Sha = RunTool(Collection(), QStringLiteral("sha256sum"), {QStringLiteral("-c"), "sums.sha256"});
+  const ToolRun Sha = RunTool(Collection(), QStringLiteral("sha256sum"), {QStringLiteral("-c"), "sums.sha256"});
   EXPECT_EQ(Sha.Status, 0) << Sha.Out.constData() << Sha.Err.constData();
   EXPECT_EQ(Sha.Out.count(": OK\n"), 4) << Sha.Out.constData();
   EXPECT_TRUE(Sha.Err.isEmpty()) << Sha.Err.constData();
@@ -62,7 +62,7 @@ TEST_F(TNewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsC
                 Collection() + QStringLiteral("/photos"));
   Main->ActionSaveLog()->trigger();
   EXPECT_TRUE(Boxes.empty());
-  const TToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"});
+  const ToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"});
   EXPECT_EQ(Cksfv.Status, 0) << Cksfv.Out.constData() << Cksfv.Err.constData();
   // cksfv reports on standard error: a line "NAME   OK" for each file, then "Everything OK".
   EXPECT_FALSE(Cksfv.Err.contains("No such file")) << Cksfv.Err.constData();
@@ -78,7 +78,7 @@ TEST_F(TNewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsC
   EXPECT_NE(RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"}).Status, 0);
 }
 
-TEST_F(TNewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
+TEST_F(NewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   MakeCollection();
   StartSession();
   Drop({Collection()});
@@ -96,12 +96,12 @@ TEST_F(TNewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   BoxAnswer = mrYes;
   Main->ActionSaveLog()->trigger();
   ASSERT_TRUE(QFile::exists(List));
-  const TToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "names.sfv"});
+  const ToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "names.sfv"});
   EXPECT_NE(Cksfv.Status, 0);
   EXPECT_TRUE(Cksfv.Out.contains("No such file") || Cksfv.Err.contains("No such file")) << Cksfv.Out.constData();
 }
 
-TEST_F(TNewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
+TEST_F(NewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   StartSession();
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   const QString B = MakeFile(QStringLiteral("b.txt"), "b");
@@ -145,13 +145,13 @@ TEST_F(TNewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active(); }));
 }
 
-TEST_F(TNewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
+TEST_F(NewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   StartSession();
   Main->HashText("abc");
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983CD24FB0D6963F7D28E17F72\n"));
   ASSERT_FALSE(Settings().CompareToAnyHash);
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA256")), Qt::LeftButton);
-  TFormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().Compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_TRUE(Compare->findChild<QWidget*>(QStringLiteral("Image_Good"))->isVisible());
   EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("matches the MD5"));
@@ -164,14 +164,14 @@ TEST_F(TNewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   Compare->hide();
 }
 
-TEST_F(TNewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
+TEST_F(NewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
   StartSession();
   const QString Sums = MakeFile(QStringLiteral("list.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n");
   MakeFile(QStringLiteral("abc.txt"), "abc");
   ChooserAnswer = {Sums};
   Main->ProcessCommandLine({QStringLiteral("--verify")});
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
   EXPECT_TRUE(Choosers[0].Filter.contains(QStringLiteral("*.md5"))) << Choosers[0].Filter.toStdString();
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->FileLog().Count() == 1; }));
   // Several checksum files after "--verify", as the desktop's %F gives them: each is checked.
@@ -247,7 +247,7 @@ TEST(KeptInside, AWindowIsMovedOntoTheAreaAndShrunkToItAtMost) {
   }
 }
 
-TEST_F(TNewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {
+TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {
   StartSession();
   const QRect Area = Main->screen()->availableGeometry();
   // The main window against the right edge of its screen, as a user may leave it.
@@ -300,7 +300,7 @@ TEST(TimeLeft, FromTheMeasuredSpeedInWholeSecondsMinutesAndHours) {
   EXPECT_LT(EstimateTimeLeft(0, 50, 5.0), 0);
 }
 
-TEST_F(TNewUserTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
+TEST_F(NewUserTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
   StartSession();
   Drop({MakeFile(QStringLiteral("short.txt"), "abc")});
   ASSERT_TRUE(WaitUntilFinished(1));
@@ -323,7 +323,7 @@ TEST_F(TNewUserTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
 
 namespace {
 
-TEST_F(TNewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
+TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
   StartSession();
   EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
   QCheckBox* Slow = nullptr;

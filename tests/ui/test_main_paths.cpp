@@ -1,16 +1,16 @@
 // Adding paths to the main window (folders, the command line, the choosers, the file-name
 // line) and the compare modes as a person engages them.
+#include "path_codec.h"
 #include "test_main_fixture.h"
-#include "uPathCodec.h"
 
-#include "fAbout.h"
-#include "fCompare.h"
-#include "fCompareFiles.h"
-#include "fLogViewer.h"
-#include "fSaveLog.h"
-#include "fText.h"
-#include "uDataFolder.h"
-#include "uSettings.h"
+#include "about_dialog.h"
+#include "compare_dialog.h"
+#include "compare_files_dialog.h"
+#include "data_folder.h"
+#include "log_viewer.h"
+#include "save_log_dialog.h"
+#include "settings.h"
+#include "text_window.h"
 
 #include <sys/stat.h>
 #include <QClipboard>
@@ -27,7 +27,7 @@
 
 // --- adding paths -----------------------------------------------------------------------
 
-TEST_F(TMainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolders) {
+TEST_F(MainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolders) {
   StartSession();
   SelectOnly({htCRC32});
   const QStringList Top{MakeFile(QStringLiteral("tree/a.txt"), "a"), MakeFile(QStringLiteral("tree/.hidden"), "h"),
@@ -49,7 +49,7 @@ TEST_F(TMainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolde
   EXPECT_EQ(Main->Messages().Count(), 0);  // the empty folder reports nothing
 }
 
-TEST_F(TMainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown) {
+TEST_F(MainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown) {
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   const QString B = MakeFile(QStringLiteral("b.txt"), "b");
   const QString Missing = DataFolder.filePath(QStringLiteral("missing.txt"));
@@ -62,14 +62,14 @@ TEST_F(TMainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown)
   EXPECT_EQ(Main->Messages().Line(1).Text, Missing);
 }
 
-TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
+TEST_F(MainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   StartSession();
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   MakeFile(QStringLiteral("dir/b.txt"), "b");
   ChooserAnswer = {A};
   Main->ActionAddFiles()->trigger();
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
   EXPECT_EQ(Choosers[0].Filter,
             QStringLiteral("All files|*|Checksum files|*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;"
@@ -77,7 +77,7 @@ TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   ChooserAnswer = {DataFolder.filePath(QStringLiteral("dir"))};
   Main->ActionAddFolder()->trigger();
   ASSERT_EQ(Choosers.size(), 2u);
-  EXPECT_EQ(Choosers[1].Kind, TFileChooserRequest::fcOpenFolders);
+  EXPECT_EQ(Choosers[1].Kind, FileChooserRequest::fcOpenFolders);
   EXPECT_EQ(Choosers[1].Title, QStringLiteral("Add folders"));
   ASSERT_TRUE(WaitUntilFinished(2));
   ChooserAnswer.clear();  // cancelled
@@ -86,12 +86,12 @@ TEST_F(TMainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   EXPECT_EQ(Main->FileLog().Count(), 2);
 }
 
-TEST_F(TMainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOnButNotForFolders) {
+TEST_F(MainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOnButNotForFolders) {
   StartSession();
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
-  SetFileChooserHook([&](const TFileChooserRequest& Request) {
+  SetFileChooserHook([&](const FileChooserRequest& Request) {
     QTest::keyPress(Main, Qt::Key_Shift, Qt::ShiftModifier);  // held while the chooser is confirmed
-    return Request.Kind == TFileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
+    return Request.Kind == FileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
   });
   Main->ActionAddFolder()->trigger();
   QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
@@ -102,7 +102,7 @@ TEST_F(TMainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextO
   EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
 }
 
-TEST_F(TMainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank) {
+TEST_F(MainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank) {
   StartSession();
   QLineEdit* Line = Edit("EditFile");
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
@@ -129,10 +129,10 @@ TEST_F(TMainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank
 
 // --- compare modes ----------------------------------------------------------------------
 
-class TCompareModesWindowTest : public TMainWindowTest {
+class CompareModesWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    TMainWindowTest::SetUp();
+    MainWindowTest::SetUp();
     StartSession();
     SelectOnly({htCRC32, htMD5});
     A = MakeFile(QStringLiteral("a.txt"), "same");
@@ -145,7 +145,7 @@ class TCompareModesWindowTest : public TMainWindowTest {
   QString A, B, C;
 };
 
-TEST_F(TCompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneShown) {
+TEST_F(CompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneShown) {
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(1));
   Drop({C}, Qt::ShiftModifier);
@@ -154,7 +154,7 @@ TEST_F(TCompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneSh
   EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
   EXPECT_EQ(DialogPath("Edit_FileA"), C);
   EXPECT_EQ(DialogPath("Edit_FileB"), A);
-  const TMessageList& M = Main->Messages();
+  const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 3);
   EXPECT_EQ(M.Line(0).Kind, mkWarning);
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
@@ -163,7 +163,7 @@ TEST_F(TCompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneSh
   EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
 }
 
-TEST_F(TCompareModesWindowTest, CtrlWhileDroppingTwoFilesComparesTheSecondWithTheFirst) {
+TEST_F(CompareModesWindowTest, CtrlWhileDroppingTwoFilesComparesTheSecondWithTheFirst) {
   Drop({C});
   ASSERT_TRUE(WaitUntilFinished(1));
   Drop({A, B}, Qt::ControlModifier);
@@ -176,7 +176,7 @@ TEST_F(TCompareModesWindowTest, CtrlWhileDroppingTwoFilesComparesTheSecondWithTh
   EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
 }
 
-TEST_F(TCompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
+TEST_F(CompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
   Drop({A, C}, Qt::ShiftModifier | Qt::ControlModifier);
   ASSERT_TRUE(WaitUntilFinished(2));
   EXPECT_EQ(DialogPath("Edit_FileA"), C);
@@ -188,7 +188,7 @@ TEST_F(TCompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWi
   EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
 }
 
-TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecordEvenAFailedOne) {
+TEST_F(CompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecordEvenAFailedOne) {
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(1));
   // Fails: a record without digests (a pseudo-file whose read is an input/output error).
@@ -201,7 +201,7 @@ TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecor
   ASSERT_TRUE(WaitUntilFinished(3));
   EXPECT_EQ(DialogPath("Edit_FileA"), A);
   EXPECT_EQ(DialogPath("Edit_FileB"), Failing);
-  const TMessageList& M = Main->Messages();
+  const MessageList& M = Main->Messages();
   // The error of the failing file went with the new drop; the mismatch with both paths is new.
   ASSERT_EQ(M.Count(), 3);
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("Hashes of files do not match")));
@@ -209,7 +209,7 @@ TEST_F(TCompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecor
   EXPECT_EQ(M.Line(2).Text, Failing);
 }
 
-TEST_F(TCompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {
+TEST_F(CompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(1));
   Main->ActionClearLog()->trigger();

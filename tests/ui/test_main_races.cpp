@@ -2,10 +2,10 @@
 // takes a file (before the enable rule has caught up), Skip, Cancel and closing the
 // window while busy, repeated for a few seconds. Run under AddressSanitizer and
 // ThreadSanitizer, nothing may be reported; the log and its viewer must agree afterwards.
+#include "path_codec.h"
 #include "test_main_fixture.h"
-#include "uPathCodec.h"
 
-#include "fLogViewer.h"
+#include "log_viewer.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -26,7 +26,7 @@ bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs) {
 
 }  // namespace
 
-TEST_F(TMainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing) {
+TEST_F(MainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing) {
   QStringList Files;
   for (int I = 0; I < 6; ++I)
     Files << MakeFile(QStringLiteral("small%1.bin").arg(I), QByteArray(1000 + 70000 * I, 's'));

@@ -3,15 +3,15 @@
 // settings dialog.
 #include "test_main_fixture.h"
 
-#include "fLogViewer.h"
-#include "fSettings.h"
-#include "uSettings.h"
+#include "log_viewer.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QToolBar>
 
-TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePlacement) {
+TEST_F(MainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePlacement) {
   StartSession();
   EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   Box("CheckBoxCRC32")->setChecked(false);
@@ -54,7 +54,7 @@ TEST_F(TMainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePl
   EXPECT_EQ(Main->ClientHeight(), Main->CompactHeight());  // the messages panel starts hidden
 }
 
-TEST_F(TMainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWithIconsOnly) {
+TEST_F(MainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWithIconsOnly) {
   StartSession();
   // MD2 runs at a small fraction of the others' speed: a fresh start leaves it out.
   EXPECT_EQ(Main->GetSelectedHashTypes(),
@@ -70,7 +70,7 @@ TEST_F(TMainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseW
   EXPECT_TRUE(QFile::exists(AppFolder.filePath(QStringLiteral("Settings.ini"))));
 }
 
-TEST_F(TMainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
+TEST_F(MainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
   StartSession();
   Settings().StayOnTop = true;
   Main->ApplySettings(false);
@@ -84,7 +84,7 @@ TEST_F(TMainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
   EXPECT_FALSE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST_F(TMainWindowTest, ClosingWhileALargeFileIsHashedEndsAtOnce) {
+TEST_F(MainWindowTest, ClosingWhileALargeFileIsHashedEndsAtOnce) {
   StartSession();
   SelectOnly({htMD2});
   const QString Big = DataFolder.filePath(QStringLiteral("big.bin"));
@@ -101,7 +101,7 @@ TEST_F(TMainWindowTest, ClosingWhileALargeFileIsHashedEndsAtOnce) {
   EXPECT_EQ(AppWindows().Main, nullptr);
 }
 
-TEST_F(TMainWindowTest, ShiftHeldWhileTheProgramStartsEngagesCompareToNext) {
+TEST_F(MainWindowTest, ShiftHeldWhileTheProgramStartsEngagesCompareToNext) {
   QWidget Desktop;
   QTest::keyPress(&Desktop, Qt::Key_Shift, Qt::ShiftModifier);
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");

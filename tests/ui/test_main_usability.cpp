@@ -4,10 +4,10 @@
 // shown by the program itself when the desktop cannot.
 #include "test_main_fixture.h"
 
-#include "fTextViewer.h"
-#include "uFieldTips.h"
-#include "uSettings.h"
-#include "uTranslationKit.h"
+#include "field_tips.h"
+#include "settings.h"
+#include "text_viewer.h"
+#include "translation_kit.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -26,7 +26,7 @@ QString Plain(QString Caption) { return Caption.remove(QLatin1Char('&')); }
 
 }  // namespace
 
-TEST_F(TMainWindowTest, ATypedPathThatDoesNotExistShowsNothingOfThePreviousFile) {
+TEST_F(MainWindowTest, ATypedPathThatDoesNotExistShowsNothingOfThePreviousFile) {
   StartSession();
   const QString Path = MakeFile(QStringLiteral("data.bin"), "some data");
   Drop({Path});
@@ -50,7 +50,7 @@ TEST_F(TMainWindowTest, ATypedPathThatDoesNotExistShowsNothingOfThePreviousFile)
             Missing + QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
 }
 
-TEST_F(TMainWindowTest, TheExportAfterHashTextGivesTheTextsByteCount) {
+TEST_F(MainWindowTest, TheExportAfterHashTextGivesTheTextsByteCount) {
   StartSession();
   const QString Path = MakeFile(QStringLiteral("one.bin"), "x");  // a file of 1 byte first
   Drop({Path});
@@ -67,7 +67,7 @@ TEST_F(TMainWindowTest, TheExportAfterHashTextGivesTheTextsByteCount) {
                 QStringLiteral("\r\n"));
 }
 
-TEST_F(TMainWindowTest, DigestFieldsStretchAndANarrowFieldOffersTheWholeDigestAsTooltip) {
+TEST_F(MainWindowTest, DigestFieldsStretchAndANarrowFieldOffersTheWholeDigestAsTooltip) {
   StartSession();
   Main->HashText("abc");
   QLineEdit* Sha512 = Edit("EditSHA512");
@@ -88,7 +88,7 @@ TEST_F(TMainWindowTest, DigestFieldsStretchAndANarrowFieldOffersTheWholeDigestAs
   EXPECT_TRUE(Sha512->toolTip().isEmpty());
 }
 
-TEST_F(TMainWindowTest, WithCaptionsTheWindowIsAsWideAsTheWholeToolbar) {
+TEST_F(MainWindowTest, WithCaptionsTheWindowIsAsWideAsTheWholeToolbar) {
   StartSession();
   auto* Bar = Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
   ASSERT_NE(Bar, nullptr);
@@ -111,7 +111,7 @@ TEST_F(TMainWindowTest, WithCaptionsTheWindowIsAsWideAsTheWholeToolbar) {
   }
 }
 
-TEST_F(TMainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
+TEST_F(MainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
   StartSession();
   Settings().ToolbarCaptions = true;
   EndSession();
@@ -126,7 +126,7 @@ TEST_F(TMainWindowTest, ToolbarCaptionsKeptFromAnEarlierRunFitFromTheStart) {
   }
 }
 
-TEST_F(TMainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
+TEST_F(MainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
   StartSession();
   auto* Bar = Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
   for (QAction* A : Bar->actions()) {
@@ -150,7 +150,7 @@ TEST_F(TMainWindowTest, EveryPictureButtonHasItsHintAsTooltip) {
             QStringLiteral("Copy to clipboard (RipeMD160)"));
 }
 
-TEST_F(TMainWindowTest, MenusHaveUniqueMnemonicsAndAltFOpensFile) {
+TEST_F(MainWindowTest, MenusHaveUniqueMnemonicsAndAltFOpensFile) {
   StartSession();
   const auto CheckUnique = [](const QList<QAction*>& Actions, const QString& Where) {
     std::set<QChar> Seen;
@@ -174,7 +174,7 @@ TEST_F(TMainWindowTest, MenusHaveUniqueMnemonicsAndAltFOpensFile) {
   File->close();
 }
 
-TEST_F(TMainWindowTest, TabStopsOncePerHashRowAndCtrlCThereCopiesTheDigest) {
+TEST_F(MainWindowTest, TabStopsOncePerHashRowAndCtrlCThereCopiesTheDigest) {
   StartSession();
   Main->HashText("abc");
   Main->activateWindow();
@@ -193,7 +193,7 @@ TEST_F(TMainWindowTest, TabStopsOncePerHashRowAndCtrlCThereCopiesTheDigest) {
   EXPECT_TRUE(Box("CheckBoxMD5")->isChecked());  // copying does not toggle the box
 }
 
-TEST_F(TMainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone) {
+TEST_F(MainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone) {
   SetShellOpenHandler([this](const QUrl& Url) {
     Opened.push_back(Url);
     return false;  // no program for it on this desktop
@@ -206,9 +206,9 @@ TEST_F(TMainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone)
   Main->ActionHistory()->trigger();
   EXPECT_EQ(Opened.size(), 1u);
   EXPECT_TRUE(Boxes.empty());  // no warning: the text is shown
-  TFormTextViewer* Viewer = nullptr;
+  FormTextViewer* Viewer = nullptr;
   for (QWidget* W : QApplication::topLevelWidgets())
-    if (auto* V = dynamic_cast<TFormTextViewer*>(W); V && W->isVisible()) Viewer = V;
+    if (auto* V = dynamic_cast<FormTextViewer*>(W); V && W->isVisible()) Viewer = V;
   ASSERT_NE(Viewer, nullptr);
   EXPECT_TRUE(Viewer->Browser()->isReadOnly());
   EXPECT_EQ(Viewer->Browser()->toPlainText(), QStringLiteral("1.0 first release\n"));

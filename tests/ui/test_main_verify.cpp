@@ -2,15 +2,15 @@
 // worker: the command and "--verify", the verdict lines and the closing line in the
 // messages, the result picture, the log viewer's verdict column and its filter, the types
 // computed for the check, and the reader's refusals.
+#include "path_codec.h"
 #include "test_main_fixture.h"
-#include "uPathCodec.h"
 
-#include "fLogViewer.h"
-#include "fVerifyResult.h"
-#include "uChecksumAlgorithms.h"
-#include "uLogModel.h"
-#include "uSettings.h"
-#include "uVerifyRun.h"
+#include "checksum_algorithms.h"
+#include "log_model.h"
+#include "log_viewer.h"
+#include "settings.h"
+#include "verify_result_dialog.h"
+#include "verify_run.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +28,9 @@ QByteArray Sha256Hex(const QByteArray& Data) {
 QByteArray Md5Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md5).toHex(); }
 
 // The message lines without their time stamps, with their kinds.
-using TMessageTexts = std::vector<std::pair<TMessageKind, QString>>;
-TMessageTexts MessageTexts(const TMessageList& Messages) {
-  std::vector<std::pair<TMessageKind, QString>> Result;
+using TMessageTexts = std::vector<std::pair<MessageKind, QString>>;
+TMessageTexts MessageTexts(const MessageList& Messages) {
+  std::vector<std::pair<MessageKind, QString>> Result;
   for (int I = 0; I < Messages.Count(); ++I) {
     QString Text = Messages.Line(I).Text;
     if (Messages.Line(I).Kind != mkPlain) Text = Text.mid(Text.indexOf(QLatin1String("] ")) + 2);
@@ -42,11 +42,11 @@ TMessageTexts MessageTexts(const TMessageList& Messages) {
 }  // namespace
 
 // Readable failures: the kind and the text of each line.
-void PrintTo(const std::pair<TMessageKind, QString>& Line, std::ostream* Out) {
+void PrintTo(const std::pair<MessageKind, QString>& Line, std::ostream* Out) {
   *Out << "{" << int(Line.first) << ", \"" << Line.second.toStdString() << "\"}";
 }
 
-class TVerifyWindowTest : public TMainWindowTest {
+class VerifyWindowTest : public MainWindowTest {
  protected:
   // Files "files/f0000.bin" ... and the checksum file "SHA256SUMS" beside the folder.
   QString MakeChecksumFile(int Count) {
@@ -64,7 +64,7 @@ class TVerifyWindowTest : public TMainWindowTest {
     return WaitUntilFinished(Logged, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; });
   }
 
-  TFormLogViewer& Viewer() const { return *AppWindows().LogViewer; }
+  FormLogViewer& Viewer() const { return *AppWindows().LogViewer; }
   int ShownRows() const { return Viewer().SortedRows()->rowCount(); }
   QString ShownCell(int Row, int Column) const { return Viewer().SortedRows()->index(Row, Column).data().toString(); }
   QWidget* ResultPicture(const char* Name) const {
@@ -72,7 +72,7 @@ class TVerifyWindowTest : public TMainWindowTest {
   }
 };
 
-TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedAndReported) {
+TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedAndReported) {
   const QString Sums = MakeChecksumFile(1000);
   MakeFile(QStringLiteral("files/f0123.bin"), "corrupted");
   ASSERT_TRUE(QFile::remove(DataFolder.filePath(QStringLiteral("files/f0456.bin"))));
@@ -83,7 +83,7 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   ASSERT_TRUE(WaitUntilVerified(1000));
 
   EXPECT_EQ(MessageTexts(Main->Messages()),
-            (std::vector<std::pair<TMessageKind, QString>>{
+            (std::vector<std::pair<MessageKind, QString>>{
                 {mkInfo, QStringLiteral("Verifying \"%1\": 1000 files").arg(Sums)},
                 {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
                 {mkError, QStringLiteral("FAILED: files/f0123.bin")},
@@ -96,7 +96,7 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
   EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
 
-  TFormVerifyResult* Result = Main->VerifyResult();
+  FormVerifyResult* Result = Main->VerifyResult();
   ASSERT_NE(Result, nullptr);
   EXPECT_TRUE(Result->isVisible());
   EXPECT_FALSE(Result->Passed());
@@ -130,14 +130,14 @@ TEST_F(TVerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerified
   EXPECT_EQ(ShownRows(), 1000);
 }
 
-TEST_F(TVerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingCheckShowsTheMatchPicture) {
+TEST_F(VerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingCheckShowsTheMatchPicture) {
   const QString Sums = MakeChecksumFile(3);
   StartSession();
   ChooserAnswer = {Sums};
   QTest::keyClick(Main, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(Choosers.size(), 1u);
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Verify checksum file"));
-  EXPECT_EQ(Choosers[0].Kind, TFileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
   // Checksum files first, with the names the tools give them; then every file.
   EXPECT_TRUE(Choosers[0].Filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;")))
       << qPrintable(Choosers[0].Filter);
@@ -153,7 +153,7 @@ TEST_F(TVerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingChec
   EXPECT_FALSE(ResultPicture("Button_ShowFailed")->isVisible());
 }
 
-TEST_F(TVerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedIsUnreadable) {
+TEST_F(VerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedIsUnreadable) {
   const QByteArray Content = "abc";
   MakeFile(QStringLiteral("a.txt"), Content);
   QDir(DataFolder.path()).mkdir(QStringLiteral("sub"));
@@ -164,7 +164,7 @@ TEST_F(TVerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedI
   StartSession({QStringLiteral("--verify=") + Sums});
   ASSERT_TRUE(WaitUntilVerified(2));
   EXPECT_EQ(MessageTexts(Main->Messages()),
-            (std::vector<std::pair<TMessageKind, QString>>{
+            (std::vector<std::pair<MessageKind, QString>>{
                 {mkInfo, QStringLiteral("Verifying \"%1\": 2 files").arg(Sums)},
                 {mkInfo, QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path())},
                 {mkError, QStringLiteral("UNREADABLE: sub (Is a directory)")},
@@ -175,7 +175,7 @@ TEST_F(TVerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedI
   EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("UNREADABLE"));
 }
 
-TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNothing) {
+TEST_F(VerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNothing) {
   const struct {
     const char* Name;
     QByteArray Content;
@@ -205,7 +205,7 @@ TEST_F(TVerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesN
   EXPECT_EQ(Main->FileLog().Count(), 0);
 }
 
-TEST_F(TVerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
+TEST_F(VerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   const QString Sums = MakeChecksumFile(2);
   StartSession();
   Drop({Sums});
@@ -216,7 +216,7 @@ TEST_F(TVerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   EXPECT_FALSE(Main->VerifyResult()->isVisible());
 }
 
-TEST_F(TVerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
+TEST_F(VerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
   // Large sparse files, so that the worker is caught busy and the rest is dropped.
   QByteArray Text;
   for (int I = 0; I < 5; ++I) {
@@ -238,7 +238,7 @@ TEST_F(TVerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
   EXPECT_EQ(Main->Worker()->HashTypes(), Main->GetSelectedHashTypes());
 }
 
-TEST_F(TVerifyWindowTest, NoTwoCommandsShareAShortcutAndVerifyLeavesTheLineEditsTheirKeys) {
+TEST_F(VerifyWindowTest, NoTwoCommandsShareAShortcutAndVerifyLeavesTheLineEditsTheirKeys) {
   StartSession();
   QList<QKeySequence> Seen;
   for (const QAction* A : Main->findChildren<QAction*>())
@@ -268,7 +268,7 @@ QByteArray Md4Hex(const QByteArray& Data) { return QCryptographicHash::hash(Data
 
 }  // namespace
 
-TEST_F(TVerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOtherCandidatesOnlyOnAFailure) {
+TEST_F(VerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOtherCandidatesOnlyOnAFailure) {
   // Digests of 32 digits without a tag or a telling list name: MD5 first, and only the
   // file whose line does not match MD5 is read again with the other candidates.
   MakeFile(QStringLiteral("md5.bin"), "first");
@@ -301,7 +301,7 @@ TEST_F(TVerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOth
   EXPECT_EQ(Main->Worker()->HashTypes(), Selected);
 }
 
-TEST_F(TVerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
+TEST_F(VerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   const QString Sums = MakeChecksumFile(2);
   const QString Other = MakeFile(QStringLiteral("other.txt"), "other");
   StartSession();
@@ -318,7 +318,7 @@ TEST_F(TVerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   }
 }
 
-TEST_F(TVerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) {
+TEST_F(VerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) {
   const QString Fifo = DataFolder.filePath(QStringLiteral("SHA256SUMS"));
   ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
   StartSession({QStringLiteral("--verify"), Fifo});
@@ -340,7 +340,7 @@ TEST_F(TVerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) 
   EXPECT_TRUE(WaitFor([] { return VerifyReadingsRunning() == 0; }, 5000));
 }
 
-TEST_F(TVerifyWindowTest, ASlowPipeIsVerifiedWhenItsWriterIsDoneAndCancelAbandonsAReading) {
+TEST_F(VerifyWindowTest, ASlowPipeIsVerifiedWhenItsWriterIsDoneAndCancelAbandonsAReading) {
   const QByteArray Content = "abc";
   MakeFile(QStringLiteral("a.txt"), Content);
   const QString Fifo = DataFolder.filePath(QStringLiteral("SHA256SUMS"));
@@ -371,7 +371,7 @@ TEST_F(TVerifyWindowTest, ASlowPipeIsVerifiedWhenItsWriterIsDoneAndCancelAbandon
   EXPECT_EQ(Main->Queue().Count(), 0);
 }
 
-TEST_F(TVerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
+TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
   const QString Good =
       MakeFile(QStringLiteral("Show - 01 [%1].mkv").arg(QLatin1String(Crc32Hex("one").toUpper())), "one");
   const QString Bad = MakeFile(QStringLiteral("Show - 02 (00000000).mkv"), "two");
@@ -396,7 +396,7 @@ TEST_F(TVerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
   EXPECT_EQ(Main->VerifyResult()->SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing"));
 }
 
-TEST_F(TVerifyWindowTest, BeyondItsLimitACheckCountsTheFilesThatDidNotPassInsteadOfListingThem) {
+TEST_F(VerifyWindowTest, BeyondItsLimitACheckCountsTheFilesThatDidNotPassInsteadOfListingThem) {
   QByteArray Text;
   for (int I = 0; I < 5; ++I) Text += QByteArray(64, 'a') + "  gone" + QByteArray::number(I) + "\n";
   const QString Sums = MakeFile(QStringLiteral("SHA256SUMS"), Text);

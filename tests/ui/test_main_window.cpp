@@ -1,11 +1,11 @@
 // The main window following the worker, driven as a person would: files dropped, the
 // status, the counts, the progress, the digests, errors, Skip and Cancel, the messages
 // panel and the status bar.
+#include "path_codec.h"
 #include "test_main_fixture.h"
-#include "uPathCodec.h"
 
-#include "fLogViewer.h"
 #include "locale_size_text.h"
+#include "log_viewer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include "uProgressBar.h"
+#include "progress_bar.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ QByteArray Pattern(int Size) {
 
 }  // namespace
 
-TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDigestsAndFinished) {
+TEST_F(MainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDigestsAndFinished) {
   StartSession();
   const QByteArray Data = Pattern(1 << 20);
   const QString Path = MakeFile(QStringLiteral("one.bin"), Data);
@@ -84,7 +84,7 @@ TEST_F(TMainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDige
   EXPECT_TRUE(WaitFor([&] { return Panel(spSpeed).isEmpty(); }, 2500));
 }
 
-TEST_F(TMainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToTen) {
+TEST_F(MainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToTen) {
   StartSession();
   QStringList Paths;
   for (int I = 0; I < 10; ++I) Paths << MakeFile(QStringLiteral("f%1.bin").arg(I), Pattern(3 << 20));
@@ -97,7 +97,7 @@ TEST_F(TMainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToT
   for (int I = 0; I < 10; ++I) EXPECT_EQ(PathFromNative(Main->FileLog().Items(I)->FilePath), Paths[I]);
 }
 
-TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
+TEST_F(MainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
   StartSession();
   // A link loop: the worker's open fails with the system's reason.
   const QString Loop = DataFolder.filePath(QStringLiteral("loop-a"));
@@ -109,7 +109,7 @@ TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheError
   const auto& Status = History(spStatus);
   EXPECT_NE(std::find(Status.begin(), Status.end(), QStringLiteral("Error")), Status.end());
 
-  const TMessageList& M = Main->Messages();
+  const MessageList& M = Main->Messages();
   EXPECT_EQ(M.Line(0).Kind, mkError);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] An error has occurred\\.$"))
                   .match(M.Line(0).Text)
@@ -122,7 +122,7 @@ TEST_F(TMainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheError
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
 }
 
-TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
+TEST_F(MainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
   StartSession();
   SelectOnly({htMD2});  // slow enough that the second file is deleted while the first is read
   const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 24 << 20);
@@ -130,7 +130,7 @@ TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) 
   Drop({Big, Gone});
   ASSERT_TRUE(QFile::remove(Gone));
   ASSERT_TRUE(WaitUntilFinished(2, 60000));
-  const TMessageList& M = Main->Messages();
+  const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkError);
   EXPECT_EQ(M.Line(1).Text,
@@ -138,7 +138,7 @@ TEST_F(TMainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) 
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), Gone);  // the record stays in the log
 }
 
-TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel) {
+TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel) {
   StartSession();
   SelectOnly({htMD2});
   const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
@@ -158,7 +158,7 @@ TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel
   EXPECT_EQ(Status[Status.size() - 2], QStringLiteral("Finished"));  // idle comes first, the cancellation after it
   EXPECT_TRUE(Panel(spProgress).isEmpty());
   EXPECT_EQ(Main->ProgressBar()->value(), 0);
-  const TMessageList& M = Main->Messages();
+  const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkWarning);
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] File cancelled")));
@@ -170,7 +170,7 @@ TEST_F(TMainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel
   EXPECT_FALSE(Main->ActionCancel()->isEnabled());
 }
 
-TEST_F(TMainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
+TEST_F(MainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
   StartSession();
   SelectOnly({htMD2});
   const QString Big = MakeSparseFile(QStringLiteral("big.bin"), 256 << 20);
@@ -188,7 +188,7 @@ TEST_F(TMainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
   EXPECT_EQ(Main->Messages().Line(1).Text, Big);
 }
 
-TEST_F(TMainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactHeight) {
+TEST_F(MainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactHeight) {
   StartSession();
   const int Compact = Main->CompactHeight();
   EXPECT_EQ(Main->ClientHeight(), Compact);
@@ -219,7 +219,7 @@ TEST_F(TMainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompact
   EXPECT_EQ(Main->Messages().Count(), 0);
 }
 
-TEST_F(TMainWindowTest, AMaximizedWindowKeepsItsSizeWhenAMessageArrives) {
+TEST_F(MainWindowTest, AMaximizedWindowKeepsItsSizeWhenAMessageArrives) {
   StartSession();
   Main->showMaximized();
   ASSERT_TRUE(WaitFor([&] { return Main->isMaximized(); }, 2000));
@@ -231,7 +231,7 @@ TEST_F(TMainWindowTest, AMaximizedWindowKeepsItsSizeWhenAMessageArrives) {
   EXPECT_EQ(Main->Messages().Count(), 2);
 }
 
-TEST_F(TMainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
+TEST_F(MainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
   StartSession();
   Main->AddPath(QStringLiteral("/no/such/file"));
   Main->ActionCopyMessages()->trigger();
@@ -242,9 +242,9 @@ TEST_F(TMainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
       << Text.toStdString();
 }
 
-TEST_F(TMainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {
+TEST_F(MainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {
   StartSession();
-  TStatusPanels* Bar = Main->StatusBar();
+  StatusPanels* Bar = Main->StatusBar();
   const auto ClickAt = [&](int X) {
     const QPoint At(X, Bar->height() / 2);
     QCursor::setPos(Bar->mapToGlobal(At));
@@ -271,15 +271,15 @@ TEST_F(TMainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {
   EXPECT_EQ(Bar->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(TMainWindowTest, StatusIconsAreCentredInTheirPanels) {
+TEST_F(MainWindowTest, StatusIconsAreCentredInTheirPanels) {
   StartSession();
-  TStatusPanels* Bar = Main->StatusBar();
+  StatusPanels* Bar = Main->StatusBar();
   const int H = Bar->height();
   EXPECT_EQ(Bar->IconPosition(0), QPoint((30 - 16) / 2, (H - 16) / 2));
   EXPECT_EQ(Bar->IconPosition(1), QPoint(30 + (30 - 16) / 2, (H - 16) / 2));
 }
 
-TEST_F(TMainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndPictureButtonsShowThemAsTooltips) {
+TEST_F(MainWindowTest, HintsOfTheControlUnderTheMouseReplaceTheStatusTextAndPictureButtonsShowThemAsTooltips) {
   StartSession();
   Main->SetStatusText(QStringLiteral("Finished"));
   auto* AddFiles = Main->findChild<QToolButton*>(QStringLiteral("TB_AddFiles"));

@@ -36,7 +36,7 @@ TEST(Rectangles, SizeRectAndCenterRectMoveOnlyTheTopLeftCorner) {
 }
 
 TEST(GetStatusPanelAt, WalksPanelWidthsInsideTheBar) {
-  const TStatusPanelLayout Bar{300, 20, {100, 50, 60}};
+  const StatusPanelLayout Bar{300, 20, {100, 50, 60}};
   struct TCase {
     int X;
     int Y;

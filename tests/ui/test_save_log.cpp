@@ -1,9 +1,9 @@
 // The save-log dialog: entries, choices filled from and stored to the settings, the empty
 // path that cancels, the chooser, and the modal results.
-#include "fSaveLog.h"
-#include "uDialogHooks.h"
-#include "uMessageBox.h"
-#include "uSettings.h"
+#include "dialog_hooks.h"
+#include "message_box.h"
+#include "save_log_dialog.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -29,7 +29,7 @@ class SaveLogDialog : public ::testing::Test {
   }
 
   void Create() {
-    Dialog = std::make_unique<TFormSaveLog>();
+    Dialog = std::make_unique<FormSaveLog>();
     Format = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
     HashType = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
     NamesOnly = Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseFileNameOnly"));
@@ -59,7 +59,7 @@ class SaveLogDialog : public ::testing::Test {
     return Result;
   }
 
-  std::unique_ptr<TFormSaveLog> Dialog;
+  std::unique_ptr<FormSaveLog> Dialog;
   QComboBox* Format = nullptr;
   QComboBox* HashType = nullptr;
   QRadioButton* NamesOnly = nullptr;
@@ -180,8 +180,8 @@ TEST_F(SaveLogDialog, EnterSavesThroughTheDefaultButton) {
 TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheChoices) {
   Settings().SaveLogFileName = QStringLiteral("/tmp/old.sfv");
   Create();
-  std::vector<TMessageBoxRequest> Boxes;
-  SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+  std::vector<MessageBoxRequest> Boxes;
+  SetMessageBoxHook([&](const MessageBoxRequest& Request) {
     Boxes.push_back(Request);
     return mrOK;
   });
@@ -240,14 +240,14 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
   Create();
   Format->setCurrentIndex(0);
   Path->setText(QStringLiteral("/tmp/typed.sfv"));
-  TFileChooserRequest Seen;
+  FileChooserRequest Seen;
   QStringList Answer{QStringLiteral("/home/user/sums.sha1sum")};
-  SetFileChooserHook([&](const TFileChooserRequest& R) {
+  SetFileChooserHook([&](const FileChooserRequest& R) {
     Seen = R;
     return Answer;
   });
   QTest::mouseClick(Browse, Qt::LeftButton);
-  EXPECT_EQ(Seen.Kind, TFileChooserRequest::fcSaveFile);
+  EXPECT_EQ(Seen.Kind, FileChooserRequest::fcSaveFile);
   const QString Sums = QStringLiteral("*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;*.sha256sum;*.sha512sum");
   EXPECT_EQ(Seen.Filter,
             "All files|*|Checksum files|*.sfv;" + Sums + "|Simple file verification|*.sfv|Sum files|" + Sums);
@@ -271,7 +271,7 @@ class SaveLogRules : public SaveLogDialog {
  protected:
   void SetUp() override {
     SaveLogDialog::SetUp();
-    SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+    SetMessageBoxHook([this](const MessageBoxRequest& Request) {
       Asked.push_back(Request);
       return Answer;
     });
@@ -290,8 +290,8 @@ class SaveLogRules : public SaveLogDialog {
       if (Dialog->isVisible()) Dialog->reject();
     });
   }
-  std::vector<TMessageBoxRequest> Asked;
-  TModalResult Answer = mrYes;
+  std::vector<MessageBoxRequest> Asked;
+  ModalResult Answer = mrYes;
   const QString Sfv = QStringLiteral("Simple file verification (SFV)");
   const QString Sum = QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)");
 };
@@ -356,7 +356,7 @@ TEST_F(SaveLogRules, NamesAloneSayWhenTheyCollideOrLeaveTheListsFolder) {
       {"the same name beside the list and below it", {"/d/a", "/d/s/a"}, {Outside.arg(1), Collide.arg(1)}},
   };
   for (const TCase& C : Cases)
-    EXPECT_EQ(TFormSaveLog::NamesOnlyProblems(C.Paths, QStringLiteral("/d/list.sfv")), C.Problems) << C.Name;
+    EXPECT_EQ(FormSaveLog::NamesOnlyProblems(C.Paths, QStringLiteral("/d/list.sfv")), C.Problems) << C.Name;
 
   Create();
   Dialog->SetLogPaths({QStringLiteral("/d/x/file.dat"), QStringLiteral("/d/y/file.dat")});

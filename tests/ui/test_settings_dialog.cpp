@@ -1,9 +1,9 @@
 // The settings dialog on the real window: every box loads its setting when the dialog
 // opens, Save (button or Enter) stores all six and then applies them with Initial = false,
 // and every way of cancelling leaves the settings and the next opening untouched.
-#include "fSettings.h"
-#include "uDialogHooks.h"
-#include "uSettings.h"
+#include "dialog_hooks.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -14,14 +14,14 @@
 
 namespace {
 
-struct TBoxCase {
+struct BoxCase {
   const char* Name;
   const char* Caption;
   std::function<bool()> Get;
   std::function<void(bool)> Set;
 };
 
-std::vector<TBoxCase> BoxCases() {
+std::vector<BoxCase> BoxCases() {
   return {
       {"CB_StayOnTop", "Stay on top of other windows", [] { return Settings().StayOnTop; },
        [](bool V) { Settings().StayOnTop = V; }},
@@ -54,8 +54,8 @@ class SettingsDialogTest : public ::testing::TestWithParam<size_t> {
     Settings().SetDefaults();
   }
 
-  const TBoxCase& Case() const { return Cases[GetParam()]; }
-  QCheckBox* Box(TFormSettings& Dialog, const TBoxCase& C) const {
+  const BoxCase& Case() const { return Cases[GetParam()]; }
+  QCheckBox* Box(FormSettings& Dialog, const BoxCase& C) const {
     auto* B = Dialog.findChild<QCheckBox*>(QLatin1String(C.Name));
     EXPECT_NE(B, nullptr) << C.Name;
     return B;
@@ -69,13 +69,13 @@ class SettingsDialogTest : public ::testing::TestWithParam<size_t> {
     }
   }
 
-  std::vector<TBoxCase> Cases;
+  std::vector<BoxCase> Cases;
   std::vector<bool> Applied;  // Initial of every ApplySettings call
   std::vector<bool> ValueAtApply;
 };
 
 TEST_P(SettingsDialogTest, OpensWithTheStoredValuesAndTheCaption) {
-  TFormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+  FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
   SetModalHook([&](QDialog&) {
     for (size_t I = 0; I < Cases.size(); ++I) {
       QCheckBox* B = Box(Dialog, Cases[I]);
@@ -89,7 +89,7 @@ TEST_P(SettingsDialogTest, OpensWithTheStoredValuesAndTheCaption) {
 }
 
 TEST_P(SettingsDialogTest, SaveStoresThenAppliesOnce) {
-  TFormSettings Dialog([this](bool Initial) {
+  FormSettings Dialog([this](bool Initial) {
     Applied.push_back(Initial);
     ValueAtApply.push_back(Case().Get());
   });
@@ -109,7 +109,7 @@ TEST_P(SettingsDialogTest, SaveStoresThenAppliesOnce) {
 }
 
 TEST_P(SettingsDialogTest, EnterSaves) {
-  TFormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+  FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
   SetModalHook([&](QDialog& D) {
     QCheckBox* B = Box(Dialog, Case());
     B->click();
@@ -121,11 +121,11 @@ TEST_P(SettingsDialogTest, EnterSaves) {
   EXPECT_EQ(Applied, std::vector<bool>{false});
 }
 
-enum TCancelWay { cwButton, cwEscape, cwClose };
+enum CancelWay { cwButton, cwEscape, cwClose };
 
 TEST_P(SettingsDialogTest, EveryWayOfCancellingChangesNothing) {
-  for (TCancelWay Way : {cwButton, cwEscape, cwClose}) {
-    TFormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+  for (CancelWay Way : {cwButton, cwEscape, cwClose}) {
+    FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
     SetModalHook([&](QDialog& D) {
       QCheckBox* B = Box(Dialog, Case());
       B->click();
@@ -154,7 +154,7 @@ TEST_P(SettingsDialogTest, EveryWayOfCancellingChangesNothing) {
 }
 
 TEST_P(SettingsDialogTest, ASettingChangedElsewhereShowsAtTheNextOpening) {
-  TFormSettings Dialog([](bool) {});
+  FormSettings Dialog([](bool) {});
   SetModalHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
   ShowModal(Dialog);
   Case().Set(true);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(EachBox, SettingsDialogTest, ::testing::Range<size_t>(0
                          });
 
 TEST(SettingsDialogWindow, CaptionButtonsAndFixedSize) {
-  TFormSettings Dialog([](bool) {});
+  FormSettings Dialog([](bool) {});
   EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
   EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Settings"));
   auto* Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"));

@@ -1,10 +1,10 @@
 // The settings dialog's "More algorithms": one box per newer hash type, in table order and
 // captioned as its row, loaded from the stored choice at every opening, stored only on
 // Save (before the main window applies it), and kept apart from the six other settings.
-#include "fSettings.h"
-#include "uDialogHooks.h"
-#include "uHashRows.h"
-#include "uSettings.h"
+#include "dialog_hooks.h"
+#include "hash_rows.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -37,7 +37,7 @@ class SettingsMoreAlgorithms : public ::testing::Test {
 };
 
 TEST_F(SettingsMoreAlgorithms, NineBoxesInTableOrderCaptionedAsTheirRows) {
-  TFormSettings Dialog([](bool) {});
+  FormSettings Dialog([](bool) {});
   auto* Group = Dialog.findChild<QGroupBox*>(QStringLiteral("GroupBox_MoreAlgorithms"));
   ASSERT_NE(Group, nullptr);
   EXPECT_EQ(Group->title(), QStringLiteral("More algorithms"));
@@ -60,7 +60,7 @@ TEST_F(SettingsMoreAlgorithms, SaveStoresTheChoiceBeforeApplyingAndCancelKeepsTh
   Settings().MoreHashTypes = THashTypes{htSHA384, htXXH3};
   THashTypes AtApply;
   int Applied = 0;
-  TFormSettings Dialog([&](bool) {
+  FormSettings Dialog([&](bool) {
     ++Applied;
     AtApply = Settings().MoreHashTypes;
   });

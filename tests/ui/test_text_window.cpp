@@ -4,9 +4,9 @@
 // of encoding only while the window is shown, and the busy cursor.
 #include "digest_texts.h"
 #include "digestor_text.h"
-#include "fText.h"
-#include "uHashList.h"
-#include "uPathCodec.h"
+#include "hash_list.h"
+#include "path_codec.h"
+#include "text_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -53,7 +53,7 @@ class TextWindowTest : public ::testing::Test {
   }
   QString Hex(size_t Index) const { return QString::fromLatin1(Hashed.at(Index).toHex(' ')); }
 
-  TFormText Window;
+  FormText Window;
   QPlainTextEdit* Memo = nullptr;
   QPushButton* Button = nullptr;
   QRadioButton* UTF8 = nullptr;
@@ -100,20 +100,20 @@ TEST_F(TextWindowTest, TabGoesFromTheTextToTheButtonToTheEncodings) {
   EXPECT_EQ(QApplication::focusWidget(), ANSI);
 }
 
-struct TBytesCase {
+struct BytesCase {
   const char* Label;
-  TTextEncoding Encoding;
+  TextEncoding Encoding;
   QString Text;     // as typed, lines separated by "\n"
   const char* Hex;  // the bytes hashed
   QString Shown;    // the box afterwards, lines separated by "\n"
 };
 
-void PrintTo(const TBytesCase& C, std::ostream* Os) { *Os << C.Label; }
+void PrintTo(const BytesCase& C, std::ostream* Os) { *Os << C.Label; }
 
-class TextWindowBytesTest : public TextWindowTest, public ::testing::WithParamInterface<TBytesCase> {};
+class TextWindowBytesTest : public TextWindowTest, public ::testing::WithParamInterface<BytesCase> {};
 
 TEST_P(TextWindowBytesTest, HashesTheEncodedBytesAndShowsWhatWasHashed) {
-  const TBytesCase& C = GetParam();
+  const BytesCase& C = GetParam();
   QRadioButton* Radio = C.Encoding == teUnicode ? Unicode : C.Encoding == teANSI ? ANSI : UTF8;
   Radio->setChecked(true);  // hidden: no hash yet
   EXPECT_TRUE(Hashed.empty());
@@ -135,23 +135,23 @@ const QString Grin = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, TextWindowBytesTest,
-    ::testing::Values(TBytesCase{"Utf8Abc", teUTF8, "abc", "61 62 63", "abc"},
-                      TBytesCase{"UnicodeAbc", teUnicode, "abc", "61 00 62 00 63 00", "abc"},
-                      TBytesCase{"AnsiAbc", teANSI, "abc", "61 62 63", "abc"},
-                      TBytesCase{"Utf8Empty", teUTF8, "", "", ""},
-                      TBytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0a 62", "a\nb"},
-                      TBytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0a 00 62 00", "a\nb"},
-                      TBytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0a", "a\n"},
-                      TBytesCase{"Utf8EAcute", teUTF8, EAcute, "c3 a9", EAcute},
-                      TBytesCase{"UnicodeEAcute", teUnicode, EAcute, "e9 00", EAcute},
-                      TBytesCase{"AnsiEAcute", teANSI, EAcute, "e9", EAcute},
-                      TBytesCase{"AnsiEuro", teANSI, Euro, "80", Euro},
-                      TBytesCase{"UnicodeSurrogatePair", teUnicode, Grin, "3d d8 00 de", Grin},
+    ::testing::Values(BytesCase{"Utf8Abc", teUTF8, "abc", "61 62 63", "abc"},
+                      BytesCase{"UnicodeAbc", teUnicode, "abc", "61 00 62 00 63 00", "abc"},
+                      BytesCase{"AnsiAbc", teANSI, "abc", "61 62 63", "abc"},
+                      BytesCase{"Utf8Empty", teUTF8, "", "", ""},
+                      BytesCase{"Utf8TwoLines", teUTF8, "a\nb", "61 0a 62", "a\nb"},
+                      BytesCase{"UnicodeTwoLines", teUnicode, "a\nb", "61 00 0a 00 62 00", "a\nb"},
+                      BytesCase{"Utf8NoFinalBreak", teUTF8, "a\n", "61 0a", "a\n"},
+                      BytesCase{"Utf8EAcute", teUTF8, EAcute, "c3 a9", EAcute},
+                      BytesCase{"UnicodeEAcute", teUnicode, EAcute, "e9 00", EAcute},
+                      BytesCase{"AnsiEAcute", teANSI, EAcute, "e9", EAcute},
+                      BytesCase{"AnsiEuro", teANSI, Euro, "80", Euro},
+                      BytesCase{"UnicodeSurrogatePair", teUnicode, Grin, "3d d8 00 de", Grin},
                       // A no-break space is hashed as such, not as the space it looks like.
-                      TBytesCase{"Utf8NoBreakSpace", teUTF8, "a" + Nbsp + "b", "61 c2 a0 62", "a" + Nbsp + "b"},
+                      BytesCase{"Utf8NoBreakSpace", teUTF8, "a" + Nbsp + "b", "61 c2 a0 62", "a" + Nbsp + "b"},
                       // Characters the code page lacks are hashed as "?" and the box shows them so.
-                      TBytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0a 3f 62", "a?\n?b"}),
-    [](const ::testing::TestParamInfo<TBytesCase>& Info) { return std::string(Info.param.Label); });
+                      BytesCase{"AnsiReplaced", teANSI, "a" + Han + "\n" + Grin + "b", "61 3f 0a 3f 62", "a?\n?b"}),
+    [](const ::testing::TestParamInfo<BytesCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(TextWindowTest, Utf8AbcGivesTheKnownMd5) {
   Memo->setPlainText(QStringLiteral("abc"));

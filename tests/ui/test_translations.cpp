@@ -4,13 +4,13 @@
 // dialogs and its status texts.
 #include "test_main_fixture.h"
 
-#include "fAbout.h"
-#include "fLogViewer.h"
-#include "fSettings.h"
-#include "uLanguages.h"
-#include "uPOFile.h"
-#include "uTranslationKit.h"
-#include "uTranslationTemplate.h"
+#include "about_dialog.h"
+#include "languages.h"
+#include "log_viewer.h"
+#include "po_file.h"
+#include "settings_dialog.h"
+#include "translation_kit.h"
+#include "translation_template.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -30,15 +30,15 @@ QString LanguageFile(const char* Name) { return LanguagesSource + QLatin1Char('/
 
 // The entries of a PO text by lower-cased identifier (the program ignores letter case),
 // the header left out.
-QHash<QString, TPOEntry> EntriesById(const TPOFile& Po) {
-  QHash<QString, TPOEntry> Result;
-  for (const TPOEntry& E : Po.Entries())
+QHash<QString, POEntry> EntriesById(const POFile& Po) {
+  QHash<QString, POEntry> Result;
+  for (const POEntry& E : Po.Entries())
     if (!E.Original.isEmpty()) Result.insert(E.Identifier.toLower(), E);
   return Result;
 }
 
-QHash<QString, TPOEntry> LoadEntries(const QString& FileName) {
-  TPOFile Po;
+QHash<QString, POEntry> LoadEntries(const QString& FileName) {
+  POFile Po;
   EXPECT_TRUE(Po.LoadFromFile(FileName)) << qPrintable(FileName);
   return EntriesById(Po);
 }
@@ -60,10 +60,10 @@ const char* const Regenerate =
     "the template is behind the program: run `ninja translation-template` and commit "
     "Languages/digestor.pot (then `msgmerge --update` the translations)";
 
-class TTranslatedRunTest : public TMainWindowTest {
+class TranslatedRunTest : public MainWindowTest {
  protected:
   void TearDown() override {
-    TMainWindowTest::TearDown();
+    MainWindowTest::TearDown();
     SetDetectionSourcesOverride(std::nullopt);
   }
 
@@ -78,7 +78,7 @@ class TTranslatedRunTest : public TMainWindowTest {
   // The process as started with Arguments and the environment variable LANG; the
   // system's own language is English, so only the arguments or LANG can choose German.
   static void StartedWith(const QStringList& Arguments, const QString& Lang) {
-    SetDetectionSourcesOverride(TDetectionSources{Arguments, Lang, QStringLiteral("en_US"), QStringLiteral("en")});
+    SetDetectionSourcesOverride(DetectionSources{Arguments, Lang, QStringLiteral("en_US"), QStringLiteral("en")});
   }
 
   QString MenuTitle(const char* Name) const {
@@ -100,13 +100,13 @@ class TTranslatedRunTest : public TMainWindowTest {
 
 // Every text the program has once its eight windows exist is in the committed template,
 // with the same English text; nothing in the template is gone from the program.
-TEST_F(TTranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
+TEST_F(TranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
   StartedWith({}, QStringLiteral("C.UTF-8"));
   StartSession();
-  TPOFile FreshPo;
+  POFile FreshPo;
   FreshPo.LoadFromData(BuildTranslationTemplate().toUtf8());
-  const QHash<QString, TPOEntry> Fresh = EntriesById(FreshPo);
-  const QHash<QString, TPOEntry> Committed = LoadEntries(LanguageFile("digestor.pot"));
+  const QHash<QString, POEntry> Fresh = EntriesById(FreshPo);
+  const QHash<QString, POEntry> Committed = LoadEntries(LanguageFile("digestor.pot"));
 
   // The program's own windows and messages are all there (a sample of each kind).
   for (const char* Id :
@@ -134,12 +134,12 @@ TEST_F(TTranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
 // The German translation keeps up with the template: every entry answered, usable by
 // the program (not fuzzy, placeholders as in English), access keys and line breaks kept.
 TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
-  const QHash<QString, TPOEntry> Template = LoadEntries(LanguageFile("digestor.pot"));
+  const QHash<QString, POEntry> Template = LoadEntries(LanguageFile("digestor.pot"));
   const QString DeFile = LanguageFile("digestor.de.po");
-  const QHash<QString, TPOEntry> German = LoadEntries(DeFile);
+  const QHash<QString, POEntry> German = LoadEntries(DeFile);
   ASSERT_GT(Template.size(), 100);
 
-  TPOFile DePo;
+  POFile DePo;
   ASSERT_TRUE(DePo.LoadFromFile(DeFile));
   EXPECT_EQ(DePo.UsableCount(), Template.size()) << "every entry of the German file is used";
 
@@ -173,7 +173,7 @@ TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
 TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
   TLanguages Catalogue;
   Catalogue.LoadLanguages(LanguagesSource, LanguagesSource + QStringLiteral("/Flags"));
-  TLanguageInfo De;
+  LanguageInfo De;
   ASSERT_TRUE(Catalogue.GetLanguageInfo(QStringLiteral("de"), De));
   EXPECT_EQ(De.Language, QStringLiteral("de"));
   EXPECT_EQ(De.LanguageName, QStringLiteral("German"));
@@ -183,7 +183,7 @@ TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
   EXPECT_FALSE(De.Translators.isEmpty());
   EXPECT_TRUE(QFileInfo(De.FlagFileName).isFile()) << qPrintable(De.FlagFileName);
   EXPECT_EQ(GetLanguageCaption(De), QStringLiteral("German - Deutsch"));
-  TPOFile Po;
+  POFile Po;
   ASSERT_TRUE(Po.LoadFromFile(De.PoFileName));
   EXPECT_TRUE(Po.Header().contains(QStringLiteral("Content-Type: text/plain; charset=UTF-8")))
       << qPrintable(Po.Header());
@@ -191,7 +191,7 @@ TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
 
 // Started with --LANG=de (over an English LANG), the program's windows, dialogs, hints
 // and status texts are German; the next run without it is English again.
-TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGerman) {
+TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGerman) {
   InstallLanguages();
   StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("en_GB.UTF-8"));
   StartSession();
@@ -257,7 +257,7 @@ TEST_F(TTranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGe
 
 // Choosing German in the language menu takes effect at the next start, without any
 // argument; choosing "Original (English)" keeps English even when started with --LANG=de.
-TEST_F(TTranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
+TEST_F(TranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
   InstallLanguages();
   const auto Choose = [this](const QString& Caption) {
     for (QAction* A : Main->LanguageMenu()->actions())

@@ -3,10 +3,10 @@
 // likely type first and the other candidates only for a file that fails it, the batches
 // the files are queued in, the reading off the caller's thread, the tally by file and why a
 // file that could not be read failed.
-#include "uVerifyRun.h"
+#include "verify_run.h"
 
-#include "uChecksumAlgorithms.h"
-#include "uPathCodec.h"
+#include "checksum_algorithms.h"
+#include "path_codec.h"
 
 #include <sys/stat.h>
 
@@ -41,7 +41,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   ASSERT_FALSE(Run.Refused());
   EXPECT_EQ(Run.Types(), THashTypes({htSHA256}));
   EXPECT_EQ(Run.PathsToQueue(), QStringList({A, Dir.filePath(QStringLiteral("b.bin"))}));
-  TVerifyFileResult Result;
+  VerifyFileResult Result;
 
   THashFile Earlier(PathToNativeString(A));  // hashed before the check, with other types
   Earlier.HashList.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
@@ -64,7 +64,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_EQ(Result.Verdict, cvMissing);
   EXPECT_EQ(Result.Reason, QStringLiteral("No such file or directory"));
   EXPECT_TRUE(Run.Complete());
-  const TVerifyTally T = Run.Tally();
+  const VerifyTally T = Run.Tally();
   EXPECT_EQ(T.OK, 1);
   EXPECT_EQ(T.Missing, 1);
   EXPECT_FALSE(T.Passed());
@@ -85,7 +85,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
       {Readable, false, "Read error: Input/output error"},
   };
   for (const auto& C : Cases) {
-    const TListedFailure F =
+    const ListedFailure F =
         DescribeListedFailure(C.Path, QStringLiteral("[EReadError] Read error: Input/output error"));
     EXPECT_EQ(F.Missing, C.Missing) << qPrintable(C.Path);
     EXPECT_EQ(F.Reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
@@ -93,7 +93,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   const QString Sums = Write(QStringLiteral("y.sfv"), "sub 12345678\n");
   TVerifyRun Run(Sums);
   THashFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
-  TVerifyFileResult Result;
+  VerifyFileResult Result;
   ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("[EFOpenError] Cannot open"), Result));
   EXPECT_EQ(Result.Verdict, cvUnreadable);
   EXPECT_EQ(Run.Tally().Failed, 1);
@@ -111,7 +111,7 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   ASSERT_FALSE(Run.Refused());
   EXPECT_EQ(Run.FirstTypes(0), THashTypes({htMD5}));
   EXPECT_EQ(Run.FirstTypes(1), THashTypes({htMD5}));
-  TVerifyFileResult Result;
+  VerifyFileResult Result;
 
   THashFile FirstA(PathToNativeString(A));
   FirstA.HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
@@ -165,7 +165,7 @@ TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
       {5, {Path("f2")}, {htSHA1}},
       {5, {Path("f3")}, {htMD5, htSHA1}},  // one file, both lines' types in one reading
   };
-  TVerifyBatch Batch;
+  VerifyBatch Batch;
   for (const auto& E : Expected) {
     ASSERT_FALSE(Run.AllQueued());
     ASSERT_TRUE(Run.NextBatch(E.Max, Batch));

@@ -3,12 +3,12 @@
 // window's minimum size fits the available area, so the status bar stays in view and the
 // window can be made as small as the screen; at its default width the digest fields show
 // SHA-512's whole 128 digits where the screen is wide enough, and Compare Hash's too.
-#include "fCompare.h"
+#include "compare_dialog.h"
+#include "field_tips.h"
+#include "hash_rows.h"
+#include "message_list.h"
+#include "settings.h"
 #include "test_main_fixture.h"
-#include "uFieldTips.h"
-#include "uHashRows.h"
-#include "uMessageList.h"
-#include "uSettings.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -21,7 +21,7 @@
 
 namespace {
 
-class TWindowFitTest : public TMainWindowTest {
+class WindowFitTest : public MainWindowTest {
  protected:
   QRect Area() const { return Main->screen()->availableGeometry(); }
   // The frame around the client area: the window manager's title bar and borders.
@@ -44,7 +44,7 @@ class TWindowFitTest : public TMainWindowTest {
   }
 };
 
-TEST_F(TWindowFitTest, TheWindowFitsTheScreenWithTenRowsAndWithAll) {
+TEST_F(WindowFitTest, TheWindowFitsTheScreenWithTenRowsAndWithAll) {
   StartSession();
   ExpectFits("ten rows");
   // Made as small as it goes, it is still within the screen.
@@ -63,7 +63,7 @@ TEST_F(TWindowFitTest, TheWindowFitsTheScreenWithTenRowsAndWithAll) {
   ExpectFits("the messages hidden again");
 }
 
-TEST_F(TWindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
+TEST_F(WindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
   StartSession();
   const QLineEdit* Sha512 = Edit("EditSHA512");
   const int Needed = LineEditWidthForDigits(*Sha512, 128);
@@ -78,7 +78,7 @@ TEST_F(TWindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
   // Compare Hash opened on that row: both its fields show the whole digest as well.
   QGuiApplication::clipboard()->setText(Sha512->text());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA512")), Qt::LeftButton);
-  TFormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().Compare;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Compare));
   for (const char* Name : {"EditHashUser", "EditHashCompare"}) {
     const QLineEdit* Field = Compare->findChild<QLineEdit*>(QLatin1String(Name));
@@ -98,7 +98,7 @@ namespace {
 // Not a test: the window as a user first sees it, held on screen for DIGESTOR_SHOW_SECONDS
 // so that a screenshot can be taken (run under Xvfb with QT_QPA_PLATFORM=xcb and
 // --gtest_also_run_disabled_tests); DIGESTOR_DARK=1 gives it a dark palette.
-TEST_F(TWindowFitTest, DISABLED_ShowForAScreenshot) {
+TEST_F(WindowFitTest, DISABLED_ShowForAScreenshot) {
   if (qEnvironmentVariableIntValue("DIGESTOR_DARK") == 1) {
     QPalette Dark;
     Dark.setColor(QPalette::Window, QColor(45, 45, 48));
@@ -136,13 +136,13 @@ TEST(MessageLines, TextStaysReadableOnEveryBackgroundUnderADarkPalette) {
   Dark.setColor(QPalette::Base, QColor(30, 30, 32));
   Dark.setColor(QPalette::Text, QColor(235, 235, 235));
   Dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
-  TMessageListModel Model;
+  MessageListModel Model;
   Model.AddMessage(mkWarning, QStringLiteral("WWWWWWWWWWWWWWWW"), QTime(12, 0));
   Model.AddMessage(mkInfo, QStringLiteral("IIIIIIIIIIIIIIII"), QTime(12, 0));
   QListView View;
   View.setPalette(Dark);
   View.setModel(&Model);
-  View.setItemDelegate(new TMessageItemDelegate(&View));
+  View.setItemDelegate(new MessageItemDelegate(&View));
   View.resize(400, 120);
   View.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));

@@ -2,17 +2,17 @@
 // file and keeps the extension in step with the format, the log viewer sorts and sizes its
 // columns, choosers reopen where the last choice was, windows open beside the main window,
 // the menus get their mnemonics from the captions, and typed text hashes with LF.
-#include "fLogViewer.h"
-#include "fSaveLog.h"
-#include "fText.h"
-#include "uCenterWindow.h"
-#include "uDialogHooks.h"
-#include "uFieldTips.h"
-#include "uHelpFiles.h"
-#include "uMessageBox.h"
-#include "uMnemonics.h"
-#include "uPathCodec.h"
-#include "uSettings.h"
+#include "center_window.h"
+#include "dialog_hooks.h"
+#include "field_tips.h"
+#include "help_files.h"
+#include "log_viewer.h"
+#include "message_box.h"
+#include "mnemonics.h"
+#include "path_codec.h"
+#include "save_log_dialog.h"
+#include "settings.h"
+#include "text_window.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
@@ -47,11 +47,11 @@ class SaveLogReplace : public ::testing::Test {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(QByteArray(1000, 'x'));
     F.close();
-    SetMessageBoxHook([this](const TMessageBoxRequest& R) {
+    SetMessageBoxHook([this](const MessageBoxRequest& R) {
       Questions.push_back(R);
       return Answer;
     });
-    Dialog = std::make_unique<TFormSaveLog>();
+    Dialog = std::make_unique<FormSaveLog>();
     Path = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
     Save = Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_Save"));
     Browse = Dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton_Browse"));
@@ -80,14 +80,14 @@ class SaveLogReplace : public ::testing::Test {
 
   QTemporaryDir Folder;
   QString Existing;
-  std::unique_ptr<TFormSaveLog> Dialog;
+  std::unique_ptr<FormSaveLog> Dialog;
   QLineEdit* Path = nullptr;
   QPushButton* Save = nullptr;
   QToolButton* Browse = nullptr;
   QComboBox* Format = nullptr;
   QComboBox* HashType = nullptr;
-  std::vector<TMessageBoxRequest> Questions;
-  TModalResult Answer = mrNo;
+  std::vector<MessageBoxRequest> Questions;
+  ModalResult Answer = mrNo;
 };
 
 TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
@@ -96,7 +96,7 @@ TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(ClickSave(), -1);  // the dialog stays open for another name
   ASSERT_EQ(Questions.size(), 1u);
   EXPECT_EQ(Questions[0].Type, mtConfirmation);
-  EXPECT_EQ(Questions[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+  EXPECT_EQ(Questions[0].Buttons, MsgDlgButtons(mbYes | mbNo));
   EXPECT_EQ(Questions[0].Text, QStringLiteral("A file named \"data.iso\" already exists. Do you want to replace it?"));
   Answer = mrYes;
   EXPECT_EQ(ClickSave(), int(QDialog::Accepted));
@@ -108,7 +108,7 @@ TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(SaveLogReplace, AnExistingFilePickedInTheChooserIsAskedAboutThereOnce) {
-  SetFileChooserHook([this](const TFileChooserRequest&) { return QStringList{Existing}; });
+  SetFileChooserHook([this](const FileChooserRequest&) { return QStringList{Existing}; });
   Answer = mrNo;
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Questions.size(), 1u);
@@ -145,10 +145,10 @@ TEST(SaveLogExtension, OnlyChecksumExtensionsAreReplaced) {
       {"/a/b.sfv", "/a/b.sha1"}, {"/a/b.SHA256", "/a/b.sha1"}, {"/a/b.md5sum", "/a/b.sha1"}, {"/a/b.iso", "/a/b.iso"},
       {"/a/b", "/a/b"},          {"/a.sfv/b", "/a.sfv/b"},     {"/a/.sfv", "/a/.sfv"},       {"", ""}};
   for (const auto& C : Cases)
-    EXPECT_EQ(TFormSaveLog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
+    EXPECT_EQ(FormSaveLog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
         << C.Path;
-  EXPECT_EQ(TFormSaveLog::SuggestedExtension(vfSFV, htMD5), QStringLiteral(".sfv"));
-  EXPECT_EQ(TFormSaveLog::SuggestedExtension(vfSUM, htSHA512), QStringLiteral(".sha512"));
+  EXPECT_EQ(FormSaveLog::SuggestedExtension(vfSFV, htMD5), QStringLiteral(".sfv"));
+  EXPECT_EQ(FormSaveLog::SuggestedExtension(vfSUM, htSHA512), QStringLiteral(".sha512"));
 }
 
 // --- the log viewer ---------------------------------------------------------------------
@@ -157,7 +157,7 @@ class LogViewerTable : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Viewer = std::make_unique<TFormLogViewer>(nullptr, nullptr);
+    Viewer = std::make_unique<FormLogViewer>(nullptr, nullptr);
     List = Viewer->ListView();
   }
   THashFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
@@ -181,7 +181,7 @@ class LogViewerTable : public ::testing::Test {
     QTest::mouseClick(Header->viewport(), Qt::LeftButton, {}, At);
   }
 
-  std::unique_ptr<TFormLogViewer> Viewer;
+  std::unique_ptr<FormLogViewer> Viewer;
   QTableView* List = nullptr;
   std::vector<std::unique_ptr<THashFile>> Files;
 };
@@ -220,18 +220,18 @@ TEST_F(LogViewerTable, NumbersAreRightAlignedAndOnlyPathsAreShortenedInTheMiddle
   auto* Delegate = qobject_cast<QStyledItemDelegate*>(List->itemDelegate());
   ASSERT_NE(Delegate, nullptr);
   // initStyleOption is protected: reached through a member pointer taken in a derived
-  // class, which calls the viewer's own (virtual) override without pretending D is a TProbe.
-  struct TProbe : QStyledItemDelegate {
+  // class, which calls the viewer's own (virtual) override without pretending D is a Probe.
+  struct Probe : QStyledItemDelegate {
     static Qt::TextElideMode Mode(QStyledItemDelegate* D, const QModelIndex& I) {
       QStyleOptionViewItem Option;
-      void (QStyledItemDelegate::*Init)(QStyleOptionViewItem*, const QModelIndex&) const = &TProbe::initStyleOption;
+      void (QStyledItemDelegate::*Init)(QStyleOptionViewItem*, const QModelIndex&) const = &Probe::initStyleOption;
       (D->*Init)(&Option, I);
       return Option.textElideMode;
     }
   };
-  EXPECT_EQ(TProbe::Mode(Delegate, List->model()->index(0, TLogModel::ColFile)), Qt::ElideMiddle);
+  EXPECT_EQ(Probe::Mode(Delegate, List->model()->index(0, TLogModel::ColFile)), Qt::ElideMiddle);
   for (int C : {TLogModel::ColNumber, TLogModel::ColSize, TLogModel::HashColumn(htMD5)})
-    EXPECT_NE(TProbe::Mode(Delegate, List->model()->index(0, C)), Qt::ElideMiddle) << C;
+    EXPECT_NE(Probe::Mode(Delegate, List->model()->index(0, C)), Qt::ElideMiddle) << C;
 }
 
 TEST_F(LogViewerTable, ColumnsFitTheirContentTheLastStretchesAndTheUsersWidthStays) {
@@ -296,17 +296,17 @@ TEST(Mnemonics, UniqueLettersFromTheCaptionsKeepingMarkedOnes) {
 
 TEST(FileChoosers, TheNextChooserOfAKindOpensWhereTheLastChoiceWas) {
   ForgetChooserFolders();
-  std::vector<TFileChooserRequest> Seen;
+  std::vector<FileChooserRequest> Seen;
   QStringList Answer{QStringLiteral("/srv/downloads/image.iso")};
-  SetFileChooserHook([&](const TFileChooserRequest& R) {
+  SetFileChooserHook([&](const FileChooserRequest& R) {
     Seen.push_back(R);
     return Answer;
   });
-  TFileChooserRequest Open;
+  FileChooserRequest Open;
   ChooseFiles(nullptr, Open);
   ChooseFiles(nullptr, Open);
-  TFileChooserRequest Save;
-  Save.Kind = TFileChooserRequest::fcSaveFile;
+  FileChooserRequest Save;
+  Save.Kind = FileChooserRequest::fcSaveFile;
   ChooseFiles(nullptr, Save);
   Answer.clear();  // cancelled: the folder stays
   ChooseFiles(nullptr, Open);
@@ -320,7 +320,7 @@ TEST(FileChoosers, TheNextChooserOfAKindOpensWhereTheLastChoiceWas) {
 }
 
 TEST(FileChoosers, FilterNamesDoNotRepeatTheirPatterns) {
-  const QStringList Filters = ChooserFilterToNameFilters(TFormSaveLog::ChooserFilter());
+  const QStringList Filters = ChooserFilterToNameFilters(FormSaveLog::ChooserFilter());
   ASSERT_EQ(Filters.size(), 4);
   EXPECT_EQ(Filters[0], QStringLiteral("All files (*)"));
   EXPECT_TRUE(Filters[1].startsWith(QStringLiteral("Checksum files (*.sfv *.md5 *.sha1 *.sha256 *.sha512")));
@@ -373,7 +373,7 @@ TEST(HelpFiles, TheManualIsFoundBesideTheProgramOrInTheInstalledDocumentation) {
 
 TEST(TypedText, LinesAreJoinedByLFOrByCRLFWhenChosen) {
   std::vector<QByteArray> Hashed;
-  TFormText Window([&](const QByteArray& Bytes) { Hashed.push_back(Bytes); });
+  FormText Window([&](const QByteArray& Bytes) { Hashed.push_back(Bytes); });
   auto* Memo = Window.findChild<QPlainTextEdit*>(QStringLiteral("MemoText"));
   auto* CRLF = Window.findChild<QAbstractButton*>(QStringLiteral("CB_LineBreakCRLF"));
   ASSERT_TRUE(Memo && CRLF);

@@ -1,7 +1,7 @@
 // Opening with the default program, the message-box hook and key state; under the
 // offscreen platform.
-#include "uDesktop.h"
-#include "uMessageBox.h"
+#include "desktop.h"
+#include "message_box.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 class ShellOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHook([this](const TMessageBoxRequest& R) {
+    SetMessageBoxHook([this](const MessageBoxRequest& R) {
       Boxes.push_back(R);
       return mrOK;
     });
@@ -38,7 +38,7 @@ class ShellOpenTest : public ::testing::Test {
     SetShellOpenHandler(nullptr);
     ClearResourceTranslations();
   }
-  std::vector<TMessageBoxRequest> Boxes;
+  std::vector<MessageBoxRequest> Boxes;
   std::vector<QUrl> Asked;
   bool DesktopAnswer = true;
 };
@@ -51,7 +51,7 @@ TEST_F(ShellOpenTest, EmptyPathWarnsWithAnEmptyPathLine) {
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Type, mtWarning);
   EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Warning"));
-  EXPECT_EQ(Boxes[0].Buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(Boxes[0].Buttons, MsgDlgButtons{mbOK});
   EXPECT_EQ(Boxes[0].Text, QStringLiteral("Could not open the following path:\r\n\r\n"));
 }
 

@@ -1,10 +1,10 @@
 // The file layer with the program's messages, linked without Qt: paths are the system's
 // bytes, messages are UTF-8 and name files as NameForDisplay shows them.
-#include "uExceptions.h"
-#include "uFolderSearch.h"
-#include "uNativePath.h"
-#include "uStreams.h"
-#include "uStringQueue.h"
+#include "exceptions.h"
+#include "native_path.h"
+#include "qt_folder_search.h"
+#include "streams.h"
+#include "string_queue.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -54,27 +54,27 @@ class FileLayerTexts : public ::testing::Test {
 TEST_F(FileLayerTexts, StreamsOpenNamesByTheirBytesAndNameThemReadableInMessages) {
   const std::string latin1 = root_ + "/caf\xE9";
   MakeFile(latin1, "bytes of a Latin-1 name");
-  TFileStream in(latin1, TFileStream::fmOpenRead);
+  FileStream in(latin1, FileStream::fmOpenRead);
   EXPECT_EQ(in.FileName(), latin1);
   EXPECT_EQ(in.ReadAll(), "bytes of a Latin-1 name");
 
   const std::string shown = root_ + "/caf" + kReplacement;
   const std::string missing = root_ + "/gone\xFF";
   const std::string missing_shown = root_ + "/gone" + kReplacement;
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream s(missing, TFileStream::fmOpenRead); }),
+  EXPECT_EQ(CaughtMessage<FileOpenError>([&] { FileStream s(missing, FileStream::fmOpenRead); }),
             "Cannot open file \"" + missing_shown + "\". No such file or directory");
-  EXPECT_EQ(CaughtMessage<EFCreateError>([&] { TFileStream s(missing + "/x", TFileStream::fmCreate); }),
+  EXPECT_EQ(CaughtMessage<FileCreateError>([&] { FileStream s(missing + "/x", FileStream::fmCreate); }),
             "Unable to create file \"" + missing_shown + "/x\". No such file or directory");
   // A file made for writing cannot be read; one that ends early says so, naming it.
   EXPECT_EQ(CaughtMessage<EReadError>([&] {
-              TFileStream out(latin1, TFileStream::fmCreate);
+              FileStream out(latin1, FileStream::fmCreate);
               char byte;
               out.Read(&byte, 1);
             }),
             "Cannot read file \"" + shown + "\". Bad file descriptor");
   MakeFile(latin1, "ab");
   EXPECT_EQ(CaughtMessage<EReadError>([&] {
-              TFileStream s(latin1, TFileStream::fmOpenRead);
+              FileStream s(latin1, FileStream::fmOpenRead);
               char buffer[3];
               s.ReadBuffer(buffer, 3);
             }),
@@ -141,14 +141,14 @@ TEST_F(FileLayerTexts, SystemAbsolutePathResolvesTheFolderAndKeepsTheLastPart) {
 }
 
 TEST(MemoryStream, WritesOverAndBeyondItsDataAndReadsBack) {
-  TMemoryStream s(std::string("abcdef"));
+  MemoryStream s(std::string("abcdef"));
   char buffer[4] = {};
   s.ReadBuffer(buffer, 2);
   s.WriteBuffer("XYZWV", 5);  // over "cdef" and one byte beyond
   EXPECT_EQ(s.Data(), "abXYZWV");
   EXPECT_EQ(s.Size(), 7);
   EXPECT_EQ(s.ReadAll(), "");
-  TMemoryStream r(s.Data());
+  MemoryStream r(s.Data());
   EXPECT_EQ(r.ReadAll(), "abXYZWV");
   try {
     r.ReadBuffer(buffer, 1);

@@ -1,8 +1,8 @@
 // The Unix permission text of the file-information panel, against a table of modes and
 // against what "ls -l" prints for real files.
+#include "path_codec.h"
+#include "qt_file_properties.h"
 #include "size_text.h"
-#include "uFileProperties.h"
-#include "uPathCodec.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -14,26 +14,26 @@
 
 namespace {
 
-struct TModeCase {
+struct ModeCase {
   std::uint32_t Mode;
   const char* Text;
 };
 
-class FormatFileModeTest : public ::testing::TestWithParam<TModeCase> {};
+class FormatFileModeTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(FormatFileModeTest, TypeLetterAndNinePermissionLetters) {
   EXPECT_EQ(FormatFileMode(GetParam().Mode), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormatFileModeTest,
-                         ::testing::Values(TModeCase{0100644, "-rw-r--r--"}, TModeCase{0100755, "-rwxr-xr-x"},
-                                           TModeCase{0040755, "drwxr-xr-x"}, TModeCase{0120777, "lrwxrwxrwx"},
-                                           TModeCase{0104755, "-rwsr-xr-x"}, TModeCase{0104644, "-rwSr--r--"},
-                                           TModeCase{0102755, "-rwxr-sr-x"}, TModeCase{0102745, "-rwxr-Sr-x"},
-                                           TModeCase{0041777, "drwxrwxrwt"}, TModeCase{0041776, "drwxrwxrwT"},
-                                           TModeCase{0010600, "prw-------"}, TModeCase{0140755, "srwxr-xr-x"},
-                                           TModeCase{0020620, "crw--w----"}, TModeCase{0060660, "brw-rw----"},
-                                           TModeCase{0100000, "----------"}, TModeCase{0, ""}));
+                         ::testing::Values(ModeCase{0100644, "-rw-r--r--"}, ModeCase{0100755, "-rwxr-xr-x"},
+                                           ModeCase{0040755, "drwxr-xr-x"}, ModeCase{0120777, "lrwxrwxrwx"},
+                                           ModeCase{0104755, "-rwsr-xr-x"}, ModeCase{0104644, "-rwSr--r--"},
+                                           ModeCase{0102755, "-rwxr-sr-x"}, ModeCase{0102745, "-rwxr-Sr-x"},
+                                           ModeCase{0041777, "drwxrwxrwt"}, ModeCase{0041776, "drwxrwxrwT"},
+                                           ModeCase{0010600, "prw-------"}, ModeCase{0140755, "srwxr-xr-x"},
+                                           ModeCase{0020620, "crw--w----"}, ModeCase{0060660, "brw-rw----"},
+                                           ModeCase{0100000, "----------"}, ModeCase{0, ""}));
 
 // The properties reader keeps the mode of what is hashed, and the text matches ls -l.
 TEST(FileModeOfRealFiles, MatchesLsLong) {

@@ -1,7 +1,7 @@
 // File properties as this platform reports them.
 #include "date_time_view.h"
-#include "uFileProperties.h"
-#include "uPathCodec.h"
+#include "path_codec.h"
+#include "qt_file_properties.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -80,7 +80,7 @@ TEST_F(NativeFileReader, ACancelEndsTheWaitForAFifosWriter) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
   FileReader reader(path, FileReader::Mode::kOpenAny);  // no writer: the open does not wait
   EXPECT_FALSE(reader.SizeIsLength());
-  TReadCancel cancel;
+  ReadCancel cancel;
   reader.SetCancel(&cancel);
   std::thread canceller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -94,7 +94,7 @@ TEST_F(NativeFileReader, ACancelEndsTheWaitForAFifosWriter) {
 // The token's descriptor is readable exactly while a Cancel is not yet reset, however
 // many Cancels and Resets came before: a wait would otherwise end at once, or never.
 TEST(ReadCancel, ItsHandleIsReadableFromACancelToTheNextReset) {
-  TReadCancel cancel;
+  ReadCancel cancel;
   ASSERT_GE(cancel.Handle(), 0);
   const auto readable = [&cancel] {
     pollfd fd{cancel.Handle(), POLLIN, 0};

@@ -1,9 +1,9 @@
 // Recursive folder search: order, and the entries it must not follow or queue.
-#include "uExceptions.h"
-#include "uFileProperties.h"
-#include "uFolderSearch.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
+#include "exceptions.h"
+#include "path_codec.h"
+#include "qt_file_properties.h"
+#include "qt_folder_search.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -22,12 +22,12 @@
 
 namespace {
 
-// The searcher as these tests drive it: names carried in QStrings (uPathCodec.h), so that
+// The searcher as these tests drive it: names carried in QStrings (path_codec.h), so that
 // QDir and QTemporaryDir serve the fixtures.
-class TQtSearcher {
+class QtSearcher {
  public:
   using TErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
-  explicit TQtSearcher(const QString& Folder, TErrorHandler OnError = {})
+  explicit QtSearcher(const QString& Folder, TErrorHandler OnError = {})
       : search_(PathToNativeString(Folder), Adapt(std::move(OnError))) {}
   bool Next(QString& Path) {
     std::string Native;
@@ -58,7 +58,7 @@ class FolderSearch : public ::testing::Test {
   }
   QStringList Found(const QString& Root) {
     QStringList Result;
-    TQtSearcher S(Root);
+    QtSearcher S(Root);
     QString P;
     while (S.Next(P)) Result << QDir(Dir.path()).relativeFilePath(P);
     return Result;
@@ -123,15 +123,15 @@ TEST_F(FolderSearch, EmptyAndMissingFolders) {
 TEST_F(FolderSearch, PathKinds) {
   const QString File = Touch(QStringLiteral("f"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("p")).constData(), 0600), 0);
-  EXPECT_EQ(GetPathKind(PathToNativeString(File)), TPathKind::pkFile);
-  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.path())), TPathKind::pkFolder);
-  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("p"))), TPathKind::pkOther);
-  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("none"))), TPathKind::pkMissing);
-  EXPECT_EQ(GetPathKind(PathToNativeString(QString())), TPathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(PathToNativeString(File)), PathKind::pkFile);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.path())), PathKind::pkFolder);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("p"))), PathKind::pkOther);
+  EXPECT_EQ(GetPathKind(PathToNativeString(Dir.filePath("none"))), PathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(PathToNativeString(QString())), PathKind::pkMissing);
 }
 
 namespace {
-struct TFailure {
+struct Failure {
   QString Folder, Reason;
 };
 }  // namespace
@@ -147,8 +147,8 @@ TEST_F(FolderSearch, UnlistableFoldersAreReportedWithTheSystemsReason) {
       {Dir.filePath("missing"), "No such file or directory"},
   };
   for (const auto& C : Cases) {
-    std::vector<TFailure> Failures;
-    TQtSearcher S(C.Folder, [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+    std::vector<Failure> Failures;
+    QtSearcher S(C.Folder, [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
     QString P;
     EXPECT_FALSE(S.Next(P));
     ASSERT_EQ(Failures.size(), 1u) << C.Reason;
@@ -166,8 +166,8 @@ TEST_F(FolderSearch, AFolderWithoutReadPermissionIsReportedAndTheRestSearched) {
   Touch(QStringLiteral("closed/secret"));
   Touch(QStringLiteral("open/visible"));
   ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath("closed")).constData(), 0), 0);
-  std::vector<TFailure> Failures;
-  TQtSearcher S(Dir.path(), [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
+  std::vector<Failure> Failures;
+  QtSearcher S(Dir.path(), [&](const QString& F, const QString& R) { Failures.push_back({F, R}); });
   QStringList Files;
   QString P;
   while (S.Next(P)) Files << P;
@@ -211,14 +211,14 @@ TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
   Want << LeafPath;
 
   int Failed = 0;
-  TQtSearcher S(Dir.path(), [&](const QString&, const QString&) { ++Failed; });
+  QtSearcher S(Dir.path(), [&](const QString&, const QString&) { ++Failed; });
   QSet<QString> Got;
   QString P;
   while (S.Next(P)) Got << P;
   EXPECT_EQ(Failed, 0);
   EXPECT_EQ(Got, Want);
-  EXPECT_EQ(GetPathKind(PathToNativeString(LeafPath)), TPathKind::pkFile);
-  TFileStream Stream(PathToNativeString(LeafPath), TFileStream::fmOpenRead);
+  EXPECT_EQ(GetPathKind(PathToNativeString(LeafPath)), PathKind::pkFile);
+  FileStream Stream(PathToNativeString(LeafPath), FileStream::fmOpenRead);
   EXPECT_EQ(Stream.ReadAll(), "abc");
   TFileProperties Properties;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(LeafPath), Properties));
@@ -239,12 +239,12 @@ TEST_F(FolderSearch, PathsTheSystemRefusesToDescribeAreUnreachableNotMissing) {
   };
   for (const auto& C : Cases) {
     int Error = 0;
-    EXPECT_EQ(GetPathKind(PathToNativeString(C.Path), &Error), TPathKind::pkUnreachable);
+    EXPECT_EQ(GetPathKind(PathToNativeString(C.Path), &Error), PathKind::pkUnreachable);
     EXPECT_EQ(Error, C.Error);
     try {
-      TFileStream Stream(PathToNativeString(C.Path), TFileStream::fmOpenRead);
+      FileStream Stream(PathToNativeString(C.Path), FileStream::fmOpenRead);
       ADD_FAILURE() << "opened " << C.Reason;
-    } catch (const EFOpenError& E) {
+    } catch (const FileOpenError& E) {
       EXPECT_EQ(QString::fromStdString(E.Message()),
                 QStringLiteral("Cannot open file \"%1\". %2").arg(C.Path, QString::fromLatin1(C.Reason)));
     }
@@ -288,7 +288,7 @@ TEST_F(FolderChain, ALevelMovedWhileTheWalkIsAtTheBottomIsReportedNeverSearchedI
   for (const bool PutBack : {true, false}) {
     SCOPED_TRACE(PutBack ? "moved away and back" : "another folder in its place");
     QStringList Reports;
-    TQtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+    QtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
       Reports << QDir(Dir.path()).relativeFilePath(Folder) + QStringLiteral(": ") + Reason;
     });
     QStringList Found;
@@ -361,7 +361,7 @@ TEST_F(FolderChain, FewDescriptorsStillSearchTheWholeTree) {
   QStringList Reports;
   QStringList Found;
   {
-    TQtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
+    QtSearcher S(Dir.filePath("root"), [&](const QString& Folder, const QString& Reason) {
       Reports << Folder + QStringLiteral(": ") + Reason;
     });
     QString P;

@@ -47,8 +47,8 @@ TEST_F(NativeFolderSearch, NamesThatAreNoUtf8ComeBackAsTheirBytesFilesBeforeSubF
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], root_ + "/caf\xc3\xa9");
   EXPECT_EQ(found[1], odd_folder + "/f\x80.bin");
-  EXPECT_EQ(GetPathKind(found[1]), TPathKind::pkFile);
-  EXPECT_EQ(GetPathKind(odd_folder), TPathKind::pkFolder);
+  EXPECT_EQ(GetPathKind(found[1]), PathKind::pkFile);
+  EXPECT_EQ(GetPathKind(odd_folder), PathKind::pkFolder);
 }
 
 TEST_F(NativeFolderSearch, AMissingFolderIsReportedWithItsErrno) {
@@ -59,9 +59,9 @@ TEST_F(NativeFolderSearch, AMissingFolderIsReportedWithItsErrno) {
   EXPECT_EQ(errors[0].error, ENOENT);
   EXPECT_FALSE(errors[0].moved);
   int error = 0;
-  EXPECT_EQ(GetPathKind(root_ + "/gone", &error), TPathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(root_ + "/gone", &error), PathKind::pkMissing);
   EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(GetPathKind(""), TPathKind::pkMissing);
+  EXPECT_EQ(GetPathKind(""), PathKind::pkMissing);
 }
 
 // Deeper than the folders kept open: the first level is closed on the way down and

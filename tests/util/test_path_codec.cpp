@@ -1,10 +1,10 @@
 // File names as bytes: the codec round-trips every byte string, and names that are not
 // valid UTF-8 reach the right file through listing, opening and stat.
 #include "display_name.h"
-#include "uFileProperties.h"
-#include "uFolderSearch.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
+#include "path_codec.h"
+#include "qt_file_properties.h"
+#include "qt_folder_search.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -99,7 +99,7 @@ class NativeNames : public ::testing::Test {
     ::close(Fd);
   }
   static QByteArray ReadFile(const QString& Path) {
-    TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
+    FileStream S(PathToNativeString(Path), FileStream::fmOpenRead);
     return QByteArray::fromStdString(S.ReadAll());
   }
   QTemporaryDir Dir;
@@ -113,7 +113,7 @@ TEST_F(NativeNames, EachNameReachesItsOwnFile) {
   for (const QByteArray& N : Names) {
     const QString Path = Dir.path() + QLatin1Char('/') + PathFromNative(N);
     SCOPED_TRACE(N.toHex().toStdString());
-    EXPECT_EQ(GetPathKind(PathToNativeString(Path)), TPathKind::pkFile);
+    EXPECT_EQ(GetPathKind(PathToNativeString(Path)), PathKind::pkFile);
     EXPECT_EQ(ReadFile(Path), "content of " + N.toHex());
     TFileProperties P;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(Path), P));

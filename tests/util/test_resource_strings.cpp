@@ -1,5 +1,5 @@
 // The translation point and the safe placeholder substitution used for translated texts.
-#include "uResourceStrings.h"
+#include "resource_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,6 @@ TEST(ResourceStrings, TranslationReplacesTheCurrentValueUntilCleared) {
 TEST(ResourceStrings, RegistrationKeepsEachStringOnce) {
   RegisterResourceStrings({&stestgreeting, &stestgreeting});
   int Seen = 0;
-  for (const TResourceString* S : RegisteredResourceStrings()) Seen += S == &stestgreeting;
+  for (const ResourceText* S : RegisteredResourceStrings()) Seen += S == &stestgreeting;
   EXPECT_EQ(Seen, 1);
 }

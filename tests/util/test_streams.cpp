@@ -1,9 +1,9 @@
 // The file layer: what it reads whatever its kind, what it refuses, how short reads and
 // failed creations fail, how a waiting read is ended, and how it tells a file that changed.
-#include "uExceptions.h"
-#include "uStreams.h"
+#include "exceptions.h"
+#include "streams.h"
 
-#include "uPathCodec.h"
+#include "path_codec.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ TEST(FileStream, ReadsAFifoToItsEndOnceItsWriterComes) {
   QTemporaryDir Dir;
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
+  FileStream S(PathToNativeString(Fifo), FileStream::fmOpenAny);
   EXPECT_FALSE(S.SizeIsLength());
   EXPECT_FALSE(S.WatchesChanges());
   std::thread Writer([&] {
@@ -60,34 +60,34 @@ TEST(FileStream, OpenReadRefusesAFifoAndADeviceWithoutBlocking) {
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   for (const QString& Path : {Fifo, QStringLiteral("/dev/zero")}) {
-    EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead); }),
+    EXPECT_EQ(CaughtMessage<FileOpenError>([&] { FileStream S(PathToNativeString(Path), FileStream::fmOpenRead); }),
               QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(Path));
   }
 }
 
 TEST(FileStream, DevicesAreReadAndAFolderIsRefusedWithTheSystemsReason) {
   {
-    TFileStream Null(PathToNativeString(QStringLiteral("/dev/null")), TFileStream::fmOpenAny);
+    FileStream Null(PathToNativeString(QStringLiteral("/dev/null")), FileStream::fmOpenAny);
     EXPECT_EQ(QByteArray::fromStdString(Null.ReadAll()), QByteArray());
-    TFileStream Zero(PathToNativeString(QStringLiteral("/dev/zero")), TFileStream::fmOpenAny);
+    FileStream Zero(PathToNativeString(QStringLiteral("/dev/zero")), FileStream::fmOpenAny);
     char Buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     Zero.ReadBuffer(Buffer, 8);
     EXPECT_EQ(QByteArray(Buffer, 8), QByteArray(8, '\0'));
   }
   QTemporaryDir Dir;
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Dir.path()), TFileStream::fmOpenAny); }),
+  EXPECT_EQ(CaughtMessage<FileOpenError>([&] { FileStream S(PathToNativeString(Dir.path()), FileStream::fmOpenAny); }),
             QStringLiteral("Cannot open file \"%1\". Is a directory").arg(Dir.path()));
   const QString Missing = Dir.filePath("no/such/file");
-  EXPECT_EQ(CaughtMessage<EFOpenError>([&] { TFileStream S(PathToNativeString(Missing), TFileStream::fmOpenRead); }),
+  EXPECT_EQ(CaughtMessage<FileOpenError>([&] { FileStream S(PathToNativeString(Missing), FileStream::fmOpenRead); }),
             QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Missing));
-  EXPECT_TRUE(CaughtMessage<EFCreateError>([&] {
-                TFileStream S(PathToNativeString(Missing), TFileStream::fmCreate);
+  EXPECT_TRUE(CaughtMessage<FileCreateError>([&] {
+                FileStream S(PathToNativeString(Missing), FileStream::fmCreate);
               }).startsWith(QStringLiteral("Unable to create file \"%1\". ").arg(Missing)));
 }
 
 // A read error names the file and the system's reason, as md5sum's does.
 TEST(FileStream, ReadErrorsNameTheFileAndTheReason) {
-  TFileStream Mem(PathToNativeString(QStringLiteral("/proc/self/mem")), TFileStream::fmOpenRead);
+  FileStream Mem(PathToNativeString(QStringLiteral("/proc/self/mem")), FileStream::fmOpenRead);
   EXPECT_EQ(CaughtMessage<EReadError>([&] { QByteArray::fromStdString(Mem.ReadAll()); }),
             QStringLiteral("Cannot read file \"/proc/self/mem\". Input/output error"));
 }
@@ -100,14 +100,14 @@ TEST(FileStream, ReadBufferPastTheEndSaysTheFileEndedEarly) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write("0123456789");
   }
-  TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
+  FileStream S(PathToNativeString(Path), FileStream::fmOpenRead);
   EXPECT_EQ(S.Size(), 10);
   char Buffer[16];
   S.ReadBuffer(Buffer, 4);
   EXPECT_EQ(S.Position(), 4);
   EXPECT_EQ(CaughtMessage<EReadError>([&] { S.ReadBuffer(Buffer, 16); }),
             QStringLiteral("Cannot read file \"%1\". It ended early").arg(Path));
-  TMemoryStream M(std::string("ab"));
+  MemoryStream M(std::string("ab"));
   EXPECT_EQ(CaughtMessage<EReadError>([&] { M.ReadBuffer(Buffer, 3); }), QStringLiteral("Stream read error"));
 }
 
@@ -117,9 +117,9 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
   QTemporaryDir Dir;
   const QString Fifo = Dir.filePath("fifo");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  TReadCancel Own;
-  for (TReadCancel* Token : {&Own, &ProcessReadCancel()}) {
-    TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
+  ReadCancel Own;
+  for (ReadCancel* Token : {&Own, &ProcessReadCancel()}) {
+    FileStream S(PathToNativeString(Fifo), FileStream::fmOpenAny);
     S.SetCancel(&Own);
     std::thread Canceller([Token] {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -136,7 +136,7 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
     EXPECT_FALSE(Token->Cancelled());
   }
   // Reset: a writer's bytes are read again.
-  TFileStream S(PathToNativeString(Fifo), TFileStream::fmOpenAny);
+  FileStream S(PathToNativeString(Fifo), FileStream::fmOpenAny);
   S.SetCancel(&Own);
   const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(Fd, 0);
@@ -147,8 +147,8 @@ TEST(FileStream, CancelEndsAWaitingReadAtOnce) {
 
 TEST(FileStream, ClosedStandardInputIsABadDescriptor) {
   SetStandardInputClosed(true);
-  const QString M = CaughtMessage<EFOpenError>(
-      [] { TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput); });
+  const QString M = CaughtMessage<FileOpenError>(
+      [] { FileStream S(PathToNativeString(QStringLiteral("-")), FileStream::fmStandardInput); });
   SetStandardInputClosed(false);
   EXPECT_EQ(M, QStringLiteral("Cannot open file \"-\". Bad file descriptor"));
 }
@@ -208,7 +208,7 @@ TEST(FileStream, TellsAFileThatChangedSinceItWasOpened) {
   };
   for (const auto& C : Cases) {
     Make();
-    TFileStream S(PathToNativeString(Path), TFileStream::fmOpenRead);
+    FileStream S(PathToNativeString(Path), FileStream::fmOpenRead);
     ASSERT_TRUE(S.WatchesChanges());
     char Buffer[4];
     S.ReadBuffer(Buffer, 4);
@@ -216,7 +216,7 @@ TEST(FileStream, TellsAFileThatChangedSinceItWasOpened) {
     EXPECT_EQ(S.ChangedSinceOpened(), C.Changed) << C.Name;
   }
   // Pseudo-files change with every read: nothing is compared.
-  TFileStream Proc(PathToNativeString(QStringLiteral("/proc/self/stat")), TFileStream::fmOpenRead);
+  FileStream Proc(PathToNativeString(QStringLiteral("/proc/self/stat")), FileStream::fmOpenRead);
   QByteArray::fromStdString(Proc.ReadAll());
   EXPECT_FALSE(Proc.WatchesChanges());
   EXPECT_FALSE(Proc.ChangedSinceOpened());
@@ -226,11 +226,11 @@ TEST(FileStream, CreateReplacesTheWholeOldContent) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("out");
   {
-    TFileStream S(PathToNativeString(Path), TFileStream::fmCreate);
+    FileStream S(PathToNativeString(Path), FileStream::fmCreate);
     S.WriteBuffer("a long old content", 18);
   }
   {
-    TFileStream S(PathToNativeString(Path), TFileStream::fmCreate);
+    FileStream S(PathToNativeString(Path), FileStream::fmCreate);
     S.WriteBuffer("new", 3);
   }
   QFile F(Path);
@@ -239,10 +239,10 @@ TEST(FileStream, CreateReplacesTheWholeOldContent) {
 }
 
 TEST(MemoryStream, ReadsBackWhatWasWritten) {
-  TMemoryStream S;
+  MemoryStream S;
   S.WriteBuffer("hello", 5);
   EXPECT_EQ(S.Data(), "hello");
-  TMemoryStream R(std::string("abc"));
+  MemoryStream R(std::string("abc"));
   EXPECT_EQ(QByteArray::fromStdString(R.ReadAll()), QByteArray("abc"));
   EXPECT_EQ(R.Read(nullptr, 1), 0);
 }
@@ -267,7 +267,7 @@ TEST(FileStream, PseudoFilesAreMarkedToBeReadToTheirEnd) {
   };
   for (const auto& C : Cases) {
     if (!QFile::exists(C.Path)) continue;
-    TFileStream S(PathToNativeString(C.Path), TFileStream::fmOpenRead);
+    FileStream S(PathToNativeString(C.Path), FileStream::fmOpenRead);
     EXPECT_EQ(S.SizeIsLength(), C.SizeIsLength) << C.Path.toStdString();
     if (C.Path.startsWith(QLatin1String("/proc/")) || C.Path.startsWith(QLatin1String("/sys/"))) {
       EXPECT_FALSE(QByteArray::fromStdString(S.ReadAll()).isEmpty()) << "read to its end";
@@ -283,7 +283,7 @@ TEST(FileStream, StandardInputIsReadWhateverItIs) {
   ASSERT_EQ(::write(Pipe[1], "from a pipe", 11), 11);
   ::close(Pipe[1]);
   {
-    TFileStream S(PathToNativeString(QStringLiteral("-")), TFileStream::fmStandardInput);
+    FileStream S(PathToNativeString(QStringLiteral("-")), FileStream::fmStandardInput);
     EXPECT_FALSE(S.SizeIsLength());
     EXPECT_EQ(QByteArray::fromStdString(S.ReadAll()), QByteArray("from a pipe"));
     EXPECT_EQ(S.FileName(), "-");

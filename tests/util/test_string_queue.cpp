@@ -1,10 +1,10 @@
-#include "uStringQueue.h"
+#include "string_queue.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 TEST(StringQueue, FirstInFirstOut) {
-  TStringQueue Q;
+  StringQueue Q;
   std::string S = "stale";
   EXPECT_FALSE(Q.Pop(S));
   EXPECT_TRUE(S.empty());

@@ -10,7 +10,7 @@ QString Hex(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toHex(' 
 TEST(TextToBytes, EachEncodingGivesItsBytesAndWhatTheySay) {
   struct TCase {
     QString Text;
-    TTextEncoding Encoding;
+    TextEncoding Encoding;
     const char* HexBytes;
     QString Effective;
   };

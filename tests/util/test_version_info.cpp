@@ -1,5 +1,5 @@
 // The version resource built into the program, its parser and the version text rule.
-#include "uExceptions.h"
+#include "exceptions.h"
 #include "version_info.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(VersionInfo, ParsedNumbersDriveTheText) {
 
 TEST(VersionInfo, MissingOrDamagedResourceRaises) {
   VersionInfo info;
-  EXPECT_THROW(info.LoadFromResource(2), EOSError);
+  EXPECT_THROW(info.LoadFromResource(2), OSError);
   const char* damaged[] = {
       "FileVersion=4.1.0.0\n",                 // before any section
       "[FixedFileInfo]\nFileVersion=4.1.0\n",  // three numbers
@@ -80,13 +80,13 @@ TEST(VersionInfo, MissingOrDamagedResourceRaises) {
       "[FixedFileInfo]\nno equals sign\n",
   };
   for (const char* text : damaged) {
-    EXPECT_THROW(info.LoadFromBytes(text), EOSError) << text;
+    EXPECT_THROW(info.LoadFromBytes(text), OSError) << text;
     EXPECT_EQ(info.FixedInfo().file_version_ms, 0u) << "a failed parse leaves nothing behind";
   }
   try {
     info.LoadFromBytes("[FixedFileInfo]\n\nFileType=one\n");
     FAIL();
-  } catch (const EOSError& e) {
+  } catch (const OSError& e) {
     EXPECT_EQ(e.Message(), "The version resource is damaged (line 3).");
   }
 }

@@ -1,7 +1,7 @@
 // The coreutils-style report: names as sha256sum -c prints them, the verdict lines and
 // closing warnings for each option, and the exit status.
-#include "uCheckReport.h"
-#include "uHashList.h"
+#include "check_report.h"
+#include "hash_list.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -52,7 +52,7 @@ class Report : public ::testing::Test {
     const std::string Sum = "900150983cd24fb0d6963f7d28e17f72  ";
     Reader.ReadData(Sum + "a\n" + Sum + "b\n" + Sum + "c\njunk\n" + Sum + "d\n" + Sum + "e\n", "S.md5");
     ASSERT_EQ(Reader.Entries().size(), 5u);
-    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), std::string("/nowhere"));
+    Check = std::make_unique<ChecksumCheck>(Reader.Entries(), std::string("/nowhere"));
     THashList Abc;
     Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
     THashList Other;
@@ -63,18 +63,18 @@ class Report : public ::testing::Test {
     Check->SetDigests(3, Abc);
     Check->SetFailure(4, false, "Is a directory");
   }
-  std::string Text(const TCheckReportOptions& O) const {
+  std::string Text(const CheckReportOptions& O) const {
     std::string T;
-    for (const TReportLine& L : ReportChecksumFile("S.md5", Reader, Check.get(), O))
+    for (const ReportLine& L : ReportChecksumFile("S.md5", Reader, Check.get(), O))
       T += (L.ToStdErr ? "2> " : "1> ") + L.Text + '\n';
     return T;
   }
-  TChecksumFileReader Reader;
-  std::unique_ptr<TChecksumCheck> Check;
+  ChecksumFileReader Reader;
+  std::unique_ptr<ChecksumCheck> Check;
 };
 
 TEST_F(Report, EachOptionAsSha256sum) {
-  TCheckReportOptions O;
+  CheckReportOptions O;
   EXPECT_EQ(Text(O),
             "1> a: OK\n1> b: FAILED\n2> digestor-cli: c: No such file or directory\n1> c: FAILED open or read\n"
             "1> d: OK\n2> digestor-cli: e: Is a directory\n1> e: FAILED open or read\n"
@@ -102,7 +102,7 @@ TEST_F(Report, EachOptionAsSha256sum) {
 }
 
 TEST_F(Report, ExitStatusFollowsTheOptions) {
-  TCheckReportOptions O;
+  CheckReportOptions O;
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
   THashList Abc;
   Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
@@ -118,13 +118,13 @@ TEST_F(Report, ExitStatusFollowsTheOptions) {
 }
 
 TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
-  TChecksumFileReader Reader;
+  ChecksumFileReader Reader;
   Reader.ReadData("900150983cd24fb0d6963f7d28e17f72  gone\n");
-  TChecksumCheck Check(Reader.Entries(), "");
+  ChecksumCheck Check(Reader.Entries(), "");
   Check.SetFailure(0, true, "No such file or directory");
-  TCheckReportOptions O;
+  CheckReportOptions O;
   O.IgnoreMissing = true;
-  const std::vector<TReportLine> Lines = ReportChecksumFile("-", Reader, &Check, O);
+  const std::vector<ReportLine> Lines = ReportChecksumFile("-", Reader, &Check, O);
   ASSERT_EQ(Lines.size(), 1u);
   EXPECT_EQ(Lines[0].Text, "digestor-cli: 'standard input': no file was verified");
   EXPECT_FALSE(ChecksumFilePassed(Reader, &Check, O));
@@ -133,7 +133,7 @@ TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
 TEST(ReportFile, RefusedFileGivesItsOneMessage) {
   const struct {
     std::string Data;
-    TCheckVerbosity Verbosity;
+    CheckVerbosity Verbosity;
     std::vector<std::string> Lines;
   } Cases[] = {
       {"", cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
@@ -150,12 +150,12 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
       {std::string("a\0b", 3), cbNormal, {"digestor-cli: 'my sums': no properly formatted checksum lines found"}},
   };
   for (const auto& C : Cases) {
-    TChecksumFileReader Reader;
+    ChecksumFileReader Reader;
     Reader.ReadData(C.Data);
-    TCheckReportOptions O;
+    CheckReportOptions O;
     O.Verbosity = C.Verbosity;
     std::vector<std::string> Lines;
-    for (const TReportLine& L : ReportChecksumFile("my sums", Reader, nullptr, O)) {
+    for (const ReportLine& L : ReportChecksumFile("my sums", Reader, nullptr, O)) {
       EXPECT_TRUE(L.ToStdErr);
       Lines.push_back(L.Text);
     }
@@ -165,9 +165,9 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
 }
 
 TEST(ReportFile, UnopenableChecksumFileGivesTheSystemsReason) {
-  TChecksumFileReader Reader;
+  ChecksumFileReader Reader;
   Reader.ReadFile("/nonexistent/dir/SHA1SUMS");
-  const std::vector<TReportLine> Lines = ReportChecksumFile("/nonexistent/dir/SHA1SUMS", Reader, nullptr, {});
+  const std::vector<ReportLine> Lines = ReportChecksumFile("/nonexistent/dir/SHA1SUMS", Reader, nullptr, {});
   ASSERT_EQ(Lines.size(), 1u);
   EXPECT_EQ(Lines[0].Text, "digestor-cli: /nonexistent/dir/SHA1SUMS: No such file or directory");
 }

@@ -1,8 +1,8 @@
 // Names on disk and the check plan: where a listed name is looked for, each file read
 // once with the union of its lines' types, and the verdict of every line.
-#include "CheckRunner.h"
-#include "uChecksumCheck.h"
-#include "uChecksumNames.h"
+#include "check_runner.h"
+#include "checksum_check.h"
+#include "checksum_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
   };
   const std::string WorkerText = "[EFOpenError] Cannot open file \"fifo\". Not a regular file";
   for (const auto& C : Cases) {
-    const TListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
+    const ListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
     EXPECT_EQ(F.Missing, C.Missing) << C.Name.c_str();
     EXPECT_EQ(F.Reason, std::string(C.Reason)) << C.Name.c_str();
   }
@@ -120,7 +120,7 @@ TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {
 
 // --- the plan ---
 
-TChecksumEntry Entry(const char* Name, const char* Digest, THashTypes Types, int Line) {
+ChecksumEntry Entry(const char* Name, const char* Digest, THashTypes Types, int Line) {
   return {Name, Digest, Types, Line, -1};
 }
 
@@ -131,9 +131,9 @@ const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
 
 TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
   // rhash --bsd lists one line per algorithm; "./a" and "a" are the same file.
-  TChecksumCheck Check({Entry("a", Md5Abc, {htMD5}, 1), Entry("b", Sha1Abc, {htSHA1}, 2),
-                        Entry("./a", Sha1Abc, {htSHA1, htRIPEMD160}, 3), Entry("a", "352441c2", {htCRC32}, 4)},
-                       "/d");
+  ChecksumCheck Check({Entry("a", Md5Abc, {htMD5}, 1), Entry("b", Sha1Abc, {htSHA1}, 2),
+                       Entry("./a", Sha1Abc, {htSHA1, htRIPEMD160}, 3), Entry("a", "352441c2", {htCRC32}, 4)},
+                      "/d");
   ASSERT_EQ(Check.Files().size(), 2u);
   EXPECT_EQ(Check.Files()[0].Path, "/d/a");
   EXPECT_EQ(Check.Files()[0].Types, (THashTypes{htMD5, htSHA1, htRIPEMD160, htCRC32}));
@@ -158,8 +158,8 @@ THashList AbcDigests() {
 
 TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
   const struct {
-    TChecksumEntry Entry;
-    TCheckVerdict Verdict;
+    ChecksumEntry Entry;
+    CheckVerdict Verdict;
     THashType Matched;
   } Cases[] = {
       {Entry("a", Md5Abc, {htMD5}, 1), cvOK, htMD5},
@@ -174,7 +174,7 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
       {Entry("a", Sha1Abc, {htSHA256}, 1), cvFailed, htNone},  // type not computed
   };
   for (const auto& C : Cases) {
-    const TCheckOutcome O = JudgeEntry(C.Entry, AbcDigests());
+    const CheckOutcome O = JudgeEntry(C.Entry, AbcDigests());
     EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
     EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
   }
@@ -190,8 +190,8 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
   Digests.SetDigest(htED2K, (QString::fromLatin1(Ours)).toStdString());
   Digests.SetAlternateDigest(htED2K, (QString::fromLatin1(Theirs)).toStdString());
   const struct {
-    TChecksumEntry Entry;
-    TCheckVerdict Verdict;
+    ChecksumEntry Entry;
+    CheckVerdict Verdict;
     THashType Matched;
     bool Alternate;
   } Cases[] = {
@@ -204,7 +204,7 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
       {Entry("a", "00000000000000000000000000000000", {htED2K}, 1), cvFailed, htNone, false},
   };
   for (const auto& C : Cases) {
-    const TCheckOutcome O = JudgeEntry(C.Entry, Digests);
+    const CheckOutcome O = JudgeEntry(C.Entry, Digests);
     EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
     EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
     EXPECT_EQ(O.Alternate, C.Alternate) << C.Entry.Digest;
@@ -212,7 +212,7 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
 }
 
 TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
-  TChecksumCheck Check(
+  ChecksumCheck Check(
       {Entry("a", Md5Abc, {htMD5}, 1), Entry("gone", Md5Abc, {htMD5}, 2), Entry("a", "352441c2", {htCRC32}, 3),
        Entry("dir", Md5Abc, {htMD5}, 4), Entry("gone", "352441c2", {htCRC32}, 5), Entry("a", Sha1Abc, {htSHA1}, 6)},
       "");
@@ -226,7 +226,7 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
   EXPECT_EQ(Check.Outcome(4).Reason, "No such file or directory");
   EXPECT_EQ(Check.Outcome(3).Verdict, cvUnreadable);
   EXPECT_EQ(Check.Outcome(5).Verdict, cvFailed);
-  const TCheckSummary S = Check.Summary();
+  const CheckSummary S = Check.Summary();
   EXPECT_EQ(S.Entries, 6);
   EXPECT_EQ(S.OK, 2);
   EXPECT_EQ(S.Failed, 1);
@@ -236,7 +236,7 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
 }
 
 TEST_F(ListedNames, RunOnDiskGivesMissingAndUnreadable) {
-  TChecksumCheck Check(
+  ChecksumCheck Check(
       {Entry("a.txt", Md5Abc, Hex32, 1), Entry("none", Md5Abc, {htMD5}, 2), Entry("win", Md5Abc, {htMD5}, 3)}, Folder);
   RunCheck(Check);
   EXPECT_EQ(Check.Outcome(0).Verdict, cvOK);
@@ -269,11 +269,11 @@ TEST_F(ListedNames, ListWithEveryQuirkPasses) {
       "MD4   (\xff\xfe.bin) = " + Digest("\xff\xfe.bin", htMD4) + "\r\n" + "ed2k://|file|%61.txt|3|" +
       Digest("a.txt", htED2K) + "|/\r\n";
   WriteRaw(Folder + "/list", List);
-  TChecksumFileReader Reader;
+  ChecksumFileReader Reader;
   Reader.ReadFile(Folder + "/list");
   ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
   EXPECT_EQ(Reader.ImproperLineCount(), 0);
-  TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Folder + "/list"));
+  ChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Folder + "/list"));
   ASSERT_EQ(Check.EntryCount(), 5);
   EXPECT_EQ(Check.Files().size(), 4u);  // "./a.txt" and the link's "a.txt" are one file
   RunCheck(Check);

@@ -1,7 +1,7 @@
 // The checksum file reader: every layout and its quirks, the hash type from tag, file name
 // and digest length, and the refusal of input that is no checksum file.
-#include "uChecksumAlgorithms.h"
-#include "uChecksumFile.h"
+#include "checksum_algorithms.h"
+#include "checksum_file.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -14,8 +14,8 @@ const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
 const char* const Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-TChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, THashType Forced = htNone) {
-  TChecksumFileReader R;
+ChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, THashType Forced = htNone) {
+  ChecksumFileReader R;
   R.ForcedType = Forced;
   R.ReadData(Data, FileName);
   return R;
@@ -23,7 +23,7 @@ TChecksumFileReader Read(const std::string& Data, const std::string& FileName = 
 
 // --- one line of each layout ---
 
-struct TLineCase {
+struct LineCase {
   const char* Layout;
   std::string Line;
   std::string Name;
@@ -32,15 +32,15 @@ struct TLineCase {
   qint64 Size = -1;
 };
 
-class ReaderLine : public ::testing::TestWithParam<TLineCase> {};
+class ReaderLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReaderLine, GivesNameDigestAndTypes) {
-  const TLineCase& C = GetParam();
-  const TChecksumFileReader R = Read("; header\n" + C.Line + "\n");
+  const LineCase& C = GetParam();
+  const ChecksumFileReader R = Read("; header\n" + C.Line + "\n");
   ASSERT_EQ(R.Error(), cfNone) << R.ErrorMessage();
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0);
-  const TChecksumEntry& E = R.Entries()[0];
+  const ChecksumEntry& E = R.Entries()[0];
   EXPECT_EQ(E.Name, C.Name);
   EXPECT_EQ(E.Digest, C.Digest);
   EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
@@ -67,50 +67,49 @@ const THashTypes Hex128{htSHA512, htSHA3_512, htBLAKE2b};
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReaderLine,
     ::testing::Values(
-        TLineCase{"sum", std::string(Sha256Abc) + "  a.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum binary", std::string(Sha256Abc) + " *a.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum one blank", std::string(Sha256Abc) + " a b.txt", "a b.txt", Sha256, Hex64},
-        TLineCase{"sum tab", std::string(Sha256Abc) + "\ta.txt", "a.txt", Sha256, Hex64},
-        TLineCase{"sum name with two blanks", std::string(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
-        TLineCase{"sum upper case", Upper(Sha1Abc) + "  A.TXT", "A.TXT", Sha1, Hex40},
-        TLineCase{"sum escaped", "\\" + std::string(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
-        TLineCase{"sum escaped binary", "\\" + std::string(Md5Abc) + " *back\\\\slash", "back\\slash", Md5, Hex32},
-        TLineCase{"sum Windows path", std::string(Md5Abc) + " *dir\\sub\\a.txt", "dir\\sub\\a.txt", Md5, Hex32},
-        TLineCase{"sum ./", std::string(Md5Abc) + "  ./a.txt", "./a.txt", Md5, Hex32},
-        TLineCase{"sum leading blanks", "  " + std::string(Md5Abc) + "  a", "a", Md5, Hex32},
-        TLineCase{"tagged", "SHA256 (a.txt) = " + std::string(Sha256Abc), "a.txt", Sha256, {htSHA256}},
-        TLineCase{"tagged padded", "MD4   (a b.txt) = " + std::string(Md5Abc), "a b.txt", Md5, {htMD4}},
-        TLineCase{"tagged tight", "SHA1(a)= " + std::string(Sha1Abc), "a", Sha1, {htSHA1}},
-        TLineCase{"tagged lower-case tag", "md5 (a) = " + std::string(Md5Abc), "a", Md5, {htMD5}},
-        TLineCase{"tagged RMD160", "RMD160 (a) = " + std::string(Sha1Abc), "a", Sha1, {htRIPEMD160}},
-        TLineCase{"tagged ED2K", "ED2K  (a) = " + std::string(Md5Abc), "a", Md5, {htED2K}},
-        TLineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", std::string("352441c2"), {htCRC32}},
-        TLineCase{
-            "tagged name with parentheses", "MD5 (f (1) = x) = " + std::string(Md5Abc), "f (1) = x", Md5, {htMD5}},
-        TLineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + std::string(Sha1Abc), "n\nl", Sha1, {htSHA1}},
-        TLineCase{"sfv", "a.txt 352441C2", "a.txt", std::string("352441c2"), Hex8},
-        TLineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin", std::string("352441c2"), Hex8},
-        TLineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt", std::string("352441c2"),
-                  Hex8},
-        TLineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", std::string("352441c2"), Hex8},
-        TLineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + Upper(Md5Abc), "a.txt", Md5, Hex32},
-        TLineCase{"ed2k link",
-                  "ed2k://|file|a.txt|3|A448017AAF21D8525FC10AE87AA6729D|/",
-                  "a.txt",
-                  std::string("a448017aaf21d8525fc10ae87aa6729d"),
-                  {htED2K},
-                  3},
-        TLineCase{
+        LineCase{"sum", std::string(Sha256Abc) + "  a.txt", "a.txt", Sha256, Hex64},
+        LineCase{"sum binary", std::string(Sha256Abc) + " *a.txt", "a.txt", Sha256, Hex64},
+        LineCase{"sum one blank", std::string(Sha256Abc) + " a b.txt", "a b.txt", Sha256, Hex64},
+        LineCase{"sum tab", std::string(Sha256Abc) + "\ta.txt", "a.txt", Sha256, Hex64},
+        LineCase{"sum name with two blanks", std::string(Md5Abc) + "  x  y", "x  y", Md5, Hex32},
+        LineCase{"sum upper case", Upper(Sha1Abc) + "  A.TXT", "A.TXT", Sha1, Hex40},
+        LineCase{"sum escaped", "\\" + std::string(Md5Abc) + "  n\\nl\\\\b\\rc", "n\nl\\b\rc", Md5, Hex32},
+        LineCase{"sum escaped binary", "\\" + std::string(Md5Abc) + " *back\\\\slash", "back\\slash", Md5, Hex32},
+        LineCase{"sum Windows path", std::string(Md5Abc) + " *dir\\sub\\a.txt", "dir\\sub\\a.txt", Md5, Hex32},
+        LineCase{"sum ./", std::string(Md5Abc) + "  ./a.txt", "./a.txt", Md5, Hex32},
+        LineCase{"sum leading blanks", "  " + std::string(Md5Abc) + "  a", "a", Md5, Hex32},
+        LineCase{"tagged", "SHA256 (a.txt) = " + std::string(Sha256Abc), "a.txt", Sha256, {htSHA256}},
+        LineCase{"tagged padded", "MD4   (a b.txt) = " + std::string(Md5Abc), "a b.txt", Md5, {htMD4}},
+        LineCase{"tagged tight", "SHA1(a)= " + std::string(Sha1Abc), "a", Sha1, {htSHA1}},
+        LineCase{"tagged lower-case tag", "md5 (a) = " + std::string(Md5Abc), "a", Md5, {htMD5}},
+        LineCase{"tagged RMD160", "RMD160 (a) = " + std::string(Sha1Abc), "a", Sha1, {htRIPEMD160}},
+        LineCase{"tagged ED2K", "ED2K  (a) = " + std::string(Md5Abc), "a", Md5, {htED2K}},
+        LineCase{"tagged CRC32", "CRC32 (a) = 352441c2", "a", std::string("352441c2"), {htCRC32}},
+        LineCase{"tagged name with parentheses", "MD5 (f (1) = x) = " + std::string(Md5Abc), "f (1) = x", Md5, {htMD5}},
+        LineCase{"tagged escaped", "\\SHA1 (n\\nl) = " + std::string(Sha1Abc), "n\nl", Sha1, {htSHA1}},
+        LineCase{"sfv", "a.txt 352441C2", "a.txt", std::string("352441c2"), Hex8},
+        LineCase{"sfv name with blanks", "my file (1).bin 352441c2", "my file (1).bin", std::string("352441c2"), Hex8},
+        LineCase{"sfv short hex words in the name", "cafe babe.txt 352441c2", "cafe babe.txt", std::string("352441c2"),
+                 Hex8},
+        LineCase{"sfv leading backslash", "\\dir\\a.txt 352441c2", "\\dir\\a.txt", std::string("352441c2"), Hex8},
+        LineCase{"sfv with MD5 (rhash --sfv --md5)", "a.txt " + Upper(Md5Abc), "a.txt", Md5, Hex32},
+        LineCase{"ed2k link",
+                 "ed2k://|file|a.txt|3|A448017AAF21D8525FC10AE87AA6729D|/",
+                 "a.txt",
+                 std::string("a448017aaf21d8525fc10ae87aa6729d"),
+                 {htED2K},
+                 3},
+        LineCase{
             "ed2k link with AICH and %-encoding",
             "ed2k://|file|b%20c%0a%7C%ff.txt|5|866437cb7a794bce2b727acc0362ee27|h=vl2mmho4yxukfwv63yhtwsbm3gxksq2n|/",
             "b c\n|\xff.txt",
             std::string("866437cb7a794bce2b727acc0362ee27"),
             {htED2K},
             5},
-        TLineCase{"non-UTF-8 name", std::string(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
+        LineCase{"non-UTF-8 name", std::string(Md5Abc) + "  \xff\xfe.bin", "\xff\xfe.bin", Md5, Hex32},
         // As coreutils reads it: one carriage return goes, the blanks before it are the name's.
-        TLineCase{"trailing blanks and CR", std::string(Md5Abc) + "  a.txt \t \r", "a.txt \t ", Md5, Hex32}),
-    [](const ::testing::TestParamInfo<TLineCase>& Info) {
+        LineCase{"trailing blanks and CR", std::string(Md5Abc) + "  a.txt \t \r", "a.txt \t ", Md5, Hex32}),
+    [](const ::testing::TestParamInfo<LineCase>& Info) {
       std::string Name;
       for (const char* P = Info.param.Layout; *P; ++P) Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
       return Name;
@@ -126,7 +125,7 @@ TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
       "   \t\r\n"
       "  ; indented comment\r\n"
       "b.txt 3610A686\r\n";
-  const TChecksumFileReader R = Read(Data, std::string("x.sfv"));
+  const ChecksumFileReader R = Read(Data, std::string("x.sfv"));
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[0].Name, "a.txt");
@@ -137,7 +136,7 @@ TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
 }
 
 TEST(ChecksumReader, LastLineWithoutLineBreakIsRead) {
-  const TChecksumFileReader R = Read(std::string(Md5Abc) + "  a\n" + Md5Abc + "  b");
+  const ChecksumFileReader R = Read(std::string(Md5Abc) + "  a\n" + Md5Abc + "  b");
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[1].Name, "b");
 }
@@ -148,7 +147,7 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
                            "junk line\n" +
                            "SHA256 (b) = " + Md5Abc + "\n" +  // MD5's length under a SHA256 tag
                            "\\" + Md5Abc + "  bad\\escape\n" + Md5Abc + "  c\n";
-  const TChecksumFileReader R = Read(Data);
+  const ChecksumFileReader R = Read(Data);
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[1].Line, 5);
@@ -163,17 +162,17 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
 
 // --- the hash type ---
 
-struct TTypeCase {
+struct TypeCase {
   const char* FileName;
   std::string Line;
   THashTypes Candidates;  // empty: the line is refused
 };
 
-class ReaderType : public ::testing::TestWithParam<TTypeCase> {};
+class ReaderType : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
-  const TTypeCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
+  const TypeCase& C = GetParam();
+  const ChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   if (C.Candidates.IsEmpty()) {
     EXPECT_TRUE(R.Entries().empty());
     EXPECT_EQ(R.Error(), cfNoProperLines);
@@ -188,56 +187,53 @@ const std::string Hex(int Digits) { return std::string(Digits, 'a'); }
 INSTANTIATE_TEST_SUITE_P(
     Types, ReaderType,
     ::testing::Values(
-        TTypeCase{"", Hex(8) + "  f", Hex8}, TTypeCase{"", Hex(32) + "  f", Hex32},
-        TTypeCase{"", Hex(40) + "  f", Hex40}, TTypeCase{"", Hex(64) + "  f", Hex64},
-        TTypeCase{"", Hex(128) + "  f", Hex128}, TTypeCase{"", Hex(48) + "  f", {}},
-        TTypeCase{"x.md5", Hex(32) + "  f", {htMD5}}, TTypeCase{"X.MD4", Hex(32) + "  f", {htMD4}},
-        TTypeCase{"/d/MD5SUMS", Hex(32) + "  f", {htMD5}}, TTypeCase{"SHA1SUMS", Hex(40) + "  f", {htSHA1}},
-        TTypeCase{"sha256sums.txt", Hex(64) + "  f", {htSHA256}}, TTypeCase{"a.sha512", Hex(128) + "  f", {htSHA512}},
-        TTypeCase{"a.rmd160", Hex(40) + "  f", {htRIPEMD160}}, TTypeCase{"a.ed2k", Hex(32) + "  f", {htED2K}},
-        TTypeCase{"a.sfv", "f " + Hex(8), {htCRC32}}, TTypeCase{"a.crc", "f " + Hex(8), {htCRC32}},
-        TTypeCase{"a.sha1", Hex(32) + "  f", Hex32},            // the line's length, not the name, decides
-        TTypeCase{"a.md5", "SHA1 (f) = " + Hex(40), {htSHA1}},  // the tag wins
-        TTypeCase{"a.sfv", Hex(8) + " " + Hex(8), {htCRC32}},   // SFV first in an .sfv
-        TTypeCase{"a.sfv", "f " + Hex(40), Hex40},              // other digests in an .sfv
-        TTypeCase{"a.sfv", "f " + Hex(30), {}},
-        TTypeCase{"a.txt", Hex(32) + "  f", Hex32},     // a name that tells nothing
-        TTypeCase{"md5", Hex(32) + "  f", {htMD5}},     // the name holds the word
-        TTypeCase{"cmd5.txt", Hex(32) + "  f", Hex32},  // only as a word of its own
+        TypeCase{"", Hex(8) + "  f", Hex8}, TypeCase{"", Hex(32) + "  f", Hex32}, TypeCase{"", Hex(40) + "  f", Hex40},
+        TypeCase{"", Hex(64) + "  f", Hex64}, TypeCase{"", Hex(128) + "  f", Hex128}, TypeCase{"", Hex(48) + "  f", {}},
+        TypeCase{"x.md5", Hex(32) + "  f", {htMD5}}, TypeCase{"X.MD4", Hex(32) + "  f", {htMD4}},
+        TypeCase{"/d/MD5SUMS", Hex(32) + "  f", {htMD5}}, TypeCase{"SHA1SUMS", Hex(40) + "  f", {htSHA1}},
+        TypeCase{"sha256sums.txt", Hex(64) + "  f", {htSHA256}}, TypeCase{"a.sha512", Hex(128) + "  f", {htSHA512}},
+        TypeCase{"a.rmd160", Hex(40) + "  f", {htRIPEMD160}}, TypeCase{"a.ed2k", Hex(32) + "  f", {htED2K}},
+        TypeCase{"a.sfv", "f " + Hex(8), {htCRC32}}, TypeCase{"a.crc", "f " + Hex(8), {htCRC32}},
+        TypeCase{"a.sha1", Hex(32) + "  f", Hex32},            // the line's length, not the name, decides
+        TypeCase{"a.md5", "SHA1 (f) = " + Hex(40), {htSHA1}},  // the tag wins
+        TypeCase{"a.sfv", Hex(8) + " " + Hex(8), {htCRC32}},   // SFV first in an .sfv
+        TypeCase{"a.sfv", "f " + Hex(40), Hex40},              // other digests in an .sfv
+        TypeCase{"a.sfv", "f " + Hex(30), {}}, TypeCase{"a.txt", Hex(32) + "  f", Hex32},  // a name that tells nothing
+        TypeCase{"md5", Hex(32) + "  f", {htMD5}},                                         // the name holds the word
+        TypeCase{"cmd5.txt", Hex(32) + "  f", Hex32},                                      // only as a word of its own
         // The twelve further types: each length computes every type it may be.
-        TTypeCase{"", Hex(16) + "  f", Hex16}, TTypeCase{"", Hex(56) + "  f", {htSHA224}},
-        TTypeCase{"", Hex(96) + "  f", {htSHA384}}, TTypeCase{"", "SHA224 (f) = " + Hex(56), {htSHA224}},
-        TTypeCase{"", "SHA384 (f) = " + Hex(96), {htSHA384}}, TTypeCase{"", "SHA3-256 (f) = " + Hex(64), {htSHA3_256}},
-        TTypeCase{"", "SHA3-512 (f) = " + Hex(128), {htSHA3_512}},
-        TTypeCase{"", "BLAKE2b (f) = " + Hex(128), {htBLAKE2b}},
-        TTypeCase{"", "BLAKE2b-512 (f) = " + Hex(128), {htBLAKE2b}},
-        TTypeCase{"", "BLAKE2s (f) = " + Hex(64), {htBLAKE2s}}, TTypeCase{"", "BLAKE3 (f) = " + Hex(64), {htBLAKE3}},
-        TTypeCase{"", "XXH3 (f) = " + Hex(16), {htXXH3}}, TTypeCase{"", "XXH3_64 (f) = " + Hex(16), {htXXH3}},
-        TTypeCase{"", "XXH128 (f) = " + Hex(32), {htXXH128}}, TTypeCase{"B2SUMS", Hex(128) + "  f", {htBLAKE2b}},
-        TTypeCase{"a.b2", Hex(128) + "  f", {htBLAKE2b}}, TTypeCase{"a.b3", Hex(64) + "  f", {htBLAKE3}},
-        TTypeCase{"SHA384SUMS", Hex(96) + "  f", {htSHA384}}, TTypeCase{"a.sha224", Hex(56) + "  f", {htSHA224}},
-        TTypeCase{"a.sha3-256", Hex(64) + "  f", {htSHA3_256}}, TTypeCase{"a.xxh3", Hex(16) + "  f", {htXXH3}},
-        TTypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}}, TTypeCase{"", "XXH64 (f) = " + Hex(16), {htXXH64}},
-        TTypeCase{"", "XXH32 (f) = " + Hex(8), {htXXH32}}, TTypeCase{"a.xxh64", Hex(16) + "  f", {htXXH64}},
-        TTypeCase{"a.xxh32", Hex(8) + "  f", {htXXH32}}, TTypeCase{"", "BLAKE2b-256 (f) = " + Hex(64), {htBLAKE2b256}},
+        TypeCase{"", Hex(16) + "  f", Hex16}, TypeCase{"", Hex(56) + "  f", {htSHA224}},
+        TypeCase{"", Hex(96) + "  f", {htSHA384}}, TypeCase{"", "SHA224 (f) = " + Hex(56), {htSHA224}},
+        TypeCase{"", "SHA384 (f) = " + Hex(96), {htSHA384}}, TypeCase{"", "SHA3-256 (f) = " + Hex(64), {htSHA3_256}},
+        TypeCase{"", "SHA3-512 (f) = " + Hex(128), {htSHA3_512}},
+        TypeCase{"", "BLAKE2b (f) = " + Hex(128), {htBLAKE2b}},
+        TypeCase{"", "BLAKE2b-512 (f) = " + Hex(128), {htBLAKE2b}},
+        TypeCase{"", "BLAKE2s (f) = " + Hex(64), {htBLAKE2s}}, TypeCase{"", "BLAKE3 (f) = " + Hex(64), {htBLAKE3}},
+        TypeCase{"", "XXH3 (f) = " + Hex(16), {htXXH3}}, TypeCase{"", "XXH3_64 (f) = " + Hex(16), {htXXH3}},
+        TypeCase{"", "XXH128 (f) = " + Hex(32), {htXXH128}}, TypeCase{"B2SUMS", Hex(128) + "  f", {htBLAKE2b}},
+        TypeCase{"a.b2", Hex(128) + "  f", {htBLAKE2b}}, TypeCase{"a.b3", Hex(64) + "  f", {htBLAKE3}},
+        TypeCase{"SHA384SUMS", Hex(96) + "  f", {htSHA384}}, TypeCase{"a.sha224", Hex(56) + "  f", {htSHA224}},
+        TypeCase{"a.sha3-256", Hex(64) + "  f", {htSHA3_256}}, TypeCase{"a.xxh3", Hex(16) + "  f", {htXXH3}},
+        TypeCase{"a.xxh128", Hex(32) + "  f", {htXXH128}}, TypeCase{"", "XXH64 (f) = " + Hex(16), {htXXH64}},
+        TypeCase{"", "XXH32 (f) = " + Hex(8), {htXXH32}}, TypeCase{"a.xxh64", Hex(16) + "  f", {htXXH64}},
+        TypeCase{"a.xxh32", Hex(8) + "  f", {htXXH32}}, TypeCase{"", "BLAKE2b-256 (f) = " + Hex(64), {htBLAKE2b256}},
         // b2sum reads the tag "BLAKE2b" with any length
-        TTypeCase{"", "BLAKE2b (f) = " + Hex(64), {htBLAKE2b256}}, TTypeCase{"B2SUMS", Hex(64) + "  f", {htBLAKE2b256}},
-        TTypeCase{"a.b2", Hex(64) + " *f", {htBLAKE2b256}},
-        TTypeCase{"a.b3", Hex(128) + "  f", Hex128}));  // not the name's length: the length decides
+        TypeCase{"", "BLAKE2b (f) = " + Hex(64), {htBLAKE2b256}}, TypeCase{"B2SUMS", Hex(64) + "  f", {htBLAKE2b256}},
+        TypeCase{"a.b2", Hex(64) + " *f", {htBLAKE2b256}},
+        TypeCase{"a.b3", Hex(128) + "  f", Hex128}));  // not the name's length: the length decides
 
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
-  const TChecksumFileReader Sfv = Read("deadbeef 352441c2\n", std::string("a.sfv"));
+  const ChecksumFileReader Sfv = Read("deadbeef 352441c2\n", std::string("a.sfv"));
   ASSERT_EQ(Sfv.Entries().size(), 1u);
   EXPECT_EQ(Sfv.Entries()[0].Name, "deadbeef");
-  const TChecksumFileReader Sum = Read("deadbeef 352441c2\n");
+  const ChecksumFileReader Sum = Read("deadbeef 352441c2\n");
   ASSERT_EQ(Sum.Entries().size(), 1u);
   EXPECT_EQ(Sum.Entries()[0].Name, "352441c2");
 }
 
 TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
-  const TChecksumFileReader R =
-      Read(std::string(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n", std::string("x.sha1"),
-           htMD4);
+  const ChecksumFileReader R = Read(std::string(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n",
+                                    std::string("x.sha1"), htMD4);
   ASSERT_EQ(R.Entries().size(), 2u);
   EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
   EXPECT_EQ(R.Entries()[1].Name, "c");
@@ -245,17 +241,17 @@ TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
   EXPECT_EQ(R.Problems()[0].Message, std::string("The line holds a SHA1 digest, not MD4"));
 }
 
-struct TUnsupportedCase {
+struct UnsupportedCase {
   const char* FileName;
   std::string Line;
   const char* Algorithm;
 };
 
-class ReaderUnsupported : public ::testing::TestWithParam<TUnsupportedCase> {};
+class ReaderUnsupported : public ::testing::TestWithParam<UnsupportedCase> {};
 
 TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
-  const TUnsupportedCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
+  const UnsupportedCase& C = GetParam();
+  const ChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.Problems().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0) << "a line of an algorithm Digestor lacks is not improperly formatted";
@@ -267,33 +263,33 @@ TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, ReaderUnsupported,
-                         ::testing::Values(TUnsupportedCase{"", "SHA3-384 (a) = " + Hex(96), "SHA3-384"},
-                                           TUnsupportedCase{"", "SHA3-224 (a) = " + Hex(56), "SHA3-224"},
-                                           TUnsupportedCase{"", "BLAKE2s-128 (a) = " + Hex(32), "BLAKE2s-128"},
-                                           TUnsupportedCase{"a.sha3-384", Hex(96) + "  a", "SHA3-384"},
+                         ::testing::Values(UnsupportedCase{"", "SHA3-384 (a) = " + Hex(96), "SHA3-384"},
+                                           UnsupportedCase{"", "SHA3-224 (a) = " + Hex(56), "SHA3-224"},
+                                           UnsupportedCase{"", "BLAKE2s-128 (a) = " + Hex(32), "BLAKE2s-128"},
+                                           UnsupportedCase{"a.sha3-384", Hex(96) + "  a", "SHA3-384"},
                                            // b2sum -l N, tagged and in lists named for BLAKE2b
-                                           TUnsupportedCase{"", "BLAKE2b-128 (a) = " + Hex(32), "BLAKE2b-128"},
-                                           TUnsupportedCase{"", "blake2b-8 (a) = " + Hex(2), "BLAKE2b-8"},
-                                           TUnsupportedCase{"", "BLAKE2b-504 (a) = " + Hex(126), "BLAKE2b-504"},
-                                           TUnsupportedCase{"B2SUMS", Hex(96) + "  a", "BLAKE2b-384"},
-                                           TUnsupportedCase{"B2SUMS", Hex(56) + " *a", "BLAKE2b-224"},
-                                           TUnsupportedCase{"x.b2", Hex(96) + "  a", "BLAKE2b-384"},
-                                           TUnsupportedCase{"x.B2", Hex(8) + "  a", "BLAKE2b-32"},
-                                           TUnsupportedCase{"a.blake2s", Hex(32) + "  a", "BLAKE2s-128"}));
+                                           UnsupportedCase{"", "BLAKE2b-128 (a) = " + Hex(32), "BLAKE2b-128"},
+                                           UnsupportedCase{"", "blake2b-8 (a) = " + Hex(2), "BLAKE2b-8"},
+                                           UnsupportedCase{"", "BLAKE2b-504 (a) = " + Hex(126), "BLAKE2b-504"},
+                                           UnsupportedCase{"B2SUMS", Hex(96) + "  a", "BLAKE2b-384"},
+                                           UnsupportedCase{"B2SUMS", Hex(56) + " *a", "BLAKE2b-224"},
+                                           UnsupportedCase{"x.b2", Hex(96) + "  a", "BLAKE2b-384"},
+                                           UnsupportedCase{"x.B2", Hex(8) + "  a", "BLAKE2b-32"},
+                                           UnsupportedCase{"a.blake2s", Hex(32) + "  a", "BLAKE2s-128"}));
 
 // Digests of a length no algorithm of the name or tag has: a wrong length, not a shorter
 // algorithm.
-struct TWrongLengthCase {
+struct WrongLengthCase {
   const char* FileName;
   std::string Line;
   const char* Message;
 };
 
-class ReaderWrongLength : public ::testing::TestWithParam<TWrongLengthCase> {};
+class ReaderWrongLength : public ::testing::TestWithParam<WrongLengthCase> {};
 
 TEST_P(ReaderWrongLength, SaysTheLength) {
-  const TWrongLengthCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
+  const WrongLengthCase& C = GetParam();
+  const ChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.ImproperLineCount(), 1);
   EXPECT_EQ(R.Problems()[0].Kind, cpWrongLength);
@@ -304,15 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
     Lengths, ReaderWrongLength,
     ::testing::Values(
         // A tag names one length; a list's name only picks among the types of the line's length.
-        TWrongLengthCase{"", "SHA256 (a) = " + Hex(40), "The SHA256 digest has 40 hex digits instead of 64"},
-        TWrongLengthCase{"", "BLAKE3 (a) = " + Hex(32), "The BLAKE3 digest has 32 hex digits instead of 64"},
-        TWrongLengthCase{"", "BLAKE2b (a) = " + Hex(63), "The BLAKE2b digest has 63 hex digits instead of 128"},
-        TWrongLengthCase{"B2SUMS", Hex(63) + "  a", "A digest of 63 hex digits fits none of the supported algorithms"},
-        TWrongLengthCase{"B2SUMS", Hex(130) + "  a",
-                         "A digest of 130 hex digits fits none of the supported algorithms"}));
+        WrongLengthCase{"", "SHA256 (a) = " + Hex(40), "The SHA256 digest has 40 hex digits instead of 64"},
+        WrongLengthCase{"", "BLAKE3 (a) = " + Hex(32), "The BLAKE3 digest has 32 hex digits instead of 64"},
+        WrongLengthCase{"", "BLAKE2b (a) = " + Hex(63), "The BLAKE2b digest has 63 hex digits instead of 128"},
+        WrongLengthCase{"B2SUMS", Hex(63) + "  a", "A digest of 63 hex digits fits none of the supported algorithms"},
+        WrongLengthCase{"B2SUMS", Hex(130) + "  a",
+                        "A digest of 130 hex digits fits none of the supported algorithms"}));
 
 TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
-  const TChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
+  const ChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.Problems()[0].Algorithm, std::string("TIGER"));
@@ -320,18 +316,18 @@ TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
 
 // --- input that is no checksum file ---
 
-struct TBadCase {
+struct BadCase {
   const char* What;
   std::string Data;
-  TChecksumFileError Error;
+  ChecksumFileError Error;
   const char* Message;
 };
 
-class ReaderBadInput : public ::testing::TestWithParam<TBadCase> {};
+class ReaderBadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ReaderBadInput, GetsOneClearMessageAndNoEntries) {
-  const TBadCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Data);
+  const BadCase& C = GetParam();
+  const ChecksumFileReader R = Read(C.Data);
   EXPECT_EQ(R.Error(), C.Error);
   EXPECT_TRUE(R.Entries().empty());
   EXPECT_EQ(R.ErrorMessage(), std::string(C.Message));
@@ -340,23 +336,23 @@ TEST_P(ReaderBadInput, GetsOneClearMessageAndNoEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ReaderBadInput,
     ::testing::Values(
-        TBadCase{"empty", "", cfEmpty, "The checksum file is empty"},
-        TBadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
+        BadCase{"empty", "", cfEmpty, "The checksum file is empty"},
+        BadCase{"bom only", "\xEF\xBB\xBF", cfEmpty, "The checksum file is empty"},
         // As coreutils says it: a binary file is a file without one proper line.
-        TBadCase{"binary",
-                 std::string("\x7F"
-                             "ELF\2\1\1\0\0\0\n\0\0\x3E\0",
-                             15),
-                 cfNoProperLines, "no properly formatted checksum lines found"},
-        TBadCase{"long line", std::string(Md5Abc) + "  " + std::string(64 * 1024, 'n'), cfNoProperLines,
-                 "no properly formatted checksum lines found"},
-        TBadCase{"only lines of an algorithm Digestor lacks", "TIGER (a) = " + Hex(48) + "\nTIGER (b) = " + Hex(48),
-                 cfNoProperLines, "TIGER checksums are not supported"},
-        TBadCase{"comments only", "; a\n;b\n\n", cfNoProperLines, "no properly formatted checksum lines found"},
-        TBadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines, "no properly formatted checksum lines found"},
-        TBadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
-                 "no properly formatted checksum lines found"}),
-    [](const ::testing::TestParamInfo<TBadCase>& Info) {
+        BadCase{"binary",
+                std::string("\x7F"
+                            "ELF\2\1\1\0\0\0\n\0\0\x3E\0",
+                            15),
+                cfNoProperLines, "no properly formatted checksum lines found"},
+        BadCase{"long line", std::string(Md5Abc) + "  " + std::string(64 * 1024, 'n'), cfNoProperLines,
+                "no properly formatted checksum lines found"},
+        BadCase{"only lines of an algorithm Digestor lacks", "TIGER (a) = " + Hex(48) + "\nTIGER (b) = " + Hex(48),
+                cfNoProperLines, "TIGER checksums are not supported"},
+        BadCase{"comments only", "; a\n;b\n\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        BadCase{"wrong length", Hex(30) + "  a\n", cfNoProperLines, "no properly formatted checksum lines found"},
+        BadCase{"prose", "Hello world,\nthis is a letter.\n", cfNoProperLines,
+                "no properly formatted checksum lines found"}),
+    [](const ::testing::TestParamInfo<BadCase>& Info) {
       std::string Name = Info.param.What;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
       return Name;
@@ -365,13 +361,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
   const std::string Line = std::string(Md5Abc) + "  " + std::string(64 * 1024 - 34, 'n');
   ASSERT_EQ(Line.size(), MaxChecksumLineLength);
-  const TChecksumFileReader R = Read(Line + "\r\n");
+  const ChecksumFileReader R = Read(Line + "\r\n");
   EXPECT_EQ(R.Error(), cfNone);
   EXPECT_EQ(R.Entries().size(), 1u);
 }
 
 TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
-  const TChecksumFileReader R = Read(Hex(30) + "  a\n" + Md5Abc + "  b\n");
+  const ChecksumFileReader R = Read(Hex(30) + "  a\n" + Md5Abc + "  b\n");
   ASSERT_EQ(R.ImproperLineCount(), 1);
   EXPECT_EQ(R.Problems()[0].Message, std::string("A digest of 30 hex digits fits none of the supported algorithms"));
 }
@@ -381,7 +377,7 @@ TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
 TEST(ChecksumReader, OverlongLineIsOneImproperLineAndReadingGoesOn) {
   std::string Data = std::string(Md5Abc) + "  a\n" + std::string(8 << 20, 'x') + "\n" + Md5Abc + "  b\n";
   std::istringstream Input(Data);
-  TChecksumFileReader R;
+  ChecksumFileReader R;
   R.ReadStream(Input, "x.md5");
   EXPECT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
@@ -399,7 +395,7 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   F.write(QByteArray(Md5Abc) + "  a\n");
   F.close();
-  TChecksumFileReader R;
+  ChecksumFileReader R;
   R.ReadFile(Path.toStdString());
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
@@ -408,7 +404,7 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
 
 TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
   QTemporaryDir Dir;
-  TChecksumFileReader R;
+  ChecksumFileReader R;
   R.ReadFile(Dir.filePath(QStringLiteral("none.md5")).toStdString());
   EXPECT_EQ(R.Error(), cfCannotOpen);
   EXPECT_EQ(R.ErrorMessage(), std::string("No such file or directory"));
@@ -419,11 +415,11 @@ TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
 
 TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
   ForEachHashType([](THashType T) {
-    const TChecksumAlgorithm* A = nullptr;
+    const ChecksumAlgorithm* A = nullptr;
     for (const char* Tag : {"CRC32",  "MD2",  "MD4",    "MD5",    "SHA1",     "SHA256",     "SHA512",  "RMD128",
                             "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
                             "BLAKE3", "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"})
-      if (const TChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
+      if (const ChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
     EXPECT_NE(A, nullptr) << HashTypeToString(T);
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));
   });
@@ -468,7 +464,7 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
   for (const auto& R : Rows)
     for (const QByteArray& Tag : QByteArray(R.Tags).split(' '))
       for (const QByteArray& Spelling : {Tag, Tag.toLower(), Tag.toUpper()}) {
-        const TChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling.toStdString());
+        const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling.toStdString());
         ASSERT_NE(A, nullptr) << Spelling.toStdString();
         EXPECT_STREQ(A->Name, R.Name) << Spelling.toStdString();
         EXPECT_EQ(A->Type, R.Type) << Spelling.toStdString();
@@ -512,7 +508,7 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
     for (const QByteArray& Word : QByteArray(N.Words).split(' ')) {
       for (const QString& File : {QStringLiteral("list.") + QString::fromLatin1(Word),
                                   QString::fromLatin1(Word) + QStringLiteral("-sums.txt")}) {
-        const TChecksumNameMatch M = MatchChecksumFileName(File.toStdString());
+        const ChecksumNameMatch M = MatchChecksumFileName(File.toStdString());
         ASSERT_TRUE(M) << File.toStdString();
         EXPECT_STREQ(M.Algorithm ? M.Algorithm->Name : nullptr, N.Name) << File.toStdString();
         EXPECT_EQ(M.Family, N.Family) << File.toStdString();

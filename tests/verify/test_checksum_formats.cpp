@@ -3,10 +3,10 @@
 // clear-signed list) against sha256sum itself; the lists of rhash, xxhsum, hashdeep,
 // md5deep, cksum -a and b2sum -l made by those tools at run time; a list's name and the
 // digest's length; the streaming reader and its bounded memory.
-#include "ChecksumStream.h"
-#include "ChecksumTools.h"
-#include "uChecksumAlgorithms.h"
-#include "uChecksumFile.h"
+#include "checksum_algorithms.h"
+#include "checksum_file.h"
+#include "checksum_stream.h"
+#include "checksum_tools.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,23 +33,23 @@ QByteArray Hex(int Digits, char C = 'a') { return QByteArray(Digits, C); }
 
 bool HaveTool(const char* Name) { return !QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty(); }
 
-TChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
-  TChecksumFileReader R;
+ChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
+  ChecksumFileReader R;
   R.ForcedType = Forced;
   R.ReadData(Data.toStdString(), FileName.toStdString());
   return R;
 }
 
-std::vector<int> ImproperLines(const TChecksumFileReader& R) {
+std::vector<int> ImproperLines(const ChecksumFileReader& R) {
   std::vector<int> Lines;
-  for (const TChecksumProblem& P : R.Problems())
+  for (const ChecksumProblem& P : R.Problems())
     if (P.Kind != cpUnsupported) Lines.push_back(P.Line);
   return Lines;
 }
 
-std::vector<QByteArray> Names(const TChecksumFileReader& R) {
+std::vector<QByteArray> Names(const ChecksumFileReader& R) {
   std::vector<QByteArray> Result;
-  for (const TChecksumEntry& E : R.Entries()) Result.push_back(QByteArray::fromStdString(E.Name));
+  for (const ChecksumEntry& E : R.Entries()) Result.push_back(QByteArray::fromStdString(E.Name));
   return Result;
 }
 
@@ -57,15 +57,15 @@ std::vector<QByteArray> Names(const TChecksumFileReader& R) {
 
 // The names sha256sum -c checks (from "NAME: OK" and "NAME: FAILED open or read") and the
 // lines it calls improperly formatted.
-struct TCoreutilsReading {
+struct CoreutilsReading {
   std::vector<QByteArray> Names;
   std::vector<int> Improper;
 };
 
-TCoreutilsReading CoreutilsReads(const QString& Folder, const QString& ListName) {
-  const TToolRun R =
+CoreutilsReading CoreutilsReads(const QString& Folder, const QString& ListName) {
+  const ToolRun R =
       RunTool(Folder, QStringLiteral("sha256sum"), {QStringLiteral("--warn"), QStringLiteral("-c"), ListName});
-  TCoreutilsReading Result;
+  CoreutilsReading Result;
   static const QRegularExpression Verdict(QStringLiteral("^(.*): (OK|FAILED|FAILED open or read)$"));
   for (const QByteArray& Line : R.Out.split('\n')) {
     const QRegularExpressionMatch M = Verdict.match(QString::fromUtf8(Line));
@@ -79,14 +79,14 @@ TCoreutilsReading CoreutilsReads(const QString& Folder, const QString& ListName)
   return Result;
 }
 
-struct TCoreutilsCase {
+struct CoreutilsCase {
   const char* Label;
   QByteArray List;
 };
 
-void PrintTo(const TCoreutilsCase& C, std::ostream* Out) { *Out << C.Label; }
+void PrintTo(const CoreutilsCase& C, std::ostream* Out) { *Out << C.Label; }
 
-class ReaderAsCoreutils : public ::testing::TestWithParam<TCoreutilsCase> {
+class ReaderAsCoreutils : public ::testing::TestWithParam<CoreutilsCase> {
  protected:
   void SetUp() override {
     if (!HaveTool("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
@@ -98,10 +98,10 @@ class ReaderAsCoreutils : public ::testing::TestWithParam<TCoreutilsCase> {
 };
 
 TEST_P(ReaderAsCoreutils, ReadsTheSameNamesAndImproperLines) {
-  const TCoreutilsCase& C = GetParam();
+  const CoreutilsCase& C = GetParam();
   WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("list"))), C.List);
-  const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("list"));
-  TChecksumFileReader R;
+  const CoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("list"));
+  ChecksumFileReader R;
   R.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
   EXPECT_EQ(Names(R), Expected.Names);
   EXPECT_EQ(ImproperLines(R), Expected.Improper);
@@ -113,23 +113,23 @@ const QByteArray H = Sha256Abc;
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReaderAsCoreutils,
     ::testing::Values(
-        TCoreutilsCase{"comments", "# made by hand\n" + H + "  a\n#" + H + "  b\n"},
-        TCoreutilsCase{"an indented hash is no comment", "  # x\n" + H + "  a\n"},
-        TCoreutilsCase{"two blanks decide the list", H + "  a\n" + H + " b\n" + H + " *a\n"},
-        TCoreutilsCase{"one blank decides the list", H + " a\n" + H + "  a\n" + H + " *a\n" + H + "\tb\n"},
-        TCoreutilsCase{"a name that is one blank", H + "  \n"},
-        TCoreutilsCase{"trailing blanks belong to the name", H + "  a \n" + H + "  a\t\n" + H + "  a\r\n"},
-        TCoreutilsCase{"a tab separates", H + "\ta\n" + H + "\t a\n"},
-        TCoreutilsCase{"the line ends at a NUL byte", H + "  a" + QByteArray("\0b\n", 3) + QByteArray("\0\n", 2) +
-                                                          QByteArray("\0", 1) + H + "  b\n" + H.left(10) +
-                                                          QByteArray("\0", 1) + H.mid(10) + "  b\n"},
-        TCoreutilsCase{"an overlong line is one improper line", Hex(70000, 'x') + "\n" + H + "  a\n" + H + "  b\n"},
-        TCoreutilsCase{"a tag no algorithm has", "SHA2-512/256(a)= " + H + "\nFOO (a) = " + H + "\n" + H + "  b\n"},
-        TCoreutilsCase{"Fedora's CHECKSUM",
-                       "# a: 3 bytes\nSHA256 (a) = " + H + "\n# b: 3 bytes\nSHA256 (b) = " + H + "\n"},
-        TCoreutilsCase{"an escaped name", "\\" + H + "  a\\\\b\n\\" + H + "  a\\qb\n" + H + "  b\n"},
-        TCoreutilsCase{"a bad escape still decides the blanks", "\\" + H + " a\\qb\n" + H + "  a\n"}),
-    [](const ::testing::TestParamInfo<TCoreutilsCase>& Info) {
+        CoreutilsCase{"comments", "# made by hand\n" + H + "  a\n#" + H + "  b\n"},
+        CoreutilsCase{"an indented hash is no comment", "  # x\n" + H + "  a\n"},
+        CoreutilsCase{"two blanks decide the list", H + "  a\n" + H + " b\n" + H + " *a\n"},
+        CoreutilsCase{"one blank decides the list", H + " a\n" + H + "  a\n" + H + " *a\n" + H + "\tb\n"},
+        CoreutilsCase{"a name that is one blank", H + "  \n"},
+        CoreutilsCase{"trailing blanks belong to the name", H + "  a \n" + H + "  a\t\n" + H + "  a\r\n"},
+        CoreutilsCase{"a tab separates", H + "\ta\n" + H + "\t a\n"},
+        CoreutilsCase{"the line ends at a NUL byte", H + "  a" + QByteArray("\0b\n", 3) + QByteArray("\0\n", 2) +
+                                                         QByteArray("\0", 1) + H + "  b\n" + H.left(10) +
+                                                         QByteArray("\0", 1) + H.mid(10) + "  b\n"},
+        CoreutilsCase{"an overlong line is one improper line", Hex(70000, 'x') + "\n" + H + "  a\n" + H + "  b\n"},
+        CoreutilsCase{"a tag no algorithm has", "SHA2-512/256(a)= " + H + "\nFOO (a) = " + H + "\n" + H + "  b\n"},
+        CoreutilsCase{"Fedora's CHECKSUM",
+                      "# a: 3 bytes\nSHA256 (a) = " + H + "\n# b: 3 bytes\nSHA256 (b) = " + H + "\n"},
+        CoreutilsCase{"an escaped name", "\\" + H + "  a\\\\b\n\\" + H + "  a\\qb\n" + H + "  b\n"},
+        CoreutilsCase{"a bad escape still decides the blanks", "\\" + H + " a\\qb\n" + H + "  a\n"}),
+    [](const ::testing::TestParamInfo<CoreutilsCase>& Info) {
       std::string Name = Info.param.Label;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
       return Name;
@@ -153,13 +153,13 @@ TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
   // A line that begins with "-" is dash-escaped inside the signed text.
   WriteRaw(QFile::encodeName(Dir.filePath(QStringLiteral("SHA256SUMS"))),
            H + "  a\n" + H + "  b\n-not a line\n" + H + "   a\n");
-  const TToolRun Sign = RunTool(Dir.path(), QStringLiteral("gpg"),
-                                Gpg + QStringList{QStringLiteral("--clearsign"), QStringLiteral("--output"),
-                                                  QStringLiteral("SHA256SUMS.asc"), QStringLiteral("SHA256SUMS")});
+  const ToolRun Sign = RunTool(Dir.path(), QStringLiteral("gpg"),
+                               Gpg + QStringList{QStringLiteral("--clearsign"), QStringLiteral("--output"),
+                                                 QStringLiteral("SHA256SUMS.asc"), QStringLiteral("SHA256SUMS")});
   ASSERT_EQ(Sign.Status, 0) << Sign.Err.constData();
-  const TCoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("SHA256SUMS.asc"));
+  const CoreutilsReading Expected = CoreutilsReads(Dir.path(), QStringLiteral("SHA256SUMS.asc"));
   ASSERT_GE(Expected.Improper.size(), 6u);
-  TChecksumFileReader R;
+  ChecksumFileReader R;
   R.ReadFile(Dir.filePath(QStringLiteral("SHA256SUMS.asc")).toStdString());
   EXPECT_EQ(Names(R), Expected.Names);
   EXPECT_EQ(ImproperLines(R), Expected.Improper);
@@ -170,20 +170,20 @@ TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
 
 // --- a list's name and the digest's length ---
 
-struct TNameCase {
+struct NameCase {
   const char* FileName;
   int Digits;
   THashTypes Candidates;
   THashType Likely;
 };
 
-void PrintTo(const TNameCase& C, std::ostream* Out) { *Out << C.FileName << " " << C.Digits; }
+void PrintTo(const NameCase& C, std::ostream* Out) { *Out << C.FileName << " " << C.Digits; }
 
-class ReaderNameAndLength : public ::testing::TestWithParam<TNameCase> {};
+class ReaderNameAndLength : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ReaderNameAndLength, GiveCandidatesAndTheOneToTryFirst) {
-  const TNameCase& C = GetParam();
-  const TChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
+  const NameCase& C = GetParam();
+  const ChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
   ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
   EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
   EXPECT_EQ(R.Entries()[0].Likely, C.Likely);
@@ -193,38 +193,38 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ReaderNameAndLength,
     ::testing::Values(
         // The most likely type of each length when nothing else tells.
-        TNameCase{"", 8, {htCRC32, htXXH32}, htCRC32}, TNameCase{"", 16, {htXXH64, htXXH3}, htXXH64},
-        TNameCase{"", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5},
-        TNameCase{"", 40, {htSHA1, htRIPEMD160}, htSHA1},
-        TNameCase{"", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
-        TNameCase{"", 128, {htSHA512, htSHA3_512, htBLAKE2b}, htSHA512},
+        NameCase{"", 8, {htCRC32, htXXH32}, htCRC32}, NameCase{"", 16, {htXXH64, htXXH3}, htXXH64},
+        NameCase{"", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5},
+        NameCase{"", 40, {htSHA1, htRIPEMD160}, htSHA1},
+        NameCase{"", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
+        NameCase{"", 128, {htSHA512, htSHA3_512, htBLAKE2b}, htSHA512},
         // The name tells the type wherever it holds a type's word, the longest word first.
-        TNameCase{"big.SHA256SUMS", 64, {htSHA256}, htSHA256}, TNameCase{"x.iso.sha256", 64, {htSHA256}, htSHA256},
-        TNameCase{"sums-sha512.txt", 128, {htSHA512}, htSHA512}, TNameCase{"SHA256SUMS.asc", 64, {htSHA256}, htSHA256},
-        TNameCase{"a.sha384", 96, {htSHA384}, htSHA384}, TNameCase{"a.SHA3-256", 64, {htSHA3_256}, htSHA3_256},
-        TNameCase{"sha1sums.txt", 40, {htSHA1}, htSHA1}, TNameCase{"md5sums-sha256.txt", 64, {htSHA256}, htSHA256},
-        TNameCase{"list.b3sum", 64, {htBLAKE3}, htBLAKE3},
+        NameCase{"big.SHA256SUMS", 64, {htSHA256}, htSHA256}, NameCase{"x.iso.sha256", 64, {htSHA256}, htSHA256},
+        NameCase{"sums-sha512.txt", 128, {htSHA512}, htSHA512}, NameCase{"SHA256SUMS.asc", 64, {htSHA256}, htSHA256},
+        NameCase{"a.sha384", 96, {htSHA384}, htSHA384}, NameCase{"a.SHA3-256", 64, {htSHA3_256}, htSHA3_256},
+        NameCase{"sha1sums.txt", 40, {htSHA1}, htSHA1}, NameCase{"md5sums-sha256.txt", 64, {htSHA256}, htSHA256},
+        NameCase{"list.b3sum", 64, {htBLAKE3}, htBLAKE3},
         // The length decides within the name's family, and outside it when none fits.
-        TNameCase{"x.sha3", 128, {htSHA3_512}, htSHA3_512}, TNameCase{"x.sha3", 64, {htSHA3_256}, htSHA3_256},
-        TNameCase{"SHA256SUMS", 128, {htSHA512}, htSHA512}, TNameCase{"x.xxh", 32, {htXXH128}, htXXH128},
-        TNameCase{"x.xxh", 16, {htXXH64, htXXH3}, htXXH64}, TNameCase{"x.xxh", 8, {htXXH32}, htXXH32},
-        TNameCase{"x.xxh3", 16, {htXXH3}, htXXH3}, TNameCase{"B2SUMS", 64, {htBLAKE2b256}, htBLAKE2b256},
-        TNameCase{"x.sfv", 8, {htCRC32}, htCRC32}, TNameCase{"SHA256SUMS", 40, {htSHA1, htRIPEMD160}, htSHA1},
-        TNameCase{"tiger-photos.txt", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
-        TNameCase{"notes.txt", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5}));
+        NameCase{"x.sha3", 128, {htSHA3_512}, htSHA3_512}, NameCase{"x.sha3", 64, {htSHA3_256}, htSHA3_256},
+        NameCase{"SHA256SUMS", 128, {htSHA512}, htSHA512}, NameCase{"x.xxh", 32, {htXXH128}, htXXH128},
+        NameCase{"x.xxh", 16, {htXXH64, htXXH3}, htXXH64}, NameCase{"x.xxh", 8, {htXXH32}, htXXH32},
+        NameCase{"x.xxh3", 16, {htXXH3}, htXXH3}, NameCase{"B2SUMS", 64, {htBLAKE2b256}, htBLAKE2b256},
+        NameCase{"x.sfv", 8, {htCRC32}, htCRC32}, NameCase{"SHA256SUMS", 40, {htSHA1, htRIPEMD160}, htSHA1},
+        NameCase{"tiger-photos.txt", 64, {htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256}, htSHA256},
+        NameCase{"notes.txt", 32, {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128}, htMD5}));
 
 TEST(ChecksumReader, ForcedTypeNamesTheTypeOfImproperLines) {
-  const TChecksumFileReader R = Read("junk\n" + Sha256Abc + "  a\n", QStringLiteral("x.sfv"), htSHA256);
+  const ChecksumFileReader R = Read("junk\n" + Sha256Abc + "  a\n", QStringLiteral("x.sfv"), htSHA256);
   ASSERT_EQ(R.Problems().size(), 1u);
   EXPECT_EQ(R.Problems()[0].Algorithm, "SHA256");
-  const TChecksumFileReader Unnamed = Read("junk\n" + Sha256Abc + "  a\n");
+  const ChecksumFileReader Unnamed = Read("junk\n" + Sha256Abc + "  a\n");
   ASSERT_EQ(Unnamed.Problems().size(), 1u);
   EXPECT_EQ(Unnamed.Problems()[0].Algorithm, "");
 }
 
 // --- layouts of other tools ---
 
-struct TLayoutCase {
+struct LayoutCase {
   const char* Label;
   QByteArray Line;
   const char* ListName;
@@ -234,20 +234,20 @@ struct TLayoutCase {
   qint64 Size = -1;
 };
 
-void PrintTo(const TLayoutCase& C, std::ostream* Out) { *Out << C.Label; }
+void PrintTo(const LayoutCase& C, std::ostream* Out) { *Out << C.Label; }
 
-class ReaderLayout : public ::testing::TestWithParam<TLayoutCase> {};
+class ReaderLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ReaderLayout, GivesTheEntry) {
-  const TLayoutCase& C = GetParam();
-  const TChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.ListName));
+  const LayoutCase& C = GetParam();
+  const ChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.ListName));
   if (C.Name.isEmpty()) {
     EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].Name;
     EXPECT_EQ(R.ImproperLineCount(), 1);
     return;
   }
   ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
-  const TChecksumEntry& E = R.Entries()[0];
+  const ChecksumEntry& E = R.Entries()[0];
   EXPECT_EQ(QByteArray::fromStdString(E.Name), C.Name);
   EXPECT_EQ(E.Digest, C.Digest.toStdString());
   EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
@@ -260,59 +260,59 @@ const QByteArray Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
 INSTANTIATE_TEST_SUITE_P(
     Tools, ReaderLayout,
     ::testing::Values(
-        TLayoutCase{"digest alone", Sha256Abc, "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
-        TLayoutCase{"digest alone with CR", Sha256Abc + " \r", "x.iso.SHA256", "x.iso", Sha256Abc, {htSHA256}},
-        TLayoutCase{"digest alone of another length", Sha1Abc, "x.iso.sha256", "", "", {}},
-        TLayoutCase{"digest alone in a list without extension", Sha256Abc, "SHA256SUMS", "", "", {}},
-        TLayoutCase{
+        LayoutCase{"digest alone", Sha256Abc, "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
+        LayoutCase{"digest alone with CR", Sha256Abc + " \r", "x.iso.SHA256", "x.iso", Sha256Abc, {htSHA256}},
+        LayoutCase{"digest alone of another length", Sha1Abc, "x.iso.sha256", "", "", {}},
+        LayoutCase{"digest alone in a list without extension", Sha256Abc, "SHA256SUMS", "", "", {}},
+        LayoutCase{
             "digest and name in NAME.sha256", Sha256Abc + " *x.iso", "x.iso.sha256", "x.iso", Sha256Abc, {htSHA256}},
         // A 32-digit word after an 8-digit one may be SNEFRU-128 after CRC32C: the types we have of it.
-        TLayoutCase{"rhash --simple, blanks in the name",
-                    "my   file  352441c2  " + Md5Abc,
-                    "",
-                    "my   file",
-                    Md5Abc,
-                    {htMD4, htMD5, htED2K}},
-        TLayoutCase{"xxhsum 0.8.2 XXH3", "XXH3_78af5f94892f3950  a", "", "a", "78af5f94892f3950", {htXXH3}},
-        TLayoutCase{"xxhsum XXH3 tag", "XXH3 (a) = 78af5f94892f3950", "x.xxh", "a", "78af5f94892f3950", {htXXH3}},
-        TLayoutCase{"md5deep -z",
-                    "         3  " + Md5Abc + "  /tmp/a b",
-                    "",
-                    "/tmp/a b",
-                    Md5Abc,
-                    {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128},
-                    3},
-        TLayoutCase{"magnet with base32 SHA1",
-                    "magnet:?xl=3&dn=a%20b&xt=urn:crc32:352441c2&xt=urn:sha1:vgmt4nsha2awvor6evyxqugcnsonbwe5&xt=urn:"
-                    "tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia",
-                    "",
-                    "a b",
-                    Sha1Abc,
-                    {htSHA1},
-                    3},
-        TLayoutCase{"magnet with ED2K only of ours",
-                    "magnet:?xl=3&dn=a&xt=urn:tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia&xt=urn:ed2k:"
-                    "a448017aaf21d8525fc10ae87aa6729d&xt=urn:aich:vgmt4nsha2awvor6evyxqugcnsonbwe5",
-                    "",
-                    "a",
-                    "a448017aaf21d8525fc10ae87aa6729d",
-                    {htED2K},
-                    3},
-        TLayoutCase{"magnet name as rhash encodes it",
-                    "magnet:?xl=1&dn=a%20b%2bc%25.txt&xt=urn:md5:9dd4e461268c8034f5c8564e155c67a6",
-                    "",
-                    "a b+c%.txt",
-                    "9dd4e461268c8034f5c8564e155c67a6",
-                    {htMD5},
-                    1},
-        TLayoutCase{"magnet without a name", "magnet:?xl=3&xt=urn:md5:" + Md5Abc, "", "", "", {}},
-        TLayoutCase{
+        LayoutCase{"rhash --simple, blanks in the name",
+                   "my   file  352441c2  " + Md5Abc,
+                   "",
+                   "my   file",
+                   Md5Abc,
+                   {htMD4, htMD5, htED2K}},
+        LayoutCase{"xxhsum 0.8.2 XXH3", "XXH3_78af5f94892f3950  a", "", "a", "78af5f94892f3950", {htXXH3}},
+        LayoutCase{"xxhsum XXH3 tag", "XXH3 (a) = 78af5f94892f3950", "x.xxh", "a", "78af5f94892f3950", {htXXH3}},
+        LayoutCase{"md5deep -z",
+                   "         3  " + Md5Abc + "  /tmp/a b",
+                   "",
+                   "/tmp/a b",
+                   Md5Abc,
+                   {htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128},
+                   3},
+        LayoutCase{"magnet with base32 SHA1",
+                   "magnet:?xl=3&dn=a%20b&xt=urn:crc32:352441c2&xt=urn:sha1:vgmt4nsha2awvor6evyxqugcnsonbwe5&xt=urn:"
+                   "tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia",
+                   "",
+                   "a b",
+                   Sha1Abc,
+                   {htSHA1},
+                   3},
+        LayoutCase{"magnet with ED2K only of ours",
+                   "magnet:?xl=3&dn=a&xt=urn:tree:tiger:asd4ujseh5m47pdyb46kbtsqtsgdklbhyxomuia&xt=urn:ed2k:"
+                   "a448017aaf21d8525fc10ae87aa6729d&xt=urn:aich:vgmt4nsha2awvor6evyxqugcnsonbwe5",
+                   "",
+                   "a",
+                   "a448017aaf21d8525fc10ae87aa6729d",
+                   {htED2K},
+                   3},
+        LayoutCase{"magnet name as rhash encodes it",
+                   "magnet:?xl=1&dn=a%20b%2bc%25.txt&xt=urn:md5:9dd4e461268c8034f5c8564e155c67a6",
+                   "",
+                   "a b+c%.txt",
+                   "9dd4e461268c8034f5c8564e155c67a6",
+                   {htMD5},
+                   1},
+        LayoutCase{"magnet without a name", "magnet:?xl=3&xt=urn:md5:" + Md5Abc, "", "", "", {}},
+        LayoutCase{
             "sfv blanks around the crc", "my file.bin \t  352441C2 \t", "x.sfv", "my file.bin", "352441c2", {htCRC32}},
-        TLayoutCase{"openssl's tag of an algorithm no list names", "SHA2-512/256(a.iso)= " + Sha256Abc, "", "", "", {}},
-        TLayoutCase{"unknown tag with blanks", "WHATEVER (a.iso) = " + Sha256Abc, "", "", "", {}},
-        TLayoutCase{"name with parentheses in an sfv", "photo (1).jpg 352441c2", "", "photo (1).jpg", "352441c2",
-                    (THashTypes{htCRC32, htXXH32})}),
-    [](const ::testing::TestParamInfo<TLayoutCase>& Info) {
+        LayoutCase{"openssl's tag of an algorithm no list names", "SHA2-512/256(a.iso)= " + Sha256Abc, "", "", "", {}},
+        LayoutCase{"unknown tag with blanks", "WHATEVER (a.iso) = " + Sha256Abc, "", "", "", {}},
+        LayoutCase{"name with parentheses in an sfv", "photo (1).jpg 352441c2", "", "photo (1).jpg", "352441c2",
+                   (THashTypes{htCRC32, htXXH32})}),
+    [](const ::testing::TestParamInfo<LayoutCase>& Info) {
       std::string Name = Info.param.Label;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
       return Name;
@@ -328,7 +328,7 @@ class ReaderOfTools : public ::testing::Test {
   }
   // Runs the shell command in the folder; its standard output is the list.
   QByteArray Make(const QString& Command) {
-    const TToolRun R = RunTool(Dir.path(), QStringLiteral("sh"), {QStringLiteral("-c"), Command});
+    const ToolRun R = RunTool(Dir.path(), QStringLiteral("sh"), {QStringLiteral("-c"), Command});
     EXPECT_EQ(R.Status, 0) << R.Err.constData();
     return R.Out;
   }
@@ -340,11 +340,11 @@ class ReaderOfTools : public ::testing::Test {
 
 TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
   if (!HaveTool("hashdeep")) GTEST_SKIP() << "hashdeep is not installed";
-  const TChecksumFileReader R = Read(Make(QStringLiteral("hashdeep -l a 'b, c.txt'")), QStringLiteral("list.txt"));
+  const ChecksumFileReader R = Read(Make(QStringLiteral("hashdeep -l a 'b, c.txt'")), QStringLiteral("list.txt"));
   ASSERT_EQ(R.Error(), cfNone) << R.ErrorMessage();
   EXPECT_EQ(R.Problems().size(), 0u);
   ASSERT_EQ(R.Entries().size(), 2u);
-  for (const TChecksumEntry& E : R.Entries()) {
+  for (const ChecksumEntry& E : R.Entries()) {
     const QByteArray Data = E.Name == "a" ? "abc" : "hello";
     EXPECT_TRUE(E.Name == "a" || E.Name == "b, c.txt") << E.Name;
     EXPECT_EQ(E.Candidates, THashTypes{htSHA256});
@@ -352,19 +352,19 @@ TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
     EXPECT_EQ(E.Size, Data.size());
   }
   // Without SHA256 the strongest column Digestor computes is SHA1; tiger and whirlpool it lacks.
-  const TChecksumFileReader Other =
+  const ChecksumFileReader Other =
       Read(Make(QStringLiteral("hashdeep -c md5,sha1,tiger,whirlpool -l a")), QStringLiteral("list.txt"));
   ASSERT_EQ(Other.Entries().size(), 1u);
   EXPECT_EQ(Other.Entries()[0].Candidates, THashTypes{htSHA1});
   EXPECT_EQ(QByteArray::fromStdString(Other.Entries()[0].Digest), Digest("abc", QCryptographicHash::Sha1));
-  const TChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
+  const ChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
   EXPECT_EQ(Lacking.ErrorMessage(), "TIGER checksums are not supported");
 }
 
 TEST_F(ReaderOfTools, Md5deepSizedLinesGiveTheSize) {
   if (!HaveTool("md5deep")) GTEST_SKIP() << "md5deep is not installed";
-  const TChecksumFileReader R = Read(Make(QStringLiteral("md5deep -z a; sha256deep -z a; md5deep a")));
+  const ChecksumFileReader R = Read(Make(QStringLiteral("md5deep -z a; sha256deep -z a; md5deep a")));
   ASSERT_EQ(R.Entries().size(), 3u) << R.ErrorMessage();
   EXPECT_EQ(R.Entries()[0].Size, 3);
   EXPECT_EQ(R.Entries()[0].Likely, htMD5);
@@ -390,7 +390,7 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Options);
-    const TChecksumFileReader R = Read(Make(QStringLiteral("rhash %1 a 'b, c.txt'").arg(QLatin1String(C.Options))));
+    const ChecksumFileReader R = Read(Make(QStringLiteral("rhash %1 a 'b, c.txt'").arg(QLatin1String(C.Options))));
     ASSERT_EQ(R.Entries().size(), 2u) << R.ErrorMessage();
     EXPECT_EQ(R.Problems().size(), 0u);
     EXPECT_EQ(R.Entries()[0].Name, "a");
@@ -400,7 +400,7 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
     EXPECT_EQ(QByteArray::fromStdString(R.Entries()[1].Digest), Digest("hello", C.Algorithm));
     if (QByteArray(C.Options).startsWith("--magnet")) EXPECT_EQ(R.Entries()[1].Size, 5);
   }
-  const TChecksumFileReader Lacking = Read(Make(QStringLiteral("rhash --magnet --tth a")));
+  const ChecksumFileReader Lacking = Read(Make(QStringLiteral("rhash --magnet --tth a")));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
   ASSERT_EQ(Lacking.Problems().size(), 1u);
   EXPECT_EQ(Lacking.Problems()[0].Kind, cpUnsupported);
@@ -412,12 +412,12 @@ TEST_F(ReaderOfTools, ForcedTypeTakesItsOwnDigestOfSeveral) {
   if (!HaveTool("rhash") || !HaveTool("hashdeep")) GTEST_SKIP() << "rhash or hashdeep is not installed";
   for (const char* Command : {"rhash --magnet -a a", "rhash --simple -a a", "hashdeep -c md5,sha1,sha256 -l a"}) {
     SCOPED_TRACE(Command);
-    const TChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
+    const ChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
     ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
     EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD5});
     EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].Digest), Digest("abc", QCryptographicHash::Md5));
   }
-  const TChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
+  const ChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
   EXPECT_EQ(None.Error(), cfNoProperLines);
 }
 
@@ -444,11 +444,11 @@ TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Command);
     if (!HaveTool(C.Tool)) continue;
-    const TChecksumFileReader R = Read(Make(QLatin1String(C.Command)), QLatin1String(C.ListName));
+    const ChecksumFileReader R = Read(Make(QLatin1String(C.Command)), QLatin1String(C.ListName));
     EXPECT_EQ(R.Entries().size(), C.Entries);
     EXPECT_EQ(R.ImproperLineCount(), 0);
     std::vector<std::string> Unsupported;
-    for (const TChecksumProblem& P : R.Problems())
+    for (const ChecksumProblem& P : R.Problems())
       if (P.Kind == cpUnsupported) Unsupported.push_back(P.Algorithm);
     std::vector<std::string> Expected;
     for (const char* A : C.Unsupported) Expected.push_back(A);
@@ -458,15 +458,15 @@ TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
 
 TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
   if (!HaveTool("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
-  const TChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
+  const ChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(R128.Entries().size(), 1u) << R128.ErrorMessage();
   EXPECT_EQ(R128.Entries()[0].Candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
-  const TChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
+  const ChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(Each.Entries().size(), 2u) << Each.ErrorMessage();
   EXPECT_EQ(Each.Entries()[0].Candidates, THashTypes{htXXH32});
   EXPECT_EQ(Each.Entries()[1].Candidates, (THashTypes{htXXH64, htXXH3}));
   EXPECT_EQ(Each.Entries()[1].Likely, htXXH64) << "xxhsum's default first";
-  const TChecksumFileReader Tags =
+  const ChecksumFileReader Tags =
       Read(Make(QStringLiteral("xxhsum --tag -H0 a; xxhsum --tag -H1 a; xxhsum --tag -H2 a; xxhsum --tag -H3 a")));
   ASSERT_EQ(Tags.Entries().size(), 4u);
   EXPECT_EQ(Tags.Entries()[0].Candidates, THashTypes{htXXH32});
@@ -509,7 +509,7 @@ TEST(EmbeddedCrc32, IsReadAsRhashReadsIt) {
     Arguments.push_back(QString::fromUtf8(Name));
   }
   if (!HaveTool("rhash")) GTEST_SKIP() << "rhash is not installed";
-  const TToolRun R = RunTool(Dir.path(), QStringLiteral("rhash"), Arguments);
+  const ToolRun R = RunTool(Dir.path(), QStringLiteral("rhash"), Arguments);
   for (const char* Name : Names) {
     SCOPED_TRACE(Name);
     const bool NoCrc = R.Err.contains(QByteArray("doesn't contain a CRC32: ") + Name + '\n');
@@ -535,10 +535,10 @@ TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
       (void)!::write(Pipe[1], List.constData() + I, std::min<qsizetype>(7, List.size() - I));
     ::close(Pipe[1]);
   });
-  TChecksumStream S;
+  ChecksumStream S;
   ASSERT_TRUE(S.OpenHandle(Pipe[0], "x.sha256"));
   std::vector<std::pair<int, bool>> Items;
-  TChecksumItem Item;
+  ChecksumItem Item;
   while (S.Next(Item)) Items.emplace_back(Item.IsProblem ? Item.Problem.Line : Item.Entry.Line, Item.IsProblem);
   Writer.join();
   ::close(Pipe[0]);
@@ -552,31 +552,31 @@ TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
 
 TEST(ChecksumStream, ErrorsAreSetWhenTheEndComes) {
   QTemporaryDir Dir;
-  TChecksumStream Missing;
+  ChecksumStream Missing;
   EXPECT_FALSE(Missing.Open(Dir.filePath(QStringLiteral("none")).toStdString()));
   EXPECT_EQ(Missing.Error(), cfCannotOpen);
-  TChecksumItem Item;
+  ChecksumItem Item;
   EXPECT_FALSE(Missing.Next(Item));
 
-  TChecksumStream Folder;
+  ChecksumStream Folder;
   EXPECT_FALSE(Folder.Open(Dir.path().toStdString()));
   EXPECT_EQ(Folder.Error(), cfReadError);
   EXPECT_EQ(Folder.ErrorMessage(), "Is a directory");
 
   const int Handle = ::open(QFile::encodeName(Dir.path()).constData(), O_RDONLY);
-  TChecksumStream ByHandle;
+  ChecksumStream ByHandle;
   ASSERT_TRUE(ByHandle.OpenHandle(Handle, {}));
   EXPECT_FALSE(ByHandle.Next(Item));
   EXPECT_EQ(ByHandle.Error(), cfReadError);
   EXPECT_EQ(ByHandle.ErrorMessage(), "Is a directory");
   ::close(Handle);
 
-  TChecksumStream Empty;
+  ChecksumStream Empty;
   ASSERT_TRUE(Empty.OpenData("\xEF\xBB\xBF", {}));
   EXPECT_FALSE(Empty.Next(Item));
   EXPECT_EQ(Empty.Error(), cfEmpty);
 
-  TChecksumStream Junk;
+  ChecksumStream Junk;
   ASSERT_TRUE(Junk.OpenData("junk\n", {}));
   ASSERT_TRUE(Junk.Next(Item));
   EXPECT_EQ(Junk.Error(), cfNone) << "the list is judged at its end";
@@ -637,9 +637,9 @@ TEST(ChecksumStream, MemoryStaysBoundedWhateverTheInput) {
     });
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak so far is the parent's
     const std::int64_t Before = PeakResidentKiB();
-    TChecksumStream S;
+    ChecksumStream S;
     S.OpenHandle(Pipe[0], {});
-    TChecksumItem Item;
+    ChecksumItem Item;
     std::int64_t Problems = 0;
     while (S.Next(Item)) ++Problems;
     Writer.join();

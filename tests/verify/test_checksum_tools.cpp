@@ -4,17 +4,17 @@
 // corrupts one file and deletes another, and expects the reader and the check plan to give
 // the tool's own verdicts per entry; for the coreutils tools also the very same report
 // lines and exit status for each option of "-c". A case whose tool is missing is skipped.
-#include "CheckRunner.h"
-#include "ChecksumTools.h"
-#include "uCheckReport.h"
-#include "uChecksumNames.h"
-#include "uHashList.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
-#include "uVerificationFile.h"
+#include "check_report.h"
+#include "check_runner.h"
+#include "checksum_names.h"
+#include "checksum_tools.h"
+#include "hash_list.h"
+#include "path_codec.h"
+#include "streams.h"
+#include "verification_file.h"
 
 #include <fcntl.h>
-#include "uChecksumAlgorithms.h"
+#include "checksum_algorithms.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,8 +29,6 @@ void PrintTo(const QByteArray& Bytes, std::ostream* Out);
 
 namespace {
 
-using TRun = TToolRun;
-
 class ToolCheck : public ToolFolder {
  protected:
   // The reader, the check plan and the worker's part, as digestor-cli --check runs them.
@@ -38,30 +36,30 @@ class ToolCheck : public ToolFolder {
     const std::string Path = QFile::encodeName(Folder + QLatin1Char('/') + ListName).toStdString();
     Reader.ReadFile(Path);
     ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
-    Check = std::make_unique<TChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Path));
+    Check = std::make_unique<ChecksumCheck>(Reader.Entries(), ChecksumFileFolder(Path));
     RunCheck(*Check);
   }
 
-  TRun Report(const QByteArray& ListName, const TCheckReportOptions& Options) const {
-    TRun R;
-    for (const TReportLine& L : ReportChecksumFile(ListName.toStdString(), Reader, Check.get(), Options))
+  ToolRun Report(const QByteArray& ListName, const CheckReportOptions& Options) const {
+    ToolRun R;
+    for (const ReportLine& L : ReportChecksumFile(ListName.toStdString(), Reader, Check.get(), Options))
       (L.ToStdErr ? R.Err : R.Out) += QByteArray::fromStdString(L.Text) + '\n';
     R.Status = CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), Options));
     return R;
   }
 
-  void ExpectVerdicts(const std::vector<TCheckVerdict>& Expected) const {
+  void ExpectVerdicts(const std::vector<CheckVerdict>& Expected) const {
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E)
       EXPECT_EQ(Check->Outcome(E).Verdict, Expected[static_cast<size_t>(E)]) << Check->Entry(E).Name;
   }
 
-  TChecksumFileReader Reader;
-  std::unique_ptr<TChecksumCheck> Check;
+  ChecksumFileReader Reader;
+  std::unique_ptr<ChecksumCheck> Check;
 };
 
 TEST_P(ToolCheck, GivesTheToolsVerdicts) {
-  const TToolCase& C = GetParam();
+  const ToolCase& C = GetParam();
   const QString Tool = QStandardPaths::findExecutable(QLatin1String(C.Tool));
   if (Tool.isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   WriteListWithJunk(C);
@@ -70,21 +68,21 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
 
   // Each listed file is read once, whatever number of lines name it.
   std::set<std::string> Paths;
-  for (const TCheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.Path).second) << F.Path;
+  for (const CheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.Path).second) << F.Path;
 
   if (C.Checker == ckCoreutils) {
-    struct TOptionCase {
+    struct OptionCase {
       QStringList Arguments;
-      TCheckReportOptions Options;
+      CheckReportOptions Options;
     };
-    auto With = [](TCheckVerbosity V, bool IgnoreMissing, bool Strict) {
-      TCheckReportOptions O;
+    auto With = [](CheckVerbosity V, bool IgnoreMissing, bool Strict) {
+      CheckReportOptions O;
       O.Verbosity = V;
       O.IgnoreMissing = IgnoreMissing;
       O.Strict = Strict;
       return O;
     };
-    const TOptionCase Options[] = {
+    const OptionCase Options[] = {
         {{}, With(cbNormal, false, false)},
         {{QStringLiteral("--quiet")}, With(cbQuiet, false, false)},
         {{QStringLiteral("--status")}, With(cbStatus, false, false)},
@@ -93,15 +91,15 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
         {{QStringLiteral("--strict")}, With(cbNormal, false, true)},
         {{QStringLiteral("--ignore-missing"), QStringLiteral("--quiet")}, With(cbQuiet, true, false)},
     };
-    for (const TOptionCase& O : Options) {
-      TCheckReportOptions Ours = O.Options;
+    for (const OptionCase& O : Options) {
+      CheckReportOptions Ours = O.Options;
       Ours.Program = C.Tool;
       // Started by its bare name, so that its messages begin with it as ours do.
-      const TRun Theirs = RunTool(Folder, QStringLiteral("sh"),
-                                  QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""),
-                                              QLatin1String(C.Tool), QStringLiteral("-c")} +
-                                      O.Arguments + QStringList{ListName});
-      const TRun Mine = Report(C.ListName, Ours);
+      const ToolRun Theirs = RunTool(Folder, QStringLiteral("sh"),
+                                     QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""),
+                                                 QLatin1String(C.Tool), QStringLiteral("-c")} +
+                                         O.Arguments + QStringList{ListName});
+      const ToolRun Mine = Report(C.ListName, Ours);
       const std::string Label = O.Arguments.join(QLatin1Char(' ')).toStdString();
       EXPECT_EQ(Mine.Out.toStdString(), Theirs.Out.toStdString()) << Label;
       // coreutils names the one type it checks in --warn lines; we name it where the
@@ -114,7 +112,7 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
       EXPECT_EQ(Mine.Status, Theirs.Status) << Label;
     }
   } else if (C.Checker == ckNamed) {
-    const TRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
+    const ToolRun Theirs = RunTool(Folder, Tool, {QStringLiteral("-c"), ListName});
     const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E) {
@@ -126,11 +124,11 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
   } else {
     const QStringList CheckArgs = C.Checker == ckCksfv ? QStringList{QStringLiteral("-f"), ListName}
                                                        : QStringList{QStringLiteral("-c"), ListName};
-    const TRun Theirs = RunTool(Folder, Tool, CheckArgs);
+    const ToolRun Theirs = RunTool(Folder, Tool, CheckArgs);
     ExpectVerdicts(ParseToolVerdicts(Theirs.Out + Theirs.Err));
     EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
   }
-  const TCheckSummary S = Check->Summary();
+  const CheckSummary S = Check->Summary();
   EXPECT_GT(S.OK, 0);
   EXPECT_GT(S.Failed, 0);
   EXPECT_GT(S.Missing, 0);
@@ -145,7 +143,7 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
   const bool Sfv = GetParam().Checker == ckCksfv;
   const QString Tool = QStandardPaths::findExecutable(QLatin1String(GetParam().Tool));
   if (Tool.isEmpty()) GTEST_SKIP() << GetParam().Tool << " is not installed";
-  THashFileList Log;
+  HashFileList Log;
   for (const char* Name : {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"}) {
     auto Record = std::make_unique<THashFile>(PathToNativeString(Folder + QLatin1Char('/') + QLatin1String(Name)));
     bool Missing = false;
@@ -167,11 +165,11 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
   Writer.SaveToFile(PathToNativeString(Folder + QLatin1Char('/') + ListName));
   Damage();
   CheckOurselves(ListName);
-  const TRun Theirs = RunTool(Folder, Tool, {QLatin1String(Sfv ? "-f" : "-c"), ListName});
+  const ToolRun Theirs = RunTool(Folder, Tool, {QLatin1String(Sfv ? "-f" : "-c"), ListName});
   if (Sfv) {
     ExpectVerdicts(ParseToolVerdicts(Theirs.Out + Theirs.Err));
   } else {
-    TCheckReportOptions O;
+    CheckReportOptions O;
     O.Program = "md5sum";
     EXPECT_EQ(Report(GetParam().ListName, O).Out.toStdString(), Theirs.Out.toStdString());
   }
@@ -179,8 +177,8 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Digestor, OwnFiles,
-                         ::testing::Values(TToolCase{"sum", "md5sum", "", "log.md5", ckCoreutils},
-                                           TToolCase{"sfv", "cksfv", "", "log.sfv", ckCksfv}),
+                         ::testing::Values(ToolCase{"sum", "md5sum", "", "log.md5", ckCoreutils},
+                                           ToolCase{"sfv", "cksfv", "", "log.sfv", ckCksfv}),
                          ToolCaseName);
 
 // b2sum -l N lists: b2sum checks them, Digestor computes BLAKE2b-512 and BLAKE2b-256 only
@@ -189,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Digestor, OwnFiles,
 class ShortenedBlake2List : public ToolCheck {};
 
 TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
-  const TToolCase& C = GetParam();
+  const ToolCase& C = GetParam();
   if (QStandardPaths::findExecutable(QLatin1String(C.Tool)).isEmpty()) GTEST_SKIP() << C.Tool << " is not installed";
   WriteList(C);
-  const TRun Theirs = RunTool(Folder, QLatin1String(C.Tool), {QStringLiteral("-c"), QLatin1String(C.ListName)});
+  const ToolRun Theirs = RunTool(Folder, QLatin1String(C.Tool), {QStringLiteral("-c"), QLatin1String(C.ListName)});
   ASSERT_TRUE(Theirs.Out.contains(": OK\n")) << Theirs.Out.constData() << Theirs.Err.constData();
   Reader.ReadFile(QFile::encodeName(Folder + QLatin1Char('/') + QLatin1String(C.ListName)).toStdString());
   EXPECT_EQ(Reader.Error(), cfNoProperLines);
@@ -203,11 +201,11 @@ TEST_P(ShortenedBlake2List, IsRefusedAsTheAlgorithmItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortenedBlake2List,
-                         ::testing::Values(TToolCase{"l384", "b2sum", "-l 384", "B2SUMS", ckCoreutils, true},
-                                           TToolCase{"l224_tag", "b2sum", "-l 224 --tag", "list", ckCoreutils},
-                                           TToolCase{"l128", "b2sum", "-l 128", "x.b2", ckCoreutils},
-                                           TToolCase{"l504_tag", "b2sum", "-l 504 --tag", "x.b2", ckCoreutils},
-                                           TToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
+                         ::testing::Values(ToolCase{"l384", "b2sum", "-l 384", "B2SUMS", ckCoreutils, true},
+                                           ToolCase{"l224_tag", "b2sum", "-l 224 --tag", "list", ckCoreutils},
+                                           ToolCase{"l128", "b2sum", "-l 128", "x.b2", ckCoreutils},
+                                           ToolCase{"l504_tag", "b2sum", "-l 504 --tag", "x.b2", ckCoreutils},
+                                           ToolCase{"l8_tag", "b2sum", "-l 8 --tag", "list", ckCoreutils}),
                          ToolCaseName);
 
 // rhash ends the ED2K of a file of whole 9,728,000-byte chunks with an empty chunk's
@@ -227,15 +225,15 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
   WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
   for (const char* Options : {"--ed2k-link", "--simple --ed2k"}) {
     SCOPED_TRACE(Options);
-    const TToolRun R = RunTool(
+    const ToolRun R = RunTool(
         Dir.path(), QStringLiteral("sh"),
         {QStringLiteral("-c"), QStringLiteral("rhash %1 one.bin two.bin more.bin bad.bin > list").arg(Options)});
     ASSERT_EQ(R.Status, 0) << R.Err.constData();
     WriteRaw(Raw + "/bad.bin", Pattern(9728000, 6));
-    TChecksumFileReader Reader;
+    ChecksumFileReader Reader;
     Reader.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
     ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
-    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
+    ChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
     RunCheck(Check);
     ASSERT_EQ(Check.EntryCount(), 4);
     for (int E = 0; E < 3; ++E) {
@@ -253,23 +251,23 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
 // Digestor's sum files of the XXH family, checked by xxhsum itself: it reads a bare line
 // of 16 digits as XXH64, so XXH3 lines carry their tag; with or without the header line,
 // in Auto as with the type chosen, xxhsum and the reader give the same verdicts.
-struct TXXHashListCase {
+struct XXHashListCase {
   THashType Type;
   THashTypes Computed;  // Auto writes the first of them
   bool Auto;
 };
 
-class OwnXXHashLists : public ::testing::TestWithParam<TXXHashListCase> {};
+class OwnXXHashLists : public ::testing::TestWithParam<XXHashListCase> {};
 
 TEST_P(OwnXXHashLists, XxhsumChecksThem) {
-  const TXXHashListCase& C = GetParam();
+  const XXHashListCase& C = GetParam();
   if (QStandardPaths::findExecutable(QStringLiteral("xxhsum")).isEmpty()) GTEST_SKIP() << "xxhsum is not installed";
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
   const QByteArray Raw = QFile::encodeName(Dir.path());
   const char* const Names[] = {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"};
   const qsizetype Sizes[] = {3, 0, 300001, 1000, 4};
-  THashFileList Log;
+  HashFileList Log;
   for (int I = 0; I < 5; ++I) {
     WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
     auto Record = std::make_unique<THashFile>(PathToNativeString(Dir.filePath(QLatin1String(Names[I]))));
@@ -295,17 +293,17 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
     WriteRaw(Raw + "/bad.bin", Pattern(1000, 9));
     ::unlink((Raw + "/gone.bin").constData());
 
-    const TToolRun Theirs =
+    const ToolRun Theirs =
         RunTool(Dir.path(), QStringLiteral("xxhsum"), {QStringLiteral("-c"), QStringLiteral("list")});
-    const std::map<QByteArray, TCheckVerdict> Expected{
+    const std::map<QByteArray, CheckVerdict> Expected{
         {"a.txt", cvOK}, {"b c.txt", cvOK}, {"big.bin", cvOK}, {"bad.bin", cvFailed}, {"gone.bin", cvMissing}};
     EXPECT_EQ(ParseNamedVerdicts(Theirs.Out, Theirs.Err), Expected) << Theirs.Out.constData() << Theirs.Err.constData();
     EXPECT_EQ(Theirs.Status, 1);
 
-    TChecksumFileReader Reader;
+    ChecksumFileReader Reader;
     Reader.ReadFile(Dir.filePath(QStringLiteral("list")).toStdString());
     ASSERT_EQ(Reader.Error(), cfNone) << Reader.ErrorMessage();
-    TChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
+    ChecksumCheck Check(Reader.Entries(), ChecksumFileFolder(Dir.filePath(QStringLiteral("list")).toStdString()));
     RunCheck(Check);
     ASSERT_EQ(Check.EntryCount(), 5);
     for (int E = 0; E < 5; ++E) {
@@ -322,9 +320,9 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, OwnXXHashLists,
-    ::testing::Values(TXXHashListCase{htXXH3, {htXXH3}, false}, TXXHashListCase{htXXH3, {htXXH3, htXXH128}, true},
-                      TXXHashListCase{htXXH64, {htXXH64}, false}, TXXHashListCase{htXXH32, {htXXH32}, false},
-                      TXXHashListCase{htXXH128, {htXXH128}, false}, TXXHashListCase{htXXH32, {htXXH64, htXXH32}, true}),
+    ::testing::Values(XXHashListCase{htXXH3, {htXXH3}, false}, XXHashListCase{htXXH3, {htXXH3, htXXH128}, true},
+                      XXHashListCase{htXXH64, {htXXH64}, false}, XXHashListCase{htXXH32, {htXXH32}, false},
+                      XXHashListCase{htXXH128, {htXXH128}, false}, XXHashListCase{htXXH32, {htXXH64, htXXH32}, true}),
     [](const auto& Info) { return HashTypeToString(Info.param.Type) + (Info.param.Auto ? "_Auto" : ""); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The verification writer, byte for byte.
-#include "uHashList.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
-#include "uVerificationFile.h"
+#include "hash_list.h"
+#include "path_codec.h"
+#include "streams.h"
+#include "verification_file.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -57,12 +57,12 @@ class VerificationWriter : public ::testing::Test {
   // The lines after the header, each with its CR LF.
   std::string Body(const TVerificationWriter& W) {
     Position = 0;
-    TMemoryStream S;
+    MemoryStream S;
     W.SaveToStream(S);
     const std::string D = S.Data();
     return D.substr(D.find("\r\n") + 2);
   }
-  THashFileList Log;
+  HashFileList Log;
   int Position = 0;
 };
 
@@ -160,12 +160,12 @@ TEST_F(VerificationWriter, HeaderDateAndTimeAsTheLocaleWritesThem) {
 
 TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   auto W = Writer(vfSUM);
-  TMemoryStream S;
+  MemoryStream S;
   W.SaveToStream(S);
   EXPECT_EQ(S.Data(), W.GetHeaderLine() + "\r\n");
   Add(QStringLiteral("/x"), {{htMD5, "aa"}});
   W.OnNextFile = nullptr;
-  TMemoryStream S2;
+  MemoryStream S2;
   W.SaveToStream(S2);
   EXPECT_EQ(S2.Data(), S.Data());
 }
@@ -179,8 +179,8 @@ TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
                                                      "# md5only.bin: no digest (SHA1 was not computed)\r\n"));
   auto W = Writer(vfSUM, htMD5);
   W.OnNoDigestReason = [](const THashFile&) { return std::string("Permission denied"); };
-  TMemoryStream S;
-  const TVerificationReport Report = W.SaveToStream(S);
+  MemoryStream S;
+  const VerificationReport Report = W.SaveToStream(S);
   EXPECT_TRUE(S.Data().ends_with("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
   EXPECT_EQ(Report.Written, 1);
   EXPECT_EQ(Report.WithoutDigest, 1);
@@ -239,7 +239,7 @@ TEST_F(VerificationWriter, UnsupportedFormatFailsBeforeAnyByte) {
   try {
     W.SaveToFile(PathToNativeString(Path));
     FAIL() << "no error";
-  } catch (const ETVerificationError& E) {
+  } catch (const VerificationError& E) {
     EXPECT_EQ(E.Message(), "Not supported verification format (0)");
   }
   EXPECT_EQ(QFileInfo(Path).size(), 0);
@@ -270,7 +270,7 @@ TEST_F(VerificationWriter, CreationFailureNamesThePath) {
   try {
     W.SaveToFile("/nonexistent-folder/x.sfv");
     FAIL() << "no error";
-  } catch (const EFCreateError& E) {
+  } catch (const FileCreateError& E) {
     EXPECT_TRUE(E.Message().starts_with("Unable to create file \"/nonexistent-folder/x.sfv\""));
   }
 }
@@ -311,7 +311,7 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(HashTypeToString(C.Type));
     const TVerificationWriter W = Writer(C.Format, C.Type);
-    TMemoryStream S;
+    MemoryStream S;
     EXPECT_EQ(W.SaveToStream(S).Messages(), C.Messages);
   }
 }
@@ -321,8 +321,8 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
 // the name's own bytes.
 TEST_F(VerificationWriter, LeftOutNamesAreShownOnOneLineInUtf8) {
   Add(PathFromNative(std::string_view("/d/caf\xe9\nnext\r")), {{htCRC32, "352441C2"}});
-  TMemoryStream S;
-  const TVerificationReport Report = Writer(vfSFV, htCRC32).SaveToStream(S);
+  MemoryStream S;
+  const VerificationReport Report = Writer(vfSFV, htCRC32).SaveToStream(S);
   ASSERT_EQ(Report.LeftOut.size(), 1u);
   EXPECT_EQ(Report.LeftOut[0].Path, "/d/caf\xe9\nnext\r");
   EXPECT_EQ(Report.Messages(), std::vector<std::string>{

@@ -1,11 +1,11 @@
 // Names that could break a verification file: written as coreutils writes them in sum
 // files, left out of SFV files with the reason reported, and files that failed written so
 // that md5sum -c, cksfv -f and rhash -c pass over them. Checked against the real tools.
-#include "NativeProcess.h"
-#include "uHashList.h"
-#include "uPathCodec.h"
-#include "uStreams.h"
-#include "uVerificationFile.h"
+#include "hash_list.h"
+#include "native_process.h"
+#include "path_codec.h"
+#include "streams.h"
+#include "verification_file.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -18,13 +18,13 @@
 namespace {
 
 // Both output streams of a tool (cksfv reports on standard error).
-struct TToolResult {
+struct ToolResult {
   int Exit = -1;
   QByteArray Out;
 };
 
-TToolResult RunTool(const std::vector<QByteArray>& Args, const QByteArray& Folder) {
-  const TNativeResult R = RunNative(Args, Folder);
+ToolResult RunTool(const std::vector<QByteArray>& Args, const QByteArray& Folder) {
+  const NativeResult R = RunNative(Args, Folder);
   return {R.Exit, R.Out + R.Err};
 }
 
@@ -41,7 +41,7 @@ class HostileNames : public ::testing::Test {
     auto R = std::make_unique<THashFile>(Name.toStdString());
     R->HashList.SetDigest(
         htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
-    const TToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
+    const ToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
     R->HashList.SetDigest(htCRC32,
                           (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
     Log.Add(std::move(R));
@@ -61,18 +61,18 @@ class HostileNames : public ::testing::Test {
     };
     return W;
   }
-  QByteArray Save(const TVerificationWriter& W, const QByteArray& Name, TVerificationReport* Report = nullptr) {
+  QByteArray Save(const TVerificationWriter& W, const QByteArray& Name, VerificationReport* Report = nullptr) {
     Position = 0;
-    TMemoryStream S;
-    const TVerificationReport R = W.SaveToStream(S);
+    MemoryStream S;
+    const VerificationReport R = W.SaveToStream(S);
     if (Report) *Report = R;
     const QString Path = Dir.path() + QLatin1Char('/') + QString::fromLatin1(Name);
-    TFileStream F(PathToNativeString(Path), TFileStream::fmCreate);
+    FileStream F(PathToNativeString(Path), FileStream::fmCreate);
     F.WriteBuffer(S.Data().data(), static_cast<std::int64_t>(S.Data().size()));
     return QByteArray::fromStdString(S.Data());
   }
   QTemporaryDir Dir;
-  THashFileList Log;
+  HashFileList Log;
   int Position = 0;
 };
 
@@ -85,7 +85,7 @@ TEST_F(HostileNames, SumLinesMatchMd5sumByteForByte) {
   for (const QByteArray& N : Names) {
     Log.Clear();
     AddFile(N, "content of " + N.toHex());
-    const TToolResult Reference = RunTool({"md5sum", "--", N}, Root());
+    const ToolResult Reference = RunTool({"md5sum", "--", N}, Root());
     ASSERT_EQ(Reference.Exit, 0);
     EXPECT_EQ(Save(Writer(vfSUM, htMD5), "out.md5"), Reference.Out) << N.toHex().toStdString();
   }
@@ -97,7 +97,7 @@ TEST_F(HostileNames, SfvLeavesOutWhatItCannotHoldAndSaysWhy) {
   AddFile("c\rd", "r");
   AddFile(";comment", "s");
   AddFile("caf\xe9", "e");
-  TVerificationReport Report;
+  VerificationReport Report;
   const QByteArray Text = Save(Writer(vfSFV, htCRC32), "out.sfv", &Report);
   EXPECT_EQ(Text.count('\n'), 2) << Text.toStdString();
   EXPECT_TRUE(Text.startsWith("plain.txt "));
@@ -111,7 +111,7 @@ TEST_F(HostileNames, SfvLeavesOutWhatItCannotHoldAndSaysWhy) {
   EXPECT_EQ(Report.LeftOut[2].Reason, "An SFV file reads a name that begins with \";\" as a comment.");
   EXPECT_EQ(Report.Messages().at(2), "Left out: \";comment\". " + Report.LeftOut[2].Reason);
   EXPECT_FALSE(Report.Complete());
-  const TToolResult Check = RunTool({"cksfv", "-f", "out.sfv"}, Root());
+  const ToolResult Check = RunTool({"cksfv", "-f", "out.sfv"}, Root());
   EXPECT_EQ(Check.Exit, 0) << Check.Out.toStdString();
 }
 
@@ -120,7 +120,7 @@ TEST_F(HostileNames, FailedFilesDoNotStopTheCheckers) {
   AddFailed("gone\nbroken.txt");
   AddFile("last.txt", "2");
   AddFile("g\xe9", "3");
-  TVerificationReport Report;
+  VerificationReport Report;
   const QByteArray Sfv = Save(Writer(vfSFV, htCRC32), "out.sfv", &Report);
   EXPECT_EQ(Report.WithoutDigest, 1);
   EXPECT_TRUE(Sfv.contains("\n; gone\\nbroken.txt: no digest (the file could not be hashed)\nlast.txt "));
@@ -135,7 +135,7 @@ TEST_F(HostileNames, FailedFilesDoNotStopTheCheckers) {
       {{"rhash", "-c", "out.md5"}, "last.txt"},
   };
   for (const auto& C : Checkers) {
-    const TToolResult R = RunTool(C.Command, Root());
+    const ToolResult R = RunTool(C.Command, Root());
     EXPECT_EQ(R.Exit, 0) << C.Command[0].toStdString() << " " << C.Command[2].toStdString() << "\n"
                          << R.Out.toStdString();
     EXPECT_TRUE(R.Out.contains(C.Checks)) << C.Command[0].toStdString() << "\n" << R.Out.toStdString();

@@ -2,7 +2,7 @@
 // over boundary sizes and thread counts, aborts mid-message, reuse over many messages,
 // the grouping by cost and the misuse that must be refused.
 #include "digest_texts.h"
-#include "uDigestorPipeline.h"
+#include "digestor_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::int64_t Block = TDigestorPipeline::BlockSize;
+constexpr std::int64_t Block = DigestorPipeline::BlockSize;
 constexpr std::int64_t Chunk = 9728000;  // one ED2K chunk
 
 std::vector<std::uint8_t> Bytes(std::int64_t Size, std::uint32_t Seed) {
@@ -44,7 +44,7 @@ THashList Expected(THashTypes Types, const std::vector<std::uint8_t>& Data) {
 }
 
 // Reads Data through the pipeline as the worker reads a file, block by block.
-THashList Piped(TDigestorPipeline& Pipeline, THashTypes Types, const std::vector<std::uint8_t>& Data,
+THashList Piped(DigestorPipeline& Pipeline, THashTypes Types, const std::vector<std::uint8_t>& Data,
                 bool AnnounceSize = true) {
   Pipeline.Init(Types, AnnounceSize ? static_cast<std::int64_t>(Data.size()) : -1);
   for (std::size_t Done = 0; Done < Data.size(); Done += Block) {
@@ -74,12 +74,12 @@ const THashTypes RHashTypes{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, h
 
 // --- every type over the block boundaries, over thread counts -------------------------
 
-struct TSizeCase {
+struct SizeCase {
   std::int64_t Size;
   const char* Name;
 };
 
-const TSizeCase SizeCases[] = {
+const SizeCase SizeCases[] = {
     {0, "Empty"},
     {1, "OneByte"},
     {Block - 1, "BlockLessOne"},
@@ -89,15 +89,15 @@ const TSizeCase SizeCases[] = {
     {7 * Block + 17, "SevenBlocksAndSome"},
 };
 
-void PrintTo(const TSizeCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const SizeCase& C, std::ostream* Out) { *Out << C.Name; }
 
 // A ring of three slots, so that the larger sizes wrap it twice.
-class PipelineSizes : public ::testing::TestWithParam<std::tuple<TSizeCase, unsigned>> {};
+class PipelineSizes : public ::testing::TestWithParam<std::tuple<SizeCase, unsigned>> {};
 
 TEST_P(PipelineSizes, AllTypesEqualTheDigestorList) {
   const auto [Case, Threads] = GetParam();
   const auto Data = Bytes(Case.Size, static_cast<std::uint32_t>(Case.Size));
-  TDigestorPipeline Pipeline(Threads, 3);
+  DigestorPipeline Pipeline(Threads, 3);
   ExpectSameDigests(Expected(AllHashTypes(), Data), Piped(Pipeline, AllHashTypes(), Data), Case.Name);
   // A message of at most one block, or one type, never leaves the reader's thread.
   EXPECT_EQ(Pipeline.LastGroups().empty(), Threads == 1 || Case.Size <= Block) << Case.Name;
@@ -106,7 +106,7 @@ TEST_P(PipelineSizes, AllTypesEqualTheDigestorList) {
 TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
   const auto [Case, Threads] = GetParam();
   const auto Data = Bytes(Case.Size, 7 + static_cast<std::uint32_t>(Case.Size));
-  TDigestorPipeline Pipeline(Threads, 3);
+  DigestorPipeline Pipeline(Threads, 3);
   ForEachHashType([&](THashType T) {
     if (T == htMD2 && Case.Size > 2 * Block) return;  // slow, and covered by all types
     ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
@@ -128,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, PipelineSizes,
 
 // --- ED2K at its chunk boundary, with and without MD4 serving it ----------------------
 
-struct TChunkCase {
+struct ChunkCase {
   std::int64_t Size;
   THashTypes Types;
   bool AnnounceSize;
   const char* Name;
 };
 
-const TChunkCase ChunkCases[] = {
+const ChunkCase ChunkCases[] = {
     {Chunk - 1, {htMD4, htED2K}, true, "ChunkLessOneMD4AndED2K"},
     {Chunk, {htMD4, htED2K}, true, "ChunkMD4AndED2K"},
     {Chunk + 1, {htMD4, htED2K}, true, "ChunkAndOneMD4AndED2K"},
@@ -147,14 +147,14 @@ const TChunkCase ChunkCases[] = {
     {2 * Chunk, {htMD4, htED2K}, true, "TwoChunksMD4AndED2K"},
 };
 
-void PrintTo(const TChunkCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const ChunkCase& C, std::ostream* Out) { *Out << C.Name; }
 
-class PipelineChunks : public ::testing::TestWithParam<std::tuple<TChunkCase, unsigned>> {};
+class PipelineChunks : public ::testing::TestWithParam<std::tuple<ChunkCase, unsigned>> {};
 
 TEST_P(PipelineChunks, EqualTheDigestorList) {
   const auto [Case, Threads] = GetParam();
   const auto Data = Bytes(Case.Size, 99);
-  TDigestorPipeline Pipeline(Threads);
+  DigestorPipeline Pipeline(Threads);
   ExpectSameDigests(Expected(Case.Types, Data), Piped(Pipeline, Case.Types, Data, Case.AnnounceSize), Case.Name);
 }
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(ED2K, PipelineChunks,
 
 TEST(DigestorPipeline, MD4ServesED2KOnlyWithinOneChunk) {
   // MD4 and ED2K of one chunk make a single MD4 job: nothing to hand to a second thread.
-  TDigestorPipeline Pipeline(4);
+  DigestorPipeline Pipeline(4);
   const auto Data = Bytes(3 * Block, 5);
   Piped(Pipeline, {htMD4, htED2K}, Data);
   EXPECT_TRUE(Pipeline.LastGroups().empty());
@@ -193,26 +193,26 @@ double ProcessorSeconds() {
 
 const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
 
-struct TBlake3Case {
+struct Blake3Case {
   THashTypes Types;
   const char* Name;
 };
 
-const TBlake3Case Blake3Cases[] = {
+const Blake3Case Blake3Cases[] = {
     {{htBLAKE3}, "Alone"},
     {{htBLAKE3, htMD5}, "WithMD5"},
     {{htBLAKE3, htCRC32, htSHA1, htSHA256, htSHA512, htXXH3}, "WithFive"},
     {THashTypes::FromMask(EveryHashType().Mask() & ~THashTypes{htMD2}.Mask()), "WithAllButMD2"},
 };
 
-void PrintTo(const TBlake3Case& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const Blake3Case& C, std::ostream* Out) { *Out << C.Name; }
 
-class PipelineBlake3 : public ::testing::TestWithParam<std::tuple<TBlake3Case, unsigned>> {};
+class PipelineBlake3 : public ::testing::TestWithParam<std::tuple<Blake3Case, unsigned>> {};
 
 TEST_P(PipelineBlake3, EqualsOneThreadWithinTheThreadCount) {
   const auto [Case, Threads] = GetParam();
   const int Before = ThreadsOfThisProcess();
-  TDigestorPipeline Pipeline(Threads);
+  DigestorPipeline Pipeline(Threads);
   const auto Data = Bytes(20 * Block + 5, 11);
   const THashList Want = Expected(Case.Types, Data);
   ExpectSameDigests(Want, Piped(Pipeline, Case.Types, Data), Case.Name);
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipelineBlake3,
 TEST(DigestorPipeline, AnAbortedBlake3MessageLeavesNoThreadBusy) {
   for (const bool ByInit : {false, true}) {
     SCOPED_TRACE(ByInit ? "aborted by the next Init" : "aborted");
-    TDigestorPipeline Pipeline(Cores);
+    DigestorPipeline Pipeline(Cores);
     Pipeline.Init({htBLAKE3}, -1);
     for (int I = 0; I < 12; ++I) {
       std::memset(Pipeline.NextBuffer().data(), I, Block);
@@ -263,7 +263,7 @@ TEST(DigestorPipeline, AnAbortedBlake3MessageLeavesNoThreadBusy) {
 
 // --- aborts, reuse, misuse ---------------------------------------------------------
 
-struct TAbortCase {
+struct AbortCase {
   unsigned Threads;
   int BlocksBeforeAbort;
   bool FillSlotBeforeAbort;  // NextBuffer taken but not committed
@@ -271,19 +271,19 @@ struct TAbortCase {
   const char* Name;
 };
 
-const TAbortCase AbortCases[] = {
+const AbortCase AbortCases[] = {
     {2, 0, false, false, "NothingRead"}, {2, 1, false, false, "HeldBackBlock"},
     {2, 6, false, false, "RingFull"},    {10, 9, true, false, "RingWrappedSlotTaken"},
     {10, 9, false, true, "ByInit"},      {1, 4, true, false, "Inline"},
 };
 
-void PrintTo(const TAbortCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const AbortCase& C, std::ostream* Out) { *Out << C.Name; }
 
-class PipelineAbort : public ::testing::TestWithParam<TAbortCase> {};
+class PipelineAbort : public ::testing::TestWithParam<AbortCase> {};
 
 TEST_P(PipelineAbort, TheNextMessageIsRight) {
-  const TAbortCase& Case = GetParam();
-  TDigestorPipeline Pipeline(Case.Threads, 4);
+  const AbortCase& Case = GetParam();
+  DigestorPipeline Pipeline(Case.Threads, 4);
   const auto Other = Bytes(12 * Block, 1);
   Pipeline.Init(AllHashTypes(), -1);
   for (int I = 0; I < Case.BlocksBeforeAbort; ++I) {
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipelineAbort, ::testing::ValuesIn(AbortCases),
 TEST(DigestorPipeline, AnInterruptStopsTheDigestorsAndAfterAResetTheNextMessageIsRight) {
   for (const unsigned Threads : {1u, 4u}) {
     SCOPED_TRACE(Threads);
-    TDigestorPipeline Pipeline(Threads, 4);
+    DigestorPipeline Pipeline(Threads, 4);
     const THashTypes Slow{htMD2, htMD5};
     const auto Data = Bytes(8 * Block, 3);
     Pipeline.Init(Slow, -1);
@@ -327,7 +327,7 @@ TEST(DigestorPipeline, AnInterruptStopsTheDigestorsAndAfterAResetTheNextMessageI
 }
 
 TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
-  TDigestorPipeline Pipeline(3, 2);
+  DigestorPipeline Pipeline(3, 2);
   std::minstd_rand Random(2024);
   for (int File = 0; File < 60; ++File) {
     auto Types = THashTypes::FromMask(static_cast<std::uint32_t>(Random()) & AllHashTypes().Mask());
@@ -351,7 +351,7 @@ TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
 }
 
 TEST(DigestorPipeline, RefusesMisuse) {
-  TDigestorPipeline Pipeline(2);
+  DigestorPipeline Pipeline(2);
   THashList Digests;
   EXPECT_THROW(Pipeline.NextBuffer(), std::logic_error);
   EXPECT_THROW(Pipeline.Commit(1), std::logic_error);
@@ -385,7 +385,7 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
       {{htCRC32}, 4, {{htCRC32}}},
   };
   for (const TCase& C : Cases) {
-    auto Got = TDigestorPipeline::GroupByCost(C.Types, C.Groups);
+    auto Got = DigestorPipeline::GroupByCost(C.Types, C.Groups);
     std::sort(Got.begin(), Got.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
     auto Want = C.Want;
     std::sort(Want.begin(), Want.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
@@ -394,7 +394,7 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
   // Every type is in exactly one group, whatever the count.
   for (unsigned Groups = 1; Groups <= 12; ++Groups) {
     std::uint32_t Seen = 0;
-    for (THashTypes G : TDigestorPipeline::GroupByCost(AllHashTypes(), Groups)) {
+    for (THashTypes G : DigestorPipeline::GroupByCost(AllHashTypes(), Groups)) {
       EXPECT_FALSE(G.IsEmpty());
       EXPECT_EQ(Seen & G.Mask(), 0u);
       Seen |= G.Mask();
@@ -404,14 +404,14 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
 }
 
 TEST(DigestorPipeline, ThreadsFollowTheGroups) {
-  TDigestorPipeline Pipeline(2);
+  DigestorPipeline Pipeline(2);
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3));
   THashTypes Computed = AllHashTypes();
   Computed.Exclude(htED2K);  // served by MD4 within one chunk
-  EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(Computed, 2));
+  EXPECT_EQ(Pipeline.LastGroups(), DigestorPipeline::GroupByCost(Computed, 2));
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3), false);
-  EXPECT_EQ(Pipeline.LastGroups(), TDigestorPipeline::GroupByCost(AllHashTypes(), 2));
-  EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), DefaultPipelineThreadCount());
+  EXPECT_EQ(Pipeline.LastGroups(), DigestorPipeline::GroupByCost(AllHashTypes(), 2));
+  EXPECT_EQ(DigestorPipeline(0).ThreadCount(), DefaultPipelineThreadCount());
 }
 
 // The default follows the processors the process may run on, as nproc counts them:
@@ -429,7 +429,7 @@ TEST(DigestorPipeline, DefaultThreadCountFollowsTheAffinity) {
       if (CPU_ISSET(Cpu, &Saved)) CPU_SET(Cpu, &Few), ++Taken;
     ASSERT_EQ(sched_setaffinity(0, sizeof Few, &Few), 0);
     EXPECT_EQ(DefaultPipelineThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
-    EXPECT_EQ(TDigestorPipeline(0).ThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
+    EXPECT_EQ(DigestorPipeline(0).ThreadCount(), static_cast<unsigned>(CPU_COUNT(&Few)));
   }
   ASSERT_EQ(sched_setaffinity(0, sizeof Saved, &Saved), 0);
 }

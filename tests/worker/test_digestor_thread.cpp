@@ -1,5 +1,5 @@
 // A real worker over real files: order, progress, skip, cancel, failures, type changes.
-#include "WorkerRecorder.h"
+#include "worker_recorder.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ class DigestorThread : public ::testing::Test {
   bool WaitIdle() {
     return Recorder.RunUntil([&] { return Recorder.CountOf(wnIdle) > 0 && Queue.Count() == 0 && !Worker->Active(); });
   }
-  const TRecordedNotification* FirstOf(WorkerNotification Kind, int From = 0) const {
+  const RecordedNotification* FirstOf(WorkerNotification Kind, int From = 0) const {
     for (size_t I = static_cast<size_t>(From); I < Recorder.Seen.size(); ++I)
       if (Recorder.Seen[I].Kind == Kind) return &Recorder.Seen[I];
     return nullptr;
@@ -46,7 +46,7 @@ class DigestorThread : public ::testing::Test {
 
   QTemporaryDir Dir;
   TFileQueue Queue;
-  TWorkerRecorder Recorder;
+  WorkerRecorder Recorder;
   std::unique_ptr<TDigestorThread> Worker;  // ends before the recorder and the queue go
 };
 
@@ -92,7 +92,7 @@ TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
   for (const QString& P : {First, Second, Third}) Queue.Push(Native(P));
   // Once only: progress of the second file posted before the skip took effect still arrives.
   bool Skipped = false;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 2 && !Skipped) {
       Worker->RequestSkip();
       Skipped = true;
@@ -119,7 +119,7 @@ TEST_F(DigestorThread, CancelWithFiveMoreQueued) {
   const QString Big = SlowFile("big");
   Queue.Push(Native(Big));
   for (int I = 0; I < 5; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), 10)));
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 5) {
       Queue.Clear();
       Worker->RequestSkip();
@@ -155,7 +155,7 @@ TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
   Queue.Push(Native(SlowFile("big")));
   Queue.Push(Native(File("small", 10)));
   bool Changed = false;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Changed) {
       Worker->SetHashTypes({htMD5});
       Worker->RequestSkip();  // the big file's types are already fixed; no need to wait for it
@@ -173,7 +173,7 @@ TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   MakeSparseFile(Big, 8 << 20);
   Queue.Push(Native(Big));
   bool Changed = false;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && !Changed) {
       Worker->SetHashTypes({htMD5});
       Changed = true;
@@ -218,7 +218,7 @@ TEST_F(DigestorThread, DetachDuringAFileStopsAllNotifications) {
   Queue.Push(Native(SlowFile("big")));
   Queue.Push(Native(File("after", 10)));
   size_t SeenAtDetach = 0;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && SeenAtDetach == 0) {
       Worker->Detach();
       Worker->RequestSkip();
@@ -325,7 +325,7 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
     Worker->SetHashTypes(Cases[Pushed].Types);
     Queue.Push(Native(Dir.filePath(QString::number(++Pushed))));
   };
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if ((N.Kind == wnFileHashed || N.Kind == wnError) && Pushed < std::size(Cases)) PushNext();
   };
   PushNext();
@@ -353,7 +353,7 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   Queue.Push(Native(First));
   Queue.Push(Native(Second));
   bool Skipped = false;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.Log.Count() == 1 && !Skipped) {
       Worker->RequestSkip();
       Skipped = true;
@@ -375,7 +375,7 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
 // BLAKE3 is its own.
 TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   Queue.Push(Native(SlowFile("first")));
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Recorder.CountOf(wnFileCancelled) == 0) Worker->RequestSkip();
   };
   Start({htMD2, htBLAKE3, htSHA1});
@@ -404,7 +404,7 @@ TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
   const QString Big = SlowFile("big");
   Queue.Push(Native(Big));
   for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), 10)));
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Value > 0 && Queue.Count() == 3) {
       Queue.Clear();
       Worker->RequestSkip();
@@ -446,7 +446,7 @@ TEST_F(DigestorThread, NamesThatAreNotUtf8AreHashedByTheirBytesAndNamedReadable)
   EXPECT_EQ(Recorder.Log.Items(0)->FilePath, Latin1);
   EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Recorder.Log.Items(1)->FilePath, Gone);
-  const TRecordedNotification* Error = FirstOf(wnError);
+  const RecordedNotification* Error = FirstOf(wnError);
   ASSERT_NE(Error, nullptr);
   EXPECT_EQ(Error->Text.toStdString(),
             "[EFOpenError] Cannot open file \"" + Folder + "/gone\xEF\xBF\xBD\". No such file or directory");

@@ -1,4 +1,4 @@
-#include "uThreads.h"
+#include "hash_worker.h"
 
 #include <gtest/gtest.h>
 

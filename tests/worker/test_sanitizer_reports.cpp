@@ -16,20 +16,20 @@
 
 namespace {
 
-class TRacyThread final : public QThread {
+class RacyThread final : public QThread {
  public:
-  explicit TRacyThread(int& Shared) : FShared(Shared) {}
+  explicit RacyThread(int& Shared) : shared_(Shared) {}
 
  protected:
-  void run() override { ++FShared; }
+  void run() override { ++shared_; }
 
  private:
-  int& FShared;
+  int& shared_;
 };
 
 void RaceWithAQThreadBody() {
   int Shared = 0;
-  TRacyThread Thread(Shared);
+  RacyThread Thread(Shared);
   Thread.start();
   ++Shared;  // not ordered with the thread's increment
   Thread.wait();
@@ -62,13 +62,13 @@ void RaceWithAFreeOfWhatAQThreadReads() {
 
 bool NotCleanExit(int Status) { return !testing::ExitedWithCode(0)(Status); }
 
-struct TRaceCase {
+struct RaceCase {
   const char* Name;
   void (*Race)();
 };
-void PrintTo(const TRaceCase& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const RaceCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-class SanitizerReports : public testing::TestWithParam<TRaceCase> {};
+class SanitizerReports : public testing::TestWithParam<RaceCase> {};
 
 TEST_P(SanitizerReports, ARaceBetweenOurOwnThreadsIsReported) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -76,9 +76,9 @@ TEST_P(SanitizerReports, ARaceBetweenOurOwnThreadsIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, SanitizerReports,
-                         testing::Values(TRaceCase{"QThreadBody", RaceWithAQThreadBody},
-                                         TRaceCase{"ThreadStartedFromASlot", RaceWithAThreadStartedFromASlot},
-                                         TRaceCase{"FreeOfWhatAQThreadReads", RaceWithAFreeOfWhatAQThreadReads}),
-                         [](const testing::TestParamInfo<TRaceCase>& Info) { return std::string(Info.param.Name); });
+                         testing::Values(RaceCase{"QThreadBody", RaceWithAQThreadBody},
+                                         RaceCase{"ThreadStartedFromASlot", RaceWithAThreadStartedFromASlot},
+                                         RaceCase{"FreeOfWhatAQThreadReads", RaceWithAFreeOfWhatAQThreadReads}),
+                         [](const testing::TestParamInfo<RaceCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

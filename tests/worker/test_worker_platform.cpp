@@ -1,7 +1,7 @@
 // Inputs this platform adds: FIFOs, folders and devices named as files, files that change
 // while read, unreadable files, and files over 4 GiB.
-#include "WorkerRecorder.h"
-#include "uPathCodec.h"
+#include "path_codec.h"
+#include "worker_recorder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -43,7 +43,7 @@ class WorkerPlatform : public ::testing::Test {
   QStringList Errors() const { return Texts(wnError); }
   QTemporaryDir Dir;
   TFileQueue Queue;
-  TWorkerRecorder Recorder;
+  WorkerRecorder Recorder;
   std::unique_ptr<TDigestorThread> Worker;
 };
 
@@ -82,7 +82,7 @@ TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
   WriteFile(Ok, 5);
   Queue.Push(::Native(QStringList{Fifo, Ok, Fifo}));
   bool Skipped = false;
-  Recorder.OnNotification = [&](const TRecordedNotification& N) {
+  Recorder.OnNotification = [&](const RecordedNotification& N) {
     if (N.Kind == wnProgress && N.Record && PathFromNative(N.Record->FilePath) == Fifo && !Skipped) {
       Skipped = true;
       Worker->RequestSkip();
@@ -106,7 +106,7 @@ TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
 // file is read once more and, settled, gets the digest of what it holds then; one that
 // changes again, or one too big to read twice, is an error.
 TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
-  constexpr std::int64_t Block = TDigestorPipeline::BlockSize;
+  constexpr std::int64_t Block = DigestorPipeline::BlockSize;
   struct TCase {
     const char* Name;
     std::int64_t Size;

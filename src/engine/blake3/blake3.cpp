@@ -1,8 +1,8 @@
 #include "blake3.h"
 
+#include "fork_join_pool.h"
+#include "kernel_table.h"
 #include "md_hash.h"
-#include "uForkJoinPool.h"
-#include "uKernelTable.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
@@ -86,7 +86,7 @@ void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count
   }
 }
 
-constinit TKernelTable<TBlake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kernels(
+constinit KernelTable<Blake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kernels(
     "BLAKE3", {htBLAKE3},
     {{
         DIGESTOR_ACCEL_KERNEL("avx512", Blake3HashManyAvx512, CpuFeatures().AVX512)
@@ -100,11 +100,11 @@ enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };
 // The largest subtree hashed in one go (256 KiB, the worker's block): its chaining values
 // fit on the stack, and every level down to sixteen nodes runs in the widest kernel.
 constexpr std::size_t MaxSubtreeChunks = 256;
-constexpr std::size_t ChunkBlocks = TBLAKE3Hasher::ChunkSize / TBLAKE3Hasher::BlockSize;
+constexpr std::size_t ChunkBlocks = BLAKE3Hasher::ChunkSize / BLAKE3Hasher::BlockSize;
 // A block on the pool is cut into pieces of sixteen chunks: the widest kernel's lanes
 // all busy, and enough pieces to share among the threads of a desktop machine.
 constexpr std::size_t PieceChunks = 16;
-constexpr std::size_t PoolPieces = TBLAKE3Hasher::ParallelBlockSize / TBLAKE3Hasher::ChunkSize / PieceChunks;
+constexpr std::size_t PoolPieces = BLAKE3Hasher::ParallelBlockSize / BLAKE3Hasher::ChunkSize / PieceChunks;
 // The blocks come from one reader's read() at about 5 GB/s (page cache, one core); four
 // threads hash about twice as fast. More threads measured slower on a 15-core machine:
 // every block then wakes more of them, and the reader's copy into a ring slot must take
@@ -121,7 +121,7 @@ void ParentCv(std::uint32_t* Cv, const std::uint32_t* Left, const std::uint32_t*
 
 // N chaining values at Cvs (a power of two) merged level by level, in place, until Keep
 // are left.
-void MergeCvsDownTo(TBlake3HashMany HashMany, std::uint8_t* Cvs, std::size_t N, std::size_t Keep) {
+void MergeCvsDownTo(Blake3HashMany HashMany, std::uint8_t* Cvs, std::size_t N, std::size_t Keep) {
   const std::uint8_t* Inputs[MaxSubtreeChunks / 2];
   for (N /= 2; N >= Keep; N /= 2) {
     for (std::size_t I = 0; I < N; ++I) Inputs[I] = Cvs + 64 * I;
@@ -130,10 +130,10 @@ void MergeCvsDownTo(TBlake3HashMany HashMany, std::uint8_t* Cvs, std::size_t N, 
 }
 
 // Chunks whole chunks (a power of two) from chunk Counter on, down to Keep chaining values.
-void HashChunksDownTo(TBlake3HashMany HashMany, const std::uint8_t* Data, std::size_t Chunks, std::uint64_t Counter,
+void HashChunksDownTo(Blake3HashMany HashMany, const std::uint8_t* Data, std::size_t Chunks, std::uint64_t Counter,
                       std::size_t Keep, std::uint8_t* Cvs) {
   const std::uint8_t* Inputs[MaxSubtreeChunks];
-  for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * TBLAKE3Hasher::ChunkSize;
+  for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * BLAKE3Hasher::ChunkSize;
   HashMany(Inputs, Chunks, ChunkBlocks, blake3::IV, Counter, true, 0, ChunkStart, ChunkEnd, Cvs);
   MergeCvsDownTo(HashMany, Cvs, Chunks, Keep);
 }
@@ -141,62 +141,62 @@ void HashChunksDownTo(TBlake3HashMany HashMany, const std::uint8_t* Data, std::s
 // One block on the pool: every piece leaves the chaining values of its chunks at their
 // places in Cvs; the levels above them are merged afterwards in message order, where
 // every level down to sixteen nodes runs in the widest kernel.
-struct TPoolBlock {
-  TBlake3HashMany HashMany;
+struct PoolBlock {
+  Blake3HashMany HashMany;
   const std::uint8_t* Data;
   std::uint64_t Counter;
   alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
 };
 
 void HashPoolPiece(void* Context, unsigned Piece) {
-  auto& B = *static_cast<TPoolBlock*>(Context);
+  auto& B = *static_cast<PoolBlock*>(Context);
   const std::size_t First = Piece * PieceChunks;
   const std::uint8_t* Inputs[PieceChunks];
-  for (std::size_t I = 0; I < PieceChunks; ++I) Inputs[I] = B.Data + (First + I) * TBLAKE3Hasher::ChunkSize;
+  for (std::size_t I = 0; I < PieceChunks; ++I) Inputs[I] = B.Data + (First + I) * BLAKE3Hasher::ChunkSize;
   B.HashMany(Inputs, PieceChunks, ChunkBlocks, blake3::IV, B.Counter + First, true, 0, ChunkStart, ChunkEnd,
              B.Cvs + 32 * First);
   // The worker's reader writes the next blocks into these bytes' ring slot soon; were the
   // lines left shared in the caches of several cores, its copy would have to take each of
   // them back (on a 15-core machine the whole file hashed about 15 % faster with this).
 #if defined(__x86_64__) || defined(__i386__)
-  const std::uint8_t* Piece0 = B.Data + First * TBLAKE3Hasher::ChunkSize;
-  for (std::size_t O = 0; O < PieceChunks * TBLAKE3Hasher::ChunkSize; O += 64) _mm_clflush(Piece0 + O);
+  const std::uint8_t* Piece0 = B.Data + First * BLAKE3Hasher::ChunkSize;
+  for (std::size_t O = 0; O < PieceChunks * BLAKE3Hasher::ChunkSize; O += 64) _mm_clflush(Piece0 + O);
 #endif
 }
 }  // namespace
 
-TBLAKE3Hasher::TBLAKE3Hasher() = default;
-TBLAKE3Hasher::~TBLAKE3Hasher() = default;
+BLAKE3Hasher::BLAKE3Hasher() = default;
+BLAKE3Hasher::~BLAKE3Hasher() = default;
 
-void TBLAKE3Hasher::Init() {
+void BLAKE3Hasher::Init() {
   std::memcpy(ChunkCv, blake3::IV, sizeof ChunkCv);
   BlockFill = 0;
   BlocksCompressed = 0;
   ChunkCounter = 0;
   StackSize = 0;
-  if (FPool) FPool->SetMessageOpen(false);
+  if (pool_) pool_->SetMessageOpen(false);
 }
 
-void TBLAKE3Hasher::CompressBufferedBlock(std::uint8_t Flags) {
+void BLAKE3Hasher::CompressBufferedBlock(std::uint8_t Flags) {
   blake3::Compress(ChunkCv, Block, ChunkCounter, static_cast<std::uint32_t>(BlockFill),
                    Flags | (BlocksCompressed == 0 ? ChunkStart : 0));
   ++BlocksCompressed;
   BlockFill = 0;
 }
 
-void TBLAKE3Hasher::MergeStack(std::uint64_t ChunksBefore) {
+void BLAKE3Hasher::MergeStack(std::uint64_t ChunksBefore) {
   while (StackSize > std::popcount(ChunksBefore)) {
     --StackSize;
     ParentCv(Stack[StackSize - 1], Stack[StackSize - 1], Stack[StackSize]);
   }
 }
 
-void TBLAKE3Hasher::PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore) {
+void BLAKE3Hasher::PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore) {
   MergeStack(ChunksBefore);
   std::memcpy(Stack[StackSize++], Cv, 32);
 }
 
-void TBLAKE3Hasher::FinishChunk() {
+void BLAKE3Hasher::FinishChunk() {
   CompressBufferedBlock(ChunkEnd);
   PushCv(ChunkCv, ChunkCounter);
   ++ChunkCounter;
@@ -206,8 +206,8 @@ void TBLAKE3Hasher::FinishChunk() {
 
 // Chunks (a power of two, at least 2) whole chunks from ChunkCounter on, down to the two
 // children of the subtree's top node.
-void TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
-                                std::uint32_t (&Right)[8]) const {
+void BLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
+                               std::uint32_t (&Right)[8]) const {
   alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
   HashChunksDownTo(Blake3Kernels.Function(), Data, Chunks, ChunkCounter, 2, Cvs);
   blake3::LoadCv(Left, Cvs);
@@ -215,22 +215,22 @@ void TBLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, st
 }
 
 // The same for one whole block of ParallelBlockSize bytes, its pieces spread over the pool.
-void TBLAKE3Hasher::HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]) {
-  const unsigned PoolThreads = std::min(FThreads, MaxPoolThreads) - 1;  // besides this one
-  if (!FPool) FPool = std::make_unique<TForkJoinPool>();
-  FPool->Reserve(PoolThreads);
-  FPool->SetMessageOpen(true);
-  TPoolBlock B;
+void BLAKE3Hasher::HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]) {
+  const unsigned PoolThreads = std::min(threads_, MaxPoolThreads) - 1;  // besides this one
+  if (!pool_) pool_ = std::make_unique<ForkJoinPool>();
+  pool_->Reserve(PoolThreads);
+  pool_->SetMessageOpen(true);
+  PoolBlock B;
   B.HashMany = Blake3Kernels.Function();
   B.Data = Data;
   B.Counter = ChunkCounter;
-  FPool->Run(HashPoolPiece, &B, PoolPieces, PoolThreads);
+  pool_->Run(HashPoolPiece, &B, PoolPieces, PoolThreads);
   MergeCvsDownTo(B.HashMany, B.Cvs, MaxSubtreeChunks, 2);
   blake3::LoadCv(Left, B.Cvs);
   blake3::LoadCv(Right, B.Cvs + 32);
 }
 
-void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
+void BLAKE3Hasher::Update(const void* Data, std::size_t Count) {
   const auto* P = static_cast<const std::uint8_t*>(Data);
   // A started chunk is filled first; it is closed only when more input follows.
   if (BlocksCompressed != 0 || BlockFill != 0) {
@@ -253,7 +253,7 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
   // multiple of 2^k chunks. Single chunks go through the chunk state.
   constexpr std::uint64_t BlockChunks = ParallelBlockSize / ChunkSize;
   while (Count > ChunkSize) {
-    if (FThreads > 1 && Count >= ParallelBlockSize && ChunkCounter % BlockChunks == 0) {
+    if (threads_ > 1 && Count >= ParallelBlockSize && ChunkCounter % BlockChunks == 0) {
       std::uint32_t Left[8], Right[8];
       HashBlockOnPool(P, Left, Right);
       PushCv(Left, ChunkCounter);
@@ -299,8 +299,8 @@ void TBLAKE3Hasher::Update(const void* Data, std::size_t Count) {
   if (BlocksCompressed != 0 || BlockFill != 0) MergeStack(ChunkCounter);
 }
 
-void TBLAKE3Hasher::Final(std::uint8_t (&Digest)[DigestSize]) {
-  if (FPool) FPool->SetMessageOpen(false);
+void BLAKE3Hasher::Final(std::uint8_t (&Digest)[DigestSize]) {
+  if (pool_) pool_->SetMessageOpen(false);
   // The node that becomes the root: the last chunk when it holds bytes, else the parent
   // of the two newest stack entries; then the parents down the rest of the stack.
   std::uint32_t Cv[8];

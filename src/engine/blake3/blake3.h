@@ -1,6 +1,6 @@
 // BLAKE3 (256-bit output, unkeyed hashing): the chunk state, the tree of chaining values
 // and the compression function. Whole runs of chunks go to the kernel table's
-// many-inputs function (uKernels.h), which the SIMD paths run several chunks at once.
+// many-inputs function (kernels.h), which the SIMD paths run several chunks at once.
 // Whole 256 KiB subtrees can be spread over a pool of threads (SetThreads).
 #pragma once
 
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-class TForkJoinPool;
+class ForkJoinPool;
 
-class TBLAKE3Hasher {
+class BLAKE3Hasher {
  public:
   static constexpr std::size_t ChunkSize = 1024;
   static constexpr std::size_t BlockSize = 64;
@@ -22,14 +22,14 @@ class TBLAKE3Hasher {
   // pool when more than one thread is allowed.
   static constexpr std::size_t ParallelBlockSize = 256 * ChunkSize;
 
-  TBLAKE3Hasher();
-  ~TBLAKE3Hasher();
-  TBLAKE3Hasher(const TBLAKE3Hasher&) = delete;
-  TBLAKE3Hasher& operator=(const TBLAKE3Hasher&) = delete;
+  BLAKE3Hasher();
+  ~BLAKE3Hasher();
+  BLAKE3Hasher(const BLAKE3Hasher&) = delete;
+  BLAKE3Hasher& operator=(const BLAKE3Hasher&) = delete;
 
   // The threads a message may use, the caller's included (1, the default: no pool). The
   // pool is made when a message first needs it and kept for every later one.
-  void SetThreads(unsigned Threads) { FThreads = Threads == 0 ? 1 : Threads; }
+  void SetThreads(unsigned Threads) { threads_ = Threads == 0 ? 1 : Threads; }
   void Init();
   void Update(const void* Data, std::size_t Count);
   void Final(std::uint8_t (&Digest)[DigestSize]);
@@ -56,8 +56,8 @@ class TBLAKE3Hasher {
   // ChunkCounter, and one more until the next input merges it.
   std::uint32_t Stack[56][8] = {};
   int StackSize = 0;
-  unsigned FThreads = 1;
-  std::unique_ptr<TForkJoinPool> FPool;
+  unsigned threads_ = 1;
+  std::unique_ptr<ForkJoinPool> pool_;
 };
 
 // The BLAKE3 digestor (256-bit output, as b3sum prints it); whole 256 KiB blocks are
@@ -72,9 +72,8 @@ class Blake3Digestor final : public Digestor {
   void SetThreadBudget(unsigned threads) override { hasher_.SetThreads(threads); }
 
  private:
-  TBLAKE3Hasher hasher_;
-  std::uint8_t digest_[TBLAKE3Hasher::DigestSize] = {};
+  BLAKE3Hasher hasher_;
+  std::uint8_t digest_[BLAKE3Hasher::DigestSize] = {};
 };
 
 // The class name of the hash type table.
-using TDigestorBLAKE3 = Blake3Digestor;

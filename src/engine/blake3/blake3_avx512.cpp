@@ -2,10 +2,10 @@
 // instructions; the message is transposed in two AVX2 halves of eight inputs. A remainder
 // goes through the eight- and four-input lanes, compiled here (the upper tree levels of a
 // subtree have eight, four and two nodes).
-#include "uBlake3Avx2Transpose.h"
-#include "uBlake3Lanes.h"
-#include "uBlake3LanesAvx2.h"
-#include "uBlake3LanesSse41.h"
+#include "blake3_avx2_transpose.h"
+#include "blake3_lanes.h"
+#include "blake3_lanes_avx2.h"
+#include "blake3_lanes_sse41.h"
 
 #include <immintrin.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-struct TLanesAvx512 {
+struct LanesAvx512 {
   using V = __m512i;
   static constexpr int Width = 16;
   static V Add(V A, V B) { return _mm512_add_epi32(A, B); }
@@ -60,6 +60,6 @@ struct TLanesAvx512 {
 void Blake3HashManyAvx512(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
                           const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
                           std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  Blake3HashManyLanes<TLanesAvx512, TLanesAvx2, TLanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter,
-                                                             Flags, FlagsStart, FlagsEnd, Out);
+  Blake3HashManyLanes<LanesAvx512, LanesAvx2, LanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags,
+                                                          FlagsStart, FlagsEnd, Out);
 }

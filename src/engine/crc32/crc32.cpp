@@ -1,7 +1,7 @@
 // CRC-32: the portable slicing code, the kernel table and the digestor.
 #include "crc32.h"
 
-#include "uKernelTable.h"
+#include "kernel_table.h"
 
 #include <bit>
 #include <cstring>
@@ -50,7 +50,7 @@ std::uint32_t CRC32Portable(std::uint32_t C, const std::uint8_t* P, std::size_t 
   return C;
 }
 
-constinit TKernelTable<TCRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
+constinit KernelTable<CRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
     "CRC-32", {htCRC32},
     {{
         DIGESTOR_ACCEL_KERNEL("vpclmul", CRC32Vpclmul, CpuFeatures().VPCLMUL)

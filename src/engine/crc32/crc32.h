@@ -43,4 +43,3 @@ class Crc32Digestor final : public Digestor {
 };
 
 // The class name of the hash type table.
-using TDigestorCRC32 = Crc32Digestor;

@@ -2,7 +2,7 @@
 // accumulators fold 64 bytes per round, far enough apart to hide the multiplier's
 // latency; the remainder of the last 16 bytes is finished by the table routine, which
 // costs nothing noticeable on the 256 KiB buffers the worker reads.
-#include "uKernels.h"
+#include "kernels.h"
 
 #include <immintrin.h>
 

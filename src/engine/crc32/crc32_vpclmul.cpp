@@ -1,7 +1,7 @@
 // CRC-32 by carry-less multiplication on 256-bit registers (VPCLMULQDQ with AVX2):
 // each register carries two independent 128-bit lanes, and eight registers fold
 // 256 bytes per round. Short buffers go to the 128-bit path.
-#include "uKernels.h"
+#include "kernels.h"
 
 #include <immintrin.h>
 

@@ -1,20 +1,20 @@
 // RIPEMD-128: the portable block function, the kernel table and the digestor.
 #include "ripemd128.h"
 
-#include "uKernelTable.h"
-#include "uRipemdCompress.h"
+#include "kernel_table.h"
+#include "ripemd_compress.h"
 
 void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
   RipemdCompress::Ripemd128(State, Data, Blocks);
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
+constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
     "RIPEMD-128", {htRIPEMD128},
     {{
         DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1&& CpuFeatures().BMI2){
             "portable", Ripemd128CompressPortable, AlwaysAvailable},
     }});
 
-TBlockFunction32 Ripemd128Traits::Compressor() { return Ripemd128Kernels.Function(); }
+BlockFunction32 Ripemd128Traits::Compressor() { return Ripemd128Kernels.Function(); }
 
 template class MdDigestor<Ripemd128Traits>;

@@ -1,20 +1,20 @@
 // RIPEMD-160: the portable block function, the kernel table and the digestor.
 #include "ripemd160.h"
 
-#include "uKernelTable.h"
-#include "uRipemdCompress.h"
+#include "kernel_table.h"
+#include "ripemd_compress.h"
 
 void Ripemd160CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
   RipemdCompress::Ripemd160(State, Data, Blocks);
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels(
+constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels(
     "RIPEMD-160", {htRIPEMD160},
     {{
         DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().BMI1&& CpuFeatures().BMI2){
             "portable", Ripemd160CompressPortable, AlwaysAvailable},
     }});
 
-TBlockFunction32 Ripemd160Traits::Compressor() { return Ripemd160Kernels.Function(); }
+BlockFunction32 Ripemd160Traits::Compressor() { return Ripemd160Kernels.Function(); }
 
 template class MdDigestor<Ripemd160Traits>;

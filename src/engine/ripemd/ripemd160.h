@@ -1,8 +1,8 @@
 // RIPEMD-160 (ISO/IEC 10118-3).
 #pragma once
 
+#include "kernels.h"
 #include "md_hash.h"
-#include "uKernels.h"
 
 struct Ripemd160Traits {
   using Word = std::uint32_t;
@@ -14,9 +14,9 @@ struct Ripemd160Traits {
   static constexpr Word kInitialState[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
   // The entry of the algorithm's kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).
-  static TBlockFunction32 Compressor();
+  static BlockFunction32 Compressor();
 };
 
 extern template class MdDigestor<Ripemd160Traits>;
 // The class name of the hash type table.
-using TDigestorRIPEMD160 = MdDigestor<Ripemd160Traits>;
+using DigestorRIPEMD160 = MdDigestor<Ripemd160Traits>;

@@ -2,8 +2,8 @@
 // inversions out of the Boolean functions (measured: about 6 % faster than the portable
 // build of the same steps). Compiled with -mbmi -mbmi2; called only when the CPU probe
 // allows it.
-#include "uKernels.h"
-#include "uRipemdCompress.h"
+#include "kernels.h"
+#include "ripemd_compress.h"
 
 void Ripemd128CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
   RipemdCompress::Ripemd128(State, Data, Blocks);

@@ -1,7 +1,7 @@
 // SHA-1 (FIPS 180-4): the portable block function, the kernel table and the digestor.
 #include "sha1.h"
 
-#include "uKernelTable.h"
+#include "kernel_table.h"
 
 #include <bit>
 
@@ -34,9 +34,10 @@ void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::siz
     const std::uint32_t A0 = A, B0 = B, C0 = C, D0 = D, E0 = E;
     FIVE(R0, 0)
     FIVE(R0, 5)
-    FIVE(R0, 10) R0(A, B, C, D, E, 15) R1(E, A, B, C, D, 16) R1(D, E, A, B, C, 17) R1(C, D, E, A, B, 18)
-        R1(B, C, D, E, A, 19) FIVE(R2, 20) FIVE(R2, 25) FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50)
-            FIVE(R3, 55) FIVE(R4, 60) FIVE(R4, 65) FIVE(R4, 70) FIVE(R4, 75) A += A0;
+    FIVE(R0, 10)
+    R0(A, B, C, D, E, 15) R1(E, A, B, C, D, 16) R1(D, E, A, B, C, 17) R1(C, D, E, A, B, 18) R1(B, C, D, E, A, 19)
+        FIVE(R2, 20) FIVE(R2, 25) FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50) FIVE(R3, 55)
+            FIVE(R4, 60) FIVE(R4, 65) FIVE(R4, 70) FIVE(R4, 75) A += A0;
     B += B0;
     C += C0;
     D += D0;
@@ -49,13 +50,13 @@ void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::siz
   State[4] = E;
 }
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(
+constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(
     "SHA-1", {htSHA1},
     {{
         DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().SHA){"portable", SHA1BlocksPortable,
                                                                            AlwaysAvailable},
     }});
 
-TBlockFunction32 Sha1Traits::Compressor() { return SHA1Kernels.Function(); }
+BlockFunction32 Sha1Traits::Compressor() { return SHA1Kernels.Function(); }
 
 template class MdDigestor<Sha1Traits>;

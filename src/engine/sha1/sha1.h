@@ -1,8 +1,8 @@
 // SHA-1 (FIPS 180-4).
 #pragma once
 
+#include "kernels.h"
 #include "md_hash.h"
-#include "uKernels.h"
 
 struct Sha1Traits {
   using Word = std::uint32_t;
@@ -14,9 +14,9 @@ struct Sha1Traits {
   static constexpr Word kInitialState[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
   // The entry of the algorithm's kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).
-  static TBlockFunction32 Compressor();
+  static BlockFunction32 Compressor();
 };
 
 extern template class MdDigestor<Sha1Traits>;
 // The class name of the hash type table.
-using TDigestorSHA1 = MdDigestor<Sha1Traits>;
+using DigestorSHA1 = MdDigestor<Sha1Traits>;

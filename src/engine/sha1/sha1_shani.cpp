@@ -1,6 +1,6 @@
 // SHA-1 with the SHA extensions: each sha1rnds4 runs four steps; the message schedule
 // (sha1msg1/sha1msg2) and the next E (sha1nexte) are computed beside that chain.
-#include "uKernels.h"
+#include "kernels.h"
 
 #include <immintrin.h>
 

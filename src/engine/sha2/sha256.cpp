@@ -2,8 +2,8 @@
 // two digestors.
 #include "sha256.h"
 
-#include "uKernelTable.h"
-#include "uSHA2Constants.h"
+#include "kernel_table.h"
+#include "sha2_constants.h"
 
 namespace {
 
@@ -67,14 +67,14 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
 #undef SHA256_ROUND
 #undef SHA256_W
 
-constinit TKernelTable<TBlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
+constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
     "SHA-256", {htSHA256, htSHA224},
     {{
         DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA){"portable", Sha256CompressPortable,
                                                                                AlwaysAvailable},
     }});
 
-TBlockFunction32 Sha256Traits::Compressor() { return Sha256Kernels.Function(); }
+BlockFunction32 Sha256Traits::Compressor() { return Sha256Kernels.Function(); }
 
 template class MdDigestor<Sha256Traits>;
 template class MdDigestor<Sha224Traits>;

@@ -2,8 +2,8 @@
 // chaining words as the digest), over one block function.
 #pragma once
 
+#include "kernels.h"
 #include "md_hash.h"
-#include "uKernels.h"
 
 struct Sha256Traits {
   using Word = std::uint32_t;
@@ -16,7 +16,7 @@ struct Sha256Traits {
                                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   // The entry of the kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).
-  static TBlockFunction32 Compressor();
+  static BlockFunction32 Compressor();
 };
 
 struct Sha224Traits : Sha256Traits {
@@ -29,5 +29,5 @@ struct Sha224Traits : Sha256Traits {
 extern template class MdDigestor<Sha256Traits>;
 extern template class MdDigestor<Sha224Traits>;
 // The class names of the hash type table.
-using TDigestorSHA256 = MdDigestor<Sha256Traits>;
-using TDigestorSHA224 = MdDigestor<Sha224Traits>;
+using DigestorSHA256 = MdDigestor<Sha256Traits>;
+using DigestorSHA224 = MdDigestor<Sha224Traits>;

@@ -2,8 +2,8 @@
 // round instruction wants (ABEF, CDGH); each sha256rnds2 does two rounds, and the
 // message schedule runs four words ahead of the rounds in four rotating registers.
 // Compiled with -msha -msse4.1 -mssse3; called only when the CPU probe allows it.
-#include "uKernels.h"
-#include "uSHA2Constants.h"
+#include "kernels.h"
+#include "sha2_constants.h"
 
 #include <immintrin.h>
 #include <utility>

@@ -2,8 +2,8 @@
 // two digestors.
 #include "sha512.h"
 
-#include "uKernelTable.h"
-#include "uSHA2Constants.h"
+#include "kernel_table.h"
+#include "sha2_constants.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
 #undef SHA512_ROUND
 #undef SHA512_W
 
-constinit TKernelTable<TBlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
+constinit KernelTable<BlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
     "SHA-512", {htSHA512, htSHA384},
     {{
         DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2&& CpuFeatures().BMI2){
             "portable", Sha512CompressPortable, AlwaysAvailable},
     }});
 
-TBlockFunction64 Sha512Traits::Compressor() { return Sha512Kernels.Function(); }
+BlockFunction64 Sha512Traits::Compressor() { return Sha512Kernels.Function(); }
 
 template class MdDigestor<Sha512Traits>;
 template class MdDigestor<Sha384Traits>;

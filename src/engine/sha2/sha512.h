@@ -2,8 +2,8 @@
 // chaining words as the digest), over one block function.
 #pragma once
 
+#include "kernels.h"
 #include "md_hash.h"
-#include "uKernels.h"
 
 struct Sha512Traits {
   using Word = std::uint64_t;
@@ -18,7 +18,7 @@ struct Sha512Traits {
   };
   // The entry of the kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).
-  static TBlockFunction64 Compressor();
+  static BlockFunction64 Compressor();
 };
 
 struct Sha384Traits : Sha512Traits {
@@ -33,5 +33,5 @@ struct Sha384Traits : Sha512Traits {
 extern template class MdDigestor<Sha512Traits>;
 extern template class MdDigestor<Sha384Traits>;
 // The class names of the hash type table.
-using TDigestorSHA512 = MdDigestor<Sha512Traits>;
-using TDigestorSHA384 = MdDigestor<Sha384Traits>;
+using DigestorSHA512 = MdDigestor<Sha512Traits>;
+using DigestorSHA384 = MdDigestor<Sha384Traits>;

@@ -14,8 +14,8 @@
 // processor spends its time decoding (measured: about a third slower).
 //
 // Compiled with -mavx2 -mbmi2; called only when the CPU probe allows it.
-#include "uKernels.h"
-#include "uSHA2Constants.h"
+#include "kernels.h"
+#include "sha2_constants.h"
 
 #include <immintrin.h>
 
@@ -29,18 +29,18 @@
 namespace {
 
 // The round constants, each pair twice: both halves of a vector get the same pair.
-struct TPairedConstants {
+struct PairedConstants {
   alignas(32) std::uint64_t K[160];
 };
-constexpr TPairedConstants MakePairedConstants() {
-  TPairedConstants P{};
+constexpr PairedConstants MakePairedConstants() {
+  PairedConstants P{};
   for (int I = 0; I < 40; ++I) {
     P.K[4 * I] = P.K[4 * I + 2] = Sha512K[2 * I];
     P.K[4 * I + 1] = P.K[4 * I + 3] = Sha512K[2 * I + 1];
   }
   return P;
 }
-constexpr TPairedConstants Paired = MakePairedConstants();
+constexpr PairedConstants Paired = MakePairedConstants();
 constexpr const std::uint64_t* PairedK = Paired.K;
 
 inline std::uint64_t Ror(std::uint64_t X, int N) { return (X >> N) | (X << (64 - N)); }
@@ -63,13 +63,13 @@ inline __m256i SmallSigma1(__m256i X) {
 
 // Word + constant of one pair: 40 entries of 32 bytes, entry P holding words 2P and
 // 2P + 1 of the first block, then the same words of the second block.
-struct TPairSchedule {
+struct PairSchedule {
   alignas(32) std::uint64_t WK[160];
 };
 
 // Loads the first sixteen words of both blocks into the ring X (entry P in X[P]) and
 // stores their entries.
-inline void StartSchedule(__m256i (&X)[8], TPairSchedule& Out, const std::uint8_t* First, const std::uint8_t* Second) {
+inline void StartSchedule(__m256i (&X)[8], PairSchedule& Out, const std::uint8_t* First, const std::uint8_t* Second) {
   const __m256i ByteSwap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
                                             0, 15, 14, 13, 12, 11, 10, 9, 8);
   for (int I = 0; I < 8; ++I) {
@@ -96,7 +96,7 @@ __attribute__((always_inline)) inline void Schedule(__m256i (&X)[8], std::uint64
 }
 
 // The steps from FirstStep (a multiple of 8; step S makes entry 8 + S) to the end.
-inline void FinishSchedule(__m256i (&X)[8], TPairSchedule& Out, int FirstStep) {
+inline void FinishSchedule(__m256i (&X)[8], PairSchedule& Out, int FirstStep) {
 #pragma GCC unroll 1
   for (int S = FirstStep; S < 32; S += 8) {
     std::uint64_t* O = Out.WK + 4 * (8 + S);
@@ -201,8 +201,8 @@ namespace {
 // When Scheduled, the next pair's schedule in Next advances alongside: 16 steps during
 // each block, or the whole rest after a lone block.
 template <bool Two, bool Scheduled>
-__attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, const TPairSchedule& Cur, __m256i (&X)[8],
-                                                      TPairSchedule& Next) {
+__attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, const PairSchedule& Cur, __m256i (&X)[8],
+                                                      PairSchedule& Next) {
   // The empty assembly statements hide values from the optimiser, so that it neither
   // forwards the stored vectors into the rounds by extracting lanes nor unrolls the
   // loops (both measured slower).
@@ -250,7 +250,7 @@ __attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, cons
 
 void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks) {
   if (Blocks == 0) return;
-  TPairSchedule Area[2];
+  PairSchedule Area[2];
   __m256i X[8];
   // A lone last block fills both halves of its pair; only its own rounds are run.
   const auto Second = [](const std::uint8_t* P, std::size_t Left) { return Left >= 2 ? P + 128 : P; };
@@ -261,7 +261,7 @@ void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::siz
     const std::size_t InPair = Blocks >= 2 ? 2 : 1;
     const std::uint8_t* NextData = Data + 128 * InPair;
     const std::size_t Left = Blocks - InPair;
-    TPairSchedule& Next = Area[Cur ^ 1];
+    PairSchedule& Next = Area[Cur ^ 1];
     if (Left == 0) {
       if (InPair == 2)
         PairRounds<true, false>(State, Area[Cur], X, Next);

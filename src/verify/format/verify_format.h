@@ -1,6 +1,6 @@
 // The layouts of a verification file and the names the settings file stores them by.
 // A header of its own, so that the settings read and write the chosen layout without
-// depending on the verification code (uVerificationFile.h) that writes it.
+// depending on the verification code (verification_file.h) that writes it.
 #pragma once
 
 #include <string_view>

@@ -1,0 +1,43 @@
+// The two compare modes of the main window. Compare-to-next compares the next file hashed
+// with the record logged just before it; compare-next-two waits for one file and then
+// turns into compare-to-next, so that the second file is compared with the first. SHIFT
+// and CTRL held while paths are added switch the modes on; they are never stored.
+#pragma once
+
+#include <functional>
+
+class THashFile;
+class HashFileList;
+
+class TCompareModes {
+ public:
+  bool CompareToNext() const { return compare_to_next_; }
+  bool CompareNextTwo() const { return compare_next_two_; }
+  void SetCompareToNext(bool Value);
+  void SetCompareNextTwo(bool Value);
+
+  // SHIFT held: compare-to-next on; CTRL held: compare-next-two on. Never switches off.
+  void CheckKeys(bool ShiftDown, bool CtrlDown);
+
+  struct TResult {
+    bool Compared = false;  // CompareFiles ran
+    bool Matched = false;   // its answer
+    const THashFile* Previous = nullptr;
+  };
+  // CompareFiles(newer, older) shows the comparison and says whether the two match.
+  using TCompareFiles = std::function<bool(const THashFile& FileA, const THashFile& FileB)>;
+
+  // Runs after Record's digests are shown. With compare-to-next on and a record before
+  // Record in Log, compare-to-next goes off and the two are compared; without one it stays
+  // on. Then compare-next-two, when on, goes off and turns compare-to-next on.
+  TResult Check(const THashFile& Record, const HashFileList& Log, const TCompareFiles& CompareFiles);
+
+  // Called after every change of either mode.
+  std::function<void()> OnChange;
+
+ private:
+  void Changed();
+
+  bool compare_to_next_ = false;
+  bool compare_next_two_ = false;
+};

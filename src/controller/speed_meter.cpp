@@ -1,0 +1,16 @@
+#include "speed_meter.h"
+
+#include <cmath>
+
+void SpeedMeter::Reset(double NowSeconds, std::int64_t TotalBytes) {
+  last_time_ = NowSeconds;
+  last_bytes_ = TotalBytes;
+}
+
+std::int64_t SpeedMeter::Sample(double NowSeconds, std::int64_t TotalBytes) {
+  const double Seconds = std::fabs(NowSeconds - last_time_);
+  const double Speed = Seconds > 0 ? static_cast<double>(TotalBytes - last_bytes_) / Seconds : 0.0;
+  last_bytes_ = TotalBytes;
+  last_time_ = NowSeconds;
+  return std::llround(Speed);
+}

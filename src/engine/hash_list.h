@@ -1,0 +1,82 @@
+// The records that carry results out of the engine: the digest texts of one message,
+// one hashed file with its properties, and the ordered log of the run.
+#pragma once
+
+#include "hash_types.h"
+#include "qt_file_properties.h"
+
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Digest texts (ASCII hex as the digestors give them, or what the user typed) by type.
+class THashList {
+ public:
+  void Clear();
+  bool HasDigest(THashType HashType) const { return hash_types_.Contains(HashType); }
+  // Empty when absent. The reference holds until the list is next changed.
+  const std::string& GetDigest(THashType HashType) const;
+  void SetDigest(THashType HashType, std::string Text);
+  // The digest of the present type with the lowest ordinal, or empty.
+  const std::string& GetFirstDigest() const;
+  // The first present type (ordinal order) whose digest equals Text by SameDigest.
+  THashType FindDigest(const std::string& Text) const;
+  // Compares every type present in both lists; true when at least one was compared and
+  // none differed.
+  bool Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const;
+  THashTypes HashTypes() const { return hash_types_; }
+  // The other digest in use for the same message where a type has two variants: ED2K of
+  // a file of whole 9,728,000-byte chunks, which rhash and the old eMule end with the digest
+  // of an empty chunk. Empty when none; one type at a time (ED2K is the only such type).
+  // SetDigest of the type drops it, an empty Text removes it.
+  void SetAlternateDigest(THashType HashType, std::string Text);
+  const std::string& AlternateDigest(THashType HashType) const;
+
+ private:
+  using Digests = std::vector<std::string>;
+  // The place of HashType's digest among those present.
+  std::size_t Rank(THashType HashType) const {
+    return static_cast<std::size_t>(std::popcount(hash_types_.Mask() & ((1u << HashType) - 1u)));
+  }
+  // The digests to change: shared ones are copied first.
+  Digests& Own();
+
+  THashTypes hash_types_;
+  THashType alternate_type_ = htNone;  // the type of the alternate digest, the last item of digests_
+  // The digests present, in ordinal order: a list travels in every notification of the
+  // worker and is copied into the log, so it holds only what it has, and copies share it
+  // until one of them changes (null while empty).
+  std::shared_ptr<Digests> digests_;
+};
+
+// One logged file. The controller creates it when the worker announces the file
+// (wnFileStarted) and fills Properties and HashList from the worker's wnFileProperties and
+// wnFileHashed notices, on the thread that owns the log; the worker hashes into a record
+// of its own and only ever sends copies.
+class THashFile {
+ public:
+  // Path: the system's bytes.
+  explicit THashFile(std::string Path) : FilePath(std::move(Path)) {}
+
+  // Raises DigestorError "Failed to read file properties" when the file is not there.
+  void ReadProperties();
+
+  const std::string FilePath;
+  THashList HashList;
+  TFileProperties Properties;
+};
+
+class HashFileList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  void Clear() { items_.clear(); }
+  // Appends Item, taking ownership; returns its index.
+  int Add(std::unique_ptr<THashFile> Item);
+  THashFile* Items(int Index) const { return items_[static_cast<size_t>(Index)].get(); }
+  // The record added just before Item; nullptr for the first or an unknown record.
+  THashFile* GetPrevious(const THashFile* Item) const;
+
+ private:
+  std::vector<std::unique_ptr<THashFile>> items_;
+};

@@ -1,0 +1,46 @@
+// The main menu's "Language" item: "Original (English)", and when the catalogue holds
+// languages "Autodetect", a separator and one entry per language with its flag; then a
+// separator and "How to translate?". These captions, like the language names from the PO
+// headers, are never translated. Choosing an entry only reports its code through
+// OnLanguageChange: the interface changes at the next start.
+#pragma once
+
+#include "languages.h"
+#include "resource_strings.h"
+
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The menu's own items, translated like every other text; the way back to the original
+// language keeps its English name, so that whoever cannot read the language in use finds it.
+DIGESTOR_RESOURCESTRING(slanguageautodetect, "uLanguageMenu", "Autodetect");
+DIGESTOR_RESOURCESTRING(slanguagehowtotranslate, "uLanguageMenu", "How to translate?");
+void RegisterLanguageMenuStrings();
+
+// Appends the entries to Menu; called once, after LoadLanguages.
+void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue = Languages());
+// One entry: its data (tag) is the index at which Code is appended to MenuCodes; the
+// entry of the requested language (Catalogue.LanguageCode) is checked and shows no flag.
+QAction* AddLanguageMenuItem(QMenu* Menu, const QString& Code, const QString& Caption, const QString& FlagFileName,
+                             TLanguages& Catalogue = Languages());
+// Calls OnLanguageChange with the entry's code; check marks stay as they are.
+void LanguageMenuItemClick(QAction* Sender, TLanguages& Catalogue = Languages());
+// The flag picture, decoded in the format its extension names; an empty icon when the
+// file is missing or cannot be decoded.
+QIcon LoadMenuFlag(const QString& FlagFileName);
+
+// The main window's language-menu hook point in one call: sets the two handlers, loads
+// the catalogue from <AppFolder>Languages and <AppFolder>Languages/Flags and fills Menu.
+void SetUpLanguageMenu(QMenu* Menu, const QString& AppFolder, std::function<void(const QString&)> OnLanguageChange,
+                       std::function<void(QObject*)> OnHowToTranslate, TLanguages& Catalogue = Languages());
+
+// The main window's handler for a chosen language: when Code differs from StoredCode
+// (the LanguageCode setting, kept by reference) it stores Code and shows the restart
+// message in an information box (MessageDlg, so tests see it through its hook).
+std::function<void(const QString&)> LanguageChangeHandler(QString& StoredCode, QWidget* Parent = nullptr,
+                                                          const TLanguages& Catalogue = Languages());

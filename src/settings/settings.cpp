@@ -1,0 +1,143 @@
+#include "settings.h"
+
+#include "ini_file.h"
+#include "path_codec.h"
+#include "replace_file.h"
+#include "streams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+// The stored name of a layout (verify_format.h) as the settings file writes it.
+QString VerifyFormatName(TVerifyFormat Format) {
+  const std::string_view Name = VerifyFormatToString(Format);
+  return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
+const QString Location = QStringLiteral("Location");
+
+std::unique_ptr<TSettings>& Instance() {
+  static std::unique_ptr<TSettings> P;
+  return P;
+}
+
+// How each type of setting is read (a missing key leaves value as it is) and written.
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, bool& value) {
+  value = ini.ReadBool(section, key, value);
+}
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, QString& value) {
+  value = ini.ReadString(section, key, value);
+}
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, THashTypes& value) {
+  value =
+      StringToHashTypes(ini.ReadString(section, key, QString::fromStdString(HashTypesToString(value))).toStdString());
+}
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, THashType& value) {
+  value = StringToHashType(ini.ReadString(section, key, QString::fromStdString(HashTypeToString(value))).toStdString());
+}
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, TVerifyFormat& value) {
+  value = StringToVerifyFormat(ini.ReadString(section, key, VerifyFormatName(value)).toStdString());
+}
+
+void WriteValue(IniFile& ini, const QString& section, const QString& key, bool value) {
+  ini.WriteBool(section, key, value);
+}
+void WriteValue(IniFile& ini, const QString& section, const QString& key, const QString& value) {
+  ini.WriteString(section, key, value);
+}
+void WriteValue(IniFile& ini, const QString& section, const QString& key, THashTypes value) {
+  ini.WriteString(section, key, QString::fromStdString(HashTypesToString(value)));
+}
+void WriteValue(IniFile& ini, const QString& section, const QString& key, THashType value) {
+  ini.WriteString(section, key, QString::fromStdString(HashTypeToString(value)));
+}
+void WriteValue(IniFile& ini, const QString& section, const QString& key, TVerifyFormat value) {
+  ini.WriteString(section, key, VerifyFormatName(value));
+}
+
+}  // namespace
+
+THashTypes DefaultHashTypes() {
+  THashTypes Types = AllHashTypes();
+  Types.Exclude(htMD2);
+  return Types;
+}
+
+TSettings::TSettings() = default;
+
+TSettings::~TSettings() = default;
+
+void TSettings::SetDefaults() {
+#define DIGESTOR_SETTING_DEFAULT(section, key, type, field, default_value) field = default_value;
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_DEFAULT)
+#undef DIGESTOR_SETTING_DEFAULT
+  MainFormLocation.ResetLocation();
+  LogViewerLocation.ResetLocation();
+}
+
+void TSettings::LoadFromStream(TStream& Stream) {
+  IniFile Ini;
+  Ini.LoadFromStream(Stream);
+#define DIGESTOR_SETTING_LOAD(section, key, type, field, default_value) \
+  ReadValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_LOAD)
+#undef DIGESTOR_SETTING_LOAD
+  // Only the newer types are chosen there; a classic or an unknown name means nothing.
+  MoreHashTypes = THashTypes::FromMask(MoreHashTypes.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
+  // A file from before relative paths chose between full paths and names alone.
+  const QString SaveLog = QStringLiteral("SaveLog");
+  if (!Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")) && Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
+    SaveLogNamesOnly = !SaveLogUseFullPath;
+
+  MainFormLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("MainForm"), QString()));
+  LogViewerLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
+}
+
+void TSettings::SaveToStream(TStream& Stream) {
+  IniFile Ini;
+#define DIGESTOR_SETTING_SAVE(section, key, type, field, default_value) \
+  WriteValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
+  DIGESTOR_SETTINGS(DIGESTOR_SETTING_SAVE)
+#undef DIGESTOR_SETTING_SAVE
+  Ini.WriteString(Location, QStringLiteral("MainForm"), MainFormLocation.SaveToText());
+  Ini.WriteString(Location, QStringLiteral("LogViewer"), LogViewerLocation.SaveToText());
+
+  Ini.SaveToStream(Stream);
+}
+
+void TSettings::LoadFromFile(const QString& Path) {
+  if (!QFileInfo::exists(Path)) return;
+  // There are no share modes to ask for here: a writer elsewhere is not kept out, but the
+  // whole file is in memory before it is parsed.
+  std::string Content;
+  try {
+    FileStream File(PathToNativeString(Path), FileStream::fmOpenRead);
+    Content = File.ReadAll();
+  } catch (const std::exception&) {
+    return;
+  }
+  MemoryStream Stream(std::move(Content));
+  LoadFromStream(Stream);
+}
+
+bool TSettings::SaveToFile(const QString& Path) {
+  try {
+    MemoryStream Content;
+    SaveToStream(Content);
+    const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
+    if (Slash > 0 && !QDir().mkpath(Path.left(Slash))) return false;
+    return ReplaceFileContent(Path, QByteArray::fromStdString(Content.Data()));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TSettings& Settings() {
+  if (!Instance()) Instance() = std::make_unique<TSettings>();
+  return *Instance();
+}
+
+void FreeSettings() { Instance().reset(); }

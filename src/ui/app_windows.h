@@ -1,0 +1,27 @@
+// The process's windows. Each is created once by the start-up sequence, in the order of
+// the members, and hidden rather than destroyed when the user closes it; the windows find
+// each other here.
+#pragma once
+
+class FormMain;
+class FormText;
+class FormLogViewer;
+class FormAbout;
+class FormCompare;
+class FormCompareFiles;
+class FormSaveLog;
+class FormSettings;
+
+struct TAppWindows {
+  FormMain* Main = nullptr;
+  FormText* Text = nullptr;
+  FormLogViewer* LogViewer = nullptr;
+  FormAbout* About = nullptr;
+  FormCompare* Compare = nullptr;
+  FormCompareFiles* CompareFiles = nullptr;
+  FormSaveLog* SaveLog = nullptr;
+  FormSettings* SettingsDialog = nullptr;
+};
+
+// Filled by the start-up sequence and emptied when it destroys the windows.
+TAppWindows& AppWindows();

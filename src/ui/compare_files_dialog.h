@@ -1,0 +1,56 @@
+// The compare-files dialog: the result of comparing two hashed files digest by digest,
+// with both paths, a match or mismatch picture and a short report of the matching and the
+// differing digests. The main window's compare modes open it.
+#pragma once
+
+#include "hash_list.h"
+#include "resource_strings.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class PictureBox;
+
+DIGESTOR_RESOURCESTRING(snummatchedhashes, "fCompareFiles", "Result: %d out of %d available hashes matched.");
+DIGESTOR_RESOURCESTRING(smatchinghashes, "fCompareFiles", "Matching:");
+DIGESTOR_RESOURCESTRING(snotmatchinghashes, "fCompareFiles", "Not matching:");
+
+void RegisterCompareFilesStrings();
+
+struct FileComparison {
+  bool Result = false;  // at least one common type compared, none differed
+  QStringList Lines;    // the report
+};
+
+// Compares every type present in both lists and builds the report: the result line, then
+// the matching types with A's digests, then the differing types with A's and B's digests,
+// every digest in the case UpperCase asks for.
+FileComparison CompareHashLists(const THashList& A, const THashList& B, bool UpperCase);
+
+class FormCompareFiles final : public QDialog {
+ public:
+  explicit FormCompareFiles(QWidget* Parent = nullptr);
+
+  // Shows the window with the comparison of FileA (the file just hashed) and FileB (the
+  // one logged before it); true when they match. Keeps no reference to the records.
+  bool CompareFiles(const THashFile& FileA, const THashFile& FileB);
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void ShowResult(bool Match);
+
+  QLabel* label_file_a_ = nullptr;
+  QLineEdit* edit_file_a_ = nullptr;
+  QLabel* label_file_b_ = nullptr;
+  QLineEdit* edit_file_b_ = nullptr;
+  PictureBox* image_good_ = nullptr;
+  PictureBox* image_bad_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QPlainTextEdit* memo_notes_ = nullptr;
+  bool placed_ = false;
+};

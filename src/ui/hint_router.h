@@ -1,0 +1,29 @@
+// Hints in the status bar beside the tooltips of picture buttons and narrow fields: the hint
+// of the control under the mouse (its status tip, which menus, tool buttons and
+// controls report as the mouse moves over them) becomes the application's hint text.
+// Every change of that text, to empty as well, is passed on; the main window shows it
+// in its status bar.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class HintRouter final : public QObject {
+ public:
+  // Installs itself as an event filter of the application.
+  HintRouter();
+  ~HintRouter() override;
+
+  // Sets the application's hint text; OnHint runs when it differs from the current one.
+  void SetHint(const QString& Hint);
+  QString Hint() const { return hint_; }
+
+  std::function<void(const QString& Hint)> OnHint;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  QString hint_;
+};

@@ -1,0 +1,99 @@
+#include "icons.h"
+
+#include <QFile>
+#include <QHash>
+#include <mutex>
+
+// The resource file lives in a static library, so nothing would pull its registration
+// into the program; it is registered on the first look-up instead. Q_INIT_RESOURCE must
+// be used outside any namespace.
+static void InitIconResources() { Q_INIT_RESOURCE(digestor); }
+
+namespace {
+
+QHash<QString, QIcon>& IconCache() {
+  static QHash<QString, QIcon> Cache;
+  return Cache;
+}
+
+}  // namespace
+
+QIcon GetIcon(const QString& Name) {
+  static std::once_flag Registered;
+  std::call_once(Registered, InitIconResources);
+  if (Name.isEmpty()) return {};
+  QHash<QString, QIcon>& Cache = IconCache();
+  auto It = Cache.constFind(Name);
+  if (It != Cache.constEnd()) return *It;
+  const QString Path = QStringLiteral(":/icons/") + Name + QStringLiteral(".svg");
+  // QIcon would accept a missing file and paint nothing; an empty icon says so honestly.
+  QIcon Icon = QFile::exists(Path) ? QIcon(Path) : QIcon();
+  Cache.insert(Name, Icon);
+  return Icon;
+}
+
+QString SmallIconName(int Index) {
+  switch (Index) {
+    case 0: return QStringLiteral("idle");
+    case 1: return QStringLiteral("busy");
+    case 12: return QStringLiteral("messages-ok");
+    case 13: return QStringLiteral("messages-warning");
+    case 14: return QStringLiteral("messages-error");
+    case 16: return QStringLiteral("copy-to-clipboard");
+    default: return {};
+  }
+}
+
+QIcon SmallIcon(int Index) { return GetIcon(SmallIconName(Index)); }
+
+QIcon AppIcon() { return GetIcon(QStringLiteral("digestor")); }
+
+QStringList IconNames() {
+  return {
+      // toolbar and menus
+      QStringLiteral("add-files"),
+      QStringLiteral("add-folder"),
+      QStringLiteral("hash-text"),
+      QStringLiteral("view-log"),
+      QStringLiteral("save-log"),
+      QStringLiteral("clear-log"),
+      QStringLiteral("skip"),
+      QStringLiteral("cancel"),
+      QStringLiteral("settings"),
+      QStringLiteral("exit"),
+      QStringLiteral("rehash"),
+      QStringLiteral("select-all"),
+      QStringLiteral("select-none"),
+      QStringLiteral("toggle-messages"),
+      QStringLiteral("copy-messages"),
+      QStringLiteral("clear-messages"),
+      QStringLiteral("export"),
+      QStringLiteral("compare-next"),
+      QStringLiteral("compare-two"),
+      QStringLiteral("help"),
+      QStringLiteral("forum"),
+      QStringLiteral("history"),
+      QStringLiteral("copyrights"),
+      QStringLiteral("about"),
+      QStringLiteral("language"),
+      // hash rows
+      QStringLiteral("copy"),
+      QStringLiteral("compare"),
+      QStringLiteral("select"),
+      // status bar
+      QStringLiteral("idle"),
+      QStringLiteral("busy"),
+      QStringLiteral("messages-ok"),
+      QStringLiteral("messages-warning"),
+      QStringLiteral("messages-error"),
+      QStringLiteral("copy-to-clipboard"),
+      // dialogs
+      QStringLiteral("match"),
+      QStringLiteral("mismatch"),
+      QStringLiteral("browse"),
+      QStringLiteral("save"),
+      QStringLiteral("cancel-button"),
+      // the program
+      QStringLiteral("digestor"),
+  };
+}

@@ -1,0 +1,76 @@
+// The log viewer: a non-modal window listing every file of the run's log with its number,
+// path, exact size, the verdict of a checksum file that listed it and one column per hash
+// type that occurred, with a toolbar to clear the log, copy the list (or the selected
+// rows) as tab-separated text, save the log, and show only the files that did not pass.
+#pragma once
+
+#include "log_model.h"
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+class FormLogViewer final : public QWidget {
+ public:
+  // ClearLog and SaveLog are the main window's commands; their buttons follow the
+  // actions' captions, icons and enabled states.
+  FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent = nullptr);
+  ~FormLogViewer() override;
+
+  void AddFile(const THashFile& HashFile);
+  // The record's digests must have been announced (wnFileHashed).
+  void UpdateFile(const THashFile& HashFile);
+  void SetVerdict(const THashFile& HashFile, CheckVerdict Verdict);
+  void ClearRows();
+  void ApplyDigestCase(bool Upper);
+
+  // All rows when none is selected, else the selected rows in list order; with the
+  // header line when the setting IncludeHeaderInExport is on.
+  QString BuildExportText() const;
+  void TB_CopyToClipboardClick();
+  // Shows only the rows whose verdict is FAILED, MISSING or UNREADABLE (the toolbar's box).
+  void SetOnlyNotPassed(bool Only);
+  bool OnlyNotPassed() const;
+
+  TLogModel& Model() { return *model_; }
+  const TLogModel& Model() const { return *model_; }
+  QTableView* ListView() const { return list_view_; }
+  // The rows as the view shows them: sorted by a clicked header, or in the log's order,
+  // and filtered to those that did not pass when the box says so.
+  QSortFilterProxyModel* SortedRows() const { return sorted_; }
+  // Sizes every column the user has not resized to its header and its longest text; the
+  // last visible column takes the rest of the width.
+  void FitColumns();
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void CreateHashColumns();
+  void ListViewKeyUp(QKeyEvent& Event);
+  // The log rows selected, in the order the view shows them.
+  std::vector<int> SelectedRows() const;
+  // Every log row in the order the view shows them.
+  std::vector<int> ShownRows() const;
+
+  TLogModel* model_ = nullptr;
+  QSortFilterProxyModel* sorted_ = nullptr;
+  QTimer* fit_timer_ = nullptr;
+  QTimer* resort_timer_ = nullptr;
+  std::vector<bool> user_sized_;
+  bool fitting_ = false;
+  QToolBar* tool_bar_ = nullptr;
+  QTableView* list_view_ = nullptr;
+  QAction* copy_to_clipboard_ = nullptr;
+  QCheckBox* only_not_passed_ = nullptr;
+  bool placed_ = false;
+  int captioned_tool_bar_width_ = 0;  // the toolbar's width with the buttons' captions
+};

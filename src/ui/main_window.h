@@ -1,0 +1,434 @@
+// The main window: receives files and folders, shows the hash rows (the ten classic types
+// and the newer ones chosen in the settings) with the digests of the current file, its
+// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it
+// owns the worker, the log of hashed files, the compare modes and the speed meter; the window shows what it reports.
+//
+// The implementation is split by concern:
+//   main_window.cpp          construction, layout, actions, menus, toolbar, settings, showing
+//                      and closing, stay-on-top, hints
+//   main_window_worker.cpp    showing the worker's notifications, speed, status bar, messages,
+//                      skip and cancel
+//   main_window_paths.cpp     adding files and folders, the file-name line, the command line
+//                      and the compare modes
+//   main_window_commands.cpp  the row buttons, selecting hash types, the export, text hashing,
+//                      the log, window and help commands
+//   main_window_verify.cpp    verifying checksum files: queueing the listed files, their
+//                      verdicts in the messages and the log viewer, the result
+#pragma once
+
+#include "hash_controller.h"
+#include "hash_list.h"
+#include "hash_types.h"
+#include "hash_worker.h"
+#include "message_list.h"
+#include "resource_strings.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class HintRouter;
+class PathAdder;
+class TProgressBar;
+class StatusPanels;
+class FormVerifyResult;
+class TVerifyRun;
+struct VerifyFileResult;
+
+DIGESTOR_RESOURCESTRING(sstatusworking, "fMain", "Working...");
+DIGESTOR_RESOURCESTRING(sstatusfinished, "fMain", "Finished");
+DIGESTOR_RESOURCESTRING(sstatuserror, "fMain", "Error");
+DIGESTOR_RESOURCESTRING(sstatuscancelled, "fMain", "Cancelled");
+DIGESTOR_RESOURCESTRING(sstatusmessagescleared, "fMain", "Messages cleared");
+DIGESTOR_RESOURCESTRING(sstatuslogcleared, "fMain", "Log cleared");
+DIGESTOR_RESOURCESTRING(stexthashed, "fMain", "Text hashed");
+DIGESTOR_RESOURCESTRING(slogfilesaved, "fMain", "Log file saved");
+DIGESTOR_RESOURCESTRING(shashcoppied, "fMain", "copied");
+DIGESTOR_RESOURCESTRING(serroroccurred, "fMain", "An error has occurred.");
+DIGESTOR_RESOURCESTRING(sfilecancelled, "fMain", "File cancelled");
+DIGESTOR_RESOURCESTRING(sfilenotfound, "fMain", "File not found");
+DIGESTOR_RESOURCESTRING(shashesoffilesdontmatch, "fMain", "Hashes of files do not match");
+DIGESTOR_RESOURCESTRING(sfailedtosavelog, "fMain", "Failed to save the log:");
+DIGESTOR_RESOURCESTRING(stimeleft, "fMain", "%s left");
+
+void RegisterMainStrings();
+
+// The time left, rounded up to whole seconds: "6 s", "2 min 05 s", "1 h 07 min".
+QString FormatTimeLeft(double Seconds);
+// The seconds left for a file of Size bytes that is Percent done after Elapsed seconds, at
+// the speed measured over those seconds; negative when there is nothing to tell yet
+// (under a second, nothing done, or the size unknown).
+double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
+
+// The five controls of one hash row, in order.
+struct THashRow {
+  QLineEdit* Edit = nullptr;  // digest field
+  QCheckBox* CheckBox = nullptr;
+  QToolButton* Copy = nullptr;
+  QToolButton* Compare = nullptr;
+  QToolButton* Select = nullptr;
+  // Shows or hides the five together.
+  void SetVisible(bool Visible) const;
+};
+
+// The status-bar panels by role.
+enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
+
+class FormMain final : public QMainWindow, private HashControllerListener {
+ public:
+  explicit FormMain(TFileQueue& Queue);
+  ~FormMain() override;
+
+  // --- settings and hash rows -----------------------------------------------------
+  // Stay on top, toolbar captions and the rows of the chosen newer types; unless Initial,
+  // the digest case of both windows.
+  void ApplySettings(bool Initial);
+  THashTypes GetSelectedHashTypes() const;
+  // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
+  void SetSelectedHashTypes(THashTypes Types);
+  // The types whose rows the window shows: the ten and the chosen newer ones.
+  THashTypes RowTypes() const { return row_types_; }
+  void UpdateWorkerHashTypes();
+  void ShowDigests(const THashList& Hashes);
+  void ShowProperties(const TFileProperties& Properties);
+  // Empties the file name, the file information and every digest field.
+  void ClearFileInfo();
+  void ApplyDigestCase(bool UpperCase);
+  // Every checked row with a digest, as displayed.
+  void FillHashList(THashList& Hashes) const;
+  const THashRow& HashRow(THashType HashType) const { return hash_rows_[HashType]; }
+  const TFileProperties& CurrentProperties() const { return current_properties_; }
+
+  // --- adding paths and compare modes ---------------------------------------------
+  // A file is queued; a folder is searched and its files queued in time slices; anything
+  // else gives the warning "File not found" with the path.
+  void AddPath(const QString& Path);
+  // The compare modes from the keyboard, then every argument as a path, then the counts.
+  void ProcessCommandLine(const QStringList& Arguments);
+  // "--verify FILE" (or "--verify=FILE") verifies FILE; every other argument is a path.
+  // The arguments AfterShow hands to ProcessCommandLine.
+  void SetCommandLine(const QStringList& Arguments) { command_line_ = Arguments; }
+  // Files and folders dropped on the window; Modifiers are those of the drop.
+  void FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
+  void CheckCompareKeys();
+  void HideBanners();
+  void CheckCompareModes(const THashFile& Record);
+  TCompareModes& CompareModes() { return controller_->CompareModes(); }
+  // Folders are still being searched for files to queue.
+  bool AddingPaths() const;
+  // Queues everything still waiting in the folder search at once.
+  void FlushAddedPaths();
+
+  // --- verifying checksum files --------------------------------------------------
+  // Reads the checksum file on a thread of its own, then queues every file it lists with
+  // the types its lines need; a file the reader refuses gives its message instead.
+  void VerifyChecksumFile(const QString& Path);
+  // Checks the CRC-32 in the names of Files ("name [ABCD1234].mkv") as a checksum file
+  // listing them would be checked.
+  void CheckCrcInFileNames(const QStringList& Files);
+  // A check is reading its list or queueing its files.
+  bool VerifyPreparing() const;
+  // A check lists at most this many files that did not pass in the messages (the log
+  // viewer has every one): beyond it the list view's layout of its lines stalls the window.
+  int VerifyMessageLimit = 100000;
+  // Checksum files whose files are still being verified.
+  int VerifyingCount() const { return static_cast<int>(verify_runs_.size()); }
+  FormVerifyResult* VerifyResult() const { return verify_result_; }
+
+  // --- the worker, progress, status bar and messages ------------------------------
+  THashController& Controller() const { return *controller_; }
+  HashFileList& FileLog() { return controller_->FileLog(); }
+  TDigestorThread* Worker() const { return controller_->Worker(); }
+  TFileQueue& Queue() const { return queue_; }
+  // Shows one notification the controller has applied (Record: see HashControllerListener).
+  void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) override;
+  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
+  // Handles every notification received so far, at once.
+  void HandleWaitingNotifications() { controller_->HandleWaitingNotifications(); }
+  void SetStatusText(const QString& Text);
+  QString StatusText() const;
+  void ShowProgress(int Percent);
+  void ShowSpeed(std::int64_t BytesPerSecond);
+  void UpdateCounts();
+  void AddMessage(MessageKind Kind, const QString& Text);
+  void AddMessageLine(const QString& Text);
+  void ShowMessagesPanel(bool Show, bool Force);
+  void ClearMessages();
+  // New files, folders, text or a checksum file while nothing is being worked on: the
+  // messages and results of the work before (a compare's "Hashes of files do not match",
+  // a check's verdicts and its result window) no longer apply and are cleared.
+  void BeginNewWork();
+  void ResetSpeedMeter();
+  void TimerSpeedTimer();
+  // Once a second while a file has been hashed for a second or more: the status text says
+  // how long the file still takes ("Working...  6 s left"); a shorter file shows nothing.
+  void ShowTimeLeft();
+  const MessageList& Messages() const;
+  // The client height without the messages panel.
+  int CompactHeight() const;
+  // The height of the window's client area (below the menu bar).
+  int ClientHeight() const;
+  bool MessagesPanelVisible() const;
+  StatusPanels* StatusBar() const { return status_bar_; }
+  TProgressBar* ProgressBar() const { return progress_bar_; }
+  // The enable rules of Skip, Cancel and Clear Log, run whenever the application is idle.
+  void UpdateActions();
+
+  // --- commands -------------------------------------------------------------------
+  // Hashes Data with the checked types and shows the digests; nothing goes into the log.
+  void HashText(const QByteArray& Data);
+  // The log's records, oldest first, for the verification writer.
+  bool NextLogRecord(const THashFile*& Record);
+  // The file information and digests as the export puts them on the clipboard.
+  QString BuildExportText() const;
+
+  QAction* ActionAddFiles() const { return actions_.AddFiles; }
+  QAction* ActionAddFolder() const { return actions_.AddFolder; }
+  QAction* ActionVerifyChecksumFile() const { return actions_.VerifyChecksumFile; }
+  QAction* ActionCheckCrcInFileNames() const { return actions_.CheckCrcInFileNames; }
+  QAction* ActionTextHash() const { return actions_.TextHash; }
+  QAction* ActionSettings() const { return actions_.Settings; }
+  QAction* ActionExit() const { return actions_.Exit; }
+  QAction* ActionRehashFile() const { return actions_.RehashFile; }
+  QAction* ActionViewLog() const { return actions_.ViewLog; }
+  QAction* ActionSaveLog() const { return actions_.SaveLog; }
+  QAction* ActionClearLog() const { return actions_.ClearLog; }
+  QAction* ActionToggleMessages() const { return actions_.ToggleMessages; }
+  QAction* ActionCopyMessages() const { return actions_.CopyMessages; }
+  QAction* ActionClearMessages() const { return actions_.ClearMessages; }
+  QAction* ActionSkip() const { return actions_.Skip; }
+  QAction* ActionCancel() const { return actions_.Cancel; }
+  QAction* ActionSelectAll() const { return actions_.SelectAll; }
+  QAction* ActionSelectNone() const { return actions_.SelectNone; }
+  QAction* ActionCompareToNextFile() const { return actions_.CompareToNextFile; }
+  QAction* ActionCompareNextTwoFiles() const { return actions_.CompareNextTwoFiles; }
+  QAction* ActionExportToClipboard() const { return actions_.ExportToClipboard; }
+  QAction* ActionHelp() const { return actions_.Help; }
+  QAction* ActionForum() const { return actions_.Forum; }
+  QAction* ActionHistory() const { return actions_.History; }
+  QAction* ActionCopyrights() const { return actions_.Copyrights; }
+  QAction* ActionAbout() const { return actions_.About; }
+  QMenu* LanguageMenu() const { return language_menu_; }
+
+  // Makes every window of the application other than this one follow this window's
+  // stay-on-top state when it becomes the active window.
+  void PropagateStayOnTop(QWidget* Window);
+
+ protected:
+  bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+ private:
+  struct TActions {
+    QAction* AddFiles = nullptr;
+    QAction* AddFolder = nullptr;
+    QAction* VerifyChecksumFile = nullptr;
+    QAction* CheckCrcInFileNames = nullptr;
+    QAction* TextHash = nullptr;
+    QAction* Settings = nullptr;
+    QAction* Exit = nullptr;
+    QAction* RehashFile = nullptr;
+    QAction* ViewLog = nullptr;
+    QAction* SaveLog = nullptr;
+    QAction* ClearLog = nullptr;
+    QAction* ToggleMessages = nullptr;
+    QAction* CopyMessages = nullptr;
+    QAction* ClearMessages = nullptr;
+    QAction* Skip = nullptr;
+    QAction* Cancel = nullptr;
+    QAction* SelectAll = nullptr;
+    QAction* SelectNone = nullptr;
+    QAction* CompareToNextFile = nullptr;
+    QAction* CompareNextTwoFiles = nullptr;
+    QAction* ExportToClipboard = nullptr;
+    QAction* Help = nullptr;
+    QAction* Forum = nullptr;
+    QAction* History = nullptr;
+    QAction* Copyrights = nullptr;
+    QAction* About = nullptr;
+  };
+
+  // main_window.cpp: construction
+  void FormCreate();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void SetSaveLogButtonHint();
+  void CreateClientArea();
+  QWidget* CreateFileBand();
+  QGroupBox* CreateFileInfo();
+  QWidget* CreateHashRows();
+  void BuildHashRows();
+  void BindActions();
+  void FormShow();
+  void AfterShow();
+  void FormCloseQuery();
+  void SetClientHeight(int Height);
+  void CenterOnScreen();
+  void BuildLanguageMenu();
+  // The window is never narrower than its designed width, its controls, or the toolbar
+  // with every button (captions on or off): no command hides behind an overflow button.
+  void UpdateMinimumWidth();
+  // The width that shows SHA-512's whole digest, within the screen.
+  int DefaultWidth() const;
+  // WindowHeight, or the height of the screen's available area (the frame included) when
+  // that is less.
+  int FitToScreenHeight(int WindowHeight) const;
+  // Moves the window (shrinks it if need be) so that it lies wholly on its screen.
+  void KeepOnScreen();
+  // A second copy sharing the settings opens offset from the first, not on top of it.
+  void OffsetFromOtherInstances();
+  void SetStaysOnTop(QWidget* Window, bool OnTop);
+  void HandleHashTypeChange();
+  // Shows the rows of Types (the ten always) and hides the others; a row that appears is
+  // checked, one that goes is unchecked. The window's height follows the rows.
+  void SetRowTypes(THashTypes Types);
+
+  // main_window_worker.cpp
+  void StatusBarClick();
+  void StatusBarMouseMove(int X, int Y);
+  void UpdateStatusIcons();
+  void ActionSkipExecute();
+  void ActionCancelExecute();
+  void ActionToggleMessagesExecute();
+  void ActionCopyMessagesExecute();
+  void ActionClearMessagesExecute();
+  // While notifications are handled in a slice, the text fields only take their last text
+  // at the end of the slice: a slice may show many small files one after the other.
+  void NotificationsStarting() override { batching_fields_ = true; }
+  void NotificationsHandled() override;
+  void SetFieldText(QLineEdit* Edit, const QString& Text);
+  void FlushFieldTexts();
+
+  // main_window_paths.cpp
+  void ActionAddFilesExecute();
+  void ActionAddFolderExecute();
+  void ActionRehashFileExecute();
+  void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
+  void SyncCompareActions();
+  void EditFileKeyPress(int Key);
+  // The file information and digests shown no longer belong to the name in the file line.
+  void ForgetShownFile();
+  // The file line shows Path readable; Rehash hashes the carried name while it is shown.
+  void ShowFileName(const QString& Path);
+  QString FileLinePath() const;
+
+  // main_window_verify.cpp
+  void ActionVerifyChecksumFileExecute();
+  // The record was one of a check's listed files: its verdict in the messages and the log viewer.
+  void ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const VerifyFileResult& Result);
+  // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
+  // is left in the queue for them): the closing line and the result picture.
+  void EndVerifyRuns(bool Abandon);
+  // A failure of a listed file is told by its verdict line, not as a general error.
+  bool IsListedFile(const THashFile* Record) const;
+  void ActionCheckCrcInFileNamesExecute();
+  // A run joins the checks, and the slices start that read and queue it.
+  void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
+  // One slice: the checks whose lists are read are announced, and their files queued
+  // for a few milliseconds; the timer stops when no check is reading or queueing.
+  void VerifySlice();
+  // Cancel: a list still being read is abandoned, and no check queues more files.
+  void CancelVerifyRuns();
+  // The verdict lines gathered go into the messages at once; at most every 100 ms unless Now.
+  void FlushVerifyMessages();
+  void FlushVerifyMessages(bool Now);
+
+  // main_window_commands.cpp
+  void HandleHashCopyClick(QObject* Sender);
+  void HandleHashCompareClick(QObject* Sender);
+  void HandleHashSelectClick(QObject* Sender);
+  void ActionSelectAllExecute();
+  void ActionSelectNoneExecute();
+  void ActionExportToClipboardExecute();
+  void ActionTextHashExecute();
+  void ActionViewLogExecute();
+  void ActionSaveLogExecute();
+  void ActionClearLogExecute();
+  void ActionSettingsExecute();
+  void ActionAboutExecute();
+  void ActionHelpExecute();
+  void ActionForumExecute();
+  void ActionHistoryExecute();
+  void ActionCopyrightsExecute();
+  // The manual beside the program or in the documentation folder, at Section.
+  void OpenManual(const QString& Section);
+  // A file of the program folder, with the desktop's viewer or the program's own.
+  void OpenProgramFile(const QString& Name);
+  // Shows a secondary window without making it modal, or brings it to the front.
+  static void ShowWindow(QWidget* Window);
+
+  TFileQueue& queue_;
+  std::unique_ptr<THashController> controller_;
+  bool batching_fields_ = false;
+  std::vector<std::pair<QLineEdit*, QString>> field_texts_;
+  TFileProperties current_properties_;
+  std::array<THashRow, HashTypeCount> hash_rows_;
+  THashTypes row_types_ = AllHashTypes();
+  int save_log_position_ = 0;
+  QStringList command_line_;
+  bool shown_once_ = false;
+  bool applying_selection_ = false;
+
+  TActions actions_;
+  std::unique_ptr<HintRouter> hint_router_;
+  std::unique_ptr<PathAdder> path_adder_;
+  std::vector<std::unique_ptr<TVerifyRun>> verify_runs_;
+  FormVerifyResult* verify_result_ = nullptr;
+  QTimer* verify_timer_ = nullptr;            // the slices of VerifySlice
+  std::vector<MessageLine> verify_messages_;  // verdict lines not yet in the messages
+  QString worker_error_;                      // the error of the record being worked on
+  bool idle_seen_ = false;                    // in this slice of notifications
+  QString shown_path_;                        // the carried name of the file in the file line
+  QMenu* language_menu_ = nullptr;
+  QMenu* popup_menu_messages_ = nullptr;
+  QMenu* popup_menu_hash_types_ = nullptr;
+  QToolBar* tool_bar_ = nullptr;
+  QWidget* client_ = nullptr;
+  QStackedWidget* file_band_ = nullptr;
+  QLabel* panel_drag_and_drop_ = nullptr;
+  QLabel* panel_hold_control_ = nullptr;
+  QLineEdit* edit_file_ = nullptr;
+  QToolButton* rehash_ = nullptr;
+  QGroupBox* group_box_file_info_ = nullptr;
+  QWidget* hash_rows_panel_ = nullptr;
+  QScrollArea* body_scroll_ = nullptr;
+  QLabel* label_file_size_ = nullptr;
+  QLabel* label_attributes_ = nullptr;
+  QLabel* label_file_time_created_ = nullptr;
+  QLabel* label_file_time_modified_ = nullptr;
+  QLineEdit* edit_file_size_ = nullptr;
+  QLineEdit* edit_attributes_ = nullptr;
+  QLineEdit* edit_file_time_created_ = nullptr;
+  QLineEdit* edit_file_time_modified_ = nullptr;
+  TProgressBar* progress_bar_ = nullptr;
+  QWidget* panel_messages_ = nullptr;
+  QListView* list_box_messages_ = nullptr;
+  MessageListModel* messages_ = nullptr;
+  StatusPanels* status_bar_ = nullptr;
+  QTimer* timer_speed_ = nullptr;
+  QElapsedTimer file_timer_;  // since the current file started; invalid between files
+  int file_percent_ = 0;
+  bool time_left_shown_ = false;  // the status text holds the time left
+};

@@ -1,0 +1,204 @@
+// Every way in which paths reach the file queue from the main window (drops, the two
+// choosers, the file-name line, Rehash and the command line), and the compare modes.
+#include "main_window.h"
+
+#include "app_windows.h"
+#include "chooser_texts.h"
+#include "compare_files_dialog.h"
+#include "desktop.h"
+#include "dialog_hooks.h"
+#include "path_adder.h"
+#include "path_codec.h"
+#include "qt_folder_search.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QUrl>
+
+namespace {
+
+// The key state of the event being handled, or the keyboard's own when that says nothing
+// (at start-up no input event has been seen yet).
+bool ShiftHeld() { return IsShiftDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+bool CtrlHeld() { return IsCtrlDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
+
+QStringList LocalPaths(const QMimeData* Data) {
+  QStringList Paths;
+  if (!Data) return Paths;
+  for (const QUrl& Url : Data->urls())
+    if (const QString Path = PathFromFileUrl(Url); !Path.isEmpty()) Paths << Path;
+  return Paths;
+}
+
+}  // namespace
+
+void FormMain::AddPath(const QString& Path) {
+  HideBanners();
+  switch (GetPathKind(PathToNativeString(Path))) {
+    case PathKind::pkFolder: path_adder_->AddFolder(Path); break;
+    case PathKind::pkMissing:
+      AddMessage(mkWarning, ResStr(sfilenotfound));
+      AddMessageLine(PathForDisplay(Path));
+      break;
+    default:
+      // A file, or something else named directly: the worker says why it cannot read it.
+      path_adder_->AddFile(Path);
+      break;
+  }
+}
+
+bool FormMain::AddingPaths() const { return path_adder_ && path_adder_->Busy(); }
+
+void FormMain::FlushAddedPaths() {
+  if (path_adder_) path_adder_->Flush();
+  UpdateCounts();
+}
+
+void FormMain::HideBanners() {
+  // The file-name line takes the banners' place; the band keeps its height, so the
+  // compact height of the window does not change.
+  if (file_band_->currentIndex() == 0) file_band_->setCurrentIndex(1);
+}
+
+void FormMain::ProcessCommandLine(const QStringList& Arguments) {
+  if (!Arguments.isEmpty()) BeginNewWork();
+  CheckCompareKeys();
+  // The desktop's "Verify with Digestor" runs "digestor --verify FILE...": every argument
+  // after "--verify" is a checksum file; without one the chooser asks for it.
+  const QString Verify = QStringLiteral("--verify");
+  bool Verifying = false, VerifyAsked = false, VerifyGiven = false;
+  for (const QString& Argument : Arguments) {
+    if (Argument == Verify) {
+      Verifying = VerifyAsked = true;
+    } else if (Argument.startsWith(Verify + QLatin1Char('='))) {
+      VerifyAsked = true;
+      if (Argument.size() > Verify.size() + 1) {
+        VerifyChecksumFile(Argument.mid(Verify.size() + 1));
+        VerifyGiven = true;
+      }
+    } else if (Verifying) {
+      VerifyChecksumFile(Argument);
+      VerifyGiven = true;
+    } else {
+      AddPath(Argument);
+    }
+  }
+  if (VerifyAsked && !VerifyGiven) ActionVerifyChecksumFileExecute();
+  UpdateCounts();
+}
+
+void FormMain::FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
+  CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
+                   CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
+  if (!FileNames.isEmpty()) BeginNewWork();
+  for (const QString& Name : FileNames) AddPath(Name);
+  UpdateCounts();
+}
+
+void FormMain::dragEnterEvent(QDragEnterEvent* Event) {
+  if (!LocalPaths(Event->mimeData()).isEmpty()) Event->acceptProposedAction();
+}
+
+void FormMain::dropEvent(QDropEvent* Event) {
+  const QStringList Paths = LocalPaths(Event->mimeData());
+  if (Paths.isEmpty()) return;
+  Event->acceptProposedAction();
+  FormDropFiles(Paths, Event->modifiers());
+}
+
+void FormMain::ActionAddFilesExecute() {
+  FileChooserRequest Request;
+  Request.Kind = FileChooserRequest::fcOpenFiles;
+  Request.Title = ResStr(schooseraddfiles);
+  Request.Filter = AddFilesFilter();
+  const QStringList Files = ChooseFiles(this, Request);
+  if (Files.isEmpty()) return;
+  BeginNewWork();
+  CheckCompareKeys();
+  for (const QString& File : Files) AddPath(File);
+  UpdateCounts();
+}
+
+void FormMain::ActionAddFolderExecute() {
+  FileChooserRequest Request;
+  Request.Kind = FileChooserRequest::fcOpenFolders;
+  Request.Title = ResStr(schooseraddfolders);
+  const QStringList Folders = ChooseFiles(this, Request);
+  if (Folders.isEmpty()) return;
+  BeginNewWork();
+  for (const QString& Folder : Folders) AddPath(Folder);
+  UpdateCounts();
+}
+
+void FormMain::ShowFileName(const QString& Path) {
+  shown_path_ = Path;
+  SetFieldText(edit_file_, PathForDisplay(Path));
+}
+
+QString FormMain::FileLinePath() const {
+  // Once the user types over the shown name, the line holds the name to use.
+  const QString Text = edit_file_->text();
+  return !shown_path_.isEmpty() && Text == PathForDisplay(shown_path_) ? shown_path_ : Text;
+}
+
+void FormMain::ActionRehashFileExecute() {
+  const QString Path = FileLinePath();
+  if (Path.trimmed().isEmpty()) {
+    ActionAddFilesExecute();
+    return;
+  }
+  BeginNewWork();
+  CheckCompareKeys();
+  if (GetPathKind(PathToNativeString(Path)) == PathKind::pkMissing) ForgetShownFile();
+  AddPath(Path);
+  UpdateCounts();
+}
+
+void FormMain::ForgetShownFile() {
+  current_properties_ = TFileProperties();
+  for (QLineEdit* Edit : {edit_file_size_, edit_attributes_, edit_file_time_created_, edit_file_time_modified_})
+    SetFieldText(Edit, QString());
+  ForEachHashType([&](THashType T) { SetFieldText(hash_rows_[T].Edit, QString()); });
+}
+
+void FormMain::EditFileKeyPress(int Key) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    actions_.RehashFile->trigger();
+  } else if (Key == Qt::Key_Escape) {
+    UpdateActions();
+    actions_.Skip->trigger();  // does nothing while the worker is idle
+  }
+}
+
+// --- compare modes ------------------------------------------------------------------
+
+void FormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
+
+void FormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { CompareModes().CheckKeys(ShiftDown, CtrlDown); }
+
+void FormMain::SyncCompareActions() {
+  const QSignalBlocker BlockNext(actions_.CompareToNextFile);
+  const QSignalBlocker BlockTwo(actions_.CompareNextTwoFiles);
+  actions_.CompareToNextFile->setChecked(CompareModes().CompareToNext());
+  actions_.CompareNextTwoFiles->setChecked(CompareModes().CompareNextTwo());
+}
+
+void FormMain::CheckCompareModes(const THashFile& Record) {
+  const TCompareModes::TResult Result =
+      controller_->CheckCompareModes(Record, [](const THashFile& FileA, const THashFile& FileB) {
+        FormCompareFiles* Dialog = AppWindows().CompareFiles;
+        return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
+      });
+  if (Result.Compared && !Result.Matched) {
+    AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
+    AddMessageLine(PathForDisplay(PathFromNative(Record.FilePath)));
+    AddMessageLine(PathForDisplay(PathFromNative(Result.Previous->FilePath)));
+  }
+}

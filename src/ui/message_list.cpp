@@ -1,0 +1,116 @@
+#include "message_list.h"
+
+#include <QPainter>
+#include <algorithm>
+
+void MessageList::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
+  if (Kind >= mkInfo && Kind <= mkError) ++counts_[static_cast<size_t>(Kind)];
+  lines_.push_back({TimeStamp(At) + Text, Kind});
+  UpdateState();
+}
+
+void MessageList::AddMessageLine(const QString& Text) { lines_.push_back({Text, mkPlain}); }
+
+void MessageList::Clear() {
+  lines_.clear();
+  counts_ = {};
+  UpdateState();
+}
+
+int MessageList::MessageCount(MessageKind Kind) const {
+  return Kind >= mkInfo && Kind <= mkError ? counts_[static_cast<size_t>(Kind)] : 0;
+}
+
+void MessageList::UpdateState() {
+  state_ = counts_[mkError] > 0 ? 3 : counts_[mkWarning] > 0 ? 2 : counts_[mkInfo] > 0 ? 1 : 0;
+}
+
+QString MessageList::CopyText() const {
+  QString Text;
+  for (const MessageLine& L : lines_) Text += L.Text + QStringLiteral("\r\n");
+  return Text;
+}
+
+QString MessageList::TimeStamp(const QTime& At) {
+  return QLatin1Char('[') + At.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ");
+}
+
+QColor MessageList::Background(MessageKind Kind, const QColor& Normal) {
+  switch (Kind) {
+    case mkWarning: return QColor(255, 223, 102);
+    case mkError: return QColor(255, 154, 154);
+    default: return Normal;
+  }
+}
+
+// --- MessageListModel --------------------------------------------------------------
+
+void MessageListModel::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
+  const int Row = messages_.Count();
+  beginInsertRows(QModelIndex(), Row, Row);
+  messages_.AddMessage(Kind, Text, At);
+  endInsertRows();
+}
+
+void MessageListModel::AddMessages(const std::vector<MessageLine>& Lines, const QTime& At) {
+  if (Lines.empty()) return;
+  const int Row = messages_.Count();
+  beginInsertRows(QModelIndex(), Row, Row + static_cast<int>(Lines.size()) - 1);
+  for (const MessageLine& L : Lines) {
+    if (L.Kind == mkPlain)
+      messages_.AddMessageLine(L.Text);
+    else
+      messages_.AddMessage(L.Kind, L.Text, At);
+  }
+  endInsertRows();
+}
+
+void MessageListModel::AddMessageLine(const QString& Text) {
+  const int Row = messages_.Count();
+  beginInsertRows(QModelIndex(), Row, Row);
+  messages_.AddMessageLine(Text);
+  endInsertRows();
+}
+
+void MessageListModel::Clear() {
+  beginResetModel();
+  messages_.Clear();
+  endResetModel();
+}
+
+int MessageListModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : messages_.Count(); }
+
+QVariant MessageListModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid() || Index.row() >= messages_.Count()) return {};
+  const MessageLine& L = messages_.Line(Index.row());
+  switch (Role) {
+    case Qt::DisplayRole: return L.Text;
+    case MessageKindRole: return static_cast<int>(L.Kind);
+    default: return {};
+  }
+}
+
+// --- MessageItemDelegate -----------------------------------------------------------
+
+void MessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  const auto Kind = static_cast<MessageKind>(Index.data(MessageKindRole).toInt());
+  const QPalette& Pal = Option.palette;
+  Painter->save();
+  const QColor Back = MessageList::Background(Kind, Pal.color(QPalette::Base));
+  Painter->fillRect(Option.rect, Back);
+  Painter->setFont(Option.font);
+  // The palette's text on its own base; on the light yellow and red of warnings and errors
+  // black, which a dark palette's light text would not be readable on.
+  Painter->setPen(Back == Pal.color(QPalette::Base) ? Pal.color(QPalette::Text) : QColor(Qt::black));
+  // The line starts at the item's left edge, a few pixels in from the list's edge.
+  const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
+  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    Index.data(Qt::DisplayRole).toString());
+  Painter->restore();
+}
+
+QSize MessageItemDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
+  Size.setHeight(std::max(Size.height(), QFontMetrics(Option.font).height() + 2));
+  return Size;
+}

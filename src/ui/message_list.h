@@ -1,0 +1,84 @@
+// The messages list of the main window: time-stamped messages of three counted kinds
+// (information, warning, error), each optionally followed by plain lines that continue
+// it (a path, an error text), the counters of the kinds and the state they add up to.
+// MessageList is the logic; MessageListModel shows it in a list view and
+// MessageItemDelegate draws each line on the background of its kind.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QTime>
+#include <array>
+#include <vector>
+
+enum MessageKind : int { mkPlain = 0, mkInfo = 1, mkWarning = 2, mkError = 3 };
+
+struct MessageLine {
+  QString Text;
+  MessageKind Kind = mkPlain;
+};
+
+class MessageList {
+ public:
+  // Appends "[HH:MM:SS] " + Text (24-hour clock) with Kind; kinds 1 to 3 are counted.
+  void AddMessage(MessageKind Kind, const QString& Text, const QTime& At);
+  // Appends Text unchanged as a plain line.
+  void AddMessageLine(const QString& Text);
+  void Clear();
+
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const MessageLine& Line(int Index) const { return lines_[static_cast<size_t>(Index)]; }
+  // The counter of mkInfo, mkWarning or mkError; 0 for mkPlain.
+  int MessageCount(MessageKind Kind) const;
+  // 3 with an error, else 2 with a warning, else 1 with an information message, else 0.
+  int MessageState() const { return state_; }
+  // Every line in order, each followed by CR LF.
+  QString CopyText() const;
+
+  static QString TimeStamp(const QTime& At);
+  // The background a line of Kind is drawn on; Normal for plain and information lines.
+  static QColor Background(MessageKind Kind, const QColor& Normal);
+
+ private:
+  void UpdateState();
+
+  std::vector<MessageLine> lines_;
+  std::array<int, 4> counts_{};
+  int state_ = 0;
+};
+
+// Role of a line's kind in MessageListModel (an int, MessageKind).
+inline constexpr int MessageKindRole = Qt::UserRole + 1;
+
+class MessageListModel final : public QAbstractListModel {
+ public:
+  explicit MessageListModel(QObject* Parent = nullptr) : QAbstractListModel(Parent) {}
+
+  void AddMessage(MessageKind Kind, const QString& Text, const QTime& At);
+  // Appends every message of Lines (kinds and texts) stamped At, as one insertion: the
+  // view lays itself out once for thousands of verdict lines.
+  void AddMessages(const std::vector<MessageLine>& Lines, const QTime& At);
+  void AddMessageLine(const QString& Text);
+  void Clear();
+  const MessageList& Messages() const { return messages_; }
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+
+ private:
+  MessageList messages_;
+};
+
+// Fills the item rectangle with the background of the line's kind and writes the text at
+// its top-left corner, in the palette's text colour on the plain background and in black
+// on the light warning and error colours; a selected line looks like any other.
+class MessageItemDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  // Room for the font's whole height and a pixel above and below, so that the next line's
+  // background does not cover the descenders ("_", "g") of this one.
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+};

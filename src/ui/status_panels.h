@@ -1,0 +1,66 @@
+// The main window's status bar: six owner-drawn panels from left to right, the activity
+// icon, the messages icon, the counts, the speed, the progress and the status text. The
+// first two show a small icon centred in the panel; the others show text, the last one
+// left-aligned over the rest of the bar. Hit-testing follows the panels' widths, so a
+// point right of the last panel's 50 pixels hits no panel although its text runs on.
+#pragma once
+
+#include "panel_geometry.h"
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QSizeGrip;
+
+class StatusPanels final : public QWidget {
+ public:
+  static constexpr int PanelCount = 6;
+  static constexpr int IconSize = 16;
+
+  explicit StatusPanels(QWidget* Parent = nullptr);
+
+  // Panels 2 to 5.
+  void SetPanelText(int Panel, const QString& Text);
+  QString PanelText(int Panel) const;
+  // Panels 0 and 1: the small-icon number drawn (SmallIcon).
+  void SetPanelIcon(int Panel, int SmallIconIndex);
+  int PanelIcon(int Panel) const;
+
+  // 30, 30, 70, 100, 50, 50.
+  std::vector<int> PanelWidths() const;
+  StatusPanelLayout Layout() const;
+  // Where a panel is drawn; the last one reaches to the size grip.
+  QRect PanelRect(int Panel) const;
+  // Top-left corner of the icon of panel 0 or 1, centred with CenterRect.
+  QPoint IconPosition(int Panel) const;
+
+  // Called on a click (StatusBarClick) and on every mouse move over the bar with the
+  // point in the bar's coordinates (StatusBarMouseMove); leaving the bar reports -1, -1.
+  std::function<void()> OnClick;
+  std::function<void(int X, int Y)> OnMouseMove;
+  // Called after a panel's text changed (observers such as tests follow the bar here).
+  std::function<void(int Panel, const QString& Text)> OnPanelTextChanged;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  int BarHeight() const;
+
+  std::array<QString, PanelCount> texts_;
+  std::array<int, 2> icons_{0, 12};
+  QSizeGrip* grip_ = nullptr;
+  bool pressed_ = false;
+};

@@ -1,0 +1,56 @@
+// The hash-text window: typed or pasted text becomes bytes in the chosen encoding and is
+// hashed by the main window with its checked hash types. Created once and reused, so the
+// text survives closing and reopening.
+#pragma once
+
+#include "typed_text.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class FormText : public QWidget {
+ public:
+  // HashText is the main window's HashText: it hashes the bytes and shows the digests.
+  explicit FormText(std::function<void(const QByteArray&)> HashText, QWidget* Parent = nullptr);
+
+  // teUnicode when "Unicode" is checked, else teANSI when "ANSI" is, else teUTF8.
+  TextEncoding SelectedEncoding() const;
+  // Encodes the text box (lines joined by the chosen line break, none after the last) and
+  // has the main window hash the bytes; with ANSI the box then shows the characters that
+  // were hashed.
+  void HashEnteredText();
+  // The text box's content as it is hashed: lines separated by LF, or by CR LF when that
+  // choice is checked.
+  QString EnteredText() const;
+  bool UsesCRLF() const;
+  // Sets every caption from the translation point (also after a language change).
+  void TranslateWindow();
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  // CTRL+Enter: true when the key was taken.
+  bool FormKeyDown(QKeyEvent* Event);
+  void HandleEncodingChange(bool Checked);
+  void SetEnteredText(const QString& Text);
+
+  std::function<void(const QByteArray&)> hash_text_;
+  bool shown_before_ = false;
+  QPushButton* BitBtnHash = nullptr;
+  QGroupBox* GroupBoxEncoding = nullptr;
+  QRadioButton* RB_EncodingUTF8 = nullptr;
+  QRadioButton* RB_EncodingUnicode = nullptr;
+  QRadioButton* RB_EncodingANSI = nullptr;
+  QCheckBox* CB_LineBreakCRLF = nullptr;
+  QPlainTextEdit* MemoText = nullptr;
+};

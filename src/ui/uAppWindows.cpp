@@ -1,6 +1,0 @@
-#include "uAppWindows.h"
-
-TAppWindows& AppWindows() {
-  static TAppWindows Windows;
-  return Windows;
-}

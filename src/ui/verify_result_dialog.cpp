@@ -1,0 +1,99 @@
+#include "verify_result_dialog.h"
+
+#include "center_window.h"
+#include "compare_dialog.h"
+#include "icons.h"
+#include "path_codec.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+void RegisterVerifyResultStrings() {
+  RegisterResourceStrings({&sverifyresultcaption, &sverifyresultpassed, &sverifyresultnotpassed,
+                           &sverifyresultshowfailed, &sverifyresultclose});
+}
+
+namespace {
+const bool StringsRegistered = (RegisterVerifyResultStrings(), true);
+}  // namespace
+
+FormVerifyResult::FormVerifyResult(std::function<void()> ShowFailed, QWidget* Parent)
+    : QDialog(Parent), show_failed_(std::move(ShowFailed)) {
+  setObjectName(QStringLiteral("FormVerifyResult"));
+  setWindowTitle(ResStr(sverifyresultcaption));
+
+  // The pictures of the compare dialog, at the same size.
+  image_good_ = new PictureBox(GetIcon(QStringLiteral("match")), 48, this);
+  image_good_->setObjectName(QStringLiteral("Image_Good"));
+  image_bad_ = new PictureBox(GetIcon(QStringLiteral("mismatch")), 48, this);
+  image_bad_->setObjectName(QStringLiteral("Image_Bad"));
+  verdict_ = new QLabel(this);
+  verdict_->setObjectName(QStringLiteral("Label_Verdict"));
+  QFont Bold = verdict_->font();
+  Bold.setBold(true);
+  verdict_->setFont(Bold);
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("Label_Summary"));
+  file_name_ = new QLabel(this);
+  file_name_->setObjectName(QStringLiteral("Label_FileName"));
+  file_name_->setForegroundRole(QPalette::PlaceholderText);
+  file_name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  relative_to_ = new QLabel(this);
+  relative_to_->setObjectName(QStringLiteral("Label_RelativeTo"));
+  relative_to_->setForegroundRole(QPalette::PlaceholderText);
+  relative_to_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* Buttons = new QDialogButtonBox(this);
+  show_failed_button_ = Buttons->addButton(ResStr(sverifyresultshowfailed), QDialogButtonBox::ActionRole);
+  show_failed_button_->setObjectName(QStringLiteral("Button_ShowFailed"));
+  QPushButton* Close = Buttons->addButton(ResStr(sverifyresultclose), QDialogButtonBox::RejectRole);
+  Close->setObjectName(QStringLiteral("Button_Close"));
+  Close->setDefault(true);
+  QObject::connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QObject::connect(show_failed_button_, &QPushButton::clicked, this, [this] {
+    if (show_failed_) show_failed_();
+  });
+
+  auto* Grid = new QGridLayout(this);
+  Grid->setContentsMargins(12, 10, 12, 10);
+  Grid->setHorizontalSpacing(12);
+  Grid->setVerticalSpacing(4);
+  // Both pictures share one place; exactly one of them is shown.
+  Grid->addWidget(image_good_, 0, 0, 4, 1, Qt::AlignTop);
+  Grid->addWidget(image_bad_, 0, 0, 4, 1, Qt::AlignTop);
+  Grid->addWidget(verdict_, 0, 1);
+  Grid->addWidget(summary_, 1, 1);
+  Grid->addWidget(file_name_, 2, 1);
+  Grid->addWidget(relative_to_, 3, 1);
+  Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
+  Grid->addWidget(Buttons, 5, 0, 1, 2);
+  Grid->setColumnStretch(1, 1);
+  image_bad_->hide();
+  setMinimumWidth(420);
+}
+
+void FormVerifyResult::ShowResult(const TVerifyRun& Run) {
+  passed_ = Run.Tally().Passed();
+  image_good_->setVisible(passed_);
+  image_bad_->setVisible(!passed_);
+  verdict_->setText(ResStr(passed_ ? sverifyresultpassed : sverifyresultnotpassed));
+  summary_->setText(Run.SummaryText());
+  file_name_->setText(PathForDisplay(Run.Path()));
+  relative_to_->setText(Run.RelativeTo().isEmpty()
+                            ? QString()
+                            : FormatText(ResStr(sverifyrelativeto), {PathForDisplay(Run.RelativeTo())}));
+  relative_to_->setVisible(!Run.RelativeTo().isEmpty());
+  show_failed_button_->setVisible(!passed_);
+  adjustSize();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (!isVisible()) PlaceBesideMainWindow(*this);
+  show();
+  raise();
+  // The verdict is what the user reads next: the window takes the keyboard, so Escape
+  // closes it at once.
+  activateWindow();
+}
+
+QString FormVerifyResult::SummaryText() const { return summary_->text(); }

@@ -1,0 +1,45 @@
+// The result of verifying a checksum file: the match or mismatch picture of the compare
+// dialog for the whole check, the closing line, the checksum file's name and the folder
+// its names are relative to, and a button
+// that opens the log viewer on the files that did not pass.
+#pragma once
+
+#include "resource_strings.h"
+#include "verify_run.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class PictureBox;
+
+DIGESTOR_RESOURCESTRING(sverifyresultcaption, "fVerifyResult", "Verify Checksum File");
+DIGESTOR_RESOURCESTRING(sverifyresultpassed, "fVerifyResult", "Every listed file passed the check.");
+DIGESTOR_RESOURCESTRING(sverifyresultnotpassed, "fVerifyResult", "Not every listed file passed the check.");
+DIGESTOR_RESOURCESTRING(sverifyresultshowfailed, "fVerifyResult", "&Show Files That Did Not Pass");
+DIGESTOR_RESOURCESTRING(sverifyresultclose, "fVerifyResult", "&Close");
+
+void RegisterVerifyResultStrings();
+
+class FormVerifyResult final : public QDialog {
+ public:
+  // ShowFailed opens the log viewer showing only the files that did not pass.
+  explicit FormVerifyResult(std::function<void()> ShowFailed, QWidget* Parent = nullptr);
+
+  // Shows the outcome of Run (without the window taking the focus from the main window).
+  void ShowResult(const TVerifyRun& Run);
+  bool Passed() const { return passed_; }
+  QString SummaryText() const;
+
+ private:
+  std::function<void()> show_failed_;
+  bool passed_ = false;
+  PictureBox* image_good_ = nullptr;
+  PictureBox* image_bad_ = nullptr;
+  QLabel* verdict_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QLabel* file_name_ = nullptr;
+  QLabel* relative_to_ = nullptr;  // the folder the names were found in
+  QPushButton* show_failed_button_ = nullptr;
+};

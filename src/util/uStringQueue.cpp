@@ -1,9 +1,0 @@
-#include "uStringQueue.h"
-
-bool TStringQueue::Pop(std::string& S) {
-  S.clear();
-  if (Items.empty()) return false;
-  S = std::move(Items.front());
-  Items.pop_front();
-  return true;
-}

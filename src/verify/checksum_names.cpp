@@ -1,0 +1,64 @@
+#include "checksum_names.h"
+
+#include "folder_search.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// The worker's message without the name of its exception in front ("[EReadError] ").
+std::string_view WithoutClassName(std::string_view text) {
+  if (!text.starts_with('[')) return text;
+  std::size_t end = 1;
+  while (end < text.size() && IsWordChar(text[end])) ++end;
+  if (end == 1 || text.substr(end, 2) != "] ") return text;
+  return text.substr(end + 2);
+}
+
+}  // namespace
+
+std::string ChecksumFileFolder(std::string_view ChecksumFilePath) {
+  if (ChecksumFilePath == "-") return {};
+  const std::size_t slash = ChecksumFilePath.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return slash == 0 ? std::string("/") : std::string(ChecksumFilePath.substr(0, slash));
+}
+
+std::string ResolveListedName(std::string_view Name, std::string_view Folder) {
+  if (Name.starts_with('/')) return std::string(Name);
+  while (Name.starts_with("./")) {
+    Name.remove_prefix(2);
+    while (Name.starts_with('/')) Name.remove_prefix(1);
+  }
+  if (Name.empty()) Name = ".";
+  if (Folder.empty()) return std::string(Name);
+  std::string path(Folder);
+  if (!path.ends_with('/')) path += '/';
+  path += Name;
+  return path;
+}
+
+ListedFileFailure DescribeListedFileFailure(const std::string& Path, std::string_view WorkerText) {
+  int error = 0;
+  switch (GetPathKind(Path, &error)) {
+    case PathKind::pkMissing: return {true, SystemReason(ENOENT)};
+    case PathKind::pkUnreachable: return {false, SystemReason(error)};
+    case PathKind::pkFolder: return {false, SystemReason(EISDIR)};
+    default: break;
+  }
+  // O_NONBLOCK: a FIFO without writer must not hang the probe.
+  const int handle = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return {errno == ENOENT, SystemReason(errno)};
+  ::close(handle);
+  // It opens: reading failed, or it is no regular file. The worker's message says which.
+  return {false, std::string(WithoutClassName(WorkerText))};
+}

@@ -1,0 +1,51 @@
+#include "controller_recorder.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+void ControllerRecorder::NotificationsStarting() {
+  ++SliceDepth;
+  ++Slices;
+}
+
+void ControllerRecorder::NotificationsHandled() {
+  EXPECT_GT(SliceDepth, 0);
+  --SliceDepth;
+}
+
+void ControllerRecorder::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) {
+  EXPECT_GT(SliceDepth, 0) << "notifications come inside a slice";
+  if (Notice.Kind == wnFileStarted) {
+    EXPECT_NE(Record, nullptr);
+    if (Record) {
+      EXPECT_EQ(Record->FilePath, Notice.Text);
+      numbers_[Record] = Notice.FileNumber;
+    }
+  }
+  if (Record) {
+    EXPECT_EQ(numbers_[Record], Notice.FileNumber) << "a record only hears of its own file";
+  }
+  Seen.push_back({Notice.Kind, Notice.Value, PathFromNative(Notice.Text), Notice.FileNumber, Record, Notice.HashList});
+  if (OnNotification) OnNotification(Seen.back());
+}
+
+void ControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+  const auto Number = numbers_.find(&Record);
+  ASSERT_NE(Number, numbers_.end());
+  EXPECT_EQ(Number->second, FileNumber);
+  for (const DoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
+  Done.push_back({PathFromNative(Record.FilePath), Number->second, Record.HashList, Record.Properties});
+  numbers_.erase(Number);  // the address may be reused by a later record
+}
+
+int ControllerRecorder::CountOf(WorkerNotification Kind) const {
+  int N = 0;
+  for (const auto& S : Seen) N += S.Kind == Kind;
+  return N;
+}
+
+QString ControllerRecorder::Kinds() const {
+  QStringList K;
+  for (const auto& S : Seen) K << QString::number(S.Kind);
+  return K.join(QLatin1Char(' '));
+}
