@@ -40,8 +40,8 @@ class HashControllerListener {
   virtual void NotificationsHandled() {}
 };
 
-// How the controller's thread gets its turns, from the event loop it runs (the Qt side is
-// qt_delivery.h). The controller asks for two things: one call of TakeBatch on its thread
+// How the controller's thread gets its turns, from the event loop it runs (the window's is
+// qt_delivery.h, the command line's event_loop.h). The controller asks for two things: one call of TakeBatch on its thread
 // for each batch the worker announces, and one call of RunSlice after the event loop has
 // had its turn, so that a long run of notifications never stalls the loop.
 class ControllerDelivery {

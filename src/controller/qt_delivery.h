@@ -1,7 +1,8 @@
 // The controller on a Qt event loop: a batch the worker announces becomes one posted event
 // to an object on the controller's thread, whose handling takes the batch; the slices run
-// from a zero-interval timer, so the event loop has its turn between them. The window and
-// digestor-cli attach it to their controllers; the controller itself knows no Qt.
+// from a zero-interval timer, so the event loop has its turn between them. The window
+// attaches it to its controllers (digestor-cli has a loop of its own, event_loop.h); the
+// controller itself knows no Qt.
 #pragma once
 
 #include "hash_controller.h"

@@ -64,7 +64,8 @@ using WorkerNotices = std::vector<WorkerNotice>;
 
 // Told by the worker that notifications are waiting: one call per batch, on the worker's
 // thread, with the worker's notice lock held. It only arranges for TakeNotices to be
-// called on the receiving thread (the Qt side posts one event, see qt_delivery.h); it
+// called on the receiving thread (the window posts one Qt event, qt_delivery.h; the command line writes its loop's
+// eventfd, event_loop.h); it
 // never takes the notices itself nor calls the worker back.
 class NoticeReceiver {
  public:
