@@ -7,11 +7,13 @@
 
 namespace {
 
+// Texts held in the rows themselves, not pointed to: a table of pointers is relocated, page
+// by page, every time the program starts.
 struct LocaleRow {
-  const char* name;
-  const char* decimal_point;
-  const char* group_separator;
-  const char* negative_sign;
+  char name[16];
+  char decimal_point[4];
+  char group_separator[4];
+  char negative_sign[8];
 };
 
 constexpr LocaleRow kLocales[] = {
@@ -19,9 +21,10 @@ constexpr LocaleRow kLocales[] = {
 };
 
 const LocaleRow* Find(std::string_view name) {
-  const auto at = std::lower_bound(std::begin(kLocales), std::end(kLocales), name,
-                                   [](const LocaleRow& row, std::string_view key) { return row.name < key; });
-  return at != std::end(kLocales) && at->name == name ? &*at : nullptr;
+  const auto at =
+      std::lower_bound(std::begin(kLocales), std::end(kLocales), name,
+                       [](const LocaleRow& row, std::string_view key) { return std::string_view(row.name) < key; });
+  return at != std::end(kLocales) && std::string_view(at->name) == name ? &*at : nullptr;
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -48,7 +48,9 @@ std::vector<std::string> NumberedMarkers(std::string_view text) {
     if (j >= n || !IsDigit(text[j])) continue;
     std::size_t end = j + 1;
     if (end < n && IsDigit(text[end])) ++end;
-    markers.push_back("%" + std::string(text.substr(j, end - j)));
+    std::string marker(1, '%');
+    marker.append(text.substr(j, end - j));
+    markers.push_back(std::move(marker));
     i = end - 1;
   }
   std::sort(markers.begin(), markers.end());

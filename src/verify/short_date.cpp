@@ -6,10 +6,12 @@
 
 namespace {
 
+// The name is held in the row, not pointed to: a table of pointers is relocated, page by
+// page, every time the program starts.
 struct LocaleDate {
-  std::string_view name;  // as QLocale::name() gives it, or a language alone
-  int pattern;            // in kPatterns
-  int zero;               // in kZeroDigits
+  char name[8];  // as QLocale::name() gives it, or a language alone
+  int pattern;   // in kPatterns
+  int zero;      // in kZeroDigits
 };
 
 // Generated once with Qt 6.4 from every locale of QLocale::matchingLocales() and each of
@@ -214,9 +216,10 @@ constexpr std::string_view kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", 
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 const LocaleDate* FindLocale(std::string_view name) {
-  const auto* found = std::lower_bound(std::begin(kLocales), std::end(kLocales), name,
-                                       [](const LocaleDate& row, std::string_view n) { return row.name < n; });
-  return found != std::end(kLocales) && found->name == name ? found : nullptr;
+  const auto* found =
+      std::lower_bound(std::begin(kLocales), std::end(kLocales), name,
+                       [](const LocaleDate& row, std::string_view n) { return std::string_view(row.name) < n; });
+  return found != std::end(kLocales) && std::string_view(found->name) == name ? found : nullptr;
 }
 
 const LocaleDate& LocaleOf(std::string_view locale) {
