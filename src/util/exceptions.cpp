@@ -13,8 +13,11 @@ void SetOutOfMemoryHandler(TOutOfMemoryHandler H) { Handler.store(H); }
 TOutOfMemoryHandler OutOfMemoryHandler() { return Handler.load(); }
 
 std::string ExceptionReportText(const std::exception& E) {
-  if (auto* Own = dynamic_cast<const Exception*>(&E))
-    return "[" + std::string(Own->ClassName()) + "] " + Own->Message();
-  if (dynamic_cast<const std::bad_alloc*>(&E)) return "[EOutOfMemory] " + std::string(E.what());
-  return "[Exception] " + std::string(E.what());
+  std::string Text = "[";
+  if (auto* Own = dynamic_cast<const Exception*>(&E)) {
+    Text.append(Own->ClassName()).append("] ").append(Own->Message());
+    return Text;
+  }
+  Text.append(dynamic_cast<const std::bad_alloc*>(&E) ? "EOutOfMemory" : "Exception").append("] ").append(E.what());
+  return Text;
 }
