@@ -4,8 +4,9 @@ namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the valid UTF-8 sequence at text[at], 0 when it is not one.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if (byte < 0x80) return 1;
   std::size_t length;
@@ -31,13 +32,11 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
   return length;
 }
 
-}  // namespace
-
 std::string NameForDisplay(std::string_view native) {
   std::string shown;
   shown.reserve(native.size());
   for (std::size_t at = 0; at < native.size();) {
-    const std::size_t length = SequenceLength(native, at);
+    const std::size_t length = Utf8SequenceLength(native, at);
     if (length == 0) {
       shown += "\xEF\xBF\xBD";
       ++at;
@@ -51,7 +50,7 @@ std::string NameForDisplay(std::string_view native) {
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = SequenceLength(text, at);
+    const std::size_t length = Utf8SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
   }

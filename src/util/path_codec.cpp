@@ -1,5 +1,7 @@
 #include "path_codec.h"
 
+#include "display_name.h"
+
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -8,34 +10,6 @@
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;  // escaped byte B is U+DC00 + B, B >= 0x80
-
-bool IsContinuation(unsigned char B) { return (B & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at P (Left bytes available), 0 when it is not one.
-// Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
-int SequenceLength(const unsigned char* P, qsizetype Left) {
-  const unsigned char B = P[0];
-  if (B < 0x80) return 1;
-  int Length;
-  unsigned char Low = 0x80, High = 0xBF;  // range of the second byte
-  if (B >= 0xC2 && B <= 0xDF) {
-    Length = 2;
-  } else if (B >= 0xE0 && B <= 0xEF) {
-    Length = 3;
-    if (B == 0xE0) Low = 0xA0;
-    if (B == 0xED) High = 0x9F;
-  } else if (B >= 0xF0 && B <= 0xF4) {
-    Length = 4;
-    if (B == 0xF0) Low = 0x90;
-    if (B == 0xF4) High = 0x8F;
-  } else {
-    return 0;
-  }
-  if (Left < Length || P[1] < Low || P[1] > High) return 0;
-  for (int I = 2; I < Length; ++I)
-    if (!IsContinuation(P[I])) return 0;
-  return Length;
-}
 
 bool IsEscapedByteAt(const QString& Path, qsizetype I) {
   const char16_t C = Path[I].unicode();
@@ -60,12 +34,13 @@ QString PathFromNative(const QByteArray& Native) {
   Result.reserve(Native.size());
   const auto* P = reinterpret_cast<const unsigned char*>(Native.constData());
   const qsizetype Size = Native.size();
+  const std::string_view View(Native.constData(), static_cast<std::size_t>(Size));
   qsizetype I = 0;
   while (I < Size) {
     // Runs of valid UTF-8 go through Qt's decoder in one piece.
     qsizetype End = I;
     while (End < Size) {
-      const int Length = SequenceLength(P + End, Size - End);
+      const auto Length = static_cast<qsizetype>(Utf8SequenceLength(View, static_cast<std::size_t>(End)));
       if (Length == 0) break;
       End += Length;
     }
