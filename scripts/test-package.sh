@@ -102,17 +102,18 @@ common_fields() {
     grep -q '^ ' "$work/control" &&
     # Computed from the binaries: the libraries they link, with versions.
     grep -q '^Depends: .*libc6 (>= [0-9.]*)' "$work/control" &&
-    grep -q '^Depends: .*libstdc++6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libssl3' "$work/control" &&
     # Opened by name, like libcrypto: no binary links them.
     grep -q '^Depends: .*libxxhash0' "$work/control" &&
     grep -q '^Depends: .*libb2-1' "$work/control"
 }
 
+# The command line has the C++ run time built in (each start is spared loading it).
 cli_control() {
   control_of "$cli_deb"
   common_fields digestor-cli &&
-    grep -q '^Description: .*command line' "$work/control"
+    grep -q '^Description: .*command line' "$work/control" &&
+    ! grep -q '^Depends: .*libstdc++6' "$work/control"
 }
 check "digestor-cli: control fields and computed dependencies" cli_control
 
@@ -161,6 +162,7 @@ check "digestor-cli builds and hashes where no Qt is found" cli_builds_without_q
 window_control() {
   control_of "$window_deb"
   common_fields digestor &&
+    grep -q '^Depends: .*libstdc++6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libqt6core6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libqt6gui6 (>= [0-9.]*)' "$work/control" &&
     grep -q '^Depends: .*libqt6widgets6 (>= [0-9.]*)' "$work/control" &&
