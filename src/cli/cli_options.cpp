@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "ascii.h"
 #include "checksum_algorithms.h"
 #include "checksum_file.h"
 #include "checksum_file_texts.h"
@@ -22,18 +23,11 @@ std::string_view Trimmed(std::string_view Text) {
   return Text;
 }
 
-std::string AsciiLower(std::string_view Text) {
-  std::string Lower(Text);
-  for (char& C : Lower)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return Lower;
-}
-
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
 std::string TypeKey(std::string_view Name) {
   std::string Key;
   for (const char C : Name)
-    if (C != '-' && C != '_' && C != ' ') Key += C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+    if (C != '-' && C != '_' && C != ' ') Key += AsciiLower(C);
   return Key;
 }
 
@@ -181,7 +175,7 @@ OptionTable CliOptionTable(CliParseState& state) {
        .value_name = "F",
        .help = {{kHashingSection, "sum (md5sum style, the default) or sfv"}},
        .action = hashing([&options](const std::string&, const std::string& value, std::string& error) {
-         const std::string format = AsciiLower(value);
+         const std::string format = AsciiLowered(value);
          if (format == "sfv")
            options.Format = vfSFV;
          else if (format == "sum")

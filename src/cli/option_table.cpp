@@ -1,5 +1,7 @@
 #include "option_table.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <set>
 #include <string_view>
@@ -18,7 +20,6 @@ const CommandLineOption* FindOption(const OptionTable& table, std::string_view n
 }
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsLongName(const std::string& name) {
   if (name.size() < 3 || !name.starts_with("--") || name[2] == '-') return false;

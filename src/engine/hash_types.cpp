@@ -1,5 +1,7 @@
 #include "hash_types.h"
 
+#include "ascii.h"
+
 std::string HashTypeToString(THashType HashType) { return std::string(HashTypeInfo(HashType).name); }
 
 THashType StringToHashType(std::string_view Text) {
@@ -47,11 +49,6 @@ THashTypes EveryHashType() {
   ForEachHashType([&](THashType T) { S.Include(T); });
   return S;
 }
-
-namespace {
-char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
-char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C; }
-}  // namespace
 
 bool SameDigest(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;

@@ -1,5 +1,6 @@
 #include "language_choice.h"
 
+#include "ascii.h"
 #include "po_catalogue.h"
 #include "resource_text.h"
 
@@ -26,13 +27,11 @@ bool IsPlainCode(std::string_view code) {
   });
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool EndsWithCaseless(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
   text.remove_prefix(text.size() - suffix.size());
   for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (LowerAscii(text[i]) != LowerAscii(suffix[i])) return false;
+    if (AsciiLower(text[i]) != AsciiLower(suffix[i])) return false;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "po_catalogue.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -16,17 +18,6 @@ std::string_view TrimBlanks(std::string_view line) {
   while (begin < end && IsBlank(line[begin])) ++begin;
   while (end > begin && IsBlank(line[end - 1])) --end;
   return line.substr(begin, end - begin);
-}
-
-bool EqualsAsciiCaseless(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // Parses the quoted literal that rest starts with; nothing but blanks may follow it.
@@ -178,8 +169,8 @@ class EntryReader {
     e.translations = std::move(raw_.strs);
     e.flags = std::move(raw_.flags);
     for (const std::string& f : e.flags) {
-      e.fuzzy = e.fuzzy || EqualsAsciiCaseless(f, "fuzzy");
-      e.bad_format = e.bad_format || EqualsAsciiCaseless(f, "badformat");
+      e.fuzzy = e.fuzzy || AsciiEqualNoCase(f, "fuzzy");
+      e.bad_format = e.bad_format || AsciiEqualNoCase(f, "badformat");
     }
     entries_->push_back(std::move(e));
   }

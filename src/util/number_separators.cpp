@@ -1,5 +1,7 @@
 #include "number_separators.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -27,9 +29,6 @@ const LocaleRow* Find(std::string_view name) {
   return at != std::end(kLocales) && std::string_view(at->name) == name ? &*at : nullptr;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllOf(std::string_view text, bool (*test)(char)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), test);
 }
@@ -49,12 +48,13 @@ NumberSeparators NumberSeparatorsForLocale(std::string_view name) {
   std::string_view language;
   std::string_view script;
   std::string_view territory;
-  if (count > 0 && (parts[0].size() == 2 || parts[0].size() == 3) && AllOf(parts[0], IsLetter)) language = parts[0];
+  if (count > 0 && (parts[0].size() == 2 || parts[0].size() == 3) && AllOf(parts[0], IsAsciiLetter))
+    language = parts[0];
   for (std::size_t i = 1; i < count; ++i) {
-    if (i == 1 && parts[i].size() == 4 && AllOf(parts[i], IsLetter))
+    if (i == 1 && parts[i].size() == 4 && AllOf(parts[i], IsAsciiLetter))
       script = parts[i];
-    else if (territory.empty() && ((parts[i].size() == 2 && AllOf(parts[i], IsLetter)) ||
-                                   (parts[i].size() == 3 && AllOf(parts[i], IsDigit))))
+    else if (territory.empty() && ((parts[i].size() == 2 && AllOf(parts[i], IsAsciiLetter)) ||
+                                   (parts[i].size() == 3 && AllOf(parts[i], IsAsciiDigit))))
       territory = parts[i];
   }
   const LocaleRow* row = nullptr;

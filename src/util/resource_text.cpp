@@ -1,5 +1,7 @@
 #include "resource_text.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -74,9 +76,8 @@ std::vector<const ResourceText*> RegisteredResourceStrings() {
 }
 
 std::string ResourceTextKey(const ResourceText& text) {
-  std::string key = std::string(text.unit) + "." + text.ident;
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  std::string key = AsciiLowered(text.unit);
+  key.append(1, '.').append(AsciiLowered(text.ident));
   return key;
 }
 

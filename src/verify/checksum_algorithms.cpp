@@ -1,5 +1,7 @@
 #include "checksum_algorithms.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <deque>
@@ -48,19 +50,6 @@ std::vector<std::string_view> Words(std::string_view First, std::string_view Sec
   std::vector<std::string_view> Result = Words(First);
   ForEachWord(Second, [&](std::string_view W) { Result.push_back(W); });
   return Result;
-}
-
-char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-
-std::string AsciiLower(std::string_view Text) {
-  std::string Result(Text);
-  for (char& C : Result) C = AsciiLower(C);
-  return Result;
-}
-
-bool AsciiEqualNoCase(std::string_view A, std::string_view B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(), [](char L, char R) { return AsciiLower(L) == AsciiLower(R); });
 }
 
 // A row of the reader: its algorithm and every spelling of it.
@@ -143,8 +132,6 @@ struct FamilyWord {
 };
 const FamilyWord FamilyWords[] = {{"xxh", "XXH"}, {"xxhsum", "XXH"}, {"sha3", "SHA3"}, {"sha2", "SHA2"}};
 
-bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
-
 struct NameWord {
   std::string Word;  // lower case
   const ChecksumAlgorithm* Algorithm;
@@ -157,7 +144,7 @@ const std::vector<NameWord>& NameWords() {
   static const std::vector<NameWord> Result = [] {
     std::vector<NameWord> Words_;
     auto Add = [&](std::string_view Spelling, const ChecksumAlgorithm* A, std::string_view Family) {
-      std::string Word = AsciiLower(Spelling);
+      std::string Word = AsciiLowered(Spelling);
       for (const std::string_view Sum : {"sums", "sum"})
         if (Word.size() > Sum.size() + 1 && std::string_view(Word).ends_with(Sum)) {
           Word.resize(Word.size() - Sum.size());
@@ -189,7 +176,7 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag) {
   using TagEntry = std::pair<std::string, const ChecksumAlgorithm*>;
   static const std::vector<TagEntry> Tags = [] {
     std::vector<TagEntry> Result;
-    auto Add = [&](std::string_view Word, const ChecksumAlgorithm* A) { Result.emplace_back(AsciiLower(Word), A); };
+    auto Add = [&](std::string_view Word, const ChecksumAlgorithm* A) { Result.emplace_back(AsciiLowered(Word), A); };
     for (const ReaderRow& R : Algorithms()) {
       Add(R.Algorithm.Name, &R.Algorithm);
       for (const std::string_view W : R.Tags) Add(W, &R.Algorithm);
@@ -203,7 +190,7 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag) {
     return Result;
   }();
   if (Tag.empty() || Tag.size() > 32) return nullptr;
-  const std::string Key = AsciiLower(Tag);
+  const std::string Key = AsciiLowered(Tag);
   const auto Found = std::lower_bound(Tags.begin(), Tags.end(), Key,
                                       [](const TagEntry& E, const std::string& K) { return E.first < K; });
   return Found != Tags.end() && Found->first == Key ? Found->second : nullptr;
@@ -211,19 +198,19 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag) {
 
 ChecksumNameMatch MatchChecksumFileName(std::string_view FileName) {
   const std::size_t Slash = FileName.rfind('/');
-  const std::string Name = AsciiLower(Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1));
+  const std::string Name = AsciiLowered(Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1));
   const std::string_view View(Name);
   for (const NameWord& W : NameWords()) {
     // The last place the word stands as a word of its own: an extension is the most telling.
     for (std::size_t At = View.rfind(W.Word); At != std::string_view::npos;
          At = At > 0 ? View.rfind(W.Word, At - 1) : std::string_view::npos) {
-      if (At > 0 && IsAlnum(View[At - 1])) continue;
+      if (At > 0 && IsAsciiAlnum(View[At - 1])) continue;
       std::size_t End = At + W.Word.size();
       if (View.substr(End).starts_with("sums"))
         End += 4;
       else if (View.substr(End).starts_with("sum"))
         End += 3;
-      if (End < View.size() && IsAlnum(View[End])) continue;
+      if (End < View.size() && IsAsciiAlnum(View[End])) continue;
       ChecksumNameMatch Match;
       Match.Algorithm = W.Algorithm;
       Match.Family = W.Family;

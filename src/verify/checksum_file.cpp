@@ -1,5 +1,6 @@
 #include "checksum_file.h"
 
+#include "ascii.h"
 #include "checksum_algorithms.h"
 #include "checksum_file_texts.h"
 
@@ -79,12 +80,6 @@ Index FindLast(std::string_view text, char c) {
   const std::size_t at = text.rfind(c);
   return at == std::string_view::npos ? -1 : static_cast<Index>(at);
 }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = AsciiLower(c);
-  return result;
-}
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -131,9 +126,8 @@ std::string PercentDecoded(std::string_view text) {
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
-bool IsAlnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsTagChar(char C) { return IsAlnum(C) || C == '-' || C == '_'; }
+bool IsTagChar(char C) { return IsAsciiAlnum(C) || C == '-' || C == '_'; }
 bool AllHex(std::string_view Text) {
   for (char C : Text)
     if (!IsHex(C)) return false;
@@ -141,7 +135,7 @@ bool AllHex(std::string_view Text) {
 }
 bool AllAlnum(std::string_view Text) {
   for (char C : Text)
-    if (!IsAlnum(C)) return false;
+    if (!IsAsciiAlnum(C)) return false;
   return !Text.empty();
 }
 bool AllDigits(std::string_view Text) {
@@ -337,7 +331,7 @@ bool Choose(const std::vector<DigestChoice>& Digests, ParsedLine& Line, THashTyp
     for (const DigestChoice& D : Digests)
       for (const ChecksumAlgorithm* A : D.Algorithms)
         if (A->Type == Forced) {
-          Line.Hex = Lower(D.Hex);
+          Line.Hex = AsciiLowered(D.Hex);
           Line.Types = THashTypes{Forced};
           return true;
         }
@@ -357,7 +351,7 @@ bool Choose(const std::vector<DigestChoice>& Digests, ParsedLine& Line, THashTyp
       const THashType Strongest = StrongestType(Types);
       if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
         Best = Strongest;
-        Line.Hex = Lower(D.Hex);
+        Line.Hex = AsciiLowered(D.Hex);
         Line.Types = Types;
       }
     }
@@ -380,7 +374,7 @@ std::optional<ParsedLine> ParseMagnet(std::string_view Body, THashType Forced) {
   for (const std::string_view Part : Split(Body.substr(Prefix.size()), '&')) {
     const Index Equals = Find(Part, '=');
     if (Equals < 0) continue;
-    const std::string Key = Lower(Left(Part, Equals));
+    const std::string Key = AsciiLowered(Left(Part, Equals));
     const std::string_view Value = Mid(Part, Equals + 1);
     if (Key == "dn") {
       std::string Spaced(Value);
@@ -392,7 +386,7 @@ std::optional<ParsedLine> ParseMagnet(std::string_view Body, THashType Forced) {
     } else if (Key == "xt") {
       if (!StartsWithNoCase(Value, "urn:")) return std::nullopt;
       const Index Colon = FindLast(Value, ':');
-      std::string Algorithm = Lower(Mid(Value, 4, Colon - 4));
+      std::string Algorithm = AsciiLowered(Mid(Value, 4, Colon - 4));
       std::string Digest(Mid(Value, Colon + 1));
       if (Algorithm == "tree:tiger") Algorithm = "TTH";
       if (!AllAlnum(Digest)) return std::nullopt;
@@ -687,7 +681,7 @@ bool ChecksumLineParser::Try(std::optional<ParsedLine> Reading, bool NameEscaped
     } else {
       Entry.Candidates = forced_type_ != htNone ? THashTypes{forced_type_} : Reading->Types;
       Entry.Likely = PreferredMatch(Entry.Candidates);
-      Entry.Digest = Lower(Reading->Hex);
+      Entry.Digest = AsciiLowered(Reading->Hex);
       Fits = Size(Entry.Digest) == DigestHexLength(Entry.Likely);
       if (!Fits) Problem = Improper(Number);
     }
@@ -748,7 +742,7 @@ bool ChecksumLineParser::Resolve(std::string_view Hex, const ChecksumAlgorithm* 
   }
   Entry.Candidates = Types;
   Entry.Likely = PreferredMatch(Types);
-  Entry.Digest = Lower(Hex);
+  Entry.Digest = AsciiLowered(Hex);
   return true;
 }
 
@@ -761,7 +755,7 @@ std::optional<std::string> EmbeddedCrc32(std::string_view FileName) {
   for (std::size_t I = 0; I + 9 < Name.size(); ++I) {
     const char Open = Name[I];
     const char Close = Open == '[' ? ']' : Open == '(' ? ')' : '\0';
-    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = Lower(Name.substr(I + 1, 8));
+    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = AsciiLowered(Name.substr(I + 1, 8));
   }
   return Found;
 }
