@@ -42,12 +42,25 @@ QString TableText(const ResourceText& S, const QString& Key) {
   return AskTranslators(Unit, Unit + '.' + S.ident, S.english);
 }
 
-// The core's texts ask the table and the installed translators, as ResStr does.
+// The core's texts ask the table and then the installed translators, as ResStr does. The
+// table is keyed by the identifier itself; only a text it lacks, with a translator
+// installed, is looked for among the registered ones (the translators want its unit as
+// written).
 void AnswerCoreTextsFromTable() {
   SetResourceTranslationLookup([](std::string_view Identifier, std::string_view English, std::string* Translation) {
+    const QString Key = QString::fromUtf8(Identifier.data(), static_cast<qsizetype>(Identifier.size()));
+    {
+      TranslationTable& T = Table();
+      std::shared_lock Guard(T.Lock);
+      if (auto It = T.Texts.constFind(Key); It != T.Texts.constEnd()) {
+        *Translation = It->toStdString();
+        return true;
+      }
+    }
+    if (!TranslatorLookup.load(std::memory_order_acquire)) return false;
     for (const ResourceText* S : RegisteredResourceStrings()) {
-      if (ResourceTextKey(*S) != Identifier || English != S->english) continue;
-      *Translation = TableText(*S, QString::fromStdString(std::string(Identifier))).toStdString();
+      if (English != S->english || ResourceTextKey(*S) != Identifier) continue;
+      *Translation = TableText(*S, Key).toStdString();
       return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 DIGESTOR_RESOURCESTRING(stestgreeting, "uTest", "Hello %s, %d files");
+DIGESTOR_RESOURCESTRING(stestuntranslated, "uTest", "Left as it is");
 
 TEST(FormatText, SubstitutesLeftToRightWithoutPrintf) {
   const struct {
@@ -36,6 +37,20 @@ TEST(ResourceStrings, TranslationReplacesTheCurrentValueUntilCleared) {
   EXPECT_EQ(ResStr(stestgreeting), QStringLiteral("Hallo %s, %d Dateien"));
   ClearResourceTranslations();
   EXPECT_EQ(ResStr(stestgreeting), QStringLiteral("Hello %s, %d files"));
+}
+
+// The core's texts (Translated) read the window's table in the window: a worker's message
+// is as translated as the window's own.
+TEST(ResourceStrings, TheCoreReadsTheWindowsTable) {
+  RegisterResourceStrings({&stestgreeting, &stestuntranslated});
+  SetResourceTranslation(QStringLiteral("utest.stestgreeting"), QStringLiteral("Hallo %s, %d Dateien"));
+  EXPECT_EQ(Translated(stestgreeting), "Hallo %s, %d Dateien");
+  EXPECT_EQ(Translated(stestuntranslated), "Left as it is");
+  // A translation the table holds but whose placeholders differ is not used.
+  SetResourceTranslation(QStringLiteral("utest.stestuntranslated"), QStringLiteral("Unver\u00e4ndert %s"));
+  EXPECT_EQ(Translated(stestuntranslated), "Left as it is");
+  ClearResourceTranslations();
+  EXPECT_EQ(Translated(stestgreeting), "Hello %s, %d files");
 }
 
 TEST(ResourceStrings, RegistrationKeepsEachStringOnce) {
