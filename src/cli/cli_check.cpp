@@ -8,7 +8,7 @@
 #include "cli_texts.h"
 #include "digestor_pipeline.h"
 #include "folder_search.h"
-#include "qt_folder_search.h"
+#include "folder_search_messages.h"
 #include "resource_text.h"
 
 #include <fcntl.h>

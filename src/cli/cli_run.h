@@ -10,8 +10,8 @@
 #include "cli_options.h"
 #include "cli_process.h"
 #include "event_loop.h"
+#include "folder_search_messages.h"
 #include "hash_controller.h"
-#include "qt_folder_search.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // one hashed file with its properties, and the ordered log of the run.
 #pragma once
 
+#include "file_properties.h"
 #include "hash_types.h"
-#include "qt_file_properties.h"
 
 #include <bit>
 #include <memory>

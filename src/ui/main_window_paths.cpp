@@ -7,9 +7,9 @@
 #include "compare_files_dialog.h"
 #include "desktop.h"
 #include "dialog_hooks.h"
+#include "folder_search_messages.h"
 #include "path_adder.h"
 #include "path_codec.h"
-#include "qt_folder_search.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

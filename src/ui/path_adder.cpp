@@ -1,7 +1,7 @@
 #include "path_adder.h"
 
+#include "folder_search_messages.h"
 #include "path_codec.h"
-#include "qt_folder_search.h"
 
 #include <QElapsedTimer>
 #include <atomic>

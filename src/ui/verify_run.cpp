@@ -3,8 +3,8 @@
 #include "checksum_algorithms.h"
 #include "checksum_names.h"
 #include "checksum_stream.h"
+#include "folder_search_messages.h"
 #include "path_codec.h"
-#include "qt_folder_search.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -254,7 +254,7 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
   Main->move(Area.right() - Main->frameGeometry().width() + 1, Area.top() + 10);
   QCoreApplication::processEvents();
   Main->HashText("abc");
-  const auto Opened = [&](QWidget* Window) {
+  const auto ExpectOpened = [&](QWidget* Window) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Window));
     EXPECT_TRUE(Area.contains(Window->frameGeometry())) << qPrintable(Window->objectName());
     Window->activateWindow();
@@ -265,20 +265,20 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
     EXPECT_TRUE(WaitFor([&] { return !Window->isVisible(); }, 2000)) << qPrintable(Window->objectName());
   };
   Main->ActionTextHash()->trigger();
-  Opened(AppWindows().Text);
+  ExpectOpened(AppWindows().Text);
   Main->ActionViewLog()->trigger();
-  Opened(AppWindows().LogViewer);
+  ExpectOpened(AppWindows().LogViewer);
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
-  Opened(AppWindows().Compare);
+  ExpectOpened(AppWindows().Compare);
   // The result of a check.
   MakeFile(QStringLiteral("abc.txt"), "abc");
   Main->ProcessCommandLine(
       {QStringLiteral("--verify"), MakeFile(QStringLiteral("l.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n")});
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->VerifyResult()->isVisible(); }));
-  Opened(Main->VerifyResult());
+  ExpectOpened(Main->VerifyResult());
   Main->ActionAbout()->trigger();
-  Opened(AppWindows().About);
+  ExpectOpened(AppWindows().About);
 }
 
 }  // namespace

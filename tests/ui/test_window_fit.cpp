@@ -74,7 +74,9 @@ TEST_F(WindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
     EXPECT_LE(Spare, 2) << "field " << Sha512->width() << " < " << Needed;
   }
   Main->HashText("abc");
-  if (Sha512->width() >= Needed) EXPECT_TRUE(LineEditShowsAllText(*Sha512));
+  if (Sha512->width() >= Needed) {
+    EXPECT_TRUE(LineEditShowsAllText(*Sha512));
+  }
   // Compare Hash opened on that row: both its fields show the whole digest as well.
   QGuiApplication::clipboard()->setText(Sha512->text());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA512")), Qt::LeftButton);
@@ -84,8 +86,9 @@ TEST_F(WindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
     const QLineEdit* Field = Compare->findChild<QLineEdit*>(QLatin1String(Name));
     // Only a screen too narrow for it cuts the digest; the dialog then takes nearly its
     // whole width.
-    if (!LineEditShowsAllText(*Field))
+    if (!LineEditShowsAllText(*Field)) {
       EXPECT_GE(Compare->frameGeometry().width(), Area().width() - 60) << Name << " " << Field->width();
+    }
   }
   EXPECT_TRUE(Area().contains(Compare->frameGeometry()));
   Compare->hide();

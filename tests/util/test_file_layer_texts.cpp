@@ -1,8 +1,8 @@
 // The file layer with the program's messages, linked without Qt: paths are the system's
 // bytes, messages are UTF-8 and name files as NameForDisplay shows them.
 #include "exceptions.h"
+#include "folder_search_messages.h"
 #include "native_path.h"
-#include "qt_folder_search.h"
 #include "streams.h"
 #include "string_queue.h"
 

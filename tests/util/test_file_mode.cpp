@@ -1,7 +1,7 @@
 // The Unix permission text of the file-information panel, against a table of modes and
 // against what "ls -l" prints for real files.
+#include "file_properties.h"
 #include "path_codec.h"
-#include "qt_file_properties.h"
 #include "size_text.h"
 
 #include <gtest/gtest.h>

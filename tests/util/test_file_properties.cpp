@@ -1,7 +1,8 @@
 // File properties as this platform reports them.
+#include "date_time.h"
 #include "date_time_view.h"
+#include "file_properties.h"
 #include "path_codec.h"
-#include "qt_file_properties.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

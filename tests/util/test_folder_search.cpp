@@ -1,8 +1,8 @@
 // Recursive folder search: order, and the entries it must not follow or queue.
 #include "exceptions.h"
+#include "file_properties.h"
+#include "folder_search_messages.h"
 #include "path_codec.h"
-#include "qt_file_properties.h"
-#include "qt_folder_search.h"
 #include "streams.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // File names as bytes: the codec round-trips every byte string, and names that are not
 // valid UTF-8 reach the right file through listing, opening and stat.
 #include "display_name.h"
+#include "file_properties.h"
+#include "folder_search_messages.h"
 #include "path_codec.h"
-#include "qt_file_properties.h"
-#include "qt_folder_search.h"
 #include "streams.h"
 
 #include <gtest/gtest.h>

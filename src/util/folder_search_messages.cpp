@@ -1,4 +1,4 @@
-#include "qt_folder_search.h"
+#include "folder_search_messages.h"
 
 #include "display_name.h"
 #include "resource_text.h"
