@@ -245,9 +245,14 @@ TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
   if (Sanitized) GTEST_SKIP() << "the sanitizer needs threads of its own";
   ::chmod(QFile::encodeName(Dir.path()).constData(), 0755);
   Write("b.txt", "b");
-  const QString Run =
-      QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=%1:%1 " DIGESTOR_CLI
-                     " --jobs 4 --compute md5,sha1,sha256 --type md5 abc.txt b.txt abc.txt b.txt");
+  // The other user runs a copy in the test's folder: the build tree may lie where only
+  // root can enter (a clone in a folder of mode 0700).
+  const QString Program = Dir.filePath(QStringLiteral("digestor-cli"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(DIGESTOR_CLI), Program));
+  ASSERT_EQ(::chmod(QFile::encodeName(Program).constData(), 0755), 0);
+  const QString Run = QStringLiteral(
+      "setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=%1:%1 ./digestor-cli"
+      " --jobs 4 --compute md5,sha1,sha256 --type md5 abc.txt b.txt abc.txt b.txt");
   const TResult None = Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Run.arg(1)}, Dir.path());
   EXPECT_EQ(None.Exit, 1);
   EXPECT_EQ(None.Err, QByteArray("digestor-cli: cannot start a thread to hash with\n"));
@@ -289,8 +294,10 @@ TEST_F(CliRun, MessagesAreInTheLanguageTheEnvironmentChooses) {
   } Cases[] = {
       {"LANG=de_DE.UTF-8", "--bogus", "digestor-cli: unbekannte Option \"--bogus\" (siehe \"digestor-cli --help\")\n"},
       {"LANG=de_DE.UTF-8", "nothing-here", "digestor-cli: Datei nicht gefunden: nothing-here\n"},
-      {"LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8", "--jobs x abc.txt", "digestor-cli: ungültige Anzahl von Aufträgen \"x\" (siehe \"digestor-cli --help\")\n"},
-      {"LANG=de_DE.UTF-8 LC_ALL=C", "--bogus", "digestor-cli: unknown option \"--bogus\" (see \"digestor-cli --help\")\n"},
+      {"LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8", "--jobs x abc.txt",
+       "digestor-cli: ungültige Anzahl von Aufträgen \"x\" (siehe \"digestor-cli --help\")\n"},
+      {"LANG=de_DE.UTF-8 LC_ALL=C", "--bogus",
+       "digestor-cli: unknown option \"--bogus\" (see \"digestor-cli --help\")\n"},
       {"LANG=fr_FR.UTF-8", "nothing-here", "digestor-cli: File not found: nothing-here\n"},
   };
   for (const auto& C : Cases) {
