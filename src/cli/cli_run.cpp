@@ -48,6 +48,21 @@ std::string ReadFirstLine(const std::string& Path) {
   return Line;
 }
 
+// A few named regular files that hold one block of the pipeline between them: read faster
+// than a thread starts, they are hashed on the loop's thread.
+bool FewSmallFiles(const std::vector<std::string>& Paths) {
+  constexpr size_t Few = 64;
+  if (Paths.size() > Few) return false;
+  std::int64_t Total = 0;
+  for (const std::string& Path : Paths) {
+    struct stat Info {};
+    if (Path == "-" || ::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
+    Total += Info.st_size;
+    if (Total > DigestorPipeline::BlockSize) return false;
+  }
+  return !Paths.empty();
+}
+
 bool IsWordChar(char C) {
   return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
 }
@@ -214,6 +229,14 @@ void CliRun::Start() {
   Clock = std::chrono::steady_clock::now();
   if (!Lines.Begin()) {
     Finish();
+    return;
+  }
+  if (Controllers.size() == 1 && FewSmallFiles(Options.Paths)) {
+    THashController& Controller = *Controllers.front();
+    Controller.SetHashTypes(Options.ComputedTypes);
+    Refill();
+    Controller.HashQueuedHere();
+    FinishWhenDone();
     return;
   }
   const auto Wanted = static_cast<int>(Controllers.size());

@@ -28,6 +28,13 @@ bool THashController::Start() {
   return false;
 }
 
+void THashController::HashQueuedHere() {
+  announced_ = queue_.Taken();
+  worker_->SetQueue(&queue_);
+  worker_->SetReceiver(this);
+  worker_->HashQueuedHere();
+}
+
 void THashController::Cancel() {
   queue_.Clear();
   worker_->RequestSkip();

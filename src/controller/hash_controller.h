@@ -41,9 +41,9 @@ class HashControllerListener {
 };
 
 // How the controller's thread gets its turns, from the event loop it runs (the window's is
-// qt_delivery.h, the command line's event_loop.h). The controller asks for two things: one call of TakeBatch on its thread
-// for each batch the worker announces, and one call of RunSlice after the event loop has
-// had its turn, so that a long run of notifications never stalls the loop.
+// qt_delivery.h, the command line's event_loop.h). The controller asks for two things: one call of TakeBatch on its
+// thread for each batch the worker announces, and one call of RunSlice after the event loop has had its turn, so that a
+// long run of notifications never stalls the loop.
 class ControllerDelivery {
  public:
   virtual ~ControllerDelivery() = default;
@@ -79,6 +79,9 @@ class THashController final : private NoticeReceiver {
   // False when the system could not make the worker's thread (a limit of processes or of
   // memory): nothing is hashed then.
   bool Start();
+  // Instead of Start: hashes the paths queued now on the calling thread, then returns; the
+  // notifications reach the delivery as from a started worker.
+  void HashQueuedHere();
 
   // --- the worker ------------------------------------------------------------------
   TFileQueue& Queue() const { return queue_; }

@@ -12,5 +12,6 @@ std::int64_t SpeedMeter::Sample(double NowSeconds, std::int64_t TotalBytes) {
   const double Speed = Seconds > 0 ? static_cast<double>(TotalBytes - last_bytes_) / Seconds : 0.0;
   last_bytes_ = TotalBytes;
   last_time_ = NowSeconds;
-  return std::llround(Speed);
+  // Rounded half away from zero, as llround would (libm would be loaded for that alone).
+  return static_cast<std::int64_t>(Speed < 0 ? Speed - 0.5 : Speed + 0.5);
 }

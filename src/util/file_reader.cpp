@@ -109,8 +109,9 @@ FileReader::FileReader(const std::string& native, Mode mode) : path_(native) {
     polled_ = !regular;
     return;
   }
-  // O_NONBLOCK keeps a FIFO without writer from hanging the open; a regular file's
-  // descriptor has it cleared again, a FIFO's read waits in poll for its writer.
+  // O_NONBLOCK keeps a FIFO without writer from hanging the open; a FIFO's read waits in
+  // poll for its writer. A regular file's reads ignore the flag: it is cleared only if
+  // one says otherwise (Read), which spares a call for each of many small files.
   const PathAt at(native);
   int error = native.empty() ? ENOENT : at.Error();
   if (error == 0) {
@@ -145,8 +146,6 @@ FileReader::FileReader(const std::string& native, Mode mode) : path_(native) {
     if (::fstatfs(handle_, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC))
       watch_changes_ = false;
   }
-  // Of the status flags F_SETFL can change, the open set only O_NONBLOCK.
-  ::fcntl(handle_, F_SETFL, 0);
   if (st.st_size >= SequentialHintMinSize) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
@@ -173,6 +172,8 @@ std::int64_t FileReader::Read(void* buffer, std::int64_t count) {
     if (polled_ && !WaitForHandle(handle_, POLLIN, cancel_)) return 0;
     const ssize_t n = ::read(handle_, buffer, static_cast<size_t>(count));
     if (n < 0 && (errno == EINTR || (polled_ && errno == EAGAIN))) continue;
+    // Of the status flags F_SETFL can change, the open set only O_NONBLOCK.
+    if (n < 0 && errno == EAGAIN && ::fcntl(handle_, F_SETFL, 0) == 0) continue;
     if (n < 0) throw FileReadError(FileReadError::Stage::kRead, FileReadError::Reason::kSystem, errno);
     position_ += n;
     return n;

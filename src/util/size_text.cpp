@@ -100,8 +100,11 @@ std::string FormatSizeInBytes(std::int64_t size) {
 std::string FormatSpeed(double bytes_per_second, const NumberSeparators& separators) {
   if (!std::isfinite(bytes_per_second) || bytes_per_second < 0) return {};
   if (bytes_per_second < 1000) {
-    // nearbyint rounds in the default mode, which sends exact halves to the even neighbour.
-    return UnitText(Decimal(static_cast<std::uint64_t>(std::nearbyint(bytes_per_second))), sspeedpersecbytes);
+    // Exact halves go to the even neighbour, as in the default rounding mode.
+    auto Whole = static_cast<std::uint64_t>(bytes_per_second);
+    const double Fraction = bytes_per_second - static_cast<double>(Whole);
+    if (Fraction > 0.5 || (Fraction == 0.5 && Whole % 2 == 1)) ++Whole;
+    return UnitText(Decimal(Whole), sspeedpersecbytes);
   }
   if (bytes_per_second < 1e6)
     return UnitText(FormatFixed2(bytes_per_second / static_cast<double>(kKiB), separators), sspeedperseckb);

@@ -144,8 +144,10 @@ VerificationReport TVerificationWriter::SaveToStream(TStream& Stream) const {
 }
 
 std::string TVerificationWriter::HeaderBytes() const {
-  std::string Header = GetHeaderLine();  // checks the format also when no header is wanted
-  return WriteHeader ? Header + LineBreak : std::string();
+  if (WriteHeader) return GetHeaderLine() + LineBreak;
+  // The format is checked also when no header is wanted; the date is not looked up.
+  if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
+  return {};
 }
 
 std::string TVerificationWriter::RecordBytes(const THashFile& HashFile, VerificationReport& Report) const {

@@ -95,7 +95,9 @@ void TFileQueue::Wake() {
 
 // --- TDigestorThread --------------------------------------------------------------
 
-TDigestorThread::TDigestorThread(unsigned DigestorThreads) : Pipeline(DigestorThreads) {}
+TDigestorThread::TDigestorThread(unsigned DigestorThreads)
+    : Pipeline(DigestorThreads),
+      max_waiting_(NoticesPerCore * (DigestorThreads == 0 ? DefaultPipelineThreadCount() : DigestorThreads)) {}
 
 TDigestorThread::~TDigestorThread() {
   RequestTerminate();
@@ -116,6 +118,7 @@ void TDigestorThread::SetReceiver(NoticeReceiver* Target) {
     waiting_.clear();
   else if (!waiting_.empty())
     WakeTarget();
+  notices_taken_.notify_all();  // a worker held back for the previous target goes on
 }
 
 void TDigestorThread::TakeNotices(WorkerNotices& Into) {
@@ -128,10 +131,17 @@ void TDigestorThread::TakeNotices(WorkerNotices& Into) {
   waiting_.clear();
   wake_posted_ = false;
   wake_held_ = false;
+  notices_taken_.notify_all();
 }
 
 void TDigestorThread::RequestTerminate() {
   terminate_.store(true);
+  {
+    // Under the lock: a worker held back by its receiver has either not yet checked the
+    // flag or is waiting for this wake.
+    std::lock_guard Guard(NoticeLock);
+    notices_taken_.notify_all();
+  }
   cancel_.Cancel();
   Pipeline.Interrupt();
   if (queue_) queue_->Wake();
@@ -181,7 +191,11 @@ void TDigestorThread::SendHeldWake(bool Force) {
 
 void TDigestorThread::Post(WorkerNotice&& Notice, bool WakeNow) {
   // Held while posting, so that a target cleared by Detach is never woken again.
-  std::lock_guard Guard(NoticeLock);
+  std::unique_lock Guard(NoticeLock);
+  while (target_ && waiting_.size() >= max_waiting_ && !hashing_here_ && !Terminated()) {
+    if (!wake_posted_) WakeTarget();
+    notices_taken_.wait(Guard);
+  }
   if (!target_) return;
   Notice.FileNumber = file_number_;
   waiting_.push_back(std::move(Notice));
@@ -225,22 +239,34 @@ void TDigestorThread::Run() {
   }
   while (!Terminated()) {
     Pause();
-    std::string Path;
-    std::uint64_t Ordinal = 0;
-    THashTypes Types;
-    while (!Terminated() && queue_->Pop(Path, Ordinal, Types)) {
-      try {
-        SetActive(true, Path);
-        file_number_ = Ordinal;
-        HashFile(Path, Types);
-      } catch (const std::bad_alloc&) {
-        // Even the report found no memory: nothing escapes the thread, which would end
-        // the process. A handler ends it in order; without one the next file is tried.
-        if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
-      }
-    }
-    if (!Terminated()) SetActive(false, std::string());
+    HashQueued();
   }
+}
+
+void TDigestorThread::HashQueuedHere() {
+  if (thread_.joinable() || !queue_) return;
+  hashing_here_ = true;
+  HashQueued();
+  hashing_here_ = false;
+  SendHeldWake(true);
+}
+
+void TDigestorThread::HashQueued() {
+  std::string Path;
+  std::uint64_t Ordinal = 0;
+  THashTypes Types;
+  while (!Terminated() && queue_->Pop(Path, Ordinal, Types)) {
+    try {
+      SetActive(true, Path);
+      file_number_ = Ordinal;
+      HashFile(Path, Types);
+    } catch (const std::bad_alloc&) {
+      // Even the report found no memory: nothing escapes the thread, which would end
+      // the process. A handler ends it in order; without one the next file is tried.
+      if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
+    }
+  }
+  if (!Terminated()) SetActive(false, std::string());
 }
 
 void TDigestorThread::SetActive(bool Value, const std::string& FileName) {

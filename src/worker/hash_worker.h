@@ -160,9 +160,15 @@ class TDigestorThread final {
   // Starts the run on a thread of its own; false when the system could not make the
   // thread. The thread runs no event loop and holds no descriptor of its own.
   bool StartRun();
+  // Hashes every path queued now on the calling thread instead, and returns when the queue
+  // is empty: for a few small files, whose reading costs less than starting a thread. A
+  // notice still wakes the target, as from the thread. Not while a run is started.
+  void HashQueuedHere();
 
  private:
   void Run();
+  // Takes and hashes the queued paths until the queue is empty or the run is to end.
+  void HashQueued();
   bool Terminated() const { return terminate_.load(); }
   void SetActive(bool Value, const std::string& FileName);
   // Types: the path's own (see TFileQueue::Push), empty for the worker's.
@@ -212,6 +218,14 @@ class TDigestorThread final {
   bool wake_held_ = false;    // notices wait without a wake: for the interval, or quiet ones
   std::chrono::steady_clock::time_point last_wake_;
   static constexpr std::chrono::microseconds WakeInterval{2000};
+  // A receiver that falls behind holds the worker back at this many waiting notices: the
+  // storage that goes back and forth stays the size of a batch instead of growing with the
+  // lead of a fast worker. A worker given more of the cores may run further ahead: the
+  // workers of one run hold about NoticesPerCore for each core between them.
+  static constexpr std::size_t NoticesPerCore = 128;
+  const std::size_t max_waiting_;
+  std::condition_variable notices_taken_;
+  bool hashing_here_ = false;  // in HashQueuedHere: the receiver is this thread, never waited for
   WorkerNotices waiting_;
 };
 

@@ -237,7 +237,8 @@ TEST_F(CliRun, ALowOpenFileLimitLowersTheJobsAndEveryFileIsHashed) {
 }
 
 // Threads the system will not make: the jobs it made go on alone, each hashing on its own
-// thread; not even one is a clear error, never a hang. RLIMIT_NPROC binds only other users
+// thread; not even one is a clear error, never a hang (unless the files are few and small
+// enough to need none). RLIMIT_NPROC binds only other users
 // than root, and counts their threads.
 TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
   if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
@@ -262,6 +263,11 @@ TEST_F(CliRun, ThreadsTheSystemRefusesLowerTheJobsOrEndTheRun) {
   EXPECT_EQ(Two.Err, QByteArray("digestor-cli: --jobs lowered from 4 to 2: the system made no more threads\n"));
   const QByteArray Abc = "900150983cd24fb0d6963f7d28e17f72  abc.txt\n", B = "92eb5ffee6ae2fec3ad71c777531578f  b.txt\n";
   EXPECT_EQ(Two.Out, Abc + B + Abc + B);
+  // A few small files are read on the program's own thread: no other is needed.
+  const TResult Small =
+      Tool(QStringLiteral("bash"), {QStringLiteral("-c"), Run.arg(1).replace("--jobs 4", "--jobs 1")}, Dir.path());
+  EXPECT_EQ(Small.Exit, 0) << Small.Err.toStdString();
+  EXPECT_EQ(Small.Out, Abc + B + Abc + B);
 }
 
 // However little memory the run may map, it ends with its status and at most one line

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -200,6 +202,67 @@ TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
   EXPECT_EQ(Recorder.CountOf(wnFileHashed), Files);
   EXPECT_EQ(Recorder.Kinds().count(QStringLiteral("2 4 5 5 5 3")), Files) << "every stage of every file, in order";
   EXPECT_LE(Recorder.Wakes, Elapsed / 2 + 3) << "in " << Elapsed << " ms";
+}
+
+namespace {
+// Counts its wakes and takes nothing by itself: the test takes the notices when it likes.
+class IdleReceiver final : public NoticeReceiver {
+ public:
+  void NoticesWaiting() override { ++Wakes; }
+  std::atomic<int> Wakes{0};
+};
+}  // namespace
+
+// A receiver that falls behind holds the worker back at a bounded number of waiting
+// notices (128 for a worker on one core) instead of letting them pile up; what it takes
+// later is every stage of every file, in order. Detaching or ending the run lets a held
+// worker go at once.
+TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
+  constexpr int Files = 100;  // six notices each: far more than may wait
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("s%1").arg(I), 10)));
+  Worker = std::make_unique<TDigestorThread>(1);
+  IdleReceiver Receiver;
+  Worker->SetHashTypes({htMD5});
+  Worker->SetQueue(&Queue);
+  Worker->SetReceiver(&Receiver);
+  ASSERT_TRUE(Worker->StartRun());
+  QThread::msleep(300);
+  WorkerNotices Taken;
+  Worker->TakeNotices(Taken);
+  EXPECT_EQ(Taken.size(), 128u);
+  EXPECT_GT(Queue.Count(), 0) << "the held worker took no further files";
+  QElapsedTimer Clock;
+  Clock.start();
+  int Hashed = 0;
+  while (Hashed < Files && Clock.elapsed() < 20000) {
+    WorkerNotices Batch;
+    Worker->TakeNotices(Batch);
+    EXPECT_LE(Batch.size(), 128u);
+    for (WorkerNotice& N : Batch) Taken.push_back(std::move(N));
+    Hashed = static_cast<int>(
+        std::count_if(Taken.begin(), Taken.end(), [](const WorkerNotice& N) { return N.Kind == wnFileHashed; }));
+    QThread::msleep(1);
+  }
+  ASSERT_EQ(Hashed, Files);
+  std::uint64_t Expected = 1;
+  for (const WorkerNotice& N : Taken) {
+    if (N.Kind != wnFileHashed) continue;
+    EXPECT_EQ(N.FileNumber, Expected++);
+  }
+
+  // Held again, then let go: by a detach (the files go on unannounced), and by the end.
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(Dir.filePath(QStringLiteral("s%1").arg(I))));
+  QThread::msleep(300);
+  EXPECT_GT(Queue.Count(), 0);
+  Worker->Detach();
+  ASSERT_TRUE(RunEventsUntil([&] { return Queue.Count() == 0 && !Worker->Active(); }, 20000));
+  for (int I = 0; I < Files; ++I) Queue.Push(Native(Dir.filePath(QStringLiteral("s%1").arg(I))));
+  Worker->SetReceiver(&Receiver);
+  QThread::msleep(300);
+  EXPECT_GT(Queue.Count(), 0);
+  Clock.restart();
+  Worker.reset();  // asks the run to end and joins it
+  EXPECT_LT(Clock.elapsed(), 5000);
 }
 
 TEST_F(DigestorThread, DetachedTargetGetsNothingAndNothingLeaks) {
