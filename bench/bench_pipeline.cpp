@@ -31,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-constexpr std::uint32_t Block = DigestorPipeline::BlockSize;
+constexpr std::uint32_t Block = DigestorPipeline::kBlockSize;
 
 class TInput {
  public:

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
   ChecksumFileReader Reader;
-  Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
+  Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
   Reader.ReadData(Bytes, FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
 
   Require(Reader.Error() == cfNone || Reader.Entries().empty());
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       continue;
     }
     for (int E : Check.Files()[static_cast<size_t>(F)].Entries)
-      for (int T = FirstHashType; T <= LastHashType; ++T)
+      for (int T = kFirstHashType; T <= kLastHashType; ++T)
         if (Check.Entry(E).Candidates.Contains(static_cast<THashType>(T)))
           Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : std::string("0"));
     Check.SetDigests(F, Digests);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::int64_t Piece = 1 + Data[1] % 97;
   const std::string Bytes(reinterpret_cast<const char*>(Data + 2), Size - 2);
   const std::string FileName = FileNames[Choice % (sizeof FileNames / sizeof *FileNames)];
-  const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % HashTypeCount) : htNone;
+  const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
 
   ChecksumFileReader Whole;
   Whole.ForcedType = Forced;

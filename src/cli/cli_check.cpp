@@ -33,76 +33,76 @@
 // done, since no more files are in flight than the ring has slots.
 class CheckTypesByFile {
  public:
-  explicit CheckTypesByFile(size_t InFlight) : slots_(InFlight + 1) {}
-  void Set(std::uint64_t FileNumber, THashTypes Types) {
-    Slot(FileNumber).store(Tag(FileNumber) | Types.Mask(), std::memory_order_release);
+  explicit CheckTypesByFile(size_t in_flight) : slots_(in_flight + 1) {}
+  void Set(std::uint64_t file_number, THashTypes types) {
+    Slot(file_number).store(Tag(file_number) | types.Mask(), std::memory_order_release);
   }
   // Adds Types to a file no worker has taken up yet; false when one has.
-  bool Extend(std::uint64_t FileNumber, THashTypes Types) {
-    std::atomic<std::uint64_t>& S = Slot(FileNumber);
-    std::uint64_t Value = S.load(std::memory_order_acquire);
-    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
-      if (S.compare_exchange_weak(Value, Value | Types.Mask(), std::memory_order_acq_rel)) return true;
+  bool Extend(std::uint64_t file_number, THashTypes types) {
+    std::atomic<std::uint64_t>& s = Slot(file_number);
+    std::uint64_t value = s.load(std::memory_order_acquire);
+    while ((value & ~std::uint64_t{0xffffffff}) == Tag(file_number))
+      if (s.compare_exchange_weak(value, value | types.Mask(), std::memory_order_acq_rel)) return true;
     return false;
   }
-  THashTypes Take(std::uint64_t FileNumber) {
-    std::atomic<std::uint64_t>& S = Slot(FileNumber);
-    std::uint64_t Value = S.load(std::memory_order_acquire);
-    while ((Value & ~std::uint64_t{0xffffffff}) == Tag(FileNumber))
-      if (S.compare_exchange_weak(Value, 0, std::memory_order_acq_rel))
-        return THashTypes::FromMask(static_cast<std::uint32_t>(Value));
+  THashTypes Take(std::uint64_t file_number) {
+    std::atomic<std::uint64_t>& s = Slot(file_number);
+    std::uint64_t value = s.load(std::memory_order_acquire);
+    while ((value & ~std::uint64_t{0xffffffff}) == Tag(file_number))
+      if (s.compare_exchange_weak(value, 0, std::memory_order_acq_rel))
+        return THashTypes::FromMask(static_cast<std::uint32_t>(value));
     return {};
   }
 
  private:
   // The upper half: the number's low 31 bits and a set top bit, never 0.
-  static std::uint64_t Tag(std::uint64_t FileNumber) { return ((FileNumber & 0x7fffffff) | 0x80000000) << 32; }
-  std::atomic<std::uint64_t>& Slot(std::uint64_t FileNumber) { return slots_[FileNumber % slots_.size()]; }
+  static std::uint64_t Tag(std::uint64_t file_number) { return ((file_number & 0x7fffffff) | 0x80000000) << 32; }
+  std::atomic<std::uint64_t>& Slot(std::uint64_t file_number) { return slots_[file_number % slots_.size()]; }
   std::vector<std::atomic<std::uint64_t>> slots_;
 };
 
 namespace {
 
-constexpr size_t ChannelCapacity = 1024;
+constexpr size_t kChannelCapacity = 1024;
 // Lines taken from the list thread at least at once while files are being done.
-constexpr size_t RefillBatch = 64;
+constexpr size_t kRefillBatch = 64;
 
-bool IsStandardInputName(std::string_view Name) { return Name == "-" || Name == "stdin"; }
+bool IsStandardInputName(std::string_view name) { return name == "-" || name == "stdin"; }
 
 // Reads a list's descriptor for ChecksumStream, calling BeforeRead before each read,
 // which may wait for a pipe's writer. -1 with Error set when the read fails.
-std::int64_t ReadList(int Handle, char* Buffer, std::int64_t Size, std::string& Error,
-                      const std::function<void()>& BeforeRead) {
-  BeforeRead();
+std::int64_t ReadList(int handle, char* buffer, std::int64_t size, std::string& error,
+                      const std::function<void()>& before_read) {
+  before_read();
   for (;;) {
-    const ssize_t Got = ::read(Handle, Buffer, static_cast<size_t>(Size));
-    if (Got >= 0) return Got;
+    const ssize_t got = ::read(handle, buffer, static_cast<size_t>(size));
+    if (got >= 0) return got;
     if (errno == EINTR) continue;
-    Error = std::strerror(errno);
+    error = std::strerror(errno);
     return -1;
   }
 }
 
 // Opens the list at Path ("-": standard input, left open): its descriptor, or -1 with
 // Error and Message set as ChecksumStream::Open sets them.
-int OpenList(const std::string& Path, ChecksumFileError& Error, std::string& Message) {
-  if (Path == "-") return 0;
+int OpenList(const std::string& path, ChecksumFileError& error, std::string& message) {
+  if (path == "-") return 0;
   // Opened by the name's own bytes.
-  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Handle < 0) {
-    Error = cfCannotOpen;
-    Message = std::strerror(errno);
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
+    error = cfCannotOpen;
+    message = std::strerror(errno);
     return -1;
   }
   // A folder opens without complaint and only reading it fails.
-  struct stat Info {};
-  if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
-    ::close(Handle);
-    Error = cfReadError;
-    Message = std::strerror(EISDIR);
+  struct stat info {};
+  if (::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(handle);
+    error = cfReadError;
+    message = std::strerror(EISDIR);
     return -1;
   }
-  return Handle;
+  return handle;
 }
 
 }  // namespace
@@ -118,38 +118,38 @@ class CheckListSource {
   // OnWake is posted to Loop whenever events start waiting.
   // Started() tells whether the system made the thread (a limit of processes or of address
   // space may refuse it).
-  CheckListSource(const CliOptions& Options, EventLoop& Loop, std::function<void()> OnWake)
-      : State(std::make_shared<TState>()) {
-    State->Loop = &Loop;
-    State->OnWake = std::move(OnWake);
-    State->Events.Reserve(ChannelCapacity + BatchSize);
+  CheckListSource(const CliOptions& options, EventLoop& loop, std::function<void()> on_wake)
+      : state_(std::make_shared<TState>()) {
+    state_->Loop = &loop;
+    state_->OnWake = std::move(on_wake);
+    state_->Events.Reserve(kChannelCapacity + kBatchSize);
     try {
-      std::thread([State = State, Lists = Options.Paths, Forced = Options.CheckType, Embedded = Options.CheckEmbedded,
-                   Relative = Options.RelativeToList]() {
-        Run(*State, Lists, Forced, Embedded, Relative);
+      std::thread([state = state_, lists = options.Paths, forced = options.CheckType, embedded = options.CheckEmbedded,
+                   relative = options.RelativeToList]() {
+        Run(*state, lists, forced, embedded, relative);
       }).detach();
-      Running = true;
+      running_ = true;
     } catch (const std::system_error&) {
     }
   }
-  bool Started() const { return Running; }
+  bool Started() const { return running_; }
   ~CheckListSource() {
-    const std::lock_guard<std::mutex> Guard(State->Lock);
-    State->Stopped = true;
-    State->Loop = nullptr;
-    State->Room.notify_all();
+    const std::lock_guard<std::mutex> guard(state_->Lock);
+    state_->Stopped = true;
+    state_->Loop = nullptr;
+    state_->Room.notify_all();
   }
   // Up to Max events, oldest first.
-  void Take(std::vector<CheckListEvent>& Into, size_t Max) {
-    const std::lock_guard<std::mutex> Guard(State->Lock);
-    while (!State->Events.Empty() && Into.size() < Max) {
-      Into.push_back(std::move(State->Events.Front()));
-      State->Events.PopFront();
+  void Take(std::vector<CheckListEvent>& into, size_t max) {
+    const std::lock_guard<std::mutex> guard(state_->Lock);
+    while (!state_->Events.Empty() && into.size() < max) {
+      into.push_back(std::move(state_->Events.Front()));
+      state_->Events.PopFront();
     }
-    State->WakePosted = !State->Events.Empty() && State->WakePosted;
+    state_->WakePosted = !state_->Events.Empty() && state_->WakePosted;
     // The list thread waits for half the channel to be free: woken once per half, not for
     // each batch.
-    if (State->Waiting && State->Events.Size() <= ChannelCapacity / 2) State->Room.notify_all();
+    if (state_->Waiting && state_->Events.Size() <= kChannelCapacity / 2) state_->Room.notify_all();
   }
 
  private:
@@ -168,294 +168,294 @@ class CheckListSource {
   };
 
   // Hands Batch over and empties it; false once the run has ended.
-  static bool Flush(TState& S, std::vector<CheckListEvent>& Batch) {
-    if (Batch.empty()) return !Stopped(S);
-    std::unique_lock<std::mutex> Guard(S.Lock);
-    if (!S.Stopped && S.Events.Size() >= ChannelCapacity) {
-      S.Waiting = true;
-      S.Room.wait(Guard, [&] { return S.Stopped || S.Events.Size() <= ChannelCapacity / 2; });
-      S.Waiting = false;
+  static bool Flush(TState& s, std::vector<CheckListEvent>& batch) {
+    if (batch.empty()) return !Stopped(s);
+    std::unique_lock<std::mutex> guard(s.Lock);
+    if (!s.Stopped && s.Events.Size() >= kChannelCapacity) {
+      s.Waiting = true;
+      s.Room.wait(guard, [&] { return s.Stopped || s.Events.Size() <= kChannelCapacity / 2; });
+      s.Waiting = false;
     }
-    if (S.Stopped) return false;
-    for (CheckListEvent& E : Batch) S.Events.Push(std::move(E));
-    Batch.clear();
-    if (!S.WakePosted && S.Loop) {
-      S.WakePosted = true;
-      S.Loop->Post(S.OnWake);
+    if (s.Stopped) return false;
+    for (CheckListEvent& e : batch) s.Events.Push(std::move(e));
+    batch.clear();
+    if (!s.WakePosted && s.Loop) {
+      s.WakePosted = true;
+      s.Loop->Post(s.OnWake);
     }
     return true;
   }
-  static bool Stopped(TState& S) {
-    const std::lock_guard<std::mutex> Guard(S.Lock);
-    return S.Stopped;
+  static bool Stopped(TState& s) {
+    const std::lock_guard<std::mutex> guard(s.Lock);
+    return s.Stopped;
   }
   // Events go over in batches: the lines of one block of the list at once, so that the
   // lines naming one file reach the check together; a batch goes before the list thread
   // may wait for more of a pipe.
-  static bool Push(TState& S, std::vector<CheckListEvent>& Batch, CheckListEvent&& Event) {
-    Batch.push_back(std::move(Event));
-    return Batch.size() < BatchSize || Flush(S, Batch);
+  static bool Push(TState& s, std::vector<CheckListEvent>& batch, CheckListEvent&& event) {
+    batch.push_back(std::move(event));
+    return batch.size() < kBatchSize || Flush(s, batch);
   }
-  static constexpr size_t BatchSize = 256;
+  static constexpr size_t kBatchSize = 256;
 
   // What the main thread needs of an entry to queue its file: the path named (none for
   // standard input, which the main thread hands out one reader at a time), and its likely
   // type first, the others only if it fails.
-  static void Prepare(CheckListEvent& Line, bool ListIsStandardInput, const std::string& Folder,
-                      const std::string& ListFolder) {
-    const ChecksumEntry& E = Line.Entry;
+  static void Prepare(CheckListEvent& line, bool list_is_standard_input, const std::string& folder,
+                      const std::string& list_folder) {
+    const ChecksumEntry& e = line.Entry;
     // A list on standard input naming it is refused on the main thread; another list reads
     // it with every candidate at once, since it cannot be read again.
-    if (ListIsStandardInput ? E.Name == "-" : IsStandardInputName(E.Name)) return;
-    const bool LikelyKnown = E.Likely != htNone && E.Candidates.Contains(E.Likely);
-    Line.First = LikelyKnown                                ? THashTypes{E.Likely}
-                 : std::has_single_bit(E.Candidates.Mask()) ? E.Candidates
-                                                            : THashTypes{PreferredMatch(E.Candidates)};
-    Line.Path = ResolveListedName(E.Name, E.BesideList ? ListFolder : Folder);
+    if (list_is_standard_input ? e.Name == "-" : IsStandardInputName(e.Name)) return;
+    const bool likely_known = e.Likely != htNone && e.Candidates.Contains(e.Likely);
+    line.First = likely_known                               ? THashTypes{e.Likely}
+                 : std::has_single_bit(e.Candidates.Mask()) ? e.Candidates
+                                                            : THashTypes{PreferredMatch(e.Candidates)};
+    line.Path = ResolveListedName(e.Name, e.BesideList ? list_folder : folder);
   }
 
-  static void Run(TState& S, const std::vector<std::string>& Lists, THashType Forced, bool Embedded, bool Relative) {
+  static void Run(TState& S, const std::vector<std::string>& lists, THashType forced, bool embedded, bool relative) {
     ::pthread_setname_np(::pthread_self(), "check lists");
-    std::vector<CheckListEvent> Batch;
-    if (Embedded) {
-      if (!SearchEmbedded(S, Batch, Lists)) return;
+    std::vector<CheckListEvent> batch;
+    if (embedded) {
+      if (!SearchEmbedded(S, batch, lists)) return;
     } else {
-      for (int L = 0; L < static_cast<int>(Lists.size()); ++L) {
-        CheckListEvent Begin;
-        Begin.Kind = CheckListEvent::ceBegin;
-        Begin.List = L;
-        if (!Push(S, Batch, std::move(Begin))) return;
-        bool Going = true;
-        CheckListEvent End;
-        End.Kind = CheckListEvent::ceEnd;
-        End.List = L;
-        const std::string& ListPath = Lists[static_cast<size_t>(L)];
-        const int Handle = OpenList(ListPath, End.Error, End.Message);
-        if (Handle >= 0) {
-          const std::function<void()> BeforeRead = [&] { Going = Going && Flush(S, Batch); };
-          ChecksumStream Stream(Forced);
-          const bool ListIsStandardInput = ListPath == "-";
-          Stream.OpenSource(
-              [Handle, &BeforeRead](char* Buffer, std::int64_t Size, std::string& Error) {
-                return ReadList(Handle, Buffer, Size, Error, BeforeRead);
+      for (int l = 0; l < static_cast<int>(lists.size()); ++l) {
+        CheckListEvent begin;
+        begin.Kind = CheckListEvent::ceBegin;
+        begin.List = l;
+        if (!Push(S, batch, std::move(begin))) return;
+        bool going = true;
+        CheckListEvent end;
+        end.Kind = CheckListEvent::ceEnd;
+        end.List = l;
+        const std::string& list_path = lists[static_cast<size_t>(l)];
+        const int handle = OpenList(list_path, end.Error, end.Message);
+        if (handle >= 0) {
+          const std::function<void()> before_read = [&] { going = going && Flush(S, batch); };
+          ChecksumStream stream(forced);
+          const bool list_is_standard_input = list_path == "-";
+          stream.OpenSource(
+              [handle, &before_read](char* buffer, std::int64_t size, std::string& error) {
+                return ReadList(handle, buffer, size, error, before_read);
               },
-              ListIsStandardInput ? std::string() : ListPath);
-          const std::string ListFolder = ChecksumFileFolder(ListPath);
-          const std::string Folder = Relative ? ListFolder : std::string();
-          ChecksumItem Item;
-          while (Going && Stream.Next(Item)) {
-            CheckListEvent Line;
-            Line.List = L;
-            Line.Kind = Item.IsProblem ? CheckListEvent::ceProblem : CheckListEvent::ceEntry;
-            Line.Entry = std::move(Item.Entry);
-            Line.Problem = std::move(Item.Problem);
-            if (!Item.IsProblem) Prepare(Line, ListIsStandardInput, Folder, ListFolder);
-            Going = Push(S, Batch, std::move(Line));
+              list_is_standard_input ? std::string() : list_path);
+          const std::string list_folder = ChecksumFileFolder(list_path);
+          const std::string folder = relative ? list_folder : std::string();
+          ChecksumItem item;
+          while (going && stream.Next(item)) {
+            CheckListEvent line;
+            line.List = l;
+            line.Kind = item.IsProblem ? CheckListEvent::ceProblem : CheckListEvent::ceEntry;
+            line.Entry = std::move(item.Entry);
+            line.Problem = std::move(item.Problem);
+            if (!item.IsProblem) Prepare(line, list_is_standard_input, folder, list_folder);
+            going = Push(S, batch, std::move(line));
           }
-          if (Handle > 0) ::close(Handle);
-          End.Error = Stream.Error();
-          End.Message = Stream.ErrorMessage();
-          End.Improper = Stream.ImproperLineCount();
+          if (handle > 0) ::close(handle);
+          end.Error = stream.Error();
+          end.Message = stream.ErrorMessage();
+          end.Improper = stream.ImproperLineCount();
         }
-        if (!Going) return;
-        if (!Push(S, Batch, std::move(End))) return;
+        if (!going) return;
+        if (!Push(S, batch, std::move(end))) return;
       }
     }
-    CheckListEvent Done;
-    Done.Kind = CheckListEvent::ceDone;
-    Batch.push_back(std::move(Done));
-    Flush(S, Batch);
+    CheckListEvent done;
+    done.Kind = CheckListEvent::ceDone;
+    batch.push_back(std::move(done));
+    Flush(S, batch);
   }
 
   // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
-  static bool SearchEmbedded(TState& S, std::vector<CheckListEvent>& Batch, const std::vector<std::string>& Paths) {
-    CheckListEvent Begin;
-    Begin.Kind = CheckListEvent::ceBegin;
-    if (!Push(S, Batch, std::move(Begin))) return false;
-    int Line = 0;
-    const auto Add = [&](const std::string& Path) {
-      CheckListEvent E;
-      const size_t Slash = Path.rfind('/');
-      const std::optional<std::string> Crc = EmbeddedCrc32(Slash == std::string::npos ? Path : Path.substr(Slash + 1));
-      if (!Crc) {
-        E.Kind = CheckListEvent::ceNote;
-        E.Message = "digestor-cli: " + Path + ": no CRC-32 in the name";
-        return Push(S, Batch, std::move(E));
+  static bool SearchEmbedded(TState& S, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
+    CheckListEvent begin;
+    begin.Kind = CheckListEvent::ceBegin;
+    if (!Push(S, batch, std::move(begin))) return false;
+    int line = 0;
+    const auto add = [&](const std::string& path) {
+      CheckListEvent e;
+      const size_t slash = path.rfind('/');
+      const std::optional<std::string> crc = EmbeddedCrc32(slash == std::string::npos ? path : path.substr(slash + 1));
+      if (!crc) {
+        e.Kind = CheckListEvent::ceNote;
+        e.Message = "digestor-cli: " + path + ": no CRC-32 in the name";
+        return Push(S, batch, std::move(e));
       }
-      E.Kind = CheckListEvent::ceEntry;
-      E.Entry.Name = Path;
-      E.Entry.Digest = *Crc;
-      E.Entry.Candidates = THashTypes{htCRC32};
-      E.Entry.Line = ++Line;
-      Prepare(E, false, {}, {});
-      return Push(S, Batch, std::move(E));
+      e.Kind = CheckListEvent::ceEntry;
+      e.Entry.Name = path;
+      e.Entry.Digest = *crc;
+      e.Entry.Candidates = THashTypes{htCRC32};
+      e.Entry.Line = ++line;
+      Prepare(e, false, {}, {});
+      return Push(S, batch, std::move(e));
     };
-    for (const std::string& Path : Paths) {
-      if (GetPathKind(Path) != PathKind::pkFolder) {
+    for (const std::string& path : paths) {
+      if (GetPathKind(path) != PathKind::pkFolder) {
         // A file, or whatever else was named: the check says why it cannot be read.
-        if (!Add(Path)) return false;
+        if (!add(path)) return false;
         continue;
       }
-      bool Going = true;
-      TFolderSearcher Searcher(Path, [&](const std::string& Folder, const std::string& Reason) {
-        CheckListEvent E;
-        E.Kind = CheckListEvent::ceNote;
-        E.Message = "digestor-cli: " + FolderErrorText(Folder, Reason);
-        E.Fails = true;
-        Going = Going && Push(S, Batch, std::move(E));
+      bool going = true;
+      TFolderSearcher searcher(path, [&](const std::string& folder, const std::string& reason) {
+        CheckListEvent e;
+        e.Kind = CheckListEvent::ceNote;
+        e.Message = "digestor-cli: " + FolderErrorText(folder, reason);
+        e.Fails = true;
+        going = going && Push(S, batch, std::move(e));
       });
-      std::string Found;
-      while (Going && Searcher.Next(Found)) Going = Add(Found);
-      if (!Going) return false;
+      std::string found;
+      while (going && searcher.Next(found)) going = add(found);
+      if (!going) return false;
     }
-    CheckListEvent End;
-    End.Kind = CheckListEvent::ceEnd;
-    return Push(S, Batch, std::move(End));
+    CheckListEvent end;
+    end.Kind = CheckListEvent::ceEnd;
+    return Push(S, batch, std::move(end));
   }
 
-  std::shared_ptr<TState> State;
-  bool Running = false;
+  std::shared_ptr<TState> state_;
+  bool running_ = false;
 };
 
 // --- the run -----------------------------------------------------------------------
 
-CliCheckRun::CliCheckRun(CliOptions AOptions, CliOutput& AOutput, std::FILE* AErr, EventLoop& ALoop)
-    : Loop(ALoop), Options(std::move(AOptions)), Output(AOutput), Err(AErr) {
+CliCheckRun::CliCheckRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop)
+    : loop_(loop), options_(std::move(options)), output_(output), err_(err) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
-  if (Options.Paths.empty()) Options.Paths.push_back("-");
+  if (options_.Paths.empty()) options_.Paths.push_back("-");
   // The jobs as for hashing: the listed files lie where the first list does.
-  CliOptions JobOptions = Options;
-  if (!Options.CheckEmbedded) {
-    const std::string Folder = ChecksumFileFolder(Options.Paths.front());
-    JobOptions.Paths = {Folder.empty() ? std::string(".") : Folder};
+  CliOptions job_options = options_;
+  if (!options_.CheckEmbedded) {
+    const std::string folder = ChecksumFileFolder(options_.Paths.front());
+    job_options.Paths = {folder.empty() ? std::string(".") : folder};
   }
-  Jobs = CliJobCount(JobOptions);
-  Window = std::max<size_t>(Window, 128 * static_cast<size_t>(Jobs));  // as hashing queues ahead
+  jobs_ = CliJobCount(job_options);
+  window_ = std::max<size_t>(window_, 128 * static_cast<size_t>(jobs_));  // as hashing queues ahead
   // A read is in flight for one line of the window at least.
-  TypesByFile = std::make_shared<CheckTypesByFile>(Window);
-  const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
-  Slots.Reserve(Window);
-  Reads.Reserve(Window);
-  OpenReads.reserve(Window);
-  for (int J = 0; J < Jobs; ++J) {
-    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
-    AttachLoopDelivery(Loop, *Controllers.back());
-    Controllers.back()->SetListener(this);
-    Controllers.back()->SliceBudgetMs = 1;
-    TDigestorThread* Worker = Controllers.back()->Worker();
-    Worker->SetStandardInputName("-");
-    Worker->SetTypesOfFile([Types = TypesByFile](std::uint64_t FileNumber) { return Types->Take(FileNumber); });
+  types_by_file_ = std::make_shared<CheckTypesByFile>(window_);
+  const auto threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / jobs_));
+  slots_.Reserve(window_);
+  reads_.Reserve(window_);
+  open_reads_.reserve(window_);
+  for (int j = 0; j < jobs_; ++j) {
+    controllers_.push_back(std::make_unique<THashController>(file_queue_, THashController::lmDiscard, threads));
+    AttachLoopDelivery(loop_, *controllers_.back());
+    controllers_.back()->SetListener(this);
+    controllers_.back()->SliceBudgetMs = 1;
+    TDigestorThread* worker = controllers_.back()->Worker();
+    worker->SetStandardInputName("-");
+    worker->SetTypesOfFile([types = types_by_file_](std::uint64_t file_number) { return types->Take(file_number); });
   }
 }
 
 CliCheckRun::~CliCheckRun() {
-  Source.reset();  // no wake is posted from now on
-  for (auto& Controller : Controllers) Controller->SetListener(nullptr);
+  source_.reset();  // no wake is posted from now on
+  for (auto& controller : controllers_) controller->SetListener(nullptr);
 }
 
 void CliCheckRun::Start() {
   // The list's thread first: without it nothing is read, and the workers' threads must not
   // take the last of the address space before it has its own.
-  Source = std::make_unique<CheckListSource>(Options, Loop, [this] { Pump(true); });
-  if (!Source->Started()) {
-    Source.reset();
-    static const char Text[] = "digestor-cli: cannot start a thread to read the list with\n";
-    std::fwrite(Text, 1, sizeof Text - 1, Err);
-    AllPassed = false;
+  source_ = std::make_unique<CheckListSource>(options_, loop_, [this] { Pump(true); });
+  if (!source_->Started()) {
+    source_.reset();
+    static const char text[] = "digestor-cli: cannot start a thread to read the list with\n";
+    std::fwrite(text, 1, sizeof text - 1, err_);
+    all_passed_ = false;
     Finish();
     return;
   }
   // A thread the system refuses (a limit of processes or of memory) leaves its job out;
   // with none at all nothing can be checked, and the run says so instead of waiting.
-  for (auto It = Controllers.begin(); It != Controllers.end();) {
-    if ((*It)->Start()) {
-      ++It;
+  for (auto it = controllers_.begin(); it != controllers_.end();) {
+    if ((*it)->Start()) {
+      ++it;
       continue;
     }
-    (*It)->SetListener(nullptr);
-    It = Controllers.erase(It);
+    (*it)->SetListener(nullptr);
+    it = controllers_.erase(it);
   }
-  if (Controllers.empty()) {
-    Source.reset();
-    static const char Text[] = "digestor-cli: cannot start a thread to hash with\n";
-    std::fwrite(Text, 1, sizeof Text - 1, Err);
-    AllPassed = false;
+  if (controllers_.empty()) {
+    source_.reset();
+    static const char text[] = "digestor-cli: cannot start a thread to hash with\n";
+    std::fwrite(text, 1, sizeof text - 1, err_);
+    all_passed_ = false;
     Finish();
     return;
   }
   // As hashing says it: the run goes on with the jobs it has.
-  if (static_cast<int>(Controllers.size()) < Jobs) {
-    const std::string Line =
+  if (static_cast<int>(controllers_.size()) < jobs_) {
+    const std::string line =
         FillPlaceholders(Translated(sclithreadslowered),
-                         {NumberText(Jobs), NumberText(static_cast<long long>(Controllers.size()))}) +
+                         {NumberText(jobs_), NumberText(static_cast<long long>(controllers_.size()))}) +
         '\n';
-    std::fwrite(Line.data(), 1, Line.size(), Err);
+    std::fwrite(line.data(), 1, line.size(), err_);
   }
 }
 
-void CliCheckRun::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* /*Record*/) {
+void CliCheckRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
   // Only these two tell the check anything; a file's other notices are not looked up.
-  if (Notice.Kind != wnFileHashed && Notice.Kind != wnError) return;
-  if (!Reads.Contains(Notice.FileNumber)) return;
-  TRead& Read = Reads.At(Notice.FileNumber);
-  if (!Read.Live) return;
-  if (Notice.Kind == wnFileHashed)
-    Read.Hashed = true;
+  if (notice.Kind != wnFileHashed && notice.Kind != wnError) return;
+  if (!reads_.Contains(notice.FileNumber)) return;
+  TRead& read = reads_.At(notice.FileNumber);
+  if (!read.Live) return;
+  if (notice.Kind == wnFileHashed)
+    read.Hashed = true;
   else
-    Read.Error = Notice.Text;
+    read.Error = notice.Text;
 }
 
-void CliCheckRun::Pump(bool Flush) {
-  if (Finished || Pumping || !Source) return;
-  Pumping = true;
-  while (!Finished && Slots.Size() < Window) {
-    Taken.clear();
-    Source->Take(Taken, std::min<size_t>(Window - Slots.Size(), 1024));
-    if (Taken.empty()) break;
-    for (CheckListEvent& E : Taken) AddEvent(std::move(E));
+void CliCheckRun::Pump(bool flush) {
+  if (finished_ || pumping_ || !source_) return;
+  pumping_ = true;
+  while (!finished_ && slots_.Size() < window_) {
+    taken_.clear();
+    source_->Take(taken_, std::min<size_t>(window_ - slots_.Size(), 1024));
+    if (taken_.empty()) break;
+    for (CheckListEvent& e : taken_) AddEvent(std::move(e));
     FlushReads();
     TellDecided();
-    if (Output.Failed()) break;
+    if (output_.Failed()) break;
   }
-  Pumping = false;
+  pumping_ = false;
   TellDecided();
-  if ((Flush && !FlushOutput()) || Output.Failed() || (SourceDone && Slots.Empty())) Finish();
+  if ((flush && !FlushOutput()) || output_.Failed() || (source_done_ && slots_.Empty())) Finish();
 }
 
-void CliCheckRun::AddEvent(CheckListEvent&& Event) {
-  const bool ListIsStandardInput = !Options.CheckEmbedded && Event.List >= 0 &&
-                                   static_cast<size_t>(Event.List) < Options.Paths.size() &&
-                                   Options.Paths[static_cast<size_t>(Event.List)] == "-";
-  if (Event.Kind == CheckListEvent::ceEntry && ListIsStandardInput && Event.Entry.Name == "-") {
+void CliCheckRun::AddEvent(CheckListEvent&& event) {
+  const bool list_is_standard_input = !options_.CheckEmbedded && event.List >= 0 &&
+                                      static_cast<size_t>(event.List) < options_.Paths.size() &&
+                                      options_.Paths[static_cast<size_t>(event.List)] == "-";
+  if (event.Kind == CheckListEvent::ceEntry && list_is_standard_input && event.Entry.Name == "-") {
     // A list on standard input cannot name it: improperly formatted, as for coreutils.
-    const int Line = Event.Entry.Line;
-    Event.Kind = CheckListEvent::ceProblem;
-    Event.Problem = {Line, cpImproper, Translated(simproperchecksumline), {}};
-    ++ExtraImproper[Event.List];
+    const int line = event.Entry.Line;
+    event.Kind = CheckListEvent::ceProblem;
+    event.Problem = {line, cpImproper, Translated(simproperchecksumline), {}};
+    ++extra_improper_[event.List];
   }
-  const std::uint64_t Number = Slots.End();
-  const bool IsEntry = Event.Kind == CheckListEvent::ceEntry;
-  if (Event.Kind == CheckListEvent::ceDone) SourceDone = true;
-  TSlot& Added = Slots.Push({std::move(Event), {}, {}, kNoSlot});
-  if (!IsEntry) return;
-  if (!ListIsStandardInput && IsStandardInputName(Added.Event.Entry.Name)) {
+  const std::uint64_t number = slots_.End();
+  const bool is_entry = event.Kind == CheckListEvent::ceEntry;
+  if (event.Kind == CheckListEvent::ceDone) source_done_ = true;
+  TSlot& added = slots_.Push({std::move(event), {}, {}, kNoSlot});
+  if (!is_entry) return;
+  if (!list_is_standard_input && IsStandardInputName(added.Event.Entry.Name)) {
     // Read once, by one reader at a time: a second such line reads what is left of it
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
-    TRead Read;
-    Read.Path = "-";
-    Read.Types = Added.Event.Entry.Candidates;
-    Read.StandardInput = true;
-    ChainSlot(Read, Number);
-    if (StandardInputBusy) {
-      StandardInputWaiting.push_back(std::move(Read));
+    TRead read;
+    read.Path = "-";
+    read.Types = added.Event.Entry.Candidates;
+    read.StandardInput = true;
+    ChainSlot(read, number);
+    if (standard_input_busy_) {
+      standard_input_waiting_.push_back(std::move(read));
     } else {
-      StandardInputBusy = true;
-      QueueRead(std::move(Read));
+      standard_input_busy_ = true;
+      QueueRead(std::move(read));
     }
     return;
   }
   // The path and the first types come from the list thread; the line needs them no more.
-  AddToRead(Number, std::exchange(Added.Event.Path, {}), Added.Event.First);
+  AddToRead(number, std::exchange(added.Event.Path, {}), added.Event.First);
 }
 
 void CliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
@@ -467,178 +467,178 @@ void CliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
   read.LastWaiting = slot;
 }
 
-void CliCheckRun::AddToRead(std::uint64_t Slot, const std::string& Path, THashTypes Types) {
+void CliCheckRun::AddToRead(std::uint64_t slot, const std::string& path, THashTypes types) {
   // A read already queued serves the line when it computes what the line needs, or when
   // no worker has taken it up yet and can still be told to compute it (a read not yet
   // handed over always can).
-  if (const auto Open = OpenReads.find(Path); Open != OpenReads.end()) {
-    TRead& Read = Reads.At(Open->second);
-    const bool Computed = (Read.Types.Mask() & Types.Mask()) == Types.Mask();
-    if (Computed || TypesByFile->Extend(Open->second, Types)) {
-      Read.Types = THashTypes::FromMask(Read.Types.Mask() | Types.Mask());
-      ChainSlot(Read, Slot);
+  if (const auto open = open_reads_.find(path); open != open_reads_.end()) {
+    TRead& read = reads_.At(open->second);
+    const bool computed = (read.Types.Mask() & types.Mask()) == types.Mask();
+    if (computed || types_by_file_->Extend(open->second, types)) {
+      read.Types = THashTypes::FromMask(read.Types.Mask() | types.Mask());
+      ChainSlot(read, slot);
       return;
     }
   }
-  TRead Read;
-  Read.Path = Path;
-  Read.Types = Types;
-  ChainSlot(Read, Slot);
-  QueueRead(std::move(Read));
+  TRead read;
+  read.Path = path;
+  read.Types = types;
+  ChainSlot(read, slot);
+  QueueRead(std::move(read));
 }
 
 void CliCheckRun::QueueRead(TRead&& read) {
-  const std::uint64_t number = Reads.End();
-  TypesByFile->Set(number, read.Types);
-  QueuedPaths.push_back(read.Path);
-  if (!read.StandardInput) OpenReads.insert_or_assign(read.Path, number);
+  const std::uint64_t number = reads_.End();
+  types_by_file_->Set(number, read.Types);
+  queued_paths_.push_back(read.Path);
+  if (!read.StandardInput) open_reads_.insert_or_assign(read.Path, number);
   read.Live = true;
-  Reads.Push(std::move(read));
+  reads_.Push(std::move(read));
 }
 
 void CliCheckRun::FlushReads() {
   // The queue's numbers are the reads': every read is queued in the order it was numbered.
-  FileQueue.Push(QueuedPaths);
-  QueuedPaths.clear();
+  file_queue_.Push(queued_paths_);
+  queued_paths_.clear();
 }
 
-void CliCheckRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
-  if (Finished || !Reads.Contains(FileNumber) || !Reads.At(FileNumber).Live) return;
-  TRead Read = std::move(Reads.At(FileNumber));
-  Reads.At(FileNumber).Live = false;
-  while (!Reads.Empty() && !Reads.Front().Live) Reads.PopFront();
-  if (const auto Open = OpenReads.find(Read.Path); Open != OpenReads.end() && Open->second == FileNumber)
-    OpenReads.erase(Open);
-  if (Read.StandardInput) {
-    StandardInputBusy = false;
-    if (!StandardInputWaiting.empty()) {
-      StandardInputBusy = true;
-      QueueRead(std::move(StandardInputWaiting.front()));
-      StandardInputWaiting.pop_front();
+void CliCheckRun::FileDone(THashFile& record, std::uint64_t file_number) {
+  if (finished_ || !reads_.Contains(file_number) || !reads_.At(file_number).Live) return;
+  TRead read = std::move(reads_.At(file_number));
+  reads_.At(file_number).Live = false;
+  while (!reads_.Empty() && !reads_.Front().Live) reads_.PopFront();
+  if (const auto open = open_reads_.find(read.Path); open != open_reads_.end() && open->second == file_number)
+    open_reads_.erase(open);
+  if (read.StandardInput) {
+    standard_input_busy_ = false;
+    if (!standard_input_waiting_.empty()) {
+      standard_input_busy_ = true;
+      QueueRead(std::move(standard_input_waiting_.front()));
+      standard_input_waiting_.pop_front();
     }
   }
   // Taken before a line is chained to a retry, which relinks it.
-  std::uint64_t Next = Read.FirstWaiting;
-  if (Read.Hashed) {
-    const std::int64_t Size = !Read.StandardInput && Record.Properties.Valid ? Record.Properties.Size : -1;
-    while (Next != kNoSlot) {
-      const std::uint64_t Number = Next;
-      TSlot& S = SlotAt(Number);
-      Next = S.NextWaiting;
-      const ChecksumEntry& E = S.Event.Entry;
-      S.Tried = THashTypes::FromMask(S.Tried.Mask() | Read.Types.Mask());
-      const CheckOutcome O = JudgeEntry(E, Record.HashList, Size);
-      const bool SizeDiffers = E.Size >= 0 && Size >= 0 && E.Size != Size;
-      const std::uint32_t Untried = E.Candidates.Mask() & ~S.Tried.Mask();
-      if (O.Verdict == cvFailed && !SizeDiffers && Untried != 0 && !Read.StandardInput)
-        AddToRead(Number, Read.Path, THashTypes::FromMask(Untried));
+  std::uint64_t next = read.FirstWaiting;
+  if (read.Hashed) {
+    const std::int64_t size = !read.StandardInput && record.Properties.Valid ? record.Properties.Size : -1;
+    while (next != kNoSlot) {
+      const std::uint64_t number = next;
+      TSlot& s = SlotAt(number);
+      next = s.NextWaiting;
+      const ChecksumEntry& e = s.Event.Entry;
+      s.Tried = THashTypes::FromMask(s.Tried.Mask() | read.Types.Mask());
+      const CheckOutcome o = JudgeEntry(e, record.HashList, size);
+      const bool size_differs = e.Size >= 0 && size >= 0 && e.Size != size;
+      const std::uint32_t untried = e.Candidates.Mask() & ~s.Tried.Mask();
+      if (o.Verdict == cvFailed && !size_differs && untried != 0 && !read.StandardInput)
+        AddToRead(number, read.Path, THashTypes::FromMask(untried));
       else
-        S.Outcome = O;
+        s.Outcome = o;
     }
-  } else if (!Read.Error.empty()) {
-    const ListedFileFailure F =
-        Read.StandardInput ? ListedFileFailure{false, Read.Error} : DescribeListedFileFailure(Read.Path, Read.Error);
-    for (; Next != kNoSlot; Next = SlotAt(Next).NextWaiting)
-      SlotAt(Next).Outcome = {F.Missing ? cvMissing : cvUnreadable, htNone, F.Reason};
+  } else if (!read.Error.empty()) {
+    const ListedFileFailure f =
+        read.StandardInput ? ListedFileFailure{false, read.Error} : DescribeListedFileFailure(read.Path, read.Error);
+    for (; next != kNoSlot; next = SlotAt(next).NextWaiting)
+      SlotAt(next).Outcome = {f.Missing ? cvMissing : cvUnreadable, htNone, f.Reason};
   }
   // Cancelled files stay pending: only a signal cancels, and it ends the run.
   FlushReads();
   TellDecided();
   // More lines are taken in batches, as hashing queues its paths: the workers are woken
   // once for many files. The output goes at the end of the slice.
-  if (SourceDone && Slots.Empty()) Pump(false);
+  if (source_done_ && slots_.Empty()) Pump(false);
 }
 
 void CliCheckRun::TellDecided() {
   TellFront();
-  Write(Told);
-  Told.clear();
+  Write(told_);
+  told_.clear();
 }
 
 void CliCheckRun::TellFront() {
-  while (!Slots.Empty()) {
-    TSlot& S = Slots.Front();
-    CheckListEvent& E = S.Event;
-    const auto Teller = Tellers.find(E.List);
-    switch (E.Kind) {
+  while (!slots_.Empty()) {
+    TSlot& s = slots_.Front();
+    CheckListEvent& e = s.Event;
+    const auto teller = tellers_.find(e.List);
+    switch (e.Kind) {
       case CheckListEvent::ceBegin: {
-        const std::string Path = static_cast<size_t>(E.List) < Options.Paths.size()
-                                     ? Options.Paths[static_cast<size_t>(E.List)]
+        const std::string path = static_cast<size_t>(e.List) < options_.Paths.size()
+                                     ? options_.Paths[static_cast<size_t>(e.List)]
                                      : std::string();
-        const std::string Name = Options.CheckEmbedded ? std::string() : Path;
+        const std::string name = options_.CheckEmbedded ? std::string() : path;
         // The type the option or the list's name gives, as coreutils names its own.
-        std::string Algorithm;
-        if (!Options.CheckEmbedded && Options.CheckType != htNone) {
-          Algorithm = HashTypeToString(Options.CheckType);
-        } else if (const ChecksumAlgorithm* A =
-                       Options.CheckEmbedded || Path == "-" ? nullptr : FindChecksumAlgorithmByFileName(Path)) {
-          Algorithm = A->Name;
+        std::string algorithm;
+        if (!options_.CheckEmbedded && options_.CheckType != htNone) {
+          algorithm = HashTypeToString(options_.CheckType);
+        } else if (const ChecksumAlgorithm* a =
+                       options_.CheckEmbedded || path == "-" ? nullptr : FindChecksumAlgorithmByFileName(path)) {
+          algorithm = a->Name;
         }
-        Tellers[E.List] = std::make_unique<CheckTeller>(Name, Options.CheckReport, Algorithm);
+        tellers_[e.List] = std::make_unique<CheckTeller>(name, options_.CheckReport, algorithm);
         break;
       }
       case CheckListEvent::ceProblem:
-        if (Teller != Tellers.end()) Teller->second->Problem(E.Problem);
+        if (teller != tellers_.end()) teller->second->Problem(e.Problem);
         break;
       case CheckListEvent::ceEntry:
-        if (S.Outcome.Verdict == cvPending) return;
-        if (Teller != Tellers.end()) Teller->second->Entry(E.Entry, S.Outcome);
+        if (s.Outcome.Verdict == cvPending) return;
+        if (teller != tellers_.end()) teller->second->Entry(e.Entry, s.Outcome);
         break;
       case CheckListEvent::ceNote:
-        AllPassed = AllPassed && !E.Fails;
-        Told.push_back({true, E.Message});
+        all_passed_ = all_passed_ && !e.Fails;
+        told_.push_back({true, e.Message});
         break;
       case CheckListEvent::ceEnd:
-        if (Teller != Tellers.end() && Options.CheckEmbedded && Teller->second->EntryCount() == 0) {
+        if (teller != tellers_.end() && options_.CheckEmbedded && teller->second->EntryCount() == 0) {
           // No list to name: the files searched had no CRC-32 in their names.
-          Told.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
-          AllPassed = false;
-        } else if (Teller != Tellers.end()) {
-          Teller->second->End(E.Error, E.Message, E.Improper + ExtraImproper[E.List]);
-          AllPassed = AllPassed && Teller->second->Passed();
+          told_.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
+          all_passed_ = false;
+        } else if (teller != tellers_.end()) {
+          teller->second->End(e.Error, e.Message, e.Improper + extra_improper_[e.List]);
+          all_passed_ = all_passed_ && teller->second->Passed();
         }
         break;
       case CheckListEvent::ceDone: break;
     }
-    if (Teller != Tellers.end()) Teller->second->TakeInto(Told);
-    if (E.Kind == CheckListEvent::ceBegin) Tellers[E.List]->TakeInto(Told);
-    if (E.Kind == CheckListEvent::ceEnd && Teller != Tellers.end()) {
-      Tellers.erase(Teller);
-      ExtraImproper.erase(E.List);
+    if (teller != tellers_.end()) teller->second->TakeInto(told_);
+    if (e.Kind == CheckListEvent::ceBegin) tellers_[e.List]->TakeInto(told_);
+    if (e.Kind == CheckListEvent::ceEnd && teller != tellers_.end()) {
+      tellers_.erase(teller);
+      extra_improper_.erase(e.List);
     }
-    Slots.PopFront();
+    slots_.PopFront();
   }
 }
 
-void CliCheckRun::Write(const std::vector<ReportLine>& Lines) {
-  for (const ReportLine& L : Lines) {
-    if (!L.ToStdErr) {
-      Pending += L.Text;
-      Pending += '\n';
+void CliCheckRun::Write(const std::vector<ReportLine>& lines) {
+  for (const ReportLine& l : lines) {
+    if (!l.ToStdErr) {
+      pending_ += l.Text;
+      pending_ += '\n';
       continue;
     }
     // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
     FlushOutput();
-    std::fwrite(L.Text.data(), 1, L.Text.size(), Err);
-    std::fputc('\n', Err);
-    std::fflush(Err);
+    std::fwrite(l.Text.data(), 1, l.Text.size(), err_);
+    std::fputc('\n', err_);
+    std::fflush(err_);
   }
 }
 
 bool CliCheckRun::FlushOutput() {
-  if (!Pending.empty()) Output.Write(std::exchange(Pending, {}));
-  return !Output.Failed();
+  if (!pending_.empty()) output_.Write(std::exchange(pending_, {}));
+  return !output_.Failed();
 }
 
 void CliCheckRun::NotificationsHandled() {
-  if (Slots.Size() + RefillBatch <= Window) Pump(false);
+  if (slots_.Size() + kRefillBatch <= window_) Pump(false);
   if (!FlushOutput()) Finish();  // the output is lost: nothing more is worth checking
 }
 
 void CliCheckRun::Finish() {
-  if (Finished) return;
-  Finished = true;
+  if (finished_) return;
+  finished_ = true;
   FlushOutput();
-  const int Signal = CliSignals::Received();
-  Loop.Quit(Signal != 0 ? CliSignals::ExitStatus(Signal) : ExitCode());
+  const int signal = CliSignals::Received();
+  loop_.Quit(signal != 0 ? CliSignals::ExitStatus(signal) : ExitCode());
 }

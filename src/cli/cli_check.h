@@ -105,13 +105,13 @@ class CliCheckRun final : private HashControllerListener {
  public:
   // Output is standard output, checked; Err takes the failures and warnings.
   // Loop serves the jobs and the list thread's wakes, and is told to quit at the end.
-  CliCheckRun(CliOptions Options, CliOutput& Output, std::FILE* Err, EventLoop& Loop);
+  CliCheckRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop);
   ~CliCheckRun() override;
 
   // Starts the list thread and the workers; the event loop then runs until the last list
   // is reported.
   void Start();
-  int ExitCode() const { return AllPassed && !Output.Failed() ? 0 : 1; }
+  int ExitCode() const { return all_passed_ && !output_.Failed() ? 0 : 1; }
 
  private:
   static constexpr std::uint64_t kNoSlot = ~std::uint64_t{0};
@@ -136,55 +136,55 @@ class CliCheckRun final : private HashControllerListener {
     std::string Error;  // the worker's message when it failed
   };
 
-  void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
+  void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) override;
+  void FileDone(THashFile& record, std::uint64_t file_number) override;
   void NotificationsHandled() override;
   // Takes the lines the list thread has read, as far as the window has room; tells what
   // is decided and ends the run when everything is. Flush: the output goes out now (else
   // at the end of the slice of notifications).
-  void Pump(bool Flush);
-  void AddEvent(CheckListEvent&& Event);
+  void Pump(bool flush);
+  void AddEvent(CheckListEvent&& event);
   // The line at Slot waits for a read of Path with Types: one already queued that serves,
   // or a new one.
-  void AddToRead(std::uint64_t Slot, const std::string& Path, THashTypes Types);
+  void AddToRead(std::uint64_t slot, const std::string& path, THashTypes types);
   // Numbers read (its lines already chained) and queues it with the next FlushReads.
   void QueueRead(TRead&& read);
   // Appends the line at slot to the lines waiting for read.
   void ChainSlot(TRead& read, std::uint64_t slot);
   // Hands the reads queued since the last call to the workers, at once.
   void FlushReads();
-  TSlot& SlotAt(std::uint64_t Number) { return Slots.At(Number); }
+  TSlot& SlotAt(std::uint64_t number) { return slots_.At(number); }
   // Tells the slots at the front that are decided.
   void TellDecided();
   void TellFront();  // into Told
   // Lines in order: standard error at once, standard output at the end of the slice.
-  void Write(const std::vector<ReportLine>& Lines);
+  void Write(const std::vector<ReportLine>& lines);
   bool FlushOutput();
   void Finish();
 
-  EventLoop& Loop;
-  CliOptions Options;
-  CliOutput& Output;
-  std::FILE* Err;
-  int Jobs = 1;
-  size_t Window = 1024;                           // lines in flight, at most
-  std::shared_ptr<CheckTypesByFile> TypesByFile;  // before the workers that ask it
-  TFileQueue FileQueue;
-  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
-  std::unique_ptr<CheckListSource> Source;
-  NumberedRing<TSlot> Slots;                                 // the lines in flight, numbered from 0
-  NumberedRing<TRead> Reads{1};                              // by their place in the queue order, from 1
-  std::unordered_map<std::string, std::uint64_t> OpenReads;  // path: its latest read not yet done
-  std::deque<TRead> StandardInputWaiting;                    // standard input is read by one at a time
-  bool StandardInputBusy = false;
-  std::vector<std::string> QueuedPaths;  // of the reads not yet handed to the workers
-  std::vector<CheckListEvent> Taken;     // from the list thread (kept for its storage)
-  std::map<int, std::unique_ptr<CheckTeller>> Tellers;
-  std::map<int, int> ExtraImproper;  // lines refused here, by list
-  bool AllPassed = true;
-  bool SourceDone = false;
-  bool Finished = false;
-  bool Pumping = false;
-  std::string Pending;           // standard-output lines not yet written
-  std::vector<ReportLine> Told;  // lines told, not yet written (kept for its storage)
+  EventLoop& loop_;
+  CliOptions options_;
+  CliOutput& output_;
+  std::FILE* err_;
+  int jobs_ = 1;
+  size_t window_ = 1024;                             // lines in flight, at most
+  std::shared_ptr<CheckTypesByFile> types_by_file_;  // before the workers that ask it
+  TFileQueue file_queue_;
+  std::vector<std::unique_ptr<THashController>> controllers_;  // after the queue they use
+  std::unique_ptr<CheckListSource> source_;
+  NumberedRing<TSlot> slots_;                                  // the lines in flight, numbered from 0
+  NumberedRing<TRead> reads_{1};                               // by their place in the queue order, from 1
+  std::unordered_map<std::string, std::uint64_t> open_reads_;  // path: its latest read not yet done
+  std::deque<TRead> standard_input_waiting_;                   // standard input is read by one at a time
+  bool standard_input_busy_ = false;
+  std::vector<std::string> queued_paths_;  // of the reads not yet handed to the workers
+  std::vector<CheckListEvent> taken_;      // from the list thread (kept for its storage)
+  std::map<int, std::unique_ptr<CheckTeller>> tellers_;
+  std::map<int, int> extra_improper_;  // lines refused here, by list
+  bool all_passed_ = true;
+  bool source_done_ = false;
+  bool finished_ = false;
+  bool pumping_ = false;
+  std::string pending_;           // standard-output lines not yet written
+  std::vector<ReportLine> told_;  // lines told, not yet written (kept for its storage)
 };

@@ -1,22 +1,22 @@
 #include "cli_lines.h"
 
-TCliLines::TCliLines(const CliOptions& Options, CliOutput& Output) : output_(Output) { SetUpWriter(Options, writer_); }
+TCliLines::TCliLines(const CliOptions& options, CliOutput& output) : output_(output) { SetUpWriter(options, writer_); }
 
 bool TCliLines::Begin() { return output_.Write(writer_.HeaderBytes()); }
 
-bool TCliLines::Add(const THashFile& Record) {
-  const std::string Bytes = writer_.RecordBytes(Record, report_);
-  return Bytes.empty() ? !output_.Failed() : output_.Write(Bytes);
+bool TCliLines::Add(const THashFile& record) {
+  const std::string bytes = writer_.RecordBytes(record, report_);
+  return bytes.empty() ? !output_.Failed() : output_.Write(bytes);
 }
 
-void TCliLines::Append(const THashFile& Record, std::string& Pending) {
-  Pending += writer_.RecordBytes(Record, report_);
+void TCliLines::Append(const THashFile& record, std::string& pending) {
+  pending += writer_.RecordBytes(record, report_);
 }
 
 std::vector<std::string> TCliLines::LeftOutMessages() const {
-  std::vector<std::string> Lines;
-  VerificationReport LeftOnly;
-  LeftOnly.LeftOut = report_.LeftOut;
-  for (const auto& Line : LeftOnly.Messages()) Lines.push_back("digestor-cli: " + Line);
-  return Lines;
+  std::vector<std::string> lines;
+  VerificationReport left_only;
+  left_only.LeftOut = report_.LeftOut;
+  for (const auto& line : left_only.Messages()) lines.push_back("digestor-cli: " + line);
+  return lines;
 }

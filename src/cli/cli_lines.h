@@ -14,12 +14,12 @@
 
 class TCliLines {
  public:
-  TCliLines(const CliOptions& Options, CliOutput& Output);
+  TCliLines(const CliOptions& options, CliOutput& output);
   // False when the output failed (Output.Error() says why); the run then ends with 1.
   bool Begin();
-  bool Add(const THashFile& Record);
+  bool Add(const THashFile& record);
   // Appends Record's line to Pending, to be written with others at once.
-  void Append(const THashFile& Record, std::string& Pending);
+  void Append(const THashFile& record, std::string& pending);
   // What was written: files without digest, files left out of an SFV file.
   const VerificationReport& Report() const { return report_; }
   // The lines for standard error about files left out (the failed ones report themselves).

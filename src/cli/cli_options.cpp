@@ -15,79 +15,79 @@
 #include <utility>
 
 namespace {
-bool IsAsciiSpace(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trimmed(std::string_view Text) {
-  while (!Text.empty() && IsAsciiSpace(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && IsAsciiSpace(Text.back())) Text.remove_suffix(1);
-  return Text;
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // Lower case without "-", "_" and spaces: "SHA-256", "sha_256" and "Sha256" are one name.
-std::string TypeKey(std::string_view Name) {
-  std::string Key;
-  for (const char C : Name)
-    if (C != '-' && C != '_' && C != ' ') Key += AsciiLower(C);
-  return Key;
+std::string TypeKey(std::string_view name) {
+  std::string key;
+  for (const char c : name)
+    if (c != '-' && c != '_' && c != ' ') key += AsciiLower(c);
+  return key;
 }
 
 // A decimal number, blanks around it and a sign allowed ("+4", " 4"); nothing else.
-std::optional<int> ParseInt(std::string_view Text) {
-  Text = Trimmed(Text);
-  if (Text.starts_with('+') && Text.size() > 1 && Text[1] != '-') Text.remove_prefix(1);
-  int Value = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  if (Error != std::errc() || End != Text.data() + Text.size() || Text.empty()) return std::nullopt;
-  return Value;
+std::optional<int> ParseInt(std::string_view text) {
+  text = Trimmed(text);
+  if (text.starts_with('+') && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
+  int value = 0;
+  const auto [End, Error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (Error != std::errc() || End != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
 }
 
-bool ParseTypeList(const std::string& Text, THashTypes& Types) {
+bool ParseTypeList(const std::string& text, THashTypes& types) {
   // "all" keeps its meaning from before the further types: the ten classic ones, the
   // window's default, so that scripts get the lines they always got; "every" is all of them.
-  if (TypeKey(Text) == "all") {
-    Types = AllHashTypes();
+  if (TypeKey(text) == "all") {
+    types = AllHashTypes();
     return true;
   }
-  if (TypeKey(Text) == "every") {
-    Types = EveryHashType();
+  if (TypeKey(text) == "every") {
+    types = EveryHashType();
     return true;
   }
-  Types = {};
-  for (size_t Begin = 0; Begin <= Text.size();) {
-    const size_t End = std::min(Text.find(',', Begin), Text.size());
-    const std::string_view Name(Text.data() + Begin, End - Begin);
-    Begin = End + 1;
-    if (Name.empty()) continue;
-    const THashType T = CliHashType(Trimmed(Name));
-    if (T == htNone) return false;
-    Types.Include(T);
+  types = {};
+  for (size_t begin = 0; begin <= text.size();) {
+    const size_t end = std::min(text.find(',', begin), text.size());
+    const std::string_view name(text.data() + begin, end - begin);
+    begin = end + 1;
+    if (name.empty()) continue;
+    const THashType t = CliHashType(Trimmed(name));
+    if (t == htNone) return false;
+    types.Include(t);
   }
-  return !Types.IsEmpty();
+  return !types.IsEmpty();
 }
 
 // --type with --check: a type's name or alias, or any tag a checksum file may carry; an
 // algorithm Digestor lacks is named as such.
-bool ParseCheckType(const std::optional<std::string>& Name, THashType& Type, std::string& Error) {
-  Type = htNone;
-  if (!Name || TypeKey(*Name) == "auto") return true;
-  Type = CliHashType(*Name);
-  if (Type != htNone) return true;
-  if (const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(*Name)) {
-    Type = A->Type;
-    if (Type != htNone) return true;
-    Error = FillPlaceholders(Translated(sunsupportedchecksumtype), {A->Name});
+bool ParseCheckType(const std::optional<std::string>& name, THashType& type, std::string& error) {
+  type = htNone;
+  if (!name || TypeKey(*name) == "auto") return true;
+  type = CliHashType(*name);
+  if (type != htNone) return true;
+  if (const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(*name)) {
+    type = a->Type;
+    if (type != htNone) return true;
+    error = FillPlaceholders(Translated(sunsupportedchecksumtype), {a->Name});
     return false;
   }
-  Error = FillPlaceholders(Translated(scliunknowntype), {*Name});
+  error = FillPlaceholders(Translated(scliunknowntype), {*name});
   return false;
 }
 
 }  // namespace
 
-THashType CliHashType(std::string_view Name) {
+THashType CliHashType(std::string_view name) {
   // The names and aliases of the algorithm table; XXH64 and XXH32 are other hashes than
   // XXH3, each a type of its own.
-  return FindHashTypeByTypeName(TypeKey(Name)).value_or(htNone);
+  return FindHashTypeByTypeName(TypeKey(name)).value_or(htNone);
 }
 
 namespace {
@@ -290,7 +290,7 @@ bool ResolveCliOptions(CliParseState& state, std::string& error) {
   if (!state.compute_given) {
     // Auto computes only what it writes: the first of the classic ten, the line it wrote
     // when it computed them all.
-    options.ComputedTypes = THashTypes{options.WrittenType == htNone ? FirstHashType : options.WrittenType};
+    options.ComputedTypes = THashTypes{options.WrittenType == htNone ? kFirstHashType : options.WrittenType};
   } else if (options.WrittenType != htNone && !options.ComputedTypes.Contains(options.WrittenType)) {
     return fail(sclinotcomputed, HashTypeToString(options.WrittenType));
   }
@@ -329,35 +329,35 @@ std::string CliUsageText() {
 }
 std::string CliVersionText() { return "digestor-cli (Digestor) " + VersionText() + '\n'; }
 
-std::string CliUsageErrorLine(const std::string& Error) {
-  return FillPlaceholders(Translated(scliusageerror), {Error});
+std::string CliUsageErrorLine(const std::string& error) {
+  return FillPlaceholders(Translated(scliusageerror), {error});
 }
 
-bool ParseCliOptions(const std::vector<std::string>& Arguments, CliOptions& Options, std::string& Error) {
+bool ParseCliOptions(const std::vector<std::string>& arguments, CliOptions& options, std::string& error) {
   CliParseState state;
   // The actions hold on to the state: the table lives no longer than this parse.
-  const OptionParse parse = ParseOptions(CliOptionTable(state), Arguments);
+  const OptionParse parse = ParseOptions(CliOptionTable(state), arguments);
   state.options.Paths = parse.operands;
   bool ok = false;
   switch (parse.error) {
-    case OptionError::kNone: ok = parse.stopped || ResolveCliOptions(state, Error); break;
-    case OptionError::kUnknownOption: Error = FillPlaceholders(Translated(scliunknownoption), {parse.detail}); break;
-    case OptionError::kMissingValue: Error = FillPlaceholders(Translated(sclineedsvalue), {parse.detail}); break;
-    case OptionError::kUnexpectedValue: Error = FillPlaceholders(Translated(sclitakesnovalue), {parse.detail}); break;
-    case OptionError::kRefused: Error = parse.detail; break;
+    case OptionError::kNone: ok = parse.stopped || ResolveCliOptions(state, error); break;
+    case OptionError::kUnknownOption: error = FillPlaceholders(Translated(scliunknownoption), {parse.detail}); break;
+    case OptionError::kMissingValue: error = FillPlaceholders(Translated(sclineedsvalue), {parse.detail}); break;
+    case OptionError::kUnexpectedValue: error = FillPlaceholders(Translated(sclitakesnovalue), {parse.detail}); break;
+    case OptionError::kRefused: error = parse.detail; break;
   }
-  Options = std::move(state.options);
+  options = std::move(state.options);
   return ok;
 }
 
-void SetUpWriter(const CliOptions& Options, TVerificationWriter& Writer) {
-  Writer.UpperCaseHash = Options.UpperCase;
-  Writer.HashType = Options.WrittenType;
-  Writer.VerifyFormat = Options.Format;
-  Writer.UseFullPath = !Options.BareNames;
-  Writer.AbsolutePath = Options.FullPath;
-  Writer.WriteHeader = Options.Header;
-  Writer.LineBreak = Options.CrLf ? "\r\n" : "\n";
+void SetUpWriter(const CliOptions& options, TVerificationWriter& writer) {
+  writer.UpperCaseHash = options.UpperCase;
+  writer.HashType = options.WrittenType;
+  writer.VerifyFormat = options.Format;
+  writer.UseFullPath = !options.BareNames;
+  writer.AbsolutePath = options.FullPath;
+  writer.WriteHeader = options.Header;
+  writer.LineBreak = options.CrLf ? "\r\n" : "\n";
   // A failed file's reason is on standard error; a line without digest would stop cksfv.
-  Writer.OmitFailed = true;
+  writer.OmitFailed = true;
 }

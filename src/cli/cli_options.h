@@ -46,12 +46,12 @@ struct CliOptions {
 
 // Parses the arguments after the program name. False with Error set (one line, no
 // program name) on bad usage.
-bool ParseCliOptions(const std::vector<std::string>& Arguments, CliOptions& Options, std::string& Error);
+bool ParseCliOptions(const std::vector<std::string>& arguments, CliOptions& options, std::string& error);
 // A type's name as users write it: any case, with or without "-" or "_", and the usual
 // aliases (RMD160, SHA-256, CRC-32, ...). htNone when it names no type.
-THashType CliHashType(std::string_view Name);
+THashType CliHashType(std::string_view name);
 // The writer set up for these options' layout (header, line ends, names, failed files).
-void SetUpWriter(const CliOptions& Options, TVerificationWriter& Writer);
+void SetUpWriter(const CliOptions& options, TVerificationWriter& writer);
 
 // The usage text of --help, made from the option table.
 std::string CliUsageText();
@@ -59,4 +59,4 @@ std::string CliUsageText();
 std::vector<std::string> CliOptionTableProblems();
 std::string CliVersionText();
 // "digestor-cli: <Error> (see "digestor-cli --help")": the one line of a usage error.
-std::string CliUsageErrorLine(const std::string& Error);
+std::string CliUsageErrorLine(const std::string& error);

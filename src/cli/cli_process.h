@@ -26,22 +26,22 @@ StandardDescriptors ReserveStandardDescriptors();
 // program ends: the output then stops without an error message (Interrupted()).
 class CliOutput {
  public:
-  CliOutput(int Handle, bool WasClosed);
+  CliOutput(int handle, bool was_closed);
   // False once a write failed (this one or an earlier one).
-  bool Write(std::string_view Bytes);
+  bool Write(std::string_view bytes);
   // Closes the descriptor, which reports what a delayed write (NFS, a full disk) hit.
   bool Close();
   // For text written through a stdio stream on the same descriptor: flushes and closes
   // Stream, checking its error mark and each step, then counts as closed.
-  bool CloseStdio(std::FILE* Stream);
+  bool CloseStdio(std::FILE* stream);
   bool Failed() const { return !error_.empty() || interrupted_; }
   bool Interrupted() const { return interrupted_; }
   // "digestor-cli: write error: No space left on device"
   const std::string& Error() const { return error_; }
 
  private:
-  void Fail(int Error);
-  int FHandle;
+  void Fail(int error);
+  int handle_;
   bool closed_ = false;
   bool was_closed_;
   bool interrupted_ = false;
@@ -56,12 +56,12 @@ class CliOutput {
 // and ends with ExitStatus(Signal).
 class CliSignals final {
  public:
-  CliSignals(EventLoop& Loop, std::function<void(int Signal)> OnSignal);
+  CliSignals(EventLoop& loop, std::function<void(int signal)> on_signal);
   ~CliSignals();
   CliSignals(const CliSignals&) = delete;
   CliSignals& operator=(const CliSignals&) = delete;
   // 128 + the signal's number: 130 for SIGINT, 143 for SIGTERM.
-  static int ExitStatus(int Signal) { return 128 + Signal; }
+  static int ExitStatus(int signal) { return 128 + signal; }
   // The first signal received so far, 0 for none; a run can poll it between files.
   static int Received();
 

@@ -19,297 +19,297 @@
 #include <fstream>
 
 namespace {
-constexpr size_t RefillBatch = 64;
+constexpr size_t kRefillBatch = 64;
 // Descriptors a job may hold at once: the file it reads, its worker's wake-up token, and
 // one the way to a long path takes.
-constexpr int DescriptorsPerJob = 3;
+constexpr int kDescriptorsPerJob = 3;
 // Kept free for the folder search (which closes folders it left when it runs short), the
 // library loaded on first use and the way to a long path.
-constexpr int DescriptorsReserved = 8;
+constexpr int kDescriptorsReserved = 8;
 
 int OpenDescriptorCount() {
-  int Count = 0;
-  if (DIR* D = ::opendir("/proc/self/fd")) {
-    while (const dirent* E = ::readdir(D))
-      if (E->d_name[0] != '.') ++Count;
-    ::closedir(D);
-    return Count - 1;  // the listing's own
+  int count = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (const dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') ++count;
+    ::closedir(d);
+    return count - 1;  // the listing's own
   }
   return 3;
 }
 
 // Texts carry names as their own bytes.
-void Print(std::FILE* F, std::string_view Text) { std::fwrite(Text.data(), 1, Text.size(), F); }
+void Print(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
 
-std::string ReadFirstLine(const std::string& Path) {
-  std::ifstream In(Path);
-  std::string Line;
-  std::getline(In, Line);
-  return Line;
+std::string ReadFirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 // A few named regular files that hold one block of the pipeline between them: read faster
 // than a thread starts, they are hashed on the loop's thread.
-bool FewSmallFiles(const std::vector<std::string>& Paths) {
-  constexpr size_t Few = 64;
-  if (Paths.size() > Few) return false;
-  std::int64_t Total = 0;
-  for (const std::string& Path : Paths) {
-    struct stat Info {};
-    if (Path == "-" || ::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
-    Total += Info.st_size;
-    if (Total > DigestorPipeline::BlockSize) return false;
+bool FewSmallFiles(const std::vector<std::string>& paths) {
+  constexpr size_t kFew = 64;
+  if (paths.size() > kFew) return false;
+  std::int64_t total = 0;
+  for (const std::string& path : paths) {
+    struct stat info {};
+    if (path == "-" || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    total += info.st_size;
+    if (total > DigestorPipeline::kBlockSize) return false;
   }
-  return !Paths.empty();
+  return !paths.empty();
 }
 
-bool IsWordChar(char C) {
-  return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 }  // namespace
 
-std::string NumberText(long long Value) {
-  char Buffer[24];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  return std::string(Buffer, Result.ptr);
+std::string NumberText(long long value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
-bool OnRotatingDisk(const std::string& Path) {
-  struct stat Info {};
-  if (::stat(Path.c_str(), &Info) != 0) return false;
+bool OnRotatingDisk(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
   // /sys/dev/block/MAJ:MIN leads to the device's folder; a partition's folder lies inside
   // the disk's, and only the disk has the queue. Anything without an entry (tmpfs, overlay,
   // network file systems) is taken as not rotating.
-  const std::string Link = "/sys/dev/block/" + NumberText(major(Info.st_dev)) + ":" + NumberText(minor(Info.st_dev));
-  char Resolved[PATH_MAX];
-  if (!::realpath(Link.c_str(), Resolved)) return false;
-  std::string Device = Resolved;
-  if (::access((Device + "/partition").c_str(), F_OK) == 0) Device = Device.substr(0, Device.rfind('/'));
-  return ReadFirstLine(Device + "/queue/rotational") == "1";
+  const std::string link = "/sys/dev/block/" + NumberText(major(info.st_dev)) + ":" + NumberText(minor(info.st_dev));
+  char resolved[PATH_MAX];
+  if (!::realpath(link.c_str(), resolved)) return false;
+  std::string device = resolved;
+  if (::access((device + "/partition").c_str(), F_OK) == 0) device = device.substr(0, device.rfind('/'));
+  return ReadFirstLine(device + "/queue/rotational") == "1";
 }
 
-int CliJobCount(const CliOptions& Options) {
-  if (Options.Jobs > 0) return Options.Jobs;
-  const int Cores = static_cast<int>(DefaultPipelineThreadCount());
+int CliJobCount(const CliOptions& options) {
+  if (options.Jobs > 0) return options.Jobs;
+  const int cores = static_cast<int>(DefaultPipelineThreadCount());
   // Named files only: no more jobs than files, so that one big file keeps every core for
   // its digestors.
-  int Jobs = 0;
-  for (const std::string& Path : Options.Paths) {
-    if (Jobs >= Cores || (Path != "-" && GetPathKind(Path) == PathKind::pkFolder)) {
-      Jobs = Cores;
+  int jobs = 0;
+  for (const std::string& path : options.Paths) {
+    if (jobs >= cores || (path != "-" && GetPathKind(path) == PathKind::pkFolder)) {
+      jobs = cores;
       break;
     }
-    ++Jobs;
+    ++jobs;
   }
-  if (Jobs <= 1) return 1;
+  if (jobs <= 1) return 1;
   // Several readers on one rotating disk make it seek between them: slower than one.
-  const std::string& First = Options.Paths.front();
-  return First != "-" && OnRotatingDisk(First) ? 1 : Jobs;
+  const std::string& first = options.Paths.front();
+  return first != "-" && OnRotatingDisk(first) ? 1 : jobs;
 }
 
-int JobsForOpenFileLimit(int Jobs) {
-  rlimit Limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return Jobs;
+int JobsForOpenFileLimit(int jobs) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return jobs;
   // The soft limit may rise to the hard one without asking anyone.
-  if (Limit.rlim_cur < Limit.rlim_max) {
-    rlimit Raised = Limit;
-    Raised.rlim_cur = Limit.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &Raised) == 0) Limit = Raised;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
   }
-  if (Limit.rlim_cur == RLIM_INFINITY || Jobs <= 1) return Jobs;
-  const auto Free = static_cast<long long>(Limit.rlim_cur) - OpenDescriptorCount() - DescriptorsReserved;
-  return static_cast<int>(std::clamp<long long>(Free / DescriptorsPerJob, 1, Jobs));
+  if (limit.rlim_cur == RLIM_INFINITY || jobs <= 1) return jobs;
+  const auto free = static_cast<long long>(limit.rlim_cur) - OpenDescriptorCount() - kDescriptorsReserved;
+  return static_cast<int>(std::clamp<long long>(free / kDescriptorsPerJob, 1, jobs));
 }
 
-std::string CliMessageLine(std::string_view Text) {
+std::string CliMessageLine(std::string_view text) {
   // "[EFOpenError] ": a word in brackets and a blank.
-  if (Text.starts_with('[')) {
-    size_t End = 1;
-    while (End < Text.size() && IsWordChar(Text[End])) ++End;
-    if (End > 1 && Text.substr(End, 2) == "] ") Text.remove_prefix(End + 2);
+  if (text.starts_with('[')) {
+    size_t end = 1;
+    while (end < text.size() && IsWordChar(text[end])) ++end;
+    if (end > 1 && text.substr(end, 2) == "] ") text.remove_prefix(end + 2);
   }
-  return "digestor-cli: " + std::string(Text);
+  return "digestor-cli: " + std::string(text);
 }
 
-CliRun::CliRun(CliOptions AOptions, CliOutput& AOutput, std::FILE* AErr, EventLoop& ALoop)
-    : Loop(ALoop),
-      Options(std::move(AOptions)),
-      Output(AOutput),
-      Err(AErr),
-      ErrIsTerminal(::isatty(::fileno(AErr)) == 1),
-      Lines(Options, Output) {
-  const int Wanted = CliJobCount(Options);
-  const int Jobs = JobsForOpenFileLimit(Wanted);
-  if (Jobs < Wanted) {
-    rlimit Limit{};
-    ::getrlimit(RLIMIT_NOFILE, &Limit);
-    Print(Err, FillPlaceholders(Translated(sclijobslowered), {NumberText(Wanted), NumberText(Jobs),
-                                                              NumberText(static_cast<long long>(Limit.rlim_cur))}) +
-                   '\n');
+CliRun::CliRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop)
+    : loop_(loop),
+      options_(std::move(options)),
+      output_(output),
+      err_(err),
+      err_is_terminal_(::isatty(::fileno(err)) == 1),
+      lines_(options_, output_) {
+  const int wanted = CliJobCount(options_);
+  const int jobs = JobsForOpenFileLimit(wanted);
+  if (jobs < wanted) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    Print(err_, FillPlaceholders(Translated(sclijobslowered), {NumberText(wanted), NumberText(jobs),
+                                                               NumberText(static_cast<long long>(limit.rlim_cur))}) +
+                    '\n');
   }
   // The cores are shared out between the jobs' digestor threads.
-  const auto Threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / Jobs));
-  Ahead = std::max<std::int64_t>(Ahead, 128 * static_cast<std::int64_t>(Jobs));
-  for (int J = 0; J < Jobs; ++J) {
-    Controllers.push_back(std::make_unique<THashController>(FileQueue, THashController::lmDiscard, Threads));
-    AttachLoopDelivery(Loop, *Controllers.back());
-    Controllers.back()->SetListener(this);
+  const auto threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / jobs));
+  ahead_ = std::max<std::int64_t>(ahead_, 128 * static_cast<std::int64_t>(jobs));
+  for (int j = 0; j < jobs; ++j) {
+    controllers_.push_back(std::make_unique<THashController>(file_queue_, THashController::lmDiscard, threads));
+    AttachLoopDelivery(loop_, *controllers_.back());
+    controllers_.back()->SetListener(this);
     // Short slices take the jobs' files in turns: a file done by one job waits less for the
     // files before it, done by the others.
-    Controllers.back()->SliceBudgetMs = 1;
+    controllers_.back()->SliceBudgetMs = 1;
   }
 }
 
 CliRun::~CliRun() {
   // Every worker is asked first, then each is waited for: the jobs end together, within
   // one block, instead of one after the other.
-  for (auto& Controller : Controllers) {
-    Controller->SetListener(nullptr);
-    Controller->Worker()->RequestTerminate();
+  for (auto& controller : controllers_) {
+    controller->SetListener(nullptr);
+    controller->Worker()->RequestTerminate();
   }
 }
 
-bool CliRun::NextPath(std::string& Path) {
+bool CliRun::NextPath(std::string& path) {
   for (;;) {
-    if (Searcher) {
-      std::string Found;
-      if (Searcher->Next(Found)) {
-        Path = Found;
+    if (searcher_) {
+      std::string found;
+      if (searcher_->Next(found)) {
+        path = found;
         return true;
       }
-      Searcher.reset();
+      searcher_.reset();
     }
-    if (NextArgument >= Options.Paths.size() || CliSignals::Received() != 0) return false;
-    const std::string& Argument = Options.Paths[NextArgument++];
-    if (Argument == "-") {  // standard input
-      Path = Argument;
+    if (next_argument_ >= options_.Paths.size() || CliSignals::Received() != 0) return false;
+    const std::string& argument = options_.Paths[next_argument_++];
+    if (argument == "-") {  // standard input
+      path = argument;
       return true;
     }
-    switch (GetPathKind(Argument)) {
+    switch (GetPathKind(argument)) {
       case PathKind::pkFolder:
-        Searcher =
-            std::make_unique<TFolderSearcher>(Argument, [this](const std::string& Folder, const std::string& Reason) {
-              ++Failures;
-              PrintLine(CliMessageLine(FolderErrorText(Folder, Reason)));
+        searcher_ =
+            std::make_unique<TFolderSearcher>(argument, [this](const std::string& folder, const std::string& reason) {
+              ++failures_;
+              PrintLine(CliMessageLine(FolderErrorText(folder, reason)));
             });
         break;
       case PathKind::pkMissing:
-        ++Failures;
-        PrintLine(CliMessageLine(FillPlaceholders(Translated(sclifilenotfound), {Argument})));
+        ++failures_;
+        PrintLine(CliMessageLine(FillPlaceholders(Translated(sclifilenotfound), {argument})));
         break;
       default:
         // Files, and whatever else was named directly: the worker says why it cannot hash it.
-        Path = Argument;
+        path = argument;
         return true;
     }
   }
 }
 
 void CliRun::Refill() {
-  const auto Written = static_cast<std::int64_t>(NextLine - 1);
-  std::string Path;
-  std::vector<std::string> Batch;
-  while (!AllQueued && Queued - Written < Ahead) {
-    if (!NextPath(Path)) {
-      AllQueued = true;
+  const auto written = static_cast<std::int64_t>(next_line_ - 1);
+  std::string path;
+  std::vector<std::string> batch;
+  while (!all_queued_ && queued_ - written < ahead_) {
+    if (!NextPath(path)) {
+      all_queued_ = true;
       break;
     }
-    ++Queued;
-    Batch.push_back(Path);
+    ++queued_;
+    batch.push_back(path);
     // In batches: the workers are woken once for many paths, and need not wait for all.
-    if (Batch.size() == RefillBatch) {
-      FileQueue.Push(Batch);
-      Batch.clear();
+    if (batch.size() == kRefillBatch) {
+      file_queue_.Push(batch);
+      batch.clear();
     }
   }
-  FileQueue.Push(Batch);
+  file_queue_.Push(batch);
 }
 
 void CliRun::Start() {
-  Clock = std::chrono::steady_clock::now();
-  if (!Lines.Begin()) {
+  clock_ = std::chrono::steady_clock::now();
+  if (!lines_.Begin()) {
     Finish();
     return;
   }
-  if (Controllers.size() == 1 && FewSmallFiles(Options.Paths)) {
-    THashController& Controller = *Controllers.front();
-    Controller.SetHashTypes(Options.ComputedTypes);
+  if (controllers_.size() == 1 && FewSmallFiles(options_.Paths)) {
+    THashController& controller = *controllers_.front();
+    controller.SetHashTypes(options_.ComputedTypes);
     Refill();
-    Controller.HashQueuedHere();
+    controller.HashQueuedHere();
     FinishWhenDone();
     return;
   }
-  const auto Wanted = static_cast<int>(Controllers.size());
-  for (auto It = Controllers.begin(); It != Controllers.end();) {
-    THashController& Controller = **It;
-    Controller.SetHashTypes(Options.ComputedTypes);
-    Controller.Worker()->SetStandardInputName("-");
+  const auto wanted = static_cast<int>(controllers_.size());
+  for (auto it = controllers_.begin(); it != controllers_.end();) {
+    THashController& controller = **it;
+    controller.SetHashTypes(options_.ComputedTypes);
+    controller.Worker()->SetStandardInputName("-");
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
-    if (Controller.Start()) {
-      ++It;
+    if (controller.Start()) {
+      ++it;
       continue;
     }
-    Controller.SetListener(nullptr);
-    It = Controllers.erase(It);
+    controller.SetListener(nullptr);
+    it = controllers_.erase(it);
   }
-  if (Controllers.empty()) {
-    ++Failures;
+  if (controllers_.empty()) {
+    ++failures_;
     PrintLine(Translated(sclinothread));
-    AllQueued = true;
+    all_queued_ = true;
     Finish();
     return;
   }
-  if (static_cast<int>(Controllers.size()) < Wanted)
+  if (static_cast<int>(controllers_.size()) < wanted)
     PrintLine(FillPlaceholders(Translated(sclithreadslowered),
-                               {NumberText(Wanted), NumberText(static_cast<long long>(Controllers.size()))}));
+                               {NumberText(wanted), NumberText(static_cast<long long>(controllers_.size()))}));
   // The workers wake with the first path; the folders are searched further as lines go out.
   Refill();
   FinishWhenDone();
 }
 
-void CliRun::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* /*Record*/) {
-  switch (Notice.Kind) {
-    case wnProgress: ShowProgress(static_cast<int>(Notice.Value)); break;
-    case wnFileHashed: ++Hashed; break;
+void CliRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
+  switch (notice.Kind) {
+    case wnProgress: ShowProgress(static_cast<int>(notice.Value)); break;
+    case wnFileHashed: ++hashed_; break;
     case wnError:
-      ++Failures;
+      ++failures_;
       // The error texts name their file themselves.
-      PrintLine(CliMessageLine(Notice.Text));
+      PrintLine(CliMessageLine(notice.Text));
       break;
-    case wnNote: PrintLine(CliMessageLine(Notice.Text)); break;
+    case wnNote: PrintLine(CliMessageLine(notice.Text)); break;
     default: break;
   }
 }
 
-void CliRun::AppendLine(const THashFile& Record) {
-  ++NextLine;
-  Lines.Append(Record, Pending);
+void CliRun::AppendLine(const THashFile& record) {
+  ++next_line_;
+  lines_.Append(record, pending_);
 }
 
-void CliRun::FileDone(THashFile& Record, std::uint64_t FileNumber) {
-  if (Finished) return;
-  ++Done;
-  if (FileNumber == NextLine) {
-    AppendLine(Record);
-    for (auto It = Waiting.begin(); It != Waiting.end() && It->first == NextLine; It = Waiting.erase(It))
-      AppendLine(*It->second);
+void CliRun::FileDone(THashFile& record, std::uint64_t file_number) {
+  if (finished_) return;
+  ++done_;
+  if (file_number == next_line_) {
+    AppendLine(record);
+    for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_line_; it = waiting_.erase(it))
+      AppendLine(*it->second);
   } else {
     // The record goes with this call: what its line needs is kept.
-    auto Kept = std::make_unique<THashFile>(Record.FilePath);
-    Kept->Properties = Record.Properties;
-    Kept->HashList = Record.HashList;
-    Waiting.emplace(FileNumber, std::move(Kept));
+    auto kept = std::make_unique<THashFile>(record.FilePath);
+    kept->Properties = record.Properties;
+    kept->HashList = record.HashList;
+    waiting_.emplace(file_number, std::move(kept));
   }
 }
 
 bool CliRun::WritePending() {
-  const bool Written = Pending.empty() ? !Output.Failed() : Output.Write(Pending);
-  Pending.clear();
-  return Written;
+  const bool written = pending_.empty() ? !output_.Failed() : output_.Write(pending_);
+  pending_.clear();
+  return written;
 }
 
 void CliRun::NotificationsHandled() {
-  if (Finished) return;
+  if (finished_) return;
   if (!WritePending()) {
     Finish();  // the output is lost: nothing more is worth hashing
     return;
@@ -319,55 +319,55 @@ void CliRun::NotificationsHandled() {
 }
 
 std::int64_t CliRun::TotalBytes() const {
-  std::int64_t Total = 0;
-  for (const auto& Controller : Controllers) Total += Controller->TotalBytes();
-  return Total;
+  std::int64_t total = 0;
+  for (const auto& controller : controllers_) total += controller->TotalBytes();
+  return total;
 }
 
-void CliRun::ShowProgress(int Percent) {
-  if (!ErrIsTerminal) return;
-  const std::int64_t Now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Clock).count();
-  if (Percent != 100 && Now - LastProgressAt < 100) return;
-  LastProgressAt = Now;
-  const double Seconds = static_cast<double>(std::max<std::int64_t>(1, Now)) / 1000.0;
-  const int WaitingCount = Controllers.size() == 1 ? Controllers.front()->WaitingCount() : FileQueue.Count();
-  static const NumberSeparators Separators = NumberSeparatorsFromEnvironment();
-  const std::string Speed = FormatSpeed(static_cast<double>(TotalBytes()) / Seconds, Separators);
-  char Line[160];
-  std::snprintf(Line, sizeof Line, "\r%3d%%  %s  %d done, %d waiting\x1b[K", Percent, Speed.c_str(), Hashed,
-                WaitingCount);
-  Print(Err, Line);
-  std::fflush(Err);
-  ProgressShown = true;
+void CliRun::ShowProgress(int percent) {
+  if (!err_is_terminal_) return;
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clock_).count();
+  if (percent != 100 && now - last_progress_at_ < 100) return;
+  last_progress_at_ = now;
+  const double seconds = static_cast<double>(std::max<std::int64_t>(1, now)) / 1000.0;
+  const int waiting_count = controllers_.size() == 1 ? controllers_.front()->WaitingCount() : file_queue_.Count();
+  static const NumberSeparators separators = NumberSeparatorsFromEnvironment();
+  const std::string speed = FormatSpeed(static_cast<double>(TotalBytes()) / seconds, separators);
+  char line[160];
+  std::snprintf(line, sizeof line, "\r%3d%%  %s  %d done, %d waiting\x1b[K", percent, speed.c_str(), hashed_,
+                waiting_count);
+  Print(err_, line);
+  std::fflush(err_);
+  progress_shown_ = true;
 }
 
-void CliRun::PrintLine(const std::string& Text) {
+void CliRun::PrintLine(const std::string& text) {
   ClearProgress();
-  Print(Err, Text + '\n');
+  Print(err_, text + '\n');
 }
 
 void CliRun::ClearProgress() {
-  if (!ProgressShown) return;
-  Print(Err, "\r\x1b[K");
-  ProgressShown = false;
+  if (!progress_shown_) return;
+  Print(err_, "\r\x1b[K");
+  progress_shown_ = false;
 }
 
 void CliRun::FinishWhenDone() {
   // Every queued path gets exactly one of hashed, failed or cancelled.
-  if (AllQueued && Done == Queued) Finish();
+  if (all_queued_ && done_ == queued_) Finish();
 }
 
 void CliRun::Finish() {
-  if (Finished) return;
-  Finished = true;
+  if (finished_) return;
+  finished_ = true;
   WritePending();
   ClearProgress();
-  for (const std::string& Line : Lines.LeftOutMessages()) {
-    ++Failures;
-    PrintLine(Line);
+  for (const std::string& line : lines_.LeftOutMessages()) {
+    ++failures_;
+    PrintLine(line);
   }
   // A signal's status stays: the slice that ran after it may have ended the run too.
-  const int Signal = CliSignals::Received();
-  Loop.Quit(Signal != 0 ? CliSignals::ExitStatus(Signal) : ExitCode());
+  const int signal = CliSignals::Received();
+  loop_.Quit(signal != 0 ? CliSignals::ExitStatus(signal) : ExitCode());
 }

@@ -23,73 +23,73 @@
 
 // True when Path lies on a rotating disk (its block device, or the disk a partition is
 // part of, reports queue/rotational 1); false when that cannot be told.
-bool OnRotatingDisk(const std::string& Path);
+bool OnRotatingDisk(const std::string& path);
 // The jobs of a run: Options.Jobs when given; else one on a rotating disk, one per named
 // file when fewer files than cores are named, otherwise one per core.
-int CliJobCount(const CliOptions& Options);
+int CliJobCount(const CliOptions& options);
 // The jobs the limit of open files allows besides what is open now: each job holds the
 // file it reads and its worker's wake-up descriptor, the folder search a few folders. At
 // least 1; Jobs when the limit allows them all.
-int JobsForOpenFileLimit(int Jobs);
+int JobsForOpenFileLimit(int jobs);
 // A line for standard error: "digestor-cli: " and the message, without the worker's
 // "[EFOpenError] " in front.
-std::string CliMessageLine(std::string_view Text);
+std::string CliMessageLine(std::string_view text);
 // A number in decimal.
-std::string NumberText(long long Value);
+std::string NumberText(long long value);
 
 class CliRun final : private HashControllerListener {
  public:
   // Output is standard output, checked; Err takes progress and failures. Loop serves the
   // jobs' controllers and is told to quit with the run's status when it ends.
-  CliRun(CliOptions Options, CliOutput& Output, std::FILE* Err, EventLoop& Loop);
+  CliRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop);
   ~CliRun() override;
 
   // Writes the header, queues the first paths and starts the workers; the event loop then
   // runs until the last file is done.
   void Start();
-  int ExitCode() const { return Failures > 0 || Output.Failed() ? 1 : 0; }
+  int ExitCode() const { return failures_ > 0 || output_.Failed() ? 1 : 0; }
 
  private:
-  void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) override;
+  void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) override;
   // The jobs finish files out of order: a line waits until every file before it is done.
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
-  void AppendLine(const THashFile& Record);
+  void FileDone(THashFile& record, std::uint64_t file_number) override;
+  void AppendLine(const THashFile& record);
   // Lines that became due in a slice go out together at its end, before the event loop
   // can end the run: one write for many small files.
   void NotificationsHandled() override;
   bool WritePending();
   // Queues paths until the stretch ahead of the written lines is full or none are left.
   void Refill();
-  bool NextPath(std::string& Path);
-  void ShowProgress(int Percent);
-  void PrintLine(const std::string& Text);
+  bool NextPath(std::string& path);
+  void ShowProgress(int percent);
+  void PrintLine(const std::string& text);
   void ClearProgress();
   void FinishWhenDone();
   void Finish();
   std::int64_t TotalBytes() const;
 
-  EventLoop& Loop;
-  CliOptions Options;
-  CliOutput& Output;
-  std::FILE* Err;
-  bool ErrIsTerminal;
-  TCliLines Lines;
-  TFileQueue FileQueue;
-  std::vector<std::unique_ptr<THashController>> Controllers;  // after the queue they use
+  EventLoop& loop_;
+  CliOptions options_;
+  CliOutput& output_;
+  std::FILE* err_;
+  bool err_is_terminal_;
+  TCliLines lines_;
+  TFileQueue file_queue_;
+  std::vector<std::unique_ptr<THashController>> controllers_;  // after the queue they use
   // Lines not yet written, by their file's place in the queue order.
-  std::map<std::uint64_t, std::unique_ptr<THashFile>> Waiting;
-  std::uint64_t NextLine = 1;  // the queue numbers its files from 1
-  std::string Pending;         // lines due, not yet written
-  size_t NextArgument = 0;
-  std::unique_ptr<TFolderSearcher> Searcher;
-  std::int64_t Ahead = 1024;  // paths queued beyond the last line written, at most
-  int Failures = 0;
-  int Hashed = 0;
-  std::int64_t Queued = 0;
-  std::int64_t Done = 0;
-  bool AllQueued = false;
-  bool Finished = false;
-  bool ProgressShown = false;
-  std::chrono::steady_clock::time_point Clock;
-  std::int64_t LastProgressAt = -1000;
+  std::map<std::uint64_t, std::unique_ptr<THashFile>> waiting_;
+  std::uint64_t next_line_ = 1;  // the queue numbers its files from 1
+  std::string pending_;          // lines due, not yet written
+  size_t next_argument_ = 0;
+  std::unique_ptr<TFolderSearcher> searcher_;
+  std::int64_t ahead_ = 1024;  // paths queued beyond the last line written, at most
+  int failures_ = 0;
+  int hashed_ = 0;
+  std::int64_t queued_ = 0;
+  std::int64_t done_ = 0;
+  bool all_queued_ = false;
+  bool finished_ = false;
+  bool progress_shown_ = false;
+  std::chrono::steady_clock::time_point clock_;
+  std::int64_t last_progress_at_ = -1000;
 };

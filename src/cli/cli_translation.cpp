@@ -9,11 +9,11 @@
 
 void TranslateCommandLine() {
   RegisterCommandLineTexts();
-  const LocaleEnvironment Environment = LocaleEnvironment::FromProcess();
+  const LocaleEnvironment environment = LocaleEnvironment::FromProcess();
   // English (C, C.UTF-8, POSIX or nothing set) needs no catalogue, nor the program's folder
   // to look in.
-  const std::vector<std::string> Locales = RequestedLocales(Environment);
-  if (std::none_of(Locales.begin(), Locales.end(), [](const std::string& L) { return !LocaleForms(L).empty(); }))
+  const std::vector<std::string> locales = RequestedLocales(environment);
+  if (std::none_of(locales.begin(), locales.end(), [](const std::string& l) { return !LocaleForms(l).empty(); }))
     return;
-  UseCatalogueForResourceTexts(LanguagesFolderFor(ProgramFolder()), Environment);
+  UseCatalogueForResourceTexts(LanguagesFolderFor(ProgramFolder()), environment);
 }

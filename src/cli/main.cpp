@@ -21,26 +21,26 @@
 
 namespace {
 
-void PrintError(const std::string& Line) {
-  const std::string Bytes = Line + '\n';
-  [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Bytes.data(), Bytes.size());
+void PrintError(const std::string& line) {
+  const std::string bytes = line + '\n';
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, bytes.data(), bytes.size());
 }
 
 // The output's last check decides over a run that went well: lost lines are a failure. An
 // output stopped by a signal has nothing to say: the signal's status tells.
-int Finished(CliOutput& Output, int Status) {
-  if (Output.CloseStdio(stdout)) return Status;
-  if (!Output.Error().empty()) PrintError(Output.Error());
-  return Status == 0 ? 1 : Status;
+int Finished(CliOutput& output, int status) {
+  if (output.CloseStdio(stdout)) return status;
+  if (!output.Error().empty()) PrintError(output.Error());
+  return status == 0 ? 1 : status;
 }
 
 // Memory ran out (a small ulimit -v): one line and status 1, as coreutils' tools end,
 // from whichever thread asked. The lines written so far stay; nothing else is worth doing.
 [[noreturn]] void OutOfMemory() {
-  static std::atomic<bool> Said{false};
-  if (!Said.exchange(true)) {
-    static const char Text[] = "digestor-cli: memory exhausted\n";
-    [[maybe_unused]] const ssize_t Ignored = ::write(STDERR_FILENO, Text, sizeof Text - 1);
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true)) {
+    static const char text[] = "digestor-cli: memory exhausted\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text, sizeof text - 1);
     ::_exit(1);
   }
   for (;;) ::pause();  // another thread is ending the process
@@ -49,9 +49,9 @@ int Finished(CliOutput& Output, int Status) {
 // An exception that escaped (allocations throw from code that cannot pass them on):
 // running out of memory still gets its one line; anything else aborts as it would.
 [[noreturn]] void Terminated() {
-  if (const std::exception_ptr E = std::current_exception()) {
+  if (const std::exception_ptr e = std::current_exception()) {
     try {
-      std::rethrow_exception(E);
+      std::rethrow_exception(e);
     } catch (const std::bad_alloc&) {
       OutOfMemory();
     } catch (...) {
@@ -78,41 +78,41 @@ int main(int argc, char** argv) {
 namespace {
 
 int RunProgram(int argc, char** argv) {
-  const StandardDescriptors Reserved = ReserveStandardDescriptors();
+  const StandardDescriptors reserved = ReserveStandardDescriptors();
   // "-" with descriptor 0 closed is "Bad file descriptor", not the empty input of /dev/null.
-  SetStandardInputClosed(Reserved.Closed[STDIN_FILENO]);
+  SetStandardInputClosed(reserved.Closed[STDIN_FILENO]);
   // The user's locale, as every C program of the system takes it: the system's error texts
   // in the user's language.
   std::setlocale(LC_ALL, "");
   TranslateCommandLine();
-  CliOutput Output(STDOUT_FILENO, Reserved.Closed[STDOUT_FILENO]);
-  CliOptions Options;
-  std::string Error;
+  CliOutput output(STDOUT_FILENO, reserved.Closed[STDOUT_FILENO]);
+  CliOptions options;
+  std::string error;
   // The arguments as the system's bytes: a name that is not UTF-8 is a name all the same.
-  const std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!ParseCliOptions(Arguments, Options, Error)) {
-    PrintError(CliUsageErrorLine(Error));
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!ParseCliOptions(arguments, options, error)) {
+    PrintError(CliUsageErrorLine(error));
     return 2;
   }
-  if (Options.Help || Options.Version) {
-    Output.Write(Options.Help ? CliUsageText() : CliVersionText());
-    return Finished(Output, 0);
+  if (options.Help || options.Version) {
+    output.Write(options.Help ? CliUsageText() : CliVersionText());
+    return Finished(output, 0);
   }
-  EventLoop Loop;
-  if (Loop.Error() != 0) {
-    PrintError(std::string("digestor-cli: ") + std::strerror(Loop.Error()));
+  EventLoop loop;
+  if (loop.Error() != 0) {
+    PrintError(std::string("digestor-cli: ") + std::strerror(loop.Error()));
     return 1;
   }
-  CliSignals Signals(Loop, [&Loop](int Signal) { Loop.Quit(CliSignals::ExitStatus(Signal)); });
-  if (Options.Check) {
-    CliCheckRun Check(std::move(Options), Output, stderr, Loop);
-    Loop.RunAfter(std::chrono::milliseconds(0), [&Check] { Check.Start(); });
-    return Finished(Output, Loop.Run());
+  CliSignals signals(loop, [&loop](int signal) { loop.Quit(CliSignals::ExitStatus(signal)); });
+  if (options.Check) {
+    CliCheckRun check(std::move(options), output, stderr, loop);
+    loop.RunAfter(std::chrono::milliseconds(0), [&check] { check.Start(); });
+    return Finished(output, loop.Run());
   }
-  CliRun Run(std::move(Options), Output, stderr, Loop);
-  Loop.RunAfter(std::chrono::milliseconds(0), [&Run] { Run.Start(); });
-  const int Status = Loop.Run();
-  return Finished(Output, Status);
+  CliRun run(std::move(options), output, stderr, loop);
+  loop.RunAfter(std::chrono::milliseconds(0), [&run] { run.Start(); });
+  const int status = loop.Run();
+  return Finished(output, status);
 }
 
 }  // namespace

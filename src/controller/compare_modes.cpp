@@ -2,15 +2,15 @@
 
 #include "hash_list.h"
 
-void TCompareModes::SetCompareToNext(bool Value) {
-  if (compare_to_next_ == Value) return;
-  compare_to_next_ = Value;
+void TCompareModes::SetCompareToNext(bool value) {
+  if (compare_to_next_ == value) return;
+  compare_to_next_ = value;
   Changed();
 }
 
-void TCompareModes::SetCompareNextTwo(bool Value) {
-  if (compare_next_two_ == Value) return;
-  compare_next_two_ = Value;
+void TCompareModes::SetCompareNextTwo(bool value) {
+  if (compare_next_two_ == value) return;
+  compare_next_two_ = value;
   Changed();
 }
 
@@ -18,25 +18,25 @@ void TCompareModes::Changed() {
   if (OnChange) OnChange();
 }
 
-void TCompareModes::CheckKeys(bool ShiftDown, bool CtrlDown) {
-  if (ShiftDown) SetCompareToNext(true);
-  if (CtrlDown) SetCompareNextTwo(true);
+void TCompareModes::CheckKeys(bool shift_down, bool ctrl_down) {
+  if (shift_down) SetCompareToNext(true);
+  if (ctrl_down) SetCompareNextTwo(true);
 }
 
-TCompareModes::TResult TCompareModes::Check(const THashFile& Record, const HashFileList& Log,
-                                            const TCompareFiles& CompareFiles) {
-  TResult Result;
+TCompareModes::TResult TCompareModes::Check(const THashFile& record, const HashFileList& log,
+                                            const TCompareFiles& compare_files) {
+  TResult result;
   if (compare_to_next_) {
-    if (const THashFile* Previous = Log.GetPrevious(&Record)) {
+    if (const THashFile* previous = log.GetPrevious(&record)) {
       SetCompareToNext(false);
-      Result.Compared = true;
-      Result.Previous = Previous;
-      Result.Matched = CompareFiles ? CompareFiles(Record, *Previous) : false;
+      result.Compared = true;
+      result.Previous = previous;
+      result.Matched = compare_files ? compare_files(record, *previous) : false;
     }
   }
   if (compare_next_two_) {
     SetCompareNextTwo(false);
     SetCompareToNext(true);
   }
-  return Result;
+  return result;
 }

@@ -13,11 +13,11 @@ class TCompareModes {
  public:
   bool CompareToNext() const { return compare_to_next_; }
   bool CompareNextTwo() const { return compare_next_two_; }
-  void SetCompareToNext(bool Value);
-  void SetCompareNextTwo(bool Value);
+  void SetCompareToNext(bool value);
+  void SetCompareNextTwo(bool value);
 
   // SHIFT held: compare-to-next on; CTRL held: compare-next-two on. Never switches off.
-  void CheckKeys(bool ShiftDown, bool CtrlDown);
+  void CheckKeys(bool shift_down, bool ctrl_down);
 
   struct TResult {
     bool Compared = false;  // CompareFiles ran
@@ -25,12 +25,12 @@ class TCompareModes {
     const THashFile* Previous = nullptr;
   };
   // CompareFiles(newer, older) shows the comparison and says whether the two match.
-  using TCompareFiles = std::function<bool(const THashFile& FileA, const THashFile& FileB)>;
+  using TCompareFiles = std::function<bool(const THashFile& file_a, const THashFile& file_b)>;
 
   // Runs after Record's digests are shown. With compare-to-next on and a record before
   // Record in Log, compare-to-next goes off and the two are compared; without one it stays
   // on. Then compare-next-two, when on, goes off and turns compare-to-next on.
-  TResult Check(const THashFile& Record, const HashFileList& Log, const TCompareFiles& CompareFiles);
+  TResult Check(const THashFile& record, const HashFileList& log, const TCompareFiles& compare_files);
 
   // Called after every change of either mode.
   std::function<void()> OnChange;

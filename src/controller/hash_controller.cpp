@@ -3,15 +3,15 @@
 #include <algorithm>
 
 namespace {
-constexpr std::size_t KeptNoticeCapacity = 256;
+constexpr std::size_t kKeptNoticeCapacity = 256;
 }  // namespace
 
-THashController::THashController(TFileQueue& Queue, TLogMode LogMode, unsigned DigestorThreads)
-    : queue_(Queue), log_mode_(LogMode), worker_(std::make_unique<TDigestorThread>(DigestorThreads)) {
+THashController::THashController(TFileQueue& queue, TLogMode log_mode, unsigned digestor_threads)
+    : queue_(queue), log_mode_(log_mode), worker_(std::make_unique<TDigestorThread>(digestor_threads)) {
   speed_meter_.Reset(Now(), worker_->TotalBytes());
 }
 
-void THashController::SetDelivery(std::unique_ptr<ControllerDelivery> Delivery) { delivery_ = std::move(Delivery); }
+void THashController::SetDelivery(std::unique_ptr<ControllerDelivery> delivery) { delivery_ = std::move(delivery); }
 
 THashController::~THashController() {
   worker_->Detach();
@@ -61,74 +61,74 @@ void THashController::HandleWaitingNotifications() {
   if (delivery_) delivery_->CancelSlice();
 }
 
-bool THashController::HandleNotifications(std::int64_t BudgetMs) {
-  const auto Begun = std::chrono::steady_clock::now();
+bool THashController::HandleNotifications(std::int64_t budget_ms) {
+  const auto begun = std::chrono::steady_clock::now();
   if (listener_) listener_->NotificationsStarting();
-  int SinceCheck = 0;
+  int since_check = 0;
   while (NoticesLeft()) {
     // Taken off the list before it is handled: a listener may handle the next ones from
     // inside its own handling of this one (Clear Log does), in order.
-    WorkerNotice Notice = std::move(notices_[next_notice_++]);
+    WorkerNotice notice = std::move(notices_[next_notice_++]);
     if (!NoticesLeft()) {
       // The storage serves the next batch; one far larger than usual gives its memory back.
-      if (notices_.capacity() > KeptNoticeCapacity)
+      if (notices_.capacity() > kKeptNoticeCapacity)
         WorkerNotices().swap(notices_);
       else
         notices_.clear();
       next_notice_ = 0;
     }
-    Apply(Notice);
-    if (BudgetMs >= 0 && ++SinceCheck >= 16) {
-      SinceCheck = 0;
-      if (std::chrono::steady_clock::now() - Begun >= std::chrono::milliseconds(BudgetMs)) break;
+    Apply(notice);
+    if (budget_ms >= 0 && ++since_check >= 16) {
+      since_check = 0;
+      if (std::chrono::steady_clock::now() - begun >= std::chrono::milliseconds(budget_ms)) break;
     }
   }
   if (listener_) listener_->NotificationsHandled();
   return NoticesLeft();
 }
 
-THashFile* THashController::RecordOf(const WorkerNotice& Notice) const {
-  if (current_done_ || !current_ || Notice.FileNumber != current_number_) return nullptr;
+THashFile* THashController::RecordOf(const WorkerNotice& notice) const {
+  if (current_done_ || !current_ || notice.FileNumber != current_number_) return nullptr;
   return current_;
 }
 
-void THashController::Apply(WorkerNotice& Notice) {
-  THashFile* Record = nullptr;
-  switch (Notice.Kind) {
+void THashController::Apply(WorkerNotice& notice) {
+  THashFile* record = nullptr;
+  switch (notice.Kind) {
     case wnFileStarted: {
       FinishFile(CurrentRecord());
-      auto Owned = std::make_unique<THashFile>(Notice.Text);
-      Record = Owned.get();
+      auto owned = std::make_unique<THashFile>(notice.Text);
+      record = owned.get();
       if (log_mode_ == lmKeep)
-        file_log_.Add(std::move(Owned));
+        file_log_.Add(std::move(owned));
       else
-        unlogged_ = std::move(Owned);
-      current_ = Record;
-      current_number_ = Notice.FileNumber;
-      announced_ = std::max(announced_, Notice.FileNumber);
+        unlogged_ = std::move(owned);
+      current_ = record;
+      current_number_ = notice.FileNumber;
+      announced_ = std::max(announced_, notice.FileNumber);
       current_done_ = false;
       break;
     }
     case wnFileProperties:
-      if ((Record = RecordOf(Notice))) Record->Properties = Notice.Properties;
+      if ((record = RecordOf(notice))) record->Properties = notice.Properties;
       break;
     case wnFileHashed:
-      if ((Record = RecordOf(Notice))) Record->HashList = Notice.HashList;
+      if ((record = RecordOf(notice))) record->HashList = notice.HashList;
       break;
     case wnProgress:
     case wnError:
-    case wnFileCancelled: Record = RecordOf(Notice); break;
+    case wnFileCancelled: record = RecordOf(notice); break;
     default: break;
   }
-  if (listener_) listener_->HandleWorkerNotification(Notice, Record);
-  if (Notice.Kind == wnFileHashed || Notice.Kind == wnError || Notice.Kind == wnFileCancelled) FinishFile(Record);
+  if (listener_) listener_->HandleWorkerNotification(notice, record);
+  if (notice.Kind == wnFileHashed || notice.Kind == wnError || notice.Kind == wnFileCancelled) FinishFile(record);
 }
 
-void THashController::FinishFile(THashFile* Record) {
+void THashController::FinishFile(THashFile* record) {
   // The listener may have handled later notifications meanwhile: only the current record ends.
-  if (!Record || Record != current_ || current_done_) return;
+  if (!record || record != current_ || current_done_) return;
   current_done_ = true;
-  if (listener_) listener_->FileDone(*Record, current_number_);
+  if (listener_) listener_->FileDone(*record, current_number_);
   if (log_mode_ == lmDiscard) {
     current_ = nullptr;
     unlogged_.reset();
@@ -141,9 +141,9 @@ void THashController::ClearLog() {
   file_log_.Clear();
 }
 
-TCompareModes::TResult THashController::CheckCompareModes(const THashFile& Record,
-                                                          const TCompareModes::TCompareFiles& CompareFiles) {
-  return compare_modes_.Check(Record, file_log_, CompareFiles);
+TCompareModes::TResult THashController::CheckCompareModes(const THashFile& record,
+                                                          const TCompareModes::TCompareFiles& compare_files) {
+  return compare_modes_.Check(record, file_log_, compare_files);
 }
 
 double THashController::Now() const {

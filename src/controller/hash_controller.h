@@ -29,13 +29,13 @@ class HashControllerListener {
   // it holds the values just reported. Record is the record of the file the notification is
   // about, or nullptr when there is none (wnBusy, wnIdle, no queue) or it is gone (the log
   // was cleared since, or the file was already done).
-  virtual void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) = 0;
+  virtual void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) = 0;
   // Record gets no further notification: hashed, failed or cancelled. FileNumber is its
   // place in the queue order (WorkerNotice::FileNumber). Without a kept log the record is
   // freed right after this call; a record that went with Clear Log is never reported here.
-  virtual void FileDone(THashFile& Record, std::uint64_t FileNumber) {
-    (void)Record;
-    (void)FileNumber;
+  virtual void FileDone(THashFile& record, std::uint64_t file_number) {
+    (void)record;
+    (void)file_number;
   }
   virtual void NotificationsHandled() {}
 };
@@ -65,16 +65,16 @@ class THashController final : private NoticeReceiver {
   // Queue must outlive the controller. With lmDiscard no log is kept: each record lives
   // from its wnFileStarted until FileDone, so memory does not grow with the files hashed.
   // DigestorThreads: what the worker's digestors may use (see TDigestorThread).
-  explicit THashController(TFileQueue& Queue, TLogMode LogMode = lmKeep, unsigned DigestorThreads = 0);
+  explicit THashController(TFileQueue& queue, TLogMode log_mode = lmKeep, unsigned digestor_threads = 0);
   ~THashController() override;  // ends the worker's run and waits for it (one block at most)
   // Set before Start: what delivers the worker's batches and the slices (without one,
   // notifications are handled only when HandleWaitingNotifications is called).
-  void SetDelivery(std::unique_ptr<ControllerDelivery> Delivery);
+  void SetDelivery(std::unique_ptr<ControllerDelivery> delivery);
   ControllerDelivery* Delivery() const { return delivery_.get(); }
   THashController(const THashController&) = delete;
   THashController& operator=(const THashController&) = delete;
 
-  void SetListener(HashControllerListener* Listener) { listener_ = Listener; }
+  void SetListener(HashControllerListener* listener) { listener_ = listener; }
   // Starts the worker on the queue. Paths pushed before or after are hashed in order.
   // False when the system could not make the worker's thread (a limit of processes or of
   // memory): nothing is hashed then.
@@ -90,7 +90,7 @@ class THashController final : private NoticeReceiver {
   int WaitingCount() const { return queue_.WaitingSince(announced_); }
   TDigestorThread* Worker() const { return worker_.get(); }
   // The types computed from the next file on.
-  void SetHashTypes(THashTypes Types) { worker_->SetHashTypes(Types); }
+  void SetHashTypes(THashTypes types) { worker_->SetHashTypes(types); }
   THashTypes HashTypes() const { return worker_->HashTypes(); }
   bool Active() const { return worker_->Active(); }
   std::int64_t TotalBytes() const { return worker_->TotalBytes(); }
@@ -114,7 +114,7 @@ class THashController final : private NoticeReceiver {
   void HandleWaitingNotifications();
   // Handles waiting notifications for about BudgetMs (all of them when negative); true
   // when some are left.
-  bool HandleNotifications(std::int64_t BudgetMs);
+  bool HandleNotifications(std::int64_t budget_ms);
   // How long one slice may run before the event loop gets its turn again.
   std::int64_t SliceBudgetMs = 8;
   // For the delivery, on the controller's thread: takes the batch the worker announced and
@@ -126,7 +126,7 @@ class THashController final : private NoticeReceiver {
   // --- compare modes and speed -----------------------------------------------------
   TCompareModes& CompareModes() { return compare_modes_; }
   // After Record's digests are shown: runs the compare modes against the log.
-  TCompareModes::TResult CheckCompareModes(const THashFile& Record, const TCompareModes::TCompareFiles& CompareFiles);
+  TCompareModes::TResult CheckCompareModes(const THashFile& record, const TCompareModes::TCompareFiles& compare_files);
   // The next speed sample counts from now and from the bytes read so far.
   void ResetSpeedMeter();
   // Bytes read per second since the previous sample.
@@ -134,10 +134,10 @@ class THashController final : private NoticeReceiver {
 
  private:
   void NoticesWaiting() override;  // the worker's thread: a batch is ready
-  void Apply(WorkerNotice& Notice);
+  void Apply(WorkerNotice& notice);
   // The record Notice is about, when it is still the one being worked on.
-  THashFile* RecordOf(const WorkerNotice& Notice) const;
-  void FinishFile(THashFile* Record);
+  THashFile* RecordOf(const WorkerNotice& notice) const;
+  void FinishFile(THashFile* record);
   double Now() const;
 
   TFileQueue& queue_;

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-void SpeedMeter::Reset(double NowSeconds, std::int64_t TotalBytes) {
-  last_time_ = NowSeconds;
-  last_bytes_ = TotalBytes;
+void SpeedMeter::Reset(double now_seconds, std::int64_t total_bytes) {
+  last_time_ = now_seconds;
+  last_bytes_ = total_bytes;
 }
 
-std::int64_t SpeedMeter::Sample(double NowSeconds, std::int64_t TotalBytes) {
-  const double Seconds = std::fabs(NowSeconds - last_time_);
-  const double Speed = Seconds > 0 ? static_cast<double>(TotalBytes - last_bytes_) / Seconds : 0.0;
-  last_bytes_ = TotalBytes;
-  last_time_ = NowSeconds;
+std::int64_t SpeedMeter::Sample(double now_seconds, std::int64_t total_bytes) {
+  const double seconds = std::fabs(now_seconds - last_time_);
+  const double speed = seconds > 0 ? static_cast<double>(total_bytes - last_bytes_) / seconds : 0.0;
+  last_bytes_ = total_bytes;
+  last_time_ = now_seconds;
   // Rounded half away from zero, as llround would (libm would be loaded for that alone).
-  return static_cast<std::int64_t>(Speed < 0 ? Speed - 0.5 : Speed + 0.5);
+  return static_cast<std::int64_t>(speed < 0 ? speed - 0.5 : speed + 0.5);
 }

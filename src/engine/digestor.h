@@ -89,5 +89,5 @@ class DigestorList {
 
  private:
   THashTypes types_;
-  std::array<std::unique_ptr<Digestor>, HashTypeCount> digestors_;
+  std::array<std::unique_ptr<Digestor>, kHashTypeCount> digestors_;
 };

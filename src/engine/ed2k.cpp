@@ -35,13 +35,13 @@ void Ed2kDigestor::DigestOfList(ChunkDigest& target) {
 void Ed2kDigestor::Update(const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size != 0) {
-    const std::size_t n = std::min<std::size_t>(size, ED2KChunkSize - chunk_fill_);
+    const std::size_t n = std::min<std::size_t>(size, kED2KChunkSize - chunk_fill_);
     chunk_.Update(p, n);
     chunk_fill_ += static_cast<std::uint32_t>(n);
     p += n;
     size -= n;
     // A chunk is closed as soon as its last byte arrives.
-    if (chunk_fill_ == ED2KChunkSize) CloseChunk();
+    if (chunk_fill_ == kED2KChunkSize) CloseChunk();
   }
 }
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-inline constexpr std::uint32_t ED2KChunkSize = 9728000;  // 9,500 x 1,024
+inline constexpr std::uint32_t kED2KChunkSize = 9728000;  // 9,500 x 1,024
 
 class Ed2kDigestor final : public Digestor {
  public:

@@ -17,7 +17,7 @@ class DigestorEVP : public Digestor {
   ~DigestorEVP() override;
 
   void Init() override;
-  void Update(const void* Buffer, std::size_t Count) override;
+  void Update(const void* buffer, std::size_t count) override;
   void Final() override;
   std::span<const std::uint8_t> Digest() const override { return {digest_.data(), digest_size_}; }
 
@@ -25,7 +25,7 @@ class DigestorEVP : public Digestor {
   // Algorithm is fetched once per process by each subclass; no libcrypto, or one without
   // the algorithm (or with another digest size), makes the type unsupported
   // (UnsupportedHashType).
-  DigestorEVP(const evp_md_st* Algorithm, THashType Type);
+  DigestorEVP(const evp_md_st* algorithm, THashType type);
 
  private:
   const TLibCrypto* crypto_;

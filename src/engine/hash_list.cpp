@@ -27,61 +27,61 @@ THashList::Digests& THashList::Own() {
   return *digests_;
 }
 
-const std::string& THashList::GetDigest(THashType HashType) const {
-  return HasDigest(HashType) ? (*digests_)[Rank(HashType)] : kNoDigest;
+const std::string& THashList::GetDigest(THashType hash_type) const {
+  return HasDigest(hash_type) ? (*digests_)[Rank(hash_type)] : kNoDigest;
 }
 
-void THashList::SetDigest(THashType HashType, std::string Text) {
-  if (HashType < htNone || HashType > LastHashType) return;
-  if (HashType == alternate_type_) SetAlternateDigest(HashType, {});
-  Digests& Items = Own();
-  if (HasDigest(HashType)) {
-    Items[Rank(HashType)] = std::move(Text);
+void THashList::SetDigest(THashType hash_type, std::string text) {
+  if (hash_type < htNone || hash_type > kLastHashType) return;
+  if (hash_type == alternate_type_) SetAlternateDigest(hash_type, {});
+  Digests& items = Own();
+  if (HasDigest(hash_type)) {
+    items[Rank(hash_type)] = std::move(text);
     return;
   }
-  Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(Rank(HashType)), std::move(Text));
-  hash_types_.Include(HashType);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(Rank(hash_type)), std::move(text));
+  hash_types_.Include(hash_type);
 }
 
-void THashList::SetAlternateDigest(THashType HashType, std::string Text) {
-  if (HashType <= htNone || HashType > LastHashType) return;
+void THashList::SetAlternateDigest(THashType hash_type, std::string text) {
+  if (hash_type <= htNone || hash_type > kLastHashType) return;
   if (alternate_type_ != htNone) {
     Own().pop_back();
     alternate_type_ = htNone;
   }
-  if (Text.empty()) return;
-  Own().push_back(std::move(Text));
-  alternate_type_ = HashType;
+  if (text.empty()) return;
+  Own().push_back(std::move(text));
+  alternate_type_ = hash_type;
 }
 
-const std::string& THashList::AlternateDigest(THashType HashType) const {
-  return HashType != htNone && HashType == alternate_type_ ? digests_->back() : kNoDigest;
+const std::string& THashList::AlternateDigest(THashType hash_type) const {
+  return hash_type != htNone && hash_type == alternate_type_ ? digests_->back() : kNoDigest;
 }
 
 const std::string& THashList::GetFirstDigest() const {
-  for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T))) return GetDigest(static_cast<THashType>(T));
+  for (int t = kFirstHashType; t <= kLastHashType; ++t)
+    if (HasDigest(static_cast<THashType>(t))) return GetDigest(static_cast<THashType>(t));
   return kNoDigest;
 }
 
-THashType THashList::FindDigest(const std::string& Text) const {
-  for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (HasDigest(static_cast<THashType>(T)) && SameDigest(GetDigest(static_cast<THashType>(T)), Text))
-      return static_cast<THashType>(T);
+THashType THashList::FindDigest(const std::string& text) const {
+  for (int t = kFirstHashType; t <= kLastHashType; ++t)
+    if (HasDigest(static_cast<THashType>(t)) && SameDigest(GetDigest(static_cast<THashType>(t)), text))
+      return static_cast<THashType>(t);
   return htNone;
 }
 
-bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const {
+bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes& mismatched) const {
   Matched = {};
-  Mismatched = {};
+  mismatched = {};
   bool Any = false, Differs = false;
-  ForEachHashType([&](THashType T) {
-    if (!HasDigest(T) || !Other.HasDigest(T)) return;
+  ForEachHashType([&](THashType t) {
+    if (!HasDigest(t) || !Other.HasDigest(t)) return;
     Any = true;
-    if (SameDigest(GetDigest(T), Other.GetDigest(T))) {
-      Matched.Include(T);
+    if (SameDigest(GetDigest(t), Other.GetDigest(t))) {
+      Matched.Include(t);
     } else {
-      Mismatched.Include(T);
+      mismatched.Include(t);
       Differs = true;
     }
   });
@@ -92,14 +92,14 @@ void THashFile::ReadProperties() {
   if (!GetFileProperties(FilePath, Properties)) throw DigestorError(Translated(sfailedtoreadfileproperties));
 }
 
-int HashFileList::Add(std::unique_ptr<THashFile> Item) {
-  items_.push_back(std::move(Item));
+int HashFileList::Add(std::unique_ptr<THashFile> item) {
+  items_.push_back(std::move(item));
   return Count() - 1;
 }
 
-THashFile* HashFileList::GetPrevious(const THashFile* Item) const {
+THashFile* HashFileList::GetPrevious(const THashFile* item) const {
   // Searched from the end: the caller nearly always asks about the newest record.
-  for (size_t I = items_.size(); I-- > 0;)
-    if (items_[I].get() == Item) return I > 0 ? items_[I - 1].get() : nullptr;
+  for (size_t i = items_.size(); i-- > 0;)
+    if (items_[i].get() == item) return i > 0 ? items_[i - 1].get() : nullptr;
   return nullptr;
 }

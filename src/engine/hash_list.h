@@ -14,30 +14,30 @@
 class THashList {
  public:
   void Clear();
-  bool HasDigest(THashType HashType) const { return hash_types_.Contains(HashType); }
+  bool HasDigest(THashType hash_type) const { return hash_types_.Contains(hash_type); }
   // Empty when absent. The reference holds until the list is next changed.
-  const std::string& GetDigest(THashType HashType) const;
-  void SetDigest(THashType HashType, std::string Text);
+  const std::string& GetDigest(THashType hash_type) const;
+  void SetDigest(THashType hash_type, std::string text);
   // The digest of the present type with the lowest ordinal, or empty.
   const std::string& GetFirstDigest() const;
   // The first present type (ordinal order) whose digest equals Text by SameDigest.
-  THashType FindDigest(const std::string& Text) const;
+  THashType FindDigest(const std::string& text) const;
   // Compares every type present in both lists; true when at least one was compared and
   // none differed.
-  bool Compare(const THashList& Other, THashTypes& Matched, THashTypes& Mismatched) const;
+  bool Compare(const THashList& other, THashTypes& matched, THashTypes& mismatched) const;
   THashTypes HashTypes() const { return hash_types_; }
   // The other digest in use for the same message where a type has two variants: ED2K of
   // a file of whole 9,728,000-byte chunks, which rhash and the old eMule end with the digest
   // of an empty chunk. Empty when none; one type at a time (ED2K is the only such type).
   // SetDigest of the type drops it, an empty Text removes it.
-  void SetAlternateDigest(THashType HashType, std::string Text);
-  const std::string& AlternateDigest(THashType HashType) const;
+  void SetAlternateDigest(THashType hash_type, std::string text);
+  const std::string& AlternateDigest(THashType hash_type) const;
 
  private:
   using Digests = std::vector<std::string>;
   // The place of HashType's digest among those present.
-  std::size_t Rank(THashType HashType) const {
-    return static_cast<std::size_t>(std::popcount(hash_types_.Mask() & ((1u << HashType) - 1u)));
+  std::size_t Rank(THashType hash_type) const {
+    return static_cast<std::size_t>(std::popcount(hash_types_.Mask() & ((1u << hash_type) - 1u)));
   }
   // The digests to change: shared ones are copied first.
   Digests& Own();
@@ -57,7 +57,7 @@ class THashList {
 class THashFile {
  public:
   // Path: the system's bytes.
-  explicit THashFile(std::string Path) : FilePath(std::move(Path)) {}
+  explicit THashFile(std::string path) : FilePath(std::move(path)) {}
 
   // Raises DigestorError "Failed to read file properties" when the file is not there.
   void ReadProperties();
@@ -72,10 +72,10 @@ class HashFileList {
   int Count() const { return static_cast<int>(items_.size()); }
   void Clear() { items_.clear(); }
   // Appends Item, taking ownership; returns its index.
-  int Add(std::unique_ptr<THashFile> Item);
-  THashFile* Items(int Index) const { return items_[static_cast<size_t>(Index)].get(); }
+  int Add(std::unique_ptr<THashFile> item);
+  THashFile* Items(int index) const { return items_[static_cast<size_t>(index)].get(); }
   // The record added just before Item; nullptr for the first or an unknown record.
-  THashFile* GetPrevious(const THashFile* Item) const;
+  THashFile* GetPrevious(const THashFile* item) const;
 
  private:
   std::vector<std::unique_ptr<THashFile>> items_;

@@ -2,86 +2,86 @@
 
 #include "ascii.h"
 
-std::string HashTypeToString(THashType HashType) { return std::string(HashTypeInfo(HashType).name); }
+std::string HashTypeToString(THashType hash_type) { return std::string(HashTypeInfo(hash_type).name); }
 
-THashType StringToHashType(std::string_view Text) {
-  for (int T = FirstHashType; T <= LastHashType; ++T)
-    if (Text == kAlgorithms[T].name) return static_cast<THashType>(T);
+THashType StringToHashType(std::string_view text) {
+  for (int t = kFirstHashType; t <= kLastHashType; ++t)
+    if (text == kAlgorithms[t].name) return static_cast<THashType>(t);
   return htNone;
 }
 
-std::string HashTypesToString(THashTypes Types) {
-  std::string Result;
-  ForEachHashType([&](THashType T) {
-    if (!Types.Contains(T)) return;
-    if (!Result.empty()) Result += ',';
-    Result += HashTypeInfo(T).name;
+std::string HashTypesToString(THashTypes types) {
+  std::string result;
+  ForEachHashType([&](THashType t) {
+    if (!types.Contains(t)) return;
+    if (!result.empty()) result += ',';
+    result += HashTypeInfo(t).name;
   });
-  return Result;
+  return result;
 }
 
-THashTypes StringToHashTypes(std::string_view Text) {
-  THashTypes Result;
-  while (!Text.empty()) {
-    const std::size_t Comma = std::min(Text.find(','), Text.size());
-    if (Comma > 0) Result.Include(StringToHashType(Text.substr(0, Comma)));
-    Text.remove_prefix(Comma < Text.size() ? Comma + 1 : Comma);
+THashTypes StringToHashTypes(std::string_view text) {
+  THashTypes result;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    if (comma > 0) result.Include(StringToHashType(text.substr(0, comma)));
+    text.remove_prefix(comma < text.size() ? comma + 1 : comma);
   }
-  return Result;
+  return result;
 }
 
-int CountHashTypes(THashTypes Types) {
-  int N = 0;
-  ForEachHashType([&](THashType T) { N += Types.Contains(T) ? 1 : 0; });
-  return N;
+int CountHashTypes(THashTypes types) {
+  int n = 0;
+  ForEachHashType([&](THashType t) { n += types.Contains(t) ? 1 : 0; });
+  return n;
 }
 
 THashTypes AllHashTypes() {
-  THashTypes S;
-  ForEachHashType([&](THashType T) {
-    if (T <= LastClassicHashType) S.Include(T);
+  THashTypes s;
+  ForEachHashType([&](THashType t) {
+    if (t <= kLastClassicHashType) s.Include(t);
   });
-  return S;
+  return s;
 }
 
 THashTypes EveryHashType() {
-  THashTypes S;
-  ForEachHashType([&](THashType T) { S.Include(T); });
-  return S;
+  THashTypes s;
+  ForEachHashType([&](THashType t) { s.Include(t); });
+  return s;
 }
 
-bool SameDigest(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I)
-    if (AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
+bool SameDigest(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
 }
 
-std::string CleanDigest(std::string_view Text) {
-  std::string Result;
-  Result.reserve(Text.size());
-  for (char C : Text)
-    if (static_cast<unsigned char>(C) > 32) Result += C;
-  return Result;
+std::string CleanDigest(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 32) result += c;
+  return result;
 }
 
-std::string FormatDigest(std::string_view Text, bool UpperCase) {
-  std::string Result(Text);
-  for (char& C : Result) C = UpperCase ? AsciiUpper(C) : AsciiLower(C);
-  return Result;
+std::string FormatDigest(std::string_view text, bool upper_case) {
+  std::string result(text);
+  for (char& c : result) c = upper_case ? AsciiUpper(c) : AsciiLower(c);
+  return result;
 }
 
 namespace {
-std::string Hex(const void* Data, int Count, const char* Alphabet) {
-  const auto* P = static_cast<const unsigned char*>(Data);
-  std::string Result(2 * static_cast<std::size_t>(Count), '\0');
-  for (int I = 0; I < Count; ++I) {
-    Result[2 * I] = Alphabet[P[I] >> 4];
-    Result[2 * I + 1] = Alphabet[P[I] & 15];
+std::string Hex(const void* data, int count, const char* alphabet) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::string result(2 * static_cast<std::size_t>(count), '\0');
+  for (int i = 0; i < count; ++i) {
+    result[2 * i] = alphabet[p[i] >> 4];
+    result[2 * i + 1] = alphabet[p[i] & 15];
   }
-  return Result;
+  return result;
 }
 }  // namespace
 
-std::string BytesToHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789ABCDEF"); }
-std::string BytesToLowerHex(const void* Data, int Count) { return Hex(Data, Count, "0123456789abcdef"); }
+std::string BytesToHex(const void* data, int count) { return Hex(data, count, "0123456789ABCDEF"); }
+std::string BytesToLowerHex(const void* data, int count) { return Hex(data, count, "0123456789abcdef"); }

@@ -11,25 +11,25 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int HashTypeCount = kAlgorithmCount + 1;  // htNone included
-inline constexpr THashType FirstHashType = htCRC32;
-inline constexpr THashType LastHashType = static_cast<THashType>(kAlgorithmCount);
+inline constexpr int kHashTypeCount = kAlgorithmCount + 1;  // htNone included
+inline constexpr THashType kFirstHashType = htCRC32;
+inline constexpr THashType kLastHashType = static_cast<THashType>(kAlgorithmCount);
 
 // The ten keep their ordinals whatever is appended.
 static_assert(htCRC32 == 1 && htSHA1 == 5 && htRIPEMD160 == 9 && htED2K == 10);
 // The last of the ten classic types; the default selection is htCRC32 .. LastClassicHashType.
-inline constexpr THashType LastClassicHashType = htED2K;
-static_assert(HashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bits");
+inline constexpr THashType kLastClassicHashType = htED2K;
+static_assert(kHashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bits");
 
 // Stored names by type, and digest sizes in bytes by type (columns of the table).
-inline constexpr std::array<const char*, HashTypeCount> HashTypeNames = [] {
-  std::array<const char*, HashTypeCount> names{};
-  for (int t = 0; t < HashTypeCount; ++t) names[t] = kAlgorithms[t].name.data();
+inline constexpr std::array<const char*, kHashTypeCount> kHashTypeNames = [] {
+  std::array<const char*, kHashTypeCount> names{};
+  for (int t = 0; t < kHashTypeCount; ++t) names[t] = kAlgorithms[t].name.data();
   return names;
 }();
-inline constexpr std::array<int, HashTypeCount> HashTypeDigestSizes = [] {
-  std::array<int, HashTypeCount> sizes{};
-  for (int t = 0; t < HashTypeCount; ++t) sizes[t] = kAlgorithms[t].digest_size;
+inline constexpr std::array<int, kHashTypeCount> kHashTypeDigestSizes = [] {
+  std::array<int, kHashTypeCount> sizes{};
+  for (int t = 0; t < kHashTypeCount; ++t) sizes[t] = kAlgorithms[t].digest_size;
   return sizes;
 }();
 
@@ -37,54 +37,54 @@ inline constexpr std::array<int, HashTypeCount> HashTypeDigestSizes = [] {
 class THashTypes {
  public:
   constexpr THashTypes() = default;
-  constexpr THashTypes(std::initializer_list<THashType> Types) {
-    for (THashType T : Types) Include(T);
+  constexpr THashTypes(std::initializer_list<THashType> types) {
+    for (THashType t : types) Include(t);
   }
-  constexpr bool Contains(THashType T) const { return (Bits >> T) & 1u; }
-  constexpr void Include(THashType T) { Bits |= 1u << T; }
-  constexpr void Exclude(THashType T) { Bits &= ~(1u << T); }
-  constexpr bool IsEmpty() const { return Bits == 0; }
-  constexpr std::uint32_t Mask() const { return Bits; }
-  static constexpr THashTypes FromMask(std::uint32_t M) {
-    THashTypes S;
-    S.Bits = M & ((1u << HashTypeCount) - 1);
-    return S;
+  constexpr bool Contains(THashType t) const { return (bits_ >> t) & 1u; }
+  constexpr void Include(THashType t) { bits_ |= 1u << t; }
+  constexpr void Exclude(THashType t) { bits_ &= ~(1u << t); }
+  constexpr bool IsEmpty() const { return bits_ == 0; }
+  constexpr std::uint32_t Mask() const { return bits_; }
+  static constexpr THashTypes FromMask(std::uint32_t m) {
+    THashTypes s;
+    s.bits_ = m & ((1u << kHashTypeCount) - 1);
+    return s;
   }
-  friend constexpr bool operator==(THashTypes A, THashTypes B) = default;
+  friend constexpr bool operator==(THashTypes a, THashTypes b) = default;
 
  private:
-  std::uint32_t Bits = 0;
+  std::uint32_t bits_ = 0;
 };
 
 // Iterates the table's types, htCRC32 .. LastHashType, in ordinal order.
 template <typename F>
-void ForEachHashType(F&& Body) {
-  for (int T = FirstHashType; T <= LastHashType; ++T) Body(static_cast<THashType>(T));
+void ForEachHashType(F&& body) {
+  for (int t = kFirstHashType; t <= kLastHashType; ++t) body(static_cast<THashType>(t));
 }
 
 // The stored name of a type; empty for htNone and values outside the table.
-std::string HashTypeToString(THashType HashType);
+std::string HashTypeToString(THashType hash_type);
 // The type of a stored name, matched exactly; htNone for any other text.
-THashType StringToHashType(std::string_view Text);
+THashType StringToHashType(std::string_view text);
 // Stored names joined by ",", in ordinal order.
-std::string HashTypesToString(THashTypes Types);
-THashTypes StringToHashTypes(std::string_view Text);
-int CountHashTypes(THashTypes Types);
+std::string HashTypesToString(THashTypes types);
+THashTypes StringToHashTypes(std::string_view text);
+int CountHashTypes(THashTypes types);
 // The ten classic types, the default selection of the settings and of `all` on the command line.
 THashTypes AllHashTypes();
 // Every type of the table.
 THashTypes EveryHashType();
 // The suffix of the window's row controls of a type ("RMD128"); empty for htNone.
-inline const char* HashTypeRowName(THashType T) { return HashTypeInfo(T).row_name.data(); }
+inline const char* HashTypeRowName(THashType t) { return HashTypeInfo(t).row_name.data(); }
 
 // The digest texts are ASCII hexadecimal; other text passes through as UTF-8 bytes.
 // Equal but for the case of ASCII letters.
-bool SameDigest(std::string_view A, std::string_view B);
+bool SameDigest(std::string_view a, std::string_view b);
 // Text without blanks and control characters.
-std::string CleanDigest(std::string_view Text);
+std::string CleanDigest(std::string_view text);
 // Text with its ASCII letters in upper or lower case.
-std::string FormatDigest(std::string_view Text, bool UpperCase);
+std::string FormatDigest(std::string_view text, bool upper_case);
 // 2 x Count characters "0123456789ABCDEF", high nibble first.
-std::string BytesToHex(const void* Data, int Count);
+std::string BytesToHex(const void* data, int count);
 // The same in lower case.
-std::string BytesToLowerHex(const void* Data, int Count);
+std::string BytesToLowerHex(const void* data, int count);

@@ -2,8 +2,8 @@
 #include "kernel_table.h"
 
 std::span<KernelSwitch* const> KernelTables() {
-  static KernelSwitch* const Tables[] = {&CRC32Kernels,     &MD2Kernels,    &MD4Kernels,    &MD5Kernels,
+  static KernelSwitch* const tables[] = {&CRC32Kernels,     &MD2Kernels,    &MD4Kernels,    &MD5Kernels,
                                          &SHA1Kernels,      &Sha256Kernels, &Sha512Kernels, &Ripemd128Kernels,
                                          &Ripemd160Kernels, &Blake3Kernels};
-  return Tables;
+  return tables;
 }

@@ -12,26 +12,26 @@ std::once_flag OpenOnce;
 std::atomic<const TLibCrypto*> Opened{nullptr};
 
 template <typename TFunction>
-bool Resolve(void* Library, const char* Name, TFunction& Target) {
-  Target = reinterpret_cast<TFunction>(::dlsym(Library, Name));
-  return Target != nullptr;
+bool Resolve(void* library, const char* name, TFunction& target) {
+  target = reinterpret_cast<TFunction>(::dlsym(library, name));
+  return target != nullptr;
 }
 
 const TLibCrypto* Open() {
   // The soname the package depends on: the ABI these declarations describe.
-  void* Library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-  if (!Library) return nullptr;
-  static TLibCrypto Entries;
-  const bool Complete = Resolve(Library, "EVP_MD_fetch", Entries.MD_fetch) &&
-                        Resolve(Library, "EVP_MD_get_size", Entries.MD_get_size) &&
-                        Resolve(Library, "EVP_MD_CTX_new", Entries.MD_CTX_new) &&
-                        Resolve(Library, "EVP_MD_CTX_free", Entries.MD_CTX_free) &&
-                        Resolve(Library, "EVP_DigestInit_ex2", Entries.DigestInit_ex2) &&
-                        Resolve(Library, "EVP_DigestUpdate", Entries.DigestUpdate) &&
-                        Resolve(Library, "EVP_DigestFinal_ex", Entries.DigestFinal_ex) &&
-                        Resolve(Library, "OPENSSL_thread_stop", Entries.ThreadStop);
+  void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  static TLibCrypto entries;
+  const bool complete = Resolve(library, "EVP_MD_fetch", entries.MD_fetch) &&
+                        Resolve(library, "EVP_MD_get_size", entries.MD_get_size) &&
+                        Resolve(library, "EVP_MD_CTX_new", entries.MD_CTX_new) &&
+                        Resolve(library, "EVP_MD_CTX_free", entries.MD_CTX_free) &&
+                        Resolve(library, "EVP_DigestInit_ex2", entries.DigestInit_ex2) &&
+                        Resolve(library, "EVP_DigestUpdate", entries.DigestUpdate) &&
+                        Resolve(library, "EVP_DigestFinal_ex", entries.DigestFinal_ex) &&
+                        Resolve(library, "OPENSSL_thread_stop", entries.ThreadStop);
   // The library stays open for the rest of the process: the fetched algorithms live in it.
-  return Complete ? &Entries : nullptr;
+  return complete ? &entries : nullptr;
 }
 
 }  // namespace
@@ -42,5 +42,5 @@ const TLibCrypto* LibCrypto() {
 }
 
 void EndLibCryptoThread() {
-  if (const TLibCrypto* Entries = Opened.load(std::memory_order_acquire)) Entries->ThreadStop();
+  if (const TLibCrypto* entries = Opened.load(std::memory_order_acquire)) entries->ThreadStop();
 }

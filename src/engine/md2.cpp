@@ -17,7 +17,7 @@ namespace {
 // written out without loops.
 
 // clang-format off
-constexpr std::uint8_t MD2Subst[256] = {
+constexpr std::uint8_t kMD2Subst[256] = {
      41,  46,  67, 201, 162, 216, 124,   1,  61,  54,  84, 161, 236, 240,   6,  19,
      98, 167,   5, 243, 192, 199, 115, 140, 152, 147,  43, 217, 188,  76, 130, 202,
      30, 155,  87,  60, 253, 212, 224,  22, 103,  66, 111,  24, 138,  23, 229,  18,
@@ -91,39 +91,41 @@ alignas(256 * MD2NodeSize) constexpr MD2Node MD2Nodes[256] = {
   MD2_STEP(k)      \
   MD2_STEP(k + 1) MD2_STEP(k + 2) MD2_STEP(k + 3) MD2_STEP(k + 4) MD2_STEP(k + 5) MD2_STEP(k + 6) MD2_STEP(k + 7)
 // After each pass t := (t + j) mod 256.
-#define MD2_PASS(j)                                                         \
-  MD2_ROW(0)                                                                \
-  MD2_ROW(8)                                                                \
-  MD2_ROW(16)                                                               \
-  MD2_ROW(24) MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const MD2Node*>( \
+#define MD2_PASS(j)                                             \
+  MD2_ROW(0)                                                    \
+  MD2_ROW(8)                                                    \
+  MD2_ROW(16)                                                   \
+  MD2_ROW(24)                                                   \
+  MD2_ROW(32) MD2_ROW(40) T = reinterpret_cast<const MD2Node*>( \
       Base | ((reinterpret_cast<std::uintptr_t>(T) + (j)*MD2NodeSize) & (255 * MD2NodeSize)));
 
-void Md2CompressPortable(std::uint8_t* State, std::uint8_t* Checksum, const std::uint8_t* Data, std::size_t Blocks) {
+void Md2CompressPortable(std::uint8_t* state, std::uint8_t* checksum, const std::uint8_t* data, std::size_t blocks) {
   const auto Base = reinterpret_cast<std::uintptr_t>(MD2Nodes);
   std::uintptr_t X[48];  // the working bytes, each times the node size
-  std::uint8_t Bytes[16], C[16];
-  std::memcpy(Bytes, State, 16);
-  std::memcpy(C, Checksum, 16);
-  for (int I = 0; I < 16; ++I) X[I] = Bytes[I] * MD2NodeSize;
-  for (; Blocks; --Blocks, Data += 16) {
-    for (int I = 0; I < 16; ++I) {
-      X[16 + I] = Data[I] * MD2NodeSize;
-      X[32 + I] = X[16 + I] ^ X[I];
+  std::uint8_t bytes[16], c[16];
+  std::memcpy(bytes, state, 16);
+  std::memcpy(c, checksum, 16);
+  for (int i = 0; i < 16; ++i) X[i] = bytes[i] * MD2NodeSize;
+  for (; blocks; --blocks, data += 16) {
+    for (int i = 0; i < 16; ++i) {
+      X[16 + i] = data[i] * MD2NodeSize;
+      X[32 + i] = X[16 + i] ^ X[i];
     }
     // The checksum's own chain runs alongside the main one.
-    std::uint8_t L = C[15];
-    for (int I = 0; I < 16; ++I) L = C[I] ^= MD2Subst[Data[I] ^ L];
+    std::uint8_t l = c[15];
+    for (int i = 0; i < 16; ++i) l = c[i] ^= kMD2Subst[data[i] ^ l];
     const MD2Node* T = MD2Nodes;
     MD2_PASS(0)
     MD2_PASS(1)
     MD2_PASS(2)
-    MD2_PASS(3) MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10) MD2_PASS(11)
-        MD2_PASS(12) MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8) MD2_ROW(16) MD2_ROW(24)
-            MD2_ROW(32) MD2_ROW(40)
+    MD2_PASS(3)
+    MD2_PASS(4) MD2_PASS(5) MD2_PASS(6) MD2_PASS(7) MD2_PASS(8) MD2_PASS(9) MD2_PASS(10) MD2_PASS(11) MD2_PASS(12)
+        MD2_PASS(13) MD2_PASS(14) MD2_PASS(15) MD2_PASS(16) MD2_ROW(0) MD2_ROW(8) MD2_ROW(16) MD2_ROW(24) MD2_ROW(32)
+            MD2_ROW(40)
   }
-  for (int I = 0; I < 16; ++I) Bytes[I] = static_cast<std::uint8_t>(X[I] / MD2NodeSize);
-  std::memcpy(State, Bytes, 16);
-  std::memcpy(Checksum, C, 16);
+  for (int i = 0; i < 16; ++i) bytes[i] = static_cast<std::uint8_t>(X[i] / MD2NodeSize);
+  std::memcpy(state, bytes, 16);
+  std::memcpy(checksum, c, 16);
 }
 
 constinit KernelTable<Md2BlockFunction, 1> MD2Kernels("MD2", {htMD2},

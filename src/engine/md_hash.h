@@ -100,7 +100,7 @@ class MdDigestor final : public Digestor {
   static constexpr std::size_t kBlockSize = Traits::kBlockSize;
   static constexpr std::size_t kDigestSize = Traits::kDigestWords * sizeof(Word);
   static constexpr std::size_t kLengthBytes = 2 * sizeof(Word);
-  static_assert(kDigestSize == static_cast<std::size_t>(HashTypeDigestSizes[Traits::kType]));
+  static_assert(kDigestSize == static_cast<std::size_t>(kHashTypeDigestSizes[Traits::kType]));
 
   // Started: a digestor is always ready for a message, also before Init and after Final.
   MdDigestor() : Digestor(Traits::kType) { Init(); }

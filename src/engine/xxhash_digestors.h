@@ -19,7 +19,7 @@ class DigestorXXH3Base : public Digestor {
   std::span<const std::uint8_t> Digest() const override { return {digest_.data(), digest_size_}; }
 
  protected:
-  explicit DigestorXXH3Base(THashType Type);  // the digest size of its row
+  explicit DigestorXXH3Base(THashType type);  // the digest size of its row
   const XxhashLibrary* lib_;
   XXH3_state_s* state_;
   std::size_t digest_size_;
@@ -30,7 +30,7 @@ class DigestorXXH3 : public DigestorXXH3Base {
  public:
   DigestorXXH3() : DigestorXXH3Base(htXXH3) {}
   void Init() override;
-  void Update(const void* Buffer, std::size_t Count) override;
+  void Update(const void* buffer, std::size_t count) override;
   void Final() override;
 };
 
@@ -38,7 +38,7 @@ class DigestorXXH128 : public DigestorXXH3Base {
  public:
   DigestorXXH128() : DigestorXXH3Base(htXXH128) {}
   void Init() override;
-  void Update(const void* Buffer, std::size_t Count) override;
+  void Update(const void* buffer, std::size_t count) override;
   void Final() override;
 };
 
@@ -49,7 +49,7 @@ class DigestorXXH32 : public Digestor {
   ~DigestorXXH32() override;
   std::span<const std::uint8_t> Digest() const override { return digest_; }
   void Init() override;
-  void Update(const void* Buffer, std::size_t Count) override;
+  void Update(const void* buffer, std::size_t count) override;
   void Final() override;
 
  private:
@@ -65,7 +65,7 @@ class DigestorXXH64 : public Digestor {
   ~DigestorXXH64() override;
   std::span<const std::uint8_t> Digest() const override { return digest_; }
   void Init() override;
-  void Update(const void* Buffer, std::size_t Count) override;
+  void Update(const void* buffer, std::size_t count) override;
   void Final() override;
 
  private:

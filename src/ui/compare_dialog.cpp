@@ -184,7 +184,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
     const QMargins Margins = Grid->contentsMargins();
     const int Others =
         Margins.left() + Margins.right() + Grid->horizontalSpacing() + image_good_->sizeHint().width() + 16;
-    const int Field = std::min(LineEditWidthForDigits(*edit_hash_user_, 2 * HashTypeDigestSizes[htSHA512]),
+    const int Field = std::min(LineEditWidthForDigits(*edit_hash_user_, 2 * kHashTypeDigestSizes[htSHA512]),
                                Screen->availableGeometry().width() - Others);
     edit_hash_user_->setMinimumWidth(Field);
     edit_hash_compare_->setMinimumWidth(Field);

@@ -9,7 +9,8 @@ THashTypes MoreHashTypesOffered() { return THashTypes::FromMask(EveryHashType().
 QString HashRowCaption(THashType T) {
   const QByteArray Identifier =
       QByteArrayLiteral("TFormMain.CheckBox") + HashTypeRowName(T) + QByteArrayLiteral(".Caption");
-  return WindowText(Identifier.constData(), T > LastClassicHashType ? HashTypeInfo(T).name.data() : HashTypeRowName(T));
+  return WindowText(Identifier.constData(),
+                    T > kLastClassicHashType ? HashTypeInfo(T).name.data() : HashTypeRowName(T));
 }
 
 THashTypes ChosenMoreHashTypes(THashTypes ChosenMore, THashTypes Checked) {

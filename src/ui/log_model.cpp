@@ -30,13 +30,13 @@ const QString LineEnd = QStringLiteral("\r\n");
 }  // namespace
 
 int TLogModel::HashColumn(THashType HashType) {
-  if (HashType < FirstHashType || HashType > LastHashType) return -1;
-  return FirstHashColumn + (HashType - FirstHashType);
+  if (HashType < kFirstHashType || HashType > kLastHashType) return -1;
+  return FirstHashColumn + (HashType - kFirstHashType);
 }
 
 THashType TLogModel::ColumnHashType(int Column) {
   if (Column < FirstHashColumn || Column >= ColumnCount) return htNone;
-  return static_cast<THashType>(FirstHashType + (Column - FirstHashColumn));
+  return static_cast<THashType>(kFirstHashType + (Column - FirstHashColumn));
 }
 
 int TLogModel::ColumnWidth(int Column) {
@@ -124,7 +124,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
   ForEachHashType([&](THashType T) {
     if (!HashFile.HashList.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
-    QString& Digest = R.Digests[static_cast<size_t>(T - FirstHashType)];
+    QString& Digest = R.Digests[static_cast<size_t>(T - kFirstHashType)];
     Digest = QString::fromStdString(FormatDigest(HashFile.HashList.GetDigest(T), UpperCase));
     NoteLength(HashColumn(T), Digest);
   });

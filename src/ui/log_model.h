@@ -34,7 +34,7 @@ class TLogModel final : public QAbstractTableModel {
   static constexpr int ColSize = 2;
   static constexpr int ColVerdict = 3;
   static constexpr int FirstHashColumn = 4;
-  static constexpr int ColumnCount = FirstHashColumn + (LastHashType - FirstHashType + 1);
+  static constexpr int ColumnCount = FirstHashColumn + (kLastHashType - kFirstHashType + 1);
   // The value a column sorts by: the number and the size as numbers, the rest as text.
   static constexpr int SortRole = Qt::UserRole;
   // True for a row whose checksum-file verdict is anything but OK.
@@ -101,7 +101,7 @@ class TLogModel final : public QAbstractTableModel {
     QString Size;
     std::int64_t SizeValue = -1;       // -1 while unknown: sorts before every size
     CheckVerdict Verdict = cvPending;  // cvPending: not from a checksum file
-    std::array<QString, LastHashType - FirstHashType + 1> Digests;
+    std::array<QString, kLastHashType - kFirstHashType + 1> Digests;
   };
 
   void ShowColumn(int Column);

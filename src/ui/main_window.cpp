@@ -408,7 +408,7 @@ QWidget* FormMain::CreateHashRows() {
   };
   ForEachHashType([&](THashType T) {
     const QString Suffix = QLatin1String(HashTypeRowName(T));
-    const int Row = T - FirstHashType;
+    const int Row = T - kFirstHashType;
     THashRow& R = hash_rows_[T];
     R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
     const QString Box = QStringLiteral("CheckBox") + Suffix;
@@ -636,7 +636,7 @@ int FormMain::DefaultWidth() const {
   const QLineEdit& Widest = *hash_rows_[htSHA512].Edit;
   const QMargins Body = hash_rows_panel_->parentWidget()->layout()->contentsMargins();
   const int Rows = hash_rows_panel_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
-                   LineEditWidthForDigits(Widest, 2 * HashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
+                   LineEditWidthForDigits(Widest, 2 * kHashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
   const int Needed = std::max(client_->minimumSizeHint().width(), Rows);
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Screen) return Needed;
@@ -948,7 +948,7 @@ bool FormMain::eventFilter(QObject* Watched, QEvent* Event) {
   }
   // Ctrl+C on a row's check box (the row's one Tab stop) copies the row's digest.
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
-    for (int T = FirstHashType; T <= LastHashType; ++T)
+    for (int T = kFirstHashType; T <= kLastHashType; ++T)
       if (Watched == hash_rows_[T].CheckBox) {
         HandleHashCopyClick(hash_rows_[T].Copy);
         return true;

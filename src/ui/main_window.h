@@ -384,7 +384,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   bool batching_fields_ = false;
   std::vector<std::pair<QLineEdit*, QString>> field_texts_;
   TFileProperties current_properties_;
-  std::array<THashRow, HashTypeCount> hash_rows_;
+  std::array<THashRow, kHashTypeCount> hash_rows_;
   THashTypes row_types_ = AllHashTypes();
   int save_log_position_ = 0;
   QStringList command_line_;

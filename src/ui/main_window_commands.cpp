@@ -42,7 +42,7 @@
 // --- the row buttons ----------------------------------------------------------------
 
 void FormMain::HandleHashCopyClick(QObject* Sender) {
-  for (int T = FirstHashType; T <= LastHashType; ++T) {
+  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
     const THashRow& R = hash_rows_[T];
     if (R.Copy != Sender) continue;
     R.Edit->selectAll();
@@ -55,7 +55,7 @@ void FormMain::HandleHashCopyClick(QObject* Sender) {
 }
 
 void FormMain::HandleHashCompareClick(QObject* Sender) {
-  for (int T = FirstHashType; T <= LastHashType; ++T) {
+  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
     const THashRow& R = hash_rows_[T];
     if (R.Compare != Sender) continue;
     if (FormCompare* Compare = AppWindows().Compare) {

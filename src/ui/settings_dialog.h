@@ -41,7 +41,7 @@ class FormSettings : public QDialog {
   QCheckBox* CB_RememberLocationLogViewer = nullptr;
   QCheckBox* CB_IncludeHeaderInLogViewerExport = nullptr;
   QGroupBox* GroupBox_MoreAlgorithms = nullptr;
-  std::array<QCheckBox*, HashTypeCount> CB_More{};  // by type; only the newer types have one
+  std::array<QCheckBox*, kHashTypeCount> CB_More{};  // by type; only the newer types have one
   // MD2 is one of the ten, left out of a fresh start's selection for its speed: its box
   // here checks or unchecks its row in the main window.
   QCheckBox* CB_SlowMD2 = nullptr;

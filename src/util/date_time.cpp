@@ -3,9 +3,9 @@
 #include "exceptions.h"
 #include "path_at.h"
 
-TDateTime FileTimeToDateTime(TFileTime FileTime, bool ToLocal) {
-  TDateTime Value = 0;
-  int Error = 0;
-  if (!SplitFileTime(FileTime, ToLocal, Value, &Error)) throw OSError(SystemErrorMessage(Error));
-  return Value;
+TDateTime FileTimeToDateTime(TFileTime file_time, bool to_local) {
+  TDateTime value = 0;
+  int error = 0;
+  if (!SplitFileTime(file_time, to_local, value, &error)) throw OSError(SystemErrorMessage(error));
+  return value;
 }

@@ -8,16 +8,16 @@ namespace {
 std::atomic<TOutOfMemoryHandler> Handler{nullptr};
 }  // namespace
 
-void SetOutOfMemoryHandler(TOutOfMemoryHandler H) { Handler.store(H); }
+void SetOutOfMemoryHandler(TOutOfMemoryHandler h) { Handler.store(h); }
 
 TOutOfMemoryHandler OutOfMemoryHandler() { return Handler.load(); }
 
-std::string ExceptionReportText(const std::exception& E) {
-  std::string Text = "[";
-  if (auto* Own = dynamic_cast<const Exception*>(&E)) {
-    Text.append(Own->ClassName()).append("] ").append(Own->Message());
-    return Text;
+std::string ExceptionReportText(const std::exception& e) {
+  std::string text = "[";
+  if (auto* own = dynamic_cast<const Exception*>(&e)) {
+    text.append(own->ClassName()).append("] ").append(own->Message());
+    return text;
   }
-  Text.append(dynamic_cast<const std::bad_alloc*>(&E) ? "EOutOfMemory" : "Exception").append("] ").append(E.what());
-  return Text;
+  text.append(dynamic_cast<const std::bad_alloc*>(&e) ? "EOutOfMemory" : "Exception").append("] ").append(e.what());
+  return text;
 }

@@ -37,11 +37,11 @@ DIGESTOR_DECLARE_EXCEPTION(EWriteError, StreamError, "EWriteError");
 DIGESTOR_DECLARE_EXCEPTION(OSError, Exception, "EOSError");
 
 // "[TypeName] message" for any exception; plain std::exception reports its what().
-std::string ExceptionReportText(const std::exception& E);
+std::string ExceptionReportText(const std::exception& e);
 
 // What the program does when memory runs out: digestor-cli ends with one message and
 // status 1 (as coreutils' tools do); without a handler (the window) the failure is reported
 // as an error of what was being done. The worker calls it when an allocation fails.
 using TOutOfMemoryHandler = void (*)();
-void SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
+void SetOutOfMemoryHandler(TOutOfMemoryHandler handler);
 TOutOfMemoryHandler OutOfMemoryHandler();

@@ -16,41 +16,41 @@ namespace {
 
 std::atomic<bool> StandardInputClosed{false};
 
-bool SameTime(const struct timespec& A, const struct timespec& B) {
-  return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // Below this size a file is read in one go: a read-ahead hint gains nothing.
-constexpr off_t SequentialHintMinSize = 262144;
+constexpr off_t kSequentialHintMinSize = 262144;
 
-bool ReportedSizeIsLength(int Handle, const struct stat& St) {
-  if (St.st_size == 0) return false;
+bool ReportedSizeIsLength(int handle, const struct stat& st) {
+  if (st.st_size == 0) return false;
   // proc and sysfs, like every file system without a block device, have device numbers
   // of major 0; a file on a disk needs no further question.
-  if (major(St.st_dev) != 0) return true;
-  struct statfs Fs {};
-  if (::fstatfs(Handle, &Fs) != 0) return true;
-  return Fs.f_type != PROC_SUPER_MAGIC && Fs.f_type != SYSFS_MAGIC;
+  if (major(st.st_dev) != 0) return true;
+  struct statfs fs {};
+  if (::fstatfs(handle, &fs) != 0) return true;
+  return fs.f_type != PROC_SUPER_MAGIC && fs.f_type != SYSFS_MAGIC;
 }
 
 }  // namespace
 
 // --- ReadCancel ----------------------------------------------------------------------
 
-ReadCancel::ReadCancel() : FHandle(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+ReadCancel::ReadCancel() : event_handle_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ReadCancel::~ReadCancel() {
-  if (FHandle >= 0) ::close(FHandle);
+  if (event_handle_ >= 0) ::close(event_handle_);
 }
 
 void ReadCancel::Cancel() {
   // Only async-signal-safe calls: a signal handler cancels the process token.
   cancelled_.store(true);
-  if (FHandle >= 0) {
-    const int Saved = errno;
-    const std::uint64_t One = 1;
-    [[maybe_unused]] const ssize_t Ignored = ::write(FHandle, &One, sizeof One);
-    errno = Saved;
+  if (event_handle_ >= 0) {
+    const int saved = errno;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(event_handle_, &one, sizeof one);
+    errno = saved;
     written_.store(true);
   }
 }
@@ -61,33 +61,33 @@ void ReadCancel::Reset() {
   // The descriptor is read only after a Cancel wrote to it: the worker resets its token
   // for every file, and a read that finds nothing would be a system call per file.
   cancelled_.store(false);
-  if (FHandle >= 0 && written_.exchange(false)) {
-    std::uint64_t Count = 0;
-    [[maybe_unused]] const ssize_t Ignored = ::read(FHandle, &Count, sizeof Count);
+  if (event_handle_ >= 0 && written_.exchange(false)) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t ignored = ::read(event_handle_, &count, sizeof count);
   }
   if (cancelled_.load()) Cancel();
 }
 
 ReadCancel& ProcessReadCancel() {
-  static ReadCancel Token;
-  return Token;
+  static ReadCancel token;
+  return token;
 }
 
-bool WaitForHandle(int Handle, short Events, const ReadCancel* Cancel) {
-  const ReadCancel& Process = ProcessReadCancel();
+bool WaitForHandle(int handle, short events, const ReadCancel* cancel) {
+  const ReadCancel& process = ProcessReadCancel();
   for (;;) {
-    if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
-    pollfd Fds[3] = {{Handle, Events, 0}, {Process.Handle(), POLLIN, 0}, {-1, POLLIN, 0}};
-    if (Cancel) Fds[2].fd = Cancel->Handle();
-    const bool Fallback = Process.Handle() < 0 || (Cancel && Cancel->Handle() < 0);
-    const int N = ::poll(Fds, 3, Fallback ? ReadCancel::PollFallbackMs : -1);
-    if (N < 0 && errno != EINTR) return true;  // the read or write that follows says why
-    if (Process.Cancelled() || (Cancel && Cancel->Cancelled())) return false;
-    if (N > 0 && Fds[0].revents != 0) return true;
+    if (process.Cancelled() || (cancel && cancel->Cancelled())) return false;
+    pollfd fds[3] = {{handle, events, 0}, {process.Handle(), POLLIN, 0}, {-1, POLLIN, 0}};
+    if (cancel) fds[2].fd = cancel->Handle();
+    const bool fallback = process.Handle() < 0 || (cancel && cancel->Handle() < 0);
+    const int n = ::poll(fds, 3, fallback ? ReadCancel::kPollFallbackMs : -1);
+    if (n < 0 && errno != EINTR) return true;  // the read or write that follows says why
+    if (process.Cancelled() || (cancel && cancel->Cancelled())) return false;
+    if (n > 0 && fds[0].revents != 0) return true;
   }
 }
 
-void SetStandardInputClosed(bool Closed) { StandardInputClosed.store(Closed); }
+void SetStandardInputClosed(bool closed) { StandardInputClosed.store(closed); }
 
 // --- FileReader -----------------------------------------------------------------------
 
@@ -146,7 +146,7 @@ FileReader::FileReader(const std::string& native, Mode mode) : path_(native) {
     if (::fstatfs(handle_, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC))
       watch_changes_ = false;
   }
-  if (st.st_size >= SequentialHintMinSize) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (st.st_size >= kSequentialHintMinSize) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 FileReader::~FileReader() {

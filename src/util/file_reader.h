@@ -23,12 +23,12 @@ class ReadCancel {
   void Reset();
   bool Cancelled() const { return cancelled_.load(); }
   // Readable while cancelled; -1 when the system gave no descriptor (a wait then looks at
-  // the flag every PollFallbackMs).
-  int Handle() const { return FHandle; }
-  static constexpr int PollFallbackMs = 20;
+  // the flag every kPollFallbackMs).
+  int Handle() const { return event_handle_; }
+  static constexpr int kPollFallbackMs = 20;
 
  private:
-  int FHandle = -1;
+  int event_handle_ = -1;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> written_{false};  // a Cancel wrote to FHandle since the last Reset read it
 };
@@ -40,11 +40,11 @@ ReadCancel& ProcessReadCancel();
 // Waits until Handle has something to read (or its end), for Events, or one of the tokens
 // (Cancel may be null; the process token is always watched) is cancelled: false then.
 // EventsMask is POLLIN or POLLOUT.
-bool WaitForHandle(int Handle, short Events, const ReadCancel* Cancel);
+bool WaitForHandle(int handle, short events, const ReadCancel* cancel);
 
 // digestor-cli found descriptor 0 closed at its start (it holds /dev/null since): reading
 // standard input is then an error, "Bad file descriptor", as it would have been.
-void SetStandardInputClosed(bool Closed);
+void SetStandardInputClosed(bool closed);
 
 // A file that could not be opened or read.
 class FileReadError final : public std::exception {

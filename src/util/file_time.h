@@ -10,9 +10,9 @@ using TDateTime = double;
 using TFileTime = std::uint64_t;
 
 // Builds a date-time from calendar fields (no validation beyond the calendar's own).
-TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int MSec);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
 // Seconds and nanoseconds since 1970-01-01 UTC as a file time.
-TFileTime UnixTimeToFileTime(std::int64_t Seconds, std::uint32_t Nanoseconds);
+TFileTime UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
 // Splits file_time into calendar fields, in UTC or converted to the local time that was
 // in force at that moment (summer time stamps keep their summer offset). False, with the
 // errno in error when given, when the system cannot split it (a year beyond its range).

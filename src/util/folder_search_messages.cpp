@@ -28,9 +28,9 @@ FolderSearcher::ErrorHandler Reporter(TFolderSearcher::TErrorHandler on_error) {
 
 }  // namespace
 
-std::string FolderErrorText(const std::string& Folder, const std::string& Reason) {
-  return FillPlaceholders(Translated(scannotlistfolder), {NameForDisplay(Folder), Reason});
+std::string FolderErrorText(const std::string& folder, const std::string& reason) {
+  return FillPlaceholders(Translated(scannotlistfolder), {NameForDisplay(folder), reason});
 }
 
-TFolderSearcher::TFolderSearcher(const std::string& Folder, TErrorHandler OnError)
-    : search_(Folder, Reporter(std::move(OnError))) {}
+TFolderSearcher::TFolderSearcher(const std::string& folder, TErrorHandler on_error)
+    : search_(folder, Reporter(std::move(on_error))) {}

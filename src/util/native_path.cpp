@@ -20,11 +20,11 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-std::string CleanPath(const std::string& Path) {
-  if (Path.empty()) return {};
-  const bool absolute = Path.front() == '/';
+std::string CleanPath(const std::string& path) {
+  if (path.empty()) return {};
+  const bool absolute = path.front() == '/';
   std::vector<std::string_view> parts;
-  std::string_view rest(Path);
+  std::string_view rest(path);
   while (!rest.empty()) {
     const size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
@@ -47,15 +47,15 @@ std::string CleanPath(const std::string& Path) {
   return result.empty() ? "." : result;
 }
 
-std::string SystemAbsolutePath(const std::string& Path) {
-  const size_t slash = Path.rfind('/');
-  std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
+std::string SystemAbsolutePath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   // A last part of "", "." or ".." is resolved with its folder.
   const bool whole = name.empty() || name == "." || name == "..";
-  const std::string folder = whole                        ? Path
+  const std::string folder = whole                        ? path
                              : slash == std::string::npos ? std::string(".")
                              : slash == 0                 ? std::string("/")
-                                                          : Path.substr(0, slash);
+                                                          : path.substr(0, slash);
   if (whole) name.clear();
   // Files of one folder come one after the other: its resolution serves them all.
   thread_local bool cached = false;
@@ -70,7 +70,7 @@ std::string SystemAbsolutePath(const std::string& Path) {
     cached_folder = folder;
     cached_result = resolved;
   } else {
-    return CleanPath(!Path.empty() && Path.front() == '/' ? Path : CurrentFolder() + '/' + Path);
+    return CleanPath(!path.empty() && path.front() == '/' ? path : CurrentFolder() + '/' + path);
   }
   if (name.empty()) return resolved;
   return resolved.back() == '/' ? resolved + name : resolved + '/' + name;

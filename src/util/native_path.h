@@ -12,9 +12,9 @@
 // and ".." as they lead on the disk, "link/.." included), its last part appended as
 // given. When the folder cannot be resolved (gone, too deep), the text is made absolute
 // and cleaned instead.
-std::string SystemAbsolutePath(const std::string& Path);
+std::string SystemAbsolutePath(const std::string& path);
 
 // Path with repeated slashes and "." parts dropped and every ".." taking away the part
 // before it, without asking the system; no trailing slash but for "/" itself. A relative
 // path keeps the ".." it begins with; "/.." is "/".
-std::string CleanPath(const std::string& Path);
+std::string CleanPath(const std::string& path);

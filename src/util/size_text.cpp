@@ -101,10 +101,10 @@ std::string FormatSpeed(double bytes_per_second, const NumberSeparators& separat
   if (!std::isfinite(bytes_per_second) || bytes_per_second < 0) return {};
   if (bytes_per_second < 1000) {
     // Exact halves go to the even neighbour, as in the default rounding mode.
-    auto Whole = static_cast<std::uint64_t>(bytes_per_second);
-    const double Fraction = bytes_per_second - static_cast<double>(Whole);
-    if (Fraction > 0.5 || (Fraction == 0.5 && Whole % 2 == 1)) ++Whole;
-    return UnitText(Decimal(Whole), sspeedpersecbytes);
+    auto whole = static_cast<std::uint64_t>(bytes_per_second);
+    const double fraction = bytes_per_second - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 == 1)) ++whole;
+    return UnitText(Decimal(whole), sspeedpersecbytes);
   }
   if (bytes_per_second < 1e6)
     return UnitText(FormatFixed2(bytes_per_second / static_cast<double>(kKiB), separators), sspeedperseckb);

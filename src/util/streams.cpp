@@ -25,86 +25,86 @@ const bool Registered = (RegisterResourceStrings({&sfopenerror, &sfcreateerror, 
                          true);
 
 // The program's message for what FileReader could not do with Path.
-std::string MessageOf(const FileReadError& Error, const std::string& Path) {
-  const std::string Reason = Error.reason() == FileReadError::Reason::kNotRegularFile ? Translated(snotaregularfile)
-                                                                                      : SystemErrorText(Error.error());
-  return FillPlaceholders(Translated(Error.stage() == FileReadError::Stage::kOpen ? sfopenerror : sfreaderror),
-                          {NameForDisplay(Path), Reason});
+std::string MessageOf(const FileReadError& error, const std::string& path) {
+  const std::string reason = error.reason() == FileReadError::Reason::kNotRegularFile ? Translated(snotaregularfile)
+                                                                                      : SystemErrorText(error.error());
+  return FillPlaceholders(Translated(error.stage() == FileReadError::Stage::kOpen ? sfopenerror : sfreaderror),
+                          {NameForDisplay(path), reason});
 }
 }  // namespace
 
-std::string SystemErrorText(int Error) { return SystemErrorMessage(Error); }
+std::string SystemErrorText(int error) { return SystemErrorMessage(error); }
 
 std::string TStream::EndedEarlyText() const { return Translated(sreaderror); }
 
-void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
-  auto* P = static_cast<char*>(Buffer);
-  while (Count > 0) {
-    const std::int64_t N = Read(P, Count);
-    if (N <= 0) throw EReadError(EndedEarlyText());
-    P += N;
-    Count -= N;
+void TStream::ReadBuffer(void* buffer, std::int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  while (count > 0) {
+    const std::int64_t n = Read(p, count);
+    if (n <= 0) throw EReadError(EndedEarlyText());
+    p += n;
+    count -= n;
   }
 }
 
-void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
-  auto* P = static_cast<const char*>(Buffer);
-  while (Count > 0) {
-    const std::int64_t N = Write(P, Count);
-    if (N <= 0) throw EWriteError(Translated(swriteerror));
-    P += N;
-    Count -= N;
+void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
+  auto* p = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const std::int64_t n = Write(p, count);
+    if (n <= 0) throw EWriteError(Translated(swriteerror));
+    p += n;
+    count -= n;
   }
 }
 
 std::string TStream::ReadAll() {
-  std::string Result;
-  char Chunk[65536];
+  std::string result;
+  char chunk[65536];
   for (;;) {
-    const std::int64_t N = Read(Chunk, sizeof Chunk);
-    if (N <= 0) break;
-    Result.append(Chunk, static_cast<size_t>(N));
+    const std::int64_t n = Read(chunk, sizeof chunk);
+    if (n <= 0) break;
+    result.append(chunk, static_cast<size_t>(n));
   }
-  return Result;
+  return result;
 }
 
-std::int64_t MemoryStream::Read(void* Buffer, std::int64_t Count) {
-  const std::int64_t N = std::min<std::int64_t>(Count, static_cast<std::int64_t>(data_.size()) - position_);
-  if (N <= 0) return 0;
-  std::memcpy(Buffer, data_.data() + position_, static_cast<size_t>(N));
-  position_ += N;
-  return N;
+std::int64_t MemoryStream::Read(void* buffer, std::int64_t count) {
+  const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(data_.size()) - position_);
+  if (n <= 0) return 0;
+  std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
+  position_ += n;
+  return n;
 }
 
-std::int64_t MemoryStream::Write(const void* Buffer, std::int64_t Count) {
-  if (Count <= 0) return 0;
-  const std::int64_t End = position_ + Count;
-  if (End > static_cast<std::int64_t>(data_.size())) data_.resize(static_cast<size_t>(End));
-  std::memcpy(data_.data() + position_, Buffer, static_cast<size_t>(Count));
-  position_ = End;
-  return Count;
+std::int64_t MemoryStream::Write(const void* buffer, std::int64_t count) {
+  if (count <= 0) return 0;
+  const std::int64_t end = position_ + count;
+  if (end > static_cast<std::int64_t>(data_.size())) data_.resize(static_cast<size_t>(end));
+  std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
+  position_ = end;
+  return count;
 }
 
-FileStream::FileStream(const std::string& Path, TMode Mode) : path_(Path) {
-  if (Mode != fmCreate) {
-    const FileReader::Mode Reading = Mode == fmStandardInput ? FileReader::Mode::kStandardInput
-                                     : Mode == fmOpenRead    ? FileReader::Mode::kOpenRead
+FileStream::FileStream(const std::string& path, TMode mode) : path_(path) {
+  if (mode != fmCreate) {
+    const FileReader::Mode reading = mode == fmStandardInput ? FileReader::Mode::kStandardInput
+                                     : mode == fmOpenRead    ? FileReader::Mode::kOpenRead
                                                              : FileReader::Mode::kOpenAny;
     try {
-      reader_ = std::make_unique<FileReader>(Mode == fmStandardInput ? std::string() : Path, Reading);
-    } catch (const FileReadError& E) {
-      throw FileOpenError(MessageOf(E, Path));
+      reader_ = std::make_unique<FileReader>(mode == fmStandardInput ? std::string() : path, reading);
+    } catch (const FileReadError& e) {
+      throw FileOpenError(MessageOf(e, path));
     }
     return;
   }
-  const PathAt At(Path);
-  int Error = Path.empty() ? ENOENT : At.Error();
-  if (Error == 0) {
-    FHandle = ::openat(At.Folder(), At.Name(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FHandle < 0) Error = errno;
+  const PathAt at(path);
+  int error = path.empty() ? ENOENT : at.Error();
+  if (error == 0) {
+    handle_ = ::openat(at.Folder(), at.Name(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (handle_ < 0) error = errno;
   }
-  if (FHandle < 0)
-    throw FileCreateError(FillPlaceholders(Translated(sfcreateerror), {NameForDisplay(Path), SystemErrorText(Error)}));
+  if (handle_ < 0)
+    throw FileCreateError(FillPlaceholders(Translated(sfcreateerror), {NameForDisplay(path), SystemErrorText(error)}));
 }
 
 bool FileStream::ChangedSinceOpened() const { return reader_ && reader_->ChangedSinceOpened(); }
@@ -114,33 +114,33 @@ std::string FileStream::EndedEarlyText() const {
 }
 
 FileStream::~FileStream() {
-  if (FHandle >= 0) ::close(FHandle);
+  if (handle_ >= 0) ::close(handle_);
 }
 
-std::int64_t FileStream::Read(void* Buffer, std::int64_t Count) {
+std::int64_t FileStream::Read(void* buffer, std::int64_t count) {
   // Made for writing: its descriptor cannot be read.
   if (!reader_)
     throw EReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(path_), SystemErrorText(EBADF)}));
   try {
-    return reader_->Read(Buffer, Count);
-  } catch (const FileReadError& E) {
-    throw EReadError(MessageOf(E, path_));
+    return reader_->Read(buffer, count);
+  } catch (const FileReadError& e) {
+    throw EReadError(MessageOf(e, path_));
   }
 }
 
-std::int64_t FileStream::Write(const void* Buffer, std::int64_t Count) {
-  if (FHandle < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(EBADF));
+std::int64_t FileStream::Write(const void* buffer, std::int64_t count) {
+  if (handle_ < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(EBADF));
   for (;;) {
-    const ssize_t N = ::write(FHandle, Buffer, static_cast<size_t>(Count));
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(errno));
-    position_ += N;
-    return N;
+    const ssize_t n = ::write(handle_, buffer, static_cast<size_t>(count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(errno));
+    position_ += n;
+    return n;
   }
 }
 
 std::int64_t FileStream::Size() const {
   if (reader_) return reader_->Size();
-  struct stat St {};
-  return ::fstat(FHandle, &St) == 0 ? static_cast<std::int64_t>(St.st_size) : 0;
+  struct stat st {};
+  return ::fstat(handle_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
 }

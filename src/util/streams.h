@@ -12,17 +12,17 @@ class TStream {
  public:
   virtual ~TStream() = default;
   // Reads up to Count bytes; returns how many were read (0 at the end).
-  virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
+  virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
   // Writes up to Count bytes; returns how many were accepted.
-  virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
+  virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
   virtual std::int64_t Size() const = 0;
   virtual std::int64_t Position() const = 0;
 
   // Exactly Count bytes or EReadError ("Stream read error", or for a file "Cannot read
   // file "name". It ended early").
-  void ReadBuffer(void* Buffer, std::int64_t Count);
+  void ReadBuffer(void* buffer, std::int64_t count);
   // All Count bytes (short writes retried) or EWriteError ("Stream write error").
-  void WriteBuffer(const void* Buffer, std::int64_t Count);
+  void WriteBuffer(const void* buffer, std::int64_t count);
   // The rest of the stream from the current position.
   std::string ReadAll();
 
@@ -34,9 +34,9 @@ class TStream {
 class MemoryStream final : public TStream {
  public:
   MemoryStream() = default;
-  explicit MemoryStream(std::string Initial) : data_(std::move(Initial)) {}
-  std::int64_t Read(void* Buffer, std::int64_t Count) override;
-  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  explicit MemoryStream(std::string initial) : data_(std::move(initial)) {}
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
   std::int64_t Position() const override { return position_; }
   const std::string& Data() const { return data_; }
@@ -57,15 +57,15 @@ class FileStream final : public TStream {
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
   // file); the path is only its name ("-" on the command line).
   enum TMode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
-  FileStream(const std::string& Path, TMode Mode);
+  FileStream(const std::string& path, TMode mode);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
 
   // A read error names the file and the system's reason. A read of anything but a regular
   // file waits in poll, so that Cancel (or the process token) ends it at once.
-  std::int64_t Read(void* Buffer, std::int64_t Count) override;
-  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Size() const override;
   std::int64_t Position() const override { return reader_ ? reader_->Position() : position_; }
   const std::string& FileName() const { return path_; }
@@ -79,8 +79,8 @@ class FileStream final : public TStream {
   // A regular file on a real file system: one whose change while it is read can be told.
   bool WatchesChanges() const { return reader_ && reader_->WatchesChanges(); }
   // Set before reading: the token whose Cancel ends a waiting read.
-  void SetCancel(const ReadCancel* Cancel) {
-    if (reader_) reader_->SetCancel(Cancel);
+  void SetCancel(const ReadCancel* cancel) {
+    if (reader_) reader_->SetCancel(cancel);
   }
   // For a regular file: true when its size, modification or change time differ from when
   // it was opened, or its path now names another file (replaced, moved away or removed).
@@ -92,9 +92,9 @@ class FileStream final : public TStream {
  private:
   std::string path_;
   std::unique_ptr<FileReader> reader_;  // the reading modes
-  int FHandle = -1;                     // fmCreate
+  int handle_ = -1;                     // fmCreate
   std::int64_t position_ = 0;           // fmCreate
 };
 
 // The system's text for an errno value ("Permission denied", "File name too long", ...).
-std::string SystemErrorText(int Error);
+std::string SystemErrorText(int error);

@@ -1,9 +1,9 @@
 #include "string_queue.h"
 
-bool StringQueue::Pop(std::string& S) {
-  S.clear();
-  if (Items.empty()) return false;
-  S = std::move(Items.front());
-  Items.pop_front();
+bool StringQueue::Pop(std::string& s) {
+  s.clear();
+  if (items_.empty()) return false;
+  s = std::move(items_.front());
+  items_.pop_front();
   return true;
 }

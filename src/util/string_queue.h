@@ -8,12 +8,12 @@
 class StringQueue {
  public:
   // Appends S; Pop takes the oldest.
-  void Push(std::string S) { Items.push_back(std::move(S)); }
+  void Push(std::string s) { items_.push_back(std::move(s)); }
   // S becomes empty; with an element left, S takes the oldest text and the result is true.
-  bool Pop(std::string& S);
-  void Clear() { Items.clear(); }
-  int Count() const { return static_cast<int>(Items.size()); }
+  bool Pop(std::string& s);
+  void Clear() { items_.clear(); }
+  int Count() const { return static_cast<int>(items_.size()); }
 
  private:
-  std::deque<std::string> Items;
+  std::deque<std::string> items_;
 };

@@ -34,12 +34,12 @@ struct ReportLine {
 
 // A listed name on standard output: as it is, or, when it holds a line break, with a
 // leading "\" and "\\", "\n", "\r" escaped.
-std::string ReportedName(std::string_view Name);
+std::string ReportedName(std::string_view name);
 // A name in a standard-error message, quoted for the shell when it needs it: a, 'b c',
 // "it's", 'a'$'\n''b' (the quoting of coreutils' messages in a UTF-8 locale).
-std::string QuotedName(std::string_view Name);
+std::string QuotedName(std::string_view name);
 // The name coreutils gives a checksum file in messages ("standard input" for "-").
-std::string ChecksumFileDisplayName(std::string_view ChecksumFilePath);
+std::string ChecksumFileDisplayName(std::string_view checksum_file_path);
 
 // The report of one checksum file, told line by line in the list's order as the lines
 // are decided: a problem line when it comes (the improperly formatted ones with cbWarn,
@@ -49,17 +49,17 @@ class CheckTeller {
  public:
   // Options must outlive the teller. Algorithm: the type every line of the list is of,
   // when --type or the list's name tells it, named in its improperly formatted lines.
-  CheckTeller(std::string_view ChecksumFilePath, const CheckReportOptions& Options, std::string_view Algorithm = {});
-  void Problem(const ChecksumProblem& Problem);
-  void Entry(const ChecksumEntry& Entry, const CheckOutcome& Outcome);
+  CheckTeller(std::string_view checksum_file_path, const CheckReportOptions& options, std::string_view algorithm = {});
+  void Problem(const ChecksumProblem& problem);
+  void Entry(const ChecksumEntry& entry, const CheckOutcome& outcome);
   // The list could not be read (cfNone: it was read to its end); ImproperLines as the
   // reader counted them. Entries: whether any line was an entry.
-  void End(ChecksumFileError Error, std::string_view ErrorMessage, int ImproperLines);
+  void End(ChecksumFileError error, std::string_view error_message, int improper_lines);
   // The lines told since the previous call.
   std::vector<ReportLine> Take() { return std::exchange(lines_, {}); }
   // The same, appended to Into; the teller keeps its storage for the next lines.
-  void TakeInto(std::vector<ReportLine>& Into) {
-    for (ReportLine& L : lines_) Into.push_back(std::move(L));
+  void TakeInto(std::vector<ReportLine>& into) {
+    for (ReportLine& l : lines_) into.push_back(std::move(l));
     lines_.clear();
   }
   // After End: the list had entries, none failed or could not be read (missing ones aside
@@ -69,8 +69,8 @@ class CheckTeller {
   int EntryCount() const { return entries_; }
 
  private:
-  void Err(std::string_view Text);
-  void Out(std::string Text);
+  void Err(std::string_view text);
+  void Out(std::string text);
 
   const CheckReportOptions& options_;
   const std::string checksum_file_path_;
@@ -88,13 +88,14 @@ class CheckTeller {
 class CheckReporter {
  public:
   // Reader and Options must outlive the reporter.
-  CheckReporter(std::string_view ChecksumFilePath, const ChecksumFileReader& Reader, const CheckReportOptions& Options);
+  CheckReporter(std::string_view checksum_file_path, const ChecksumFileReader& reader,
+                const CheckReportOptions& options);
   // Everything not told yet: the remaining entries (a pending one as not read) and the
   // closing warnings; the reader's one message when it refused the file.
-  std::vector<ReportLine> Rest(const ChecksumCheck* Check);
+  std::vector<ReportLine> Rest(const ChecksumCheck* check);
 
  private:
-  void TellProblemsBefore(int Line);
+  void TellProblemsBefore(int line);
 
   const ChecksumFileReader& reader_;
   CheckTeller teller_;
@@ -106,11 +107,11 @@ class CheckReporter {
 // on standard error and its verdict; with cbWarn the improperly formatted lines in
 // their places; then the closing warnings. A file the reader refused gives its one
 // message. Check may be null when the reader failed.
-std::vector<ReportLine> ReportChecksumFile(std::string_view ChecksumFilePath, const ChecksumFileReader& Reader,
-                                           const ChecksumCheck* Check, const CheckReportOptions& Options);
+std::vector<ReportLine> ReportChecksumFile(std::string_view checksum_file_path, const ChecksumFileReader& reader,
+                                           const ChecksumCheck* check, const CheckReportOptions& options);
 // True when the file passed: it had entries, none failed or could not be read (missing
 // ones aside with IgnoreMissing), at least one matched, and with Strict no line was
 // improperly formatted. The exit status is 0 when every checksum file passed, else 1.
-bool ChecksumFilePassed(const ChecksumFileReader& Reader, const ChecksumCheck* Check,
-                        const CheckReportOptions& Options);
-int CheckExitStatus(bool AllPassed);
+bool ChecksumFilePassed(const ChecksumFileReader& reader, const ChecksumCheck* check,
+                        const CheckReportOptions& options);
+int CheckExitStatus(bool all_passed);

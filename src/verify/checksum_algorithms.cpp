@@ -40,16 +40,16 @@ const UnsupportedAlgorithm UnsupportedAlgorithms[] = {
     {"EDON-R512", "", "edonr edonr512", "EDONR", 128},
 };
 
-std::vector<std::string_view> Words(std::string_view Text) {
-  std::vector<std::string_view> Result;
-  ForEachWord(Text, [&](std::string_view W) { Result.push_back(W); });
-  return Result;
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> result;
+  ForEachWord(text, [&](std::string_view w) { result.push_back(w); });
+  return result;
 }
 
-std::vector<std::string_view> Words(std::string_view First, std::string_view Second) {
-  std::vector<std::string_view> Result = Words(First);
-  ForEachWord(Second, [&](std::string_view W) { Result.push_back(W); });
-  return Result;
+std::vector<std::string_view> Words(std::string_view first, std::string_view second) {
+  std::vector<std::string_view> result = Words(first);
+  ForEachWord(second, [&](std::string_view w) { result.push_back(w); });
+  return result;
 }
 
 // A row of the reader: its algorithm and every spelling of it.
@@ -63,26 +63,26 @@ struct ReaderRow {
 // preference among several matching candidates and so the order in which a digest's
 // candidates are tried; then those it does not compute. A deque, as its rows never move.
 const std::deque<ReaderRow>& Algorithms() {
-  static const std::deque<ReaderRow> Rows = [] {
-    std::vector<const AlgorithmInfo*> Computed;
-    ForEachHashType([&](THashType T) { Computed.push_back(&HashTypeInfo(T)); });
-    std::sort(Computed.begin(), Computed.end(),
-              [](const AlgorithmInfo* L, const AlgorithmInfo* R) { return L->preference < R->preference; });
-    std::deque<ReaderRow> Result;
-    for (const AlgorithmInfo* A : Computed)
-      Result.push_back({{A->tag.data(), A->type, A->family, 2 * A->digest_size},
-                        Words(A->aliases, A->tag_aliases),
-                        Words(A->file_words)});
-    for (const UnsupportedAlgorithm& U : UnsupportedAlgorithms)
-      Result.push_back({{U.Name, htNone, U.Family, U.HexDigits}, Words(U.Tags), Words(U.FileNames)});
-    return Result;
+  static const std::deque<ReaderRow> rows = [] {
+    std::vector<const AlgorithmInfo*> computed;
+    ForEachHashType([&](THashType t) { computed.push_back(&HashTypeInfo(t)); });
+    std::sort(computed.begin(), computed.end(),
+              [](const AlgorithmInfo* l, const AlgorithmInfo* r) { return l->preference < r->preference; });
+    std::deque<ReaderRow> result;
+    for (const AlgorithmInfo* a : computed)
+      result.push_back({{a->tag.data(), a->type, a->family, 2 * a->digest_size},
+                        Words(a->aliases, a->tag_aliases),
+                        Words(a->file_words)});
+    for (const UnsupportedAlgorithm& u : UnsupportedAlgorithms)
+      result.push_back({{u.Name, htNone, u.Family, u.HexDigits}, Words(u.Tags), Words(u.FileNames)});
+    return result;
   }();
-  return Rows;
+  return rows;
 }
 
-const ChecksumAlgorithm* FindRowByName(std::string_view Name) {
-  for (const ReaderRow& R : Algorithms())
-    if (AsciiEqualNoCase(Name, R.Algorithm.Name)) return &R.Algorithm;
+const ChecksumAlgorithm* FindRowByName(std::string_view name) {
+  for (const ReaderRow& r : Algorithms())
+    if (AsciiEqualNoCase(name, r.Algorithm.Name)) return &r.Algorithm;
   return nullptr;
 }
 
@@ -98,30 +98,30 @@ struct ShortenedAlgorithm {
   ChecksumAlgorithm Row;  // named by Name
 };
 
-std::string ShortenedName(THashType Full, int Bits) {
-  char Number[16];
-  const auto [End, Error] = std::to_chars(Number, Number + sizeof Number, Bits);
+std::string ShortenedName(THashType full, int bits) {
+  char number[16];
+  const auto [End, Error] = std::to_chars(number, number + sizeof number, bits);
   (void)Error;  // a few digits always fit
-  std::string Name(HashTypeInfo(Full).tag);
-  Name += '-';
-  Name.append(Number, End);
-  return Name;
+  std::string name(HashTypeInfo(full).tag);
+  name += '-';
+  name.append(number, End);
+  return name;
 }
 
 // A deque, as its rows never move: the rows' names point into them.
 const std::deque<ShortenedAlgorithm>& ShortenedAlgorithms() {
-  static const std::deque<ShortenedAlgorithm> Rows = [] {
-    std::deque<ShortenedAlgorithm> Result;
-    for (const THashType Full : ShortenedFamilies)
-      for (int Bits = 8; Bits < 8 * HashTypeDigestSizes[Full]; Bits += 8) {
-        std::string Name = ShortenedName(Full, Bits);
-        if (FindRowByName(Name)) continue;
-        ShortenedAlgorithm& S = Result.emplace_back(ShortenedAlgorithm{Full, std::move(Name), {}});
-        S.Row = {S.Name.c_str(), htNone, HashTypeInfo(Full).family, Bits / 4};
+  static const std::deque<ShortenedAlgorithm> rows = [] {
+    std::deque<ShortenedAlgorithm> result;
+    for (const THashType full : ShortenedFamilies)
+      for (int bits = 8; bits < 8 * kHashTypeDigestSizes[full]; bits += 8) {
+        std::string name = ShortenedName(full, bits);
+        if (FindRowByName(name)) continue;
+        ShortenedAlgorithm& s = result.emplace_back(ShortenedAlgorithm{full, std::move(name), {}});
+        s.Row = {s.Name.c_str(), htNone, HashTypeInfo(full).family, bits / 4};
       }
-    return Result;
+    return result;
   }();
-  return Rows;
+  return rows;
 }
 
 // Words of a list's name that stand for a family only: the length of each line picks the
@@ -141,149 +141,149 @@ struct NameWord {
 // Every word a list's name may hold, the longest first. "SHA256SUMS" and "md5sum" are
 // "sha256" and "md5": the "sum" or "sums" after a word is allowed anyway.
 const std::vector<NameWord>& NameWords() {
-  static const std::vector<NameWord> Result = [] {
-    std::vector<NameWord> Words_;
-    auto Add = [&](std::string_view Spelling, const ChecksumAlgorithm* A, std::string_view Family) {
-      std::string Word = AsciiLowered(Spelling);
-      for (const std::string_view Sum : {"sums", "sum"})
-        if (Word.size() > Sum.size() + 1 && std::string_view(Word).ends_with(Sum)) {
-          Word.resize(Word.size() - Sum.size());
+  static const std::vector<NameWord> result = [] {
+    std::vector<NameWord> words;
+    auto add = [&](std::string_view spelling, const ChecksumAlgorithm* a, std::string_view family) {
+      std::string word = AsciiLowered(spelling);
+      for (const std::string_view sum : {"sums", "sum"})
+        if (word.size() > sum.size() + 1 && std::string_view(word).ends_with(sum)) {
+          word.resize(word.size() - sum.size());
           break;
         }
-      for (const NameWord& W : Words_)
-        if (W.Word == Word) return;
-      Words_.push_back({std::move(Word), A, Family});
+      for (const NameWord& w : words)
+        if (w.Word == word) return;
+      words.push_back({std::move(word), a, family});
     };
-    for (const FamilyWord& F : FamilyWords) Add(F.Word, nullptr, F.Family);
-    for (const ReaderRow& R : Algorithms()) {
-      const ChecksumAlgorithm* A = &R.Algorithm;
-      Add(A->Name, A, A->Family);
-      for (const std::string_view W : R.Tags) Add(W, A, A->Family);
-      for (const std::string_view W : R.FileNames) Add(W, A, A->Family);
+    for (const FamilyWord& f : FamilyWords) add(f.Word, nullptr, f.Family);
+    for (const ReaderRow& r : Algorithms()) {
+      const ChecksumAlgorithm* a = &r.Algorithm;
+      add(a->Name, a, a->Family);
+      for (const std::string_view w : r.Tags) add(w, a, a->Family);
+      for (const std::string_view w : r.FileNames) add(w, a, a->Family);
     }
-    std::stable_sort(Words_.begin(), Words_.end(),
-                     [](const NameWord& L, const NameWord& R) { return L.Word.size() > R.Word.size(); });
-    return Words_;
+    std::stable_sort(words.begin(), words.end(),
+                     [](const NameWord& l, const NameWord& r) { return l.Word.size() > r.Word.size(); });
+    return words;
   }();
-  return Result;
+  return result;
 }
 
 }  // namespace
 
-const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag) {
+const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view tag) {
   // Looked up once a line: every spelling in lower case, sorted, the rows' own names before
   // the shortened lengths where two rows share a spelling (the first one added stays).
   using TagEntry = std::pair<std::string, const ChecksumAlgorithm*>;
-  static const std::vector<TagEntry> Tags = [] {
-    std::vector<TagEntry> Result;
-    auto Add = [&](std::string_view Word, const ChecksumAlgorithm* A) { Result.emplace_back(AsciiLowered(Word), A); };
-    for (const ReaderRow& R : Algorithms()) {
-      Add(R.Algorithm.Name, &R.Algorithm);
-      for (const std::string_view W : R.Tags) Add(W, &R.Algorithm);
+  static const std::vector<TagEntry> tags = [] {
+    std::vector<TagEntry> result;
+    auto add = [&](std::string_view word, const ChecksumAlgorithm* a) { result.emplace_back(AsciiLowered(word), a); };
+    for (const ReaderRow& r : Algorithms()) {
+      add(r.Algorithm.Name, &r.Algorithm);
+      for (const std::string_view w : r.Tags) add(w, &r.Algorithm);
     }
-    for (const ShortenedAlgorithm& S : ShortenedAlgorithms()) Add(S.Row.Name, &S.Row);
-    std::stable_sort(Result.begin(), Result.end(),
-                     [](const TagEntry& L, const TagEntry& R) { return L.first < R.first; });
-    Result.erase(std::unique(Result.begin(), Result.end(),
-                             [](const TagEntry& L, const TagEntry& R) { return L.first == R.first; }),
-                 Result.end());
-    return Result;
+    for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) add(s.Row.Name, &s.Row);
+    std::stable_sort(result.begin(), result.end(),
+                     [](const TagEntry& l, const TagEntry& r) { return l.first < r.first; });
+    result.erase(std::unique(result.begin(), result.end(),
+                             [](const TagEntry& l, const TagEntry& r) { return l.first == r.first; }),
+                 result.end());
+    return result;
   }();
-  if (Tag.empty() || Tag.size() > 32) return nullptr;
-  const std::string Key = AsciiLowered(Tag);
-  const auto Found = std::lower_bound(Tags.begin(), Tags.end(), Key,
-                                      [](const TagEntry& E, const std::string& K) { return E.first < K; });
-  return Found != Tags.end() && Found->first == Key ? Found->second : nullptr;
+  if (tag.empty() || tag.size() > 32) return nullptr;
+  const std::string key = AsciiLowered(tag);
+  const auto found = std::lower_bound(tags.begin(), tags.end(), key,
+                                      [](const TagEntry& e, const std::string& k) { return e.first < k; });
+  return found != tags.end() && found->first == key ? found->second : nullptr;
 }
 
-ChecksumNameMatch MatchChecksumFileName(std::string_view FileName) {
-  const std::size_t Slash = FileName.rfind('/');
-  const std::string Name = AsciiLowered(Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1));
-  const std::string_view View(Name);
-  for (const NameWord& W : NameWords()) {
+ChecksumNameMatch MatchChecksumFileName(std::string_view file_name) {
+  const std::size_t slash = file_name.rfind('/');
+  const std::string name = AsciiLowered(slash == std::string_view::npos ? file_name : file_name.substr(slash + 1));
+  const std::string_view view(name);
+  for (const NameWord& w : NameWords()) {
     // The last place the word stands as a word of its own: an extension is the most telling.
-    for (std::size_t At = View.rfind(W.Word); At != std::string_view::npos;
-         At = At > 0 ? View.rfind(W.Word, At - 1) : std::string_view::npos) {
-      if (At > 0 && IsAsciiAlnum(View[At - 1])) continue;
-      std::size_t End = At + W.Word.size();
-      if (View.substr(End).starts_with("sums"))
-        End += 4;
-      else if (View.substr(End).starts_with("sum"))
-        End += 3;
-      if (End < View.size() && IsAsciiAlnum(View[End])) continue;
-      ChecksumNameMatch Match;
-      Match.Algorithm = W.Algorithm;
-      Match.Family = W.Family;
-      Match.Extension = End == View.size() && At > 1 && View[At - 1] == '.';
-      return Match;
+    for (std::size_t at = view.rfind(w.Word); at != std::string_view::npos;
+         at = at > 0 ? view.rfind(w.Word, at - 1) : std::string_view::npos) {
+      if (at > 0 && IsAsciiAlnum(view[at - 1])) continue;
+      std::size_t end = at + w.Word.size();
+      if (view.substr(end).starts_with("sums"))
+        end += 4;
+      else if (view.substr(end).starts_with("sum"))
+        end += 3;
+      if (end < view.size() && IsAsciiAlnum(view[end])) continue;
+      ChecksumNameMatch match;
+      match.Algorithm = w.Algorithm;
+      match.Family = w.Family;
+      match.Extension = end == view.size() && at > 1 && view[at - 1] == '.';
+      return match;
     }
   }
   return {};
 }
 
-const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view FileName) {
-  return MatchChecksumFileName(FileName).Algorithm;
+const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_name) {
+  return MatchChecksumFileName(file_name).Algorithm;
 }
 
-ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& Match, int HexDigits) {
-  ChecksumFamilyPick Pick;
-  if (Match.Algorithm && Match.Algorithm->HexDigits == HexDigits) {
-    if (Match.Algorithm->Type != htNone)
-      Pick.Types.Include(Match.Algorithm->Type);
+ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int HexDigits) {
+  ChecksumFamilyPick pick;
+  if (match.Algorithm && match.Algorithm->HexDigits == HexDigits) {
+    if (match.Algorithm->Type != htNone)
+      pick.Types.Include(match.Algorithm->Type);
     else
-      Pick.Unsupported = Match.Algorithm;
-    return Pick;
+      pick.Unsupported = match.Algorithm;
+    return pick;
   }
-  if (Match.Family.empty()) return Pick;
-  auto Consider = [&](const ChecksumAlgorithm& A) {
-    if (Match.Family != A.Family || A.HexDigits != HexDigits) return;
-    if (A.Type != htNone)
-      Pick.Types.Include(A.Type);
-    else if (!Pick.Unsupported)
-      Pick.Unsupported = &A;
+  if (match.Family.empty()) return pick;
+  auto consider = [&](const ChecksumAlgorithm& a) {
+    if (match.Family != a.Family || a.HexDigits != HexDigits) return;
+    if (a.Type != htNone)
+      pick.Types.Include(a.Type);
+    else if (!pick.Unsupported)
+      pick.Unsupported = &a;
   };
-  for (const ReaderRow& R : Algorithms()) Consider(R.Algorithm);
-  for (const ShortenedAlgorithm& S : ShortenedAlgorithms()) Consider(S.Row);
-  if (!Pick.Types.IsEmpty()) Pick.Unsupported = nullptr;
-  return Pick;
+  for (const ReaderRow& r : Algorithms()) consider(r.Algorithm);
+  for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) consider(s.Row);
+  if (!pick.Types.IsEmpty()) pick.Unsupported = nullptr;
+  return pick;
 }
 
-const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType Full, int HexDigits) {
-  for (const THashType F : ShortenedFamilies)
-    if (F == Full && HexDigits < DigestHexLength(Full))
-      if (const ChecksumAlgorithm* A = FindRowByName(ShortenedName(Full, HexDigits * 4))) return A;
-  for (const ShortenedAlgorithm& S : ShortenedAlgorithms())
-    if (S.Full == Full && S.Row.HexDigits == HexDigits) return &S.Row;
+const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_digits) {
+  for (const THashType f : ShortenedFamilies)
+    if (f == full && hex_digits < DigestHexLength(full))
+      if (const ChecksumAlgorithm* a = FindRowByName(ShortenedName(full, hex_digits * 4))) return a;
+  for (const ShortenedAlgorithm& s : ShortenedAlgorithms())
+    if (s.Full == full && s.Row.HexDigits == hex_digits) return &s.Row;
   return nullptr;
 }
 
-int DigestHexLength(THashType Type) {
-  if (Type < FirstHashType || Type > LastHashType) return 0;
-  return 2 * HashTypeDigestSizes[Type];
+int DigestHexLength(THashType type) {
+  if (type < kFirstHashType || type > kLastHashType) return 0;
+  return 2 * kHashTypeDigestSizes[type];
 }
 
 THashTypes HashTypesOfDigestLength(int HexDigits) {
   THashTypes Result;
-  ForEachHashType([&](THashType T) {
-    if (DigestHexLength(T) == HexDigits) Result.Include(T);
+  ForEachHashType([&](THashType t) {
+    if (DigestHexLength(t) == HexDigits) Result.Include(t);
   });
   return Result;
 }
 
-THashType PreferredMatch(THashTypes Matched) {
-  THashType Best = htNone;
-  ForEachHashType([&](THashType T) {
-    if (Matched.Contains(T) && (Best == htNone || HashTypeInfo(T).preference < HashTypeInfo(Best).preference)) Best = T;
+THashType PreferredMatch(THashTypes matched) {
+  THashType best = htNone;
+  ForEachHashType([&](THashType t) {
+    if (matched.Contains(t) && (best == htNone || HashTypeInfo(t).preference < HashTypeInfo(best).preference)) best = t;
   });
-  return Best;
+  return best;
 }
 
-THashType StrongestType(THashTypes Types) {
+THashType StrongestType(THashTypes types) {
   // The ranked ones first, the strongest of them; the others by preference.
-  THashType Best = htNone;
-  ForEachHashType([&](THashType T) {
-    const int Strength = HashTypeInfo(T).strength;
-    if (Types.Contains(T) && Strength > 0 && (Best == htNone || Strength < HashTypeInfo(Best).strength)) Best = T;
+  THashType best = htNone;
+  ForEachHashType([&](THashType t) {
+    const int strength = HashTypeInfo(t).strength;
+    if (types.Contains(t) && strength > 0 && (best == htNone || strength < HashTypeInfo(best).strength)) best = t;
   });
-  return Best != htNone ? Best : PreferredMatch(Types);
+  return best != htNone ? best : PreferredMatch(types);
 }

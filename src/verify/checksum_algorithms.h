@@ -18,7 +18,7 @@ struct ChecksumAlgorithm {
 
 // The tag of a tagged line ("SHA256", "RMD160", "BLAKE2b-256", ...), ASCII case ignored;
 // nullptr for a word that names no known algorithm.
-const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view Tag);
+const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view tag);
 
 // What a checksum file's name (the system's bytes; a path is read after its last "/")
 // tells: the algorithm it names, or only its family (".xxh",
@@ -31,9 +31,9 @@ struct ChecksumNameMatch {
   bool Extension = false;  // the word is the name's last extension ("x.iso.sha256")
   explicit operator bool() const { return Algorithm || !Family.empty(); }
 };
-ChecksumNameMatch MatchChecksumFileName(std::string_view FileName);
+ChecksumNameMatch MatchChecksumFileName(std::string_view file_name);
 // The algorithm of MatchChecksumFileName (nullptr: the name tells nothing, or only a family).
-const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view FileName);
+const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_name);
 
 // The types a digest of HexDigits digits has in a list whose name made Match: the named
 // algorithm when the length is its own, else the family's members of that length. Types
@@ -43,22 +43,22 @@ struct ChecksumFamilyPick {
   THashTypes Types;
   const ChecksumAlgorithm* Unsupported = nullptr;
 };
-ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& Match, int HexDigits);
+ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int hex_digits);
 
 // The algorithm of a digest of Type shortened to HexDigits digits, as b2sum -l writes one
 // ("BLAKE2b-256" for 64 digits of BLAKE2b; its Type is set when Digestor computes that
 // length). nullptr for any other type or length, the full one included.
-const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType Full, int HexDigits);
+const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_digits);
 // The types whose hexadecimal digest has this many digits (32: MD2, MD4, MD5, RIPEMD-128,
 // ED2K, XXH128; 64: SHA-256, SHA3-256, BLAKE2s, BLAKE3); the empty set for any other length.
-THashTypes HashTypesOfDigestLength(int HexDigits);
+THashTypes HashTypesOfDigestLength(int hex_digits);
 // Hexadecimal digits of a type's digest.
-int DigestHexLength(THashType Type);
+int DigestHexLength(THashType type);
 // The type to name first when several candidates of one line match the same file (MD4
 // and ED2K agree on every file under 9,500 KiB): the more common algorithm wins. It is
 // also the type to try first among a digest's candidates (CRC32 for 8 digits, MD5 for 32,
 // SHA1 for 40, SHA256 for 64, SHA512 for 128).
-THashType PreferredMatch(THashTypes Matched);
+THashType PreferredMatch(THashTypes matched);
 // The strongest of Types, for the lists that give one file several digests (hashdeep,
 // magnet links, rhash --simple): the one digest a check computes. htNone for the empty set.
-THashType StrongestType(THashTypes Types);
+THashType StrongestType(THashTypes types);

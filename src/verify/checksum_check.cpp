@@ -5,36 +5,36 @@
 
 #include <unordered_map>
 
-ChecksumCheck::ChecksumCheck(std::vector<ChecksumEntry> Entries, std::string_view Folder)
-    : entries_(std::move(Entries)), outcomes_(entries_.size()) {
+ChecksumCheck::ChecksumCheck(std::vector<ChecksumEntry> entries, std::string_view folder)
+    : entries_(std::move(entries)), outcomes_(entries_.size()) {
   std::unordered_map<std::string, int> file_by_path;
   file_of_entry_.reserve(entries_.size());
-  for (size_t I = 0; I < entries_.size(); ++I) {
-    std::string Path = ResolveListedName(entries_[I].Name, Folder);
-    const auto [Found, Added] = file_by_path.try_emplace(Path, static_cast<int>(files_.size()));
-    const int FileIndex = Found->second;
-    if (Added) files_.push_back({std::move(Path), {}, {}});
-    CheckFile& File = files_[static_cast<size_t>(FileIndex)];
-    File.Types = THashTypes::FromMask(File.Types.Mask() | entries_[I].Candidates.Mask());
-    File.Entries.push_back(static_cast<int>(I));
-    file_of_entry_.push_back(FileIndex);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::string path = ResolveListedName(entries_[i].Name, folder);
+    const auto [Found, Added] = file_by_path.try_emplace(path, static_cast<int>(files_.size()));
+    const int file_index = Found->second;
+    if (Added) files_.push_back({std::move(path), {}, {}});
+    CheckFile& file = files_[static_cast<size_t>(file_index)];
+    file.Types = THashTypes::FromMask(file.Types.Mask() | entries_[i].Candidates.Mask());
+    file.Entries.push_back(static_cast<int>(i));
+    file_of_entry_.push_back(file_index);
   }
 }
 
-void ChecksumCheck::SetFailure(int FileIndex, bool Missing, const std::string& Reason) {
-  for (int E : files_[static_cast<size_t>(FileIndex)].Entries)
-    outcomes_[static_cast<size_t>(E)] = {Missing ? cvMissing : cvUnreadable, htNone, Reason};
+void ChecksumCheck::SetFailure(int file_index, bool missing, const std::string& reason) {
+  for (int e : files_[static_cast<size_t>(file_index)].Entries)
+    outcomes_[static_cast<size_t>(e)] = {missing ? cvMissing : cvUnreadable, htNone, reason};
 }
 
 CheckSummary ChecksumCheck::Summary() const {
-  CheckSummary S;
-  S.Entries = EntryCount();
-  for (const CheckOutcome& O : outcomes_) switch (O.Verdict) {
-      case cvPending: ++S.Pending; break;
-      case cvOK: ++S.OK; break;
-      case cvFailed: ++S.Failed; break;
-      case cvMissing: ++S.Missing; break;
-      case cvUnreadable: ++S.Unreadable; break;
+  CheckSummary s;
+  s.Entries = EntryCount();
+  for (const CheckOutcome& o : outcomes_) switch (o.Verdict) {
+      case cvPending: ++s.Pending; break;
+      case cvOK: ++s.OK; break;
+      case cvFailed: ++s.Failed; break;
+      case cvMissing: ++s.Missing; break;
+      case cvUnreadable: ++s.Unreadable; break;
     }
-  return S;
+  return s;
 }

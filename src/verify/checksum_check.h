@@ -46,20 +46,20 @@ struct CheckSummary {
 class ChecksumCheck {
  public:
   // Entries as the reader gave them; Folder is the checksum file's (ChecksumFileFolder).
-  ChecksumCheck(std::vector<ChecksumEntry> Entries, std::string_view Folder);
+  ChecksumCheck(std::vector<ChecksumEntry> entries, std::string_view folder);
 
   const std::vector<CheckFile>& Files() const { return files_; }
   int EntryCount() const { return static_cast<int>(entries_.size()); }
-  const ChecksumEntry& Entry(int Index) const { return entries_[static_cast<size_t>(Index)]; }
-  const CheckOutcome& Outcome(int Index) const { return outcomes_[static_cast<size_t>(Index)]; }
+  const ChecksumEntry& Entry(int index) const { return entries_[static_cast<size_t>(index)]; }
+  const CheckOutcome& Outcome(int index) const { return outcomes_[static_cast<size_t>(index)]; }
   // The index in Files() of the file an entry names.
-  int FileOf(int EntryIndex) const { return file_of_entry_[static_cast<size_t>(EntryIndex)]; }
+  int FileOf(int entry_index) const { return file_of_entry_[static_cast<size_t>(entry_index)]; }
 
   // The file at FileIndex was read: every line naming it gets its verdict. FileSize: the
   // size read (-1 unknown), compared with the size a line gives.
-  void SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize = -1);
+  void SetDigests(int file_index, const THashList& digests, std::int64_t file_size = -1);
   // The file at FileIndex could not be read; Missing when it is not there at all.
-  void SetFailure(int FileIndex, bool Missing, const std::string& Reason);
+  void SetFailure(int file_index, bool missing, const std::string& reason);
 
   CheckSummary Summary() const;
 
@@ -73,4 +73,4 @@ class ChecksumCheck {
 // The verdict of one line against the digests of its file: OK with the matching type
 // (the preferred one when several candidates match), or FAILED. A line that gives the
 // file's size (hashdeep, magnet, ED2K links) fails when FileSize is known and differs.
-CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize = -1);
+CheckOutcome JudgeEntry(const ChecksumEntry& entry, const THashList& digests, std::int64_t file_size = -1);

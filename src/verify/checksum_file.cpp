@@ -53,7 +53,7 @@ std::string TypeConflictText(std::string_view tag, THashType forced) {
 }
 
 // Shorter hexadecimal words are parts of names ("cafe babe.txt 1234abcd"), not digests.
-constexpr Index ShortestDigest = 8;
+constexpr Index kShortestDigest = 8;
 
 // The bytes of Text from Position, Length of them (all the rest for a negative Length),
 // clamped to the text: empty for a Position past its end.
@@ -124,54 +124,54 @@ std::string PercentDecoded(std::string_view text) {
   return result;
 }
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
-bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsTagChar(char C) { return IsAsciiAlnum(C) || C == '-' || C == '_'; }
-bool AllHex(std::string_view Text) {
-  for (char C : Text)
-    if (!IsHex(C)) return false;
-  return !Text.empty();
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsTagChar(char c) { return IsAsciiAlnum(c) || c == '-' || c == '_'; }
+bool AllHex(std::string_view text) {
+  for (char c : text)
+    if (!IsHex(c)) return false;
+  return !text.empty();
 }
-bool AllAlnum(std::string_view Text) {
-  for (char C : Text)
-    if (!IsAsciiAlnum(C)) return false;
-  return !Text.empty();
+bool AllAlnum(std::string_view text) {
+  for (char c : text)
+    if (!IsAsciiAlnum(c)) return false;
+  return !text.empty();
 }
-bool AllDigits(std::string_view Text) {
-  for (char C : Text)
-    if (!IsDigit(C)) return false;
-  return !Text.empty();
+bool AllDigits(std::string_view text) {
+  for (char c : text)
+    if (!IsDigit(c)) return false;
+  return !text.empty();
 }
-Index HexRun(std::string_view Text, Index From = 0) {
-  Index I = std::max<Index>(From, 0);
-  while (I < Size(Text) && IsHex(Text[static_cast<std::size_t>(I)])) ++I;
-  return std::max<Index>(I - From, 0);
+Index HexRun(std::string_view text, Index from = 0) {
+  Index i = std::max<Index>(from, 0);
+  while (i < Size(text) && IsHex(text[static_cast<std::size_t>(i)])) ++i;
+  return std::max<Index>(i - from, 0);
 }
-std::string_view TrimmedRight(std::string_view Text) {
-  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
-  return Text;
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // The escaped form of md5sum and its family: "\\" for a backslash, "\n" and "\r" for the
 // line breaks; any other escape makes the line unreadable, as there.
-std::optional<std::string> Unescape(std::string_view Text) {
-  std::string Result;
-  Result.reserve(Text.size());
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] != '\\') {
-      Result += Text[I];
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      result += text[i];
       continue;
     }
-    if (++I == Text.size()) return std::nullopt;
-    switch (Text[I]) {
-      case '\\': Result += '\\'; break;
-      case 'n': Result += '\n'; break;
-      case 'r': Result += '\r'; break;
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\': result += '\\'; break;
+      case 'n': result += '\n'; break;
+      case 'r': result += '\r'; break;
       default: return std::nullopt;
     }
   }
-  return Result;
+  return result;
 }
 
 // "TAG (NAME) = DIGEST" as coreutils, rhash and xxhsum write it, blanks around the
@@ -183,35 +183,35 @@ struct TaggedShape {
   std::string_view Name;
   std::string_view Digest;
 };
-std::optional<TaggedShape> SplitTagged(std::string_view Body) {
-  const Index Open = Find(Body, '(');
-  const Index Equals = FindLast(Body, '=');
-  if (Open <= 0 || Equals < Open) return std::nullopt;
-  TaggedShape Shape;
-  Shape.Tag = TrimmedRight(Left(Body, Open));
-  if (Shape.Tag.empty()) return std::nullopt;
-  for (char C : Shape.Tag)
-    if (IsBlank(C)) return std::nullopt;
-  Index DigestStart = Equals + 1;
-  while (DigestStart < Size(Body) && IsBlank(Body[static_cast<std::size_t>(DigestStart)])) ++DigestStart;
-  Shape.Digest = Mid(Body, DigestStart);
-  const std::string_view BeforeEquals = TrimmedRight(Left(Body, Equals));
-  if (!AllAlnum(Shape.Digest) || !BeforeEquals.ends_with(')') || Size(BeforeEquals) < Open + 2) return std::nullopt;
-  Shape.Name = Mid(BeforeEquals, Open + 1, Size(BeforeEquals) - Open - 2);
-  return Shape;
+std::optional<TaggedShape> SplitTagged(std::string_view body) {
+  const Index open = Find(body, '(');
+  const Index equals = FindLast(body, '=');
+  if (open <= 0 || equals < open) return std::nullopt;
+  TaggedShape shape;
+  shape.Tag = TrimmedRight(Left(body, open));
+  if (shape.Tag.empty()) return std::nullopt;
+  for (char c : shape.Tag)
+    if (IsBlank(c)) return std::nullopt;
+  Index digest_start = equals + 1;
+  while (digest_start < Size(body) && IsBlank(body[static_cast<std::size_t>(digest_start)])) ++digest_start;
+  shape.Digest = Mid(body, digest_start);
+  const std::string_view before_equals = TrimmedRight(Left(body, equals));
+  if (!AllAlnum(shape.Digest) || !before_equals.ends_with(')') || Size(before_equals) < open + 2) return std::nullopt;
+  shape.Name = Mid(before_equals, open + 1, Size(before_equals) - open - 2);
+  return shape;
 }
 
 // The shape's algorithm; Known false for a tag no algorithm has (an improper line).
-std::optional<ParsedLine> ParseTagged(const TaggedShape& Shape, bool& Known) {
-  Known = false;
-  for (char C : Shape.Tag)
-    if (!IsTagChar(C)) return std::nullopt;
-  const ChecksumAlgorithm* Algorithm = FindChecksumAlgorithmByTag(Shape.Tag);
-  if (!Algorithm) return std::nullopt;
-  Known = true;
+std::optional<ParsedLine> ParseTagged(const TaggedShape& shape, bool& known) {
+  known = false;
+  for (char c : shape.Tag)
+    if (!IsTagChar(c)) return std::nullopt;
+  const ChecksumAlgorithm* algorithm = FindChecksumAlgorithmByTag(shape.Tag);
+  if (!algorithm) return std::nullopt;
+  known = true;
   // Digests of algorithms Digestor lacks may be base32 (rhash's TTH and AICH).
-  if ((Algorithm->Type != htNone && !AllHex(Shape.Digest)) || Shape.Name.empty()) return std::nullopt;
-  return ParsedLine{std::string(Shape.Name), std::string(Shape.Digest), Algorithm};
+  if ((algorithm->Type != htNone && !AllHex(shape.Digest)) || shape.Name.empty()) return std::nullopt;
+  return ParsedLine{std::string(shape.Name), std::string(shape.Digest), algorithm};
 }
 
 // "HEX  NAME", "HEX *NAME" (binary marker) or "HEX NAME", as coreutils reads them: the
@@ -219,102 +219,102 @@ std::optional<ParsedLine> ParseTagged(const TaggedShape& Shape, bool& Known) {
 // of "HEX NAME" lines keeps a name's leading blank or "*"; a list of the other two takes
 // no line with one blank. Every character after the separator belongs to the name, its
 // trailing blanks too.
-std::optional<ParsedLine> ParseSum(std::string_view Body, int SumForm) {
-  const Index Digits = HexRun(Body);
-  if (Digits < ShortestDigest || Digits >= Size(Body) || !IsBlank(Body[static_cast<std::size_t>(Digits)]))
+std::optional<ParsedLine> ParseSum(std::string_view body, int sum_form) {
+  const Index digits = HexRun(body);
+  if (digits < kShortestDigest || digits >= Size(body) || !IsBlank(body[static_cast<std::size_t>(digits)]))
     return std::nullopt;
-  const std::string_view Rest = Mid(Body, Digits + 1);
-  if (Rest.empty()) return std::nullopt;
-  ParsedLine Line;
-  Line.Hex = Left(Body, Digits);
-  if (Rest.size() == 1 || (Rest[0] != ' ' && Rest[0] != '*')) {
-    if (SumForm == 1) return std::nullopt;
-    Line.SumForm = 2;
-    Line.Name = Rest;
-  } else if (SumForm == 2) {
-    Line.SumForm = 2;
-    Line.Name = Rest;
+  const std::string_view rest = Mid(body, digits + 1);
+  if (rest.empty()) return std::nullopt;
+  ParsedLine line;
+  line.Hex = Left(body, digits);
+  if (rest.size() == 1 || (rest[0] != ' ' && rest[0] != '*')) {
+    if (sum_form == 1) return std::nullopt;
+    line.SumForm = 2;
+    line.Name = rest;
+  } else if (sum_form == 2) {
+    line.SumForm = 2;
+    line.Name = rest;
   } else {
-    Line.SumForm = 1;
-    Line.Name = Rest.substr(1);
+    line.SumForm = 1;
+    line.Name = rest.substr(1);
   }
-  return Line;
+  return line;
 }
 
 // "NAME HEX": the digest is the last word; the name may hold blanks. The blanks around the
 // digest separate it.
-std::optional<ParsedLine> ParseSFV(std::string_view Line) {
-  const std::string_view Body = TrimmedRight(Line);
-  Index Blank = Size(Body) - 1;
-  while (Blank >= 0 && !IsBlank(Body[static_cast<std::size_t>(Blank)])) --Blank;
-  if (Blank <= 0) return std::nullopt;
-  const std::string_view Hex = Mid(Body, Blank + 1);
-  const std::string_view Name = TrimmedRight(Left(Body, Blank));
-  if (Size(Hex) < ShortestDigest || !AllHex(Hex) || Name.empty()) return std::nullopt;
-  return ParsedLine{std::string(Name), std::string(Hex)};
+std::optional<ParsedLine> ParseSFV(std::string_view line) {
+  const std::string_view body = TrimmedRight(line);
+  Index blank = Size(body) - 1;
+  while (blank >= 0 && !IsBlank(body[static_cast<std::size_t>(blank)])) --blank;
+  if (blank <= 0) return std::nullopt;
+  const std::string_view hex = Mid(body, blank + 1);
+  const std::string_view name = TrimmedRight(Left(body, blank));
+  if (Size(hex) < kShortestDigest || !AllHex(hex) || name.empty()) return std::nullopt;
+  return ParsedLine{std::string(name), std::string(hex)};
 }
 
 // md5deep -z and its family: "SIZE  HEX  NAME", the size right-aligned in ten columns.
-std::optional<ParsedLine> ParseSizedSum(std::string_view Line) {
-  const Index Length = Size(Line);
-  Index I = 0;
-  while (I < Length && Line[static_cast<std::size_t>(I)] == ' ') ++I;
-  const Index SizeStart = I;
-  while (I < Length && IsDigit(Line[static_cast<std::size_t>(I)])) ++I;
-  if (I == SizeStart || I - SizeStart > 18 || Mid(Line, I, 2) != "  ") return std::nullopt;
-  const std::int64_t FileSize = ToInt64(Mid(Line, SizeStart, I - SizeStart)).value_or(0);
-  I += 2;
-  const Index Digits = HexRun(Line, I);
-  if (Digits < ShortestDigest || Mid(Line, I + Digits, 2) != "  " || I + Digits + 2 >= Length) return std::nullopt;
-  ParsedLine Result{std::string(Mid(Line, I + Digits + 2)), std::string(Mid(Line, I, Digits))};
-  Result.Size = FileSize;
-  return Result;
+std::optional<ParsedLine> ParseSizedSum(std::string_view line) {
+  const Index length = Size(line);
+  Index i = 0;
+  while (i < length && line[static_cast<std::size_t>(i)] == ' ') ++i;
+  const Index size_start = i;
+  while (i < length && IsDigit(line[static_cast<std::size_t>(i)])) ++i;
+  if (i == size_start || i - size_start > 18 || Mid(line, i, 2) != "  ") return std::nullopt;
+  const std::int64_t file_size = ToInt64(Mid(line, size_start, i - size_start)).value_or(0);
+  i += 2;
+  const Index digits = HexRun(line, i);
+  if (digits < kShortestDigest || Mid(line, i + digits, 2) != "  " || i + digits + 2 >= length) return std::nullopt;
+  ParsedLine result{std::string(Mid(line, i + digits + 2)), std::string(Mid(line, i, digits))};
+  result.Size = file_size;
+  return result;
 }
 
 // "ed2k://|file|NAME|SIZE|HASH|" then optional parts such as "h=AICH|" and a closing "/".
-std::optional<ParsedLine> ParseED2KLink(std::string_view Body) {
-  constexpr std::string_view Prefix("ed2k://|file|");
-  if (!StartsWithNoCase(Body, Prefix)) return std::nullopt;
-  const std::vector<std::string_view> Fields = Split(Body.substr(Prefix.size()), '|');
-  if (Fields.size() < 4 || Fields.back() != "/") return std::nullopt;
-  ParsedLine Result;
-  Result.Name = PercentDecoded(Fields[0]);
-  if (!AllDigits(Fields[1])) return std::nullopt;
-  const std::optional<std::int64_t> FileSize = ToInt64(Fields[1]);
-  if (!FileSize || Result.Name.empty()) return std::nullopt;
-  Result.Size = *FileSize;
-  Result.Hex = Fields[2];
-  if (!AllHex(Result.Hex)) return std::nullopt;
-  Result.Tag = FindChecksumAlgorithmByTag("ED2K");
-  return Result;
+std::optional<ParsedLine> ParseED2KLink(std::string_view body) {
+  constexpr std::string_view kPrefix("ed2k://|file|");
+  if (!StartsWithNoCase(body, kPrefix)) return std::nullopt;
+  const std::vector<std::string_view> fields = Split(body.substr(kPrefix.size()), '|');
+  if (fields.size() < 4 || fields.back() != "/") return std::nullopt;
+  ParsedLine result;
+  result.Name = PercentDecoded(fields[0]);
+  if (!AllDigits(fields[1])) return std::nullopt;
+  const std::optional<std::int64_t> file_size = ToInt64(fields[1]);
+  if (!file_size || result.Name.empty()) return std::nullopt;
+  result.Size = *file_size;
+  result.Hex = fields[2];
+  if (!AllHex(result.Hex)) return std::nullopt;
+  result.Tag = FindChecksumAlgorithmByTag("ED2K");
+  return result;
 }
 
 // RFC 4648 base32 (magnet links give SHA1 so), as lower-case hex; nullopt for other text.
-std::optional<std::string> Base32ToHex(std::string_view Text) {
+std::optional<std::string> Base32ToHex(std::string_view text) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string Hex;
-  std::uint32_t Bits = 0;
-  int Count = 0;
-  for (char C : Text) {
-    int Value;
-    if (C >= 'A' && C <= 'Z')
-      Value = C - 'A';
-    else if (C >= 'a' && C <= 'z')
-      Value = C - 'a';
-    else if (C >= '2' && C <= '7')
-      Value = C - '2' + 26;
+  std::string hex;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int value;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a';
+    else if (c >= '2' && c <= '7')
+      value = c - '2' + 26;
     else
       return std::nullopt;
-    Bits = (Bits << 5) | static_cast<std::uint32_t>(Value);
-    Count += 5;
-    if (Count >= 8) {
-      Count -= 8;
-      const unsigned Byte = (Bits >> Count) & 0xFF;
-      Hex += kDigits[Byte >> 4];
-      Hex += kDigits[Byte & 15];
+    bits = (bits << 5) | static_cast<std::uint32_t>(value);
+    count += 5;
+    if (count >= 8) {
+      count -= 8;
+      const unsigned byte = (bits >> count) & 0xFF;
+      hex += kDigits[byte >> 4];
+      hex += kDigits[byte & 15];
     }
   }
-  return Hex;
+  return hex;
 }
 
 // The one digest a line of several digests of one file gives: the strongest one Digestor
@@ -325,83 +325,83 @@ struct DigestChoice {
   std::string Hex;
   std::vector<const ChecksumAlgorithm*> Algorithms;
 };
-bool Choose(const std::vector<DigestChoice>& Digests, ParsedLine& Line, THashType Forced) {
+bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashType forced) {
   // --type names the digest to take.
-  if (Forced != htNone) {
-    for (const DigestChoice& D : Digests)
-      for (const ChecksumAlgorithm* A : D.Algorithms)
-        if (A->Type == Forced) {
-          Line.Hex = AsciiLowered(D.Hex);
-          Line.Types = THashTypes{Forced};
+  if (forced != htNone) {
+    for (const DigestChoice& d : digests)
+      for (const ChecksumAlgorithm* a : d.Algorithms)
+        if (a->Type == forced) {
+          line.Hex = AsciiLowered(d.Hex);
+          line.Types = THashTypes{forced};
           return true;
         }
     return false;
   }
-  for (const bool Sure : {true, false}) {
-    THashType Best = htNone;
-    for (const DigestChoice& D : Digests) {
-      THashTypes Types;
-      bool AllComputed = !D.Algorithms.empty();
-      for (const ChecksumAlgorithm* A : D.Algorithms)
-        if (A->Type == htNone)
-          AllComputed = false;
+  for (const bool sure : {true, false}) {
+    THashType best = htNone;
+    for (const DigestChoice& d : digests) {
+      THashTypes types;
+      bool all_computed = !d.Algorithms.empty();
+      for (const ChecksumAlgorithm* a : d.Algorithms)
+        if (a->Type == htNone)
+          all_computed = false;
         else
-          Types.Include(A->Type);
-      if (Types.IsEmpty() || (Sure && !AllComputed)) continue;
-      const THashType Strongest = StrongestType(Types);
-      if (Best == htNone || StrongestType(THashTypes{Best, Strongest}) == Strongest) {
-        Best = Strongest;
-        Line.Hex = AsciiLowered(D.Hex);
-        Line.Types = Types;
+          types.Include(a->Type);
+      if (types.IsEmpty() || (sure && !all_computed)) continue;
+      const THashType strongest = StrongestType(types);
+      if (best == htNone || StrongestType(THashTypes{best, strongest}) == strongest) {
+        best = strongest;
+        line.Hex = AsciiLowered(d.Hex);
+        line.Types = types;
       }
     }
-    if (Best != htNone) return true;
+    if (best != htNone) return true;
   }
-  for (const DigestChoice& D : Digests)
-    if (!D.Algorithms.empty()) {
-      Line.Unsupported = D.Algorithms.front();
+  for (const DigestChoice& d : digests)
+    if (!d.Algorithms.empty()) {
+      line.Unsupported = d.Algorithms.front();
       return true;
     }
   return false;
 }
 
 // "magnet:?xl=SIZE&dn=NAME&xt=urn:ALGORITHM:DIGEST&..." as rhash --magnet writes it.
-std::optional<ParsedLine> ParseMagnet(std::string_view Body, THashType Forced) {
-  constexpr std::string_view Prefix("magnet:?");
-  if (!StartsWithNoCase(Body, Prefix)) return std::nullopt;
-  ParsedLine Result;
-  std::vector<DigestChoice> Digests;
-  for (const std::string_view Part : Split(Body.substr(Prefix.size()), '&')) {
-    const Index Equals = Find(Part, '=');
-    if (Equals < 0) continue;
-    const std::string Key = AsciiLowered(Left(Part, Equals));
-    const std::string_view Value = Mid(Part, Equals + 1);
-    if (Key == "dn") {
-      std::string Spaced(Value);
-      std::replace(Spaced.begin(), Spaced.end(), '+', ' ');
-      Result.Name = PercentDecoded(Spaced);
-    } else if (Key == "xl") {
-      if (!AllDigits(Value) || Value.size() > 18) return std::nullopt;
-      Result.Size = ToInt64(Value).value_or(0);
-    } else if (Key == "xt") {
-      if (!StartsWithNoCase(Value, "urn:")) return std::nullopt;
-      const Index Colon = FindLast(Value, ':');
-      std::string Algorithm = AsciiLowered(Mid(Value, 4, Colon - 4));
-      std::string Digest(Mid(Value, Colon + 1));
-      if (Algorithm == "tree:tiger") Algorithm = "TTH";
-      if (!AllAlnum(Digest)) return std::nullopt;
-      const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Algorithm);
-      if (!A) continue;  // a kind of link Digestor does not know
-      if (A->Type != htNone && !AllHex(Digest)) {
-        const std::optional<std::string> Hex = Base32ToHex(Digest);
-        if (!Hex || Size(*Hex) != DigestHexLength(A->Type)) return std::nullopt;
-        Digest = *Hex;
+std::optional<ParsedLine> ParseMagnet(std::string_view body, THashType forced) {
+  constexpr std::string_view kPrefix("magnet:?");
+  if (!StartsWithNoCase(body, kPrefix)) return std::nullopt;
+  ParsedLine result;
+  std::vector<DigestChoice> digests;
+  for (const std::string_view part : Split(body.substr(kPrefix.size()), '&')) {
+    const Index equals = Find(part, '=');
+    if (equals < 0) continue;
+    const std::string key = AsciiLowered(Left(part, equals));
+    const std::string_view value = Mid(part, equals + 1);
+    if (key == "dn") {
+      std::string spaced(value);
+      std::replace(spaced.begin(), spaced.end(), '+', ' ');
+      result.Name = PercentDecoded(spaced);
+    } else if (key == "xl") {
+      if (!AllDigits(value) || value.size() > 18) return std::nullopt;
+      result.Size = ToInt64(value).value_or(0);
+    } else if (key == "xt") {
+      if (!StartsWithNoCase(value, "urn:")) return std::nullopt;
+      const Index colon = FindLast(value, ':');
+      std::string algorithm = AsciiLowered(Mid(value, 4, colon - 4));
+      std::string digest(Mid(value, colon + 1));
+      if (algorithm == "tree:tiger") algorithm = "TTH";
+      if (!AllAlnum(digest)) return std::nullopt;
+      const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(algorithm);
+      if (!a) continue;  // a kind of link Digestor does not know
+      if (a->Type != htNone && !AllHex(digest)) {
+        const std::optional<std::string> hex = Base32ToHex(digest);
+        if (!hex || Size(*hex) != DigestHexLength(a->Type)) return std::nullopt;
+        digest = *hex;
       }
-      Digests.push_back({Digest, {A}});
+      digests.push_back({digest, {a}});
     }
   }
-  if (Result.Name.empty() || !Choose(Digests, Result, Forced)) return std::nullopt;
-  return Result;
+  if (result.Name.empty() || !Choose(digests, result, forced)) return std::nullopt;
+  return result;
 }
 
 // rhash --simple with several algorithms: "NAME  HEX  HEX ...", the digests in rhash's own
@@ -412,82 +412,82 @@ const char* const RhashOrder[] = {
     "AICH",     "WHIRLPOOL", "RMD160", "GOST94",     "GOST94",     "HAS-160",   "GOST12-256", "GOST12-512",
     "SHA224",   "SHA256",    "SHA384", "SHA512",     "EDON-R256",  "EDON-R512", "SHA3-224",   "SHA3-256",
     "SHA3-384", "SHA3-512",  "CRC32C", "SNEFRU-128", "SNEFRU-256", "BLAKE2s",   "BLAKE2b"};
-constexpr int RhashCount = static_cast<int>(std::size(RhashOrder));
+constexpr int kRhashCount = static_cast<int>(std::size(RhashOrder));
 
-bool RhashFits(std::string_view Word, int Algorithm) {
-  static const std::array<const ChecksumAlgorithm*, RhashCount> Rows = [] {
-    std::array<const ChecksumAlgorithm*, RhashCount> R{};
-    for (int I = 0; I < RhashCount; ++I) R[static_cast<std::size_t>(I)] = FindChecksumAlgorithmByTag(RhashOrder[I]);
-    return R;
+bool RhashFits(std::string_view word, int algorithm) {
+  static const std::array<const ChecksumAlgorithm*, kRhashCount> rows = [] {
+    std::array<const ChecksumAlgorithm*, kRhashCount> r{};
+    for (int i = 0; i < kRhashCount; ++i) r[static_cast<std::size_t>(i)] = FindChecksumAlgorithmByTag(RhashOrder[i]);
+    return r;
   }();
-  const ChecksumAlgorithm* A = Rows[static_cast<std::size_t>(Algorithm)];
-  const bool Base32 = A->Type == htNone && (std::strcmp(A->Name, "TTH") == 0 || std::strcmp(A->Name, "AICH") == 0);
-  const int Digits = A->Type != htNone ? DigestHexLength(A->Type) : A->HexDigits;
-  if (Size(Word) != Digits) return false;
-  return Base32 ? Base32ToHex(Word).has_value() : AllHex(Word);
+  const ChecksumAlgorithm* a = rows[static_cast<std::size_t>(algorithm)];
+  const bool base32 = a->Type == htNone && (std::strcmp(a->Name, "TTH") == 0 || std::strcmp(a->Name, "AICH") == 0);
+  const int digits = a->Type != htNone ? DigestHexLength(a->Type) : a->HexDigits;
+  if (Size(word) != digits) return false;
+  return base32 ? Base32ToHex(word).has_value() : AllHex(word);
 }
 
-std::optional<ParsedLine> ParseRhashSimple(std::string_view Line, THashType Forced) {
-  std::vector<std::string_view> Words;  // last first, turned round below
-  Index End = Size(Line);
-  while (End >= 2) {
-    const std::size_t Found = Line.rfind("  ", static_cast<std::size_t>(End - 2));
-    if (Found == std::string_view::npos) break;
-    const Index Sep = static_cast<Index>(Found);
-    const std::string_view Word = Mid(Line, Sep + 2, End - Sep - 2);
-    if (Size(Word) < ShortestDigest || !AllAlnum(Word)) break;
-    Words.push_back(Word);
-    End = Sep;
+std::optional<ParsedLine> ParseRhashSimple(std::string_view line, THashType forced) {
+  std::vector<std::string_view> words;  // last first, turned round below
+  Index end = Size(line);
+  while (end >= 2) {
+    const std::size_t found = line.rfind("  ", static_cast<std::size_t>(end - 2));
+    if (found == std::string_view::npos) break;
+    const Index sep = static_cast<Index>(found);
+    const std::string_view word = Mid(line, sep + 2, end - sep - 2);
+    if (Size(word) < kShortestDigest || !AllAlnum(word)) break;
+    words.push_back(word);
+    end = sep;
   }
-  std::reverse(Words.begin(), Words.end());
-  if (Words.size() < 2 || End == 0) return std::nullopt;
-  const int N = static_cast<int>(Words.size());
+  std::reverse(words.begin(), words.end());
+  if (words.size() < 2 || end == 0) return std::nullopt;
+  const int n = static_cast<int>(words.size());
   // Fits[i][j]: words i.. fit rhash's algorithms j.. in order; Before[i][j]: words ..i-1 fit
   // algorithms ..j-1.
-  std::vector<std::vector<char>> After(N + 1, std::vector<char>(RhashCount + 1, 0));
-  std::vector<std::vector<char>> Before(N + 1, std::vector<char>(RhashCount + 1, 0));
-  for (int J = 0; J <= RhashCount; ++J) After[N][J] = 1;
-  for (int I = N - 1; I >= 0; --I)
-    for (int J = RhashCount - 1; J >= 0; --J)
-      After[I][J] = After[I][J + 1] || (RhashFits(Words[static_cast<std::size_t>(I)], J) && After[I + 1][J + 1]);
-  for (int J = 0; J <= RhashCount; ++J) Before[0][J] = 1;
-  for (int I = 1; I <= N; ++I)
-    for (int J = 1; J <= RhashCount; ++J)
-      Before[I][J] =
-          Before[I][J - 1] || (RhashFits(Words[static_cast<std::size_t>(I - 1)], J - 1) && Before[I - 1][J - 1]);
-  if (!After[0][0]) return std::nullopt;
-  std::vector<DigestChoice> Digests;
-  for (int I = 0; I < N; ++I) {
-    DigestChoice D{std::string(Words[static_cast<std::size_t>(I)]), {}};
-    for (int J = 0; J < RhashCount; ++J)
-      if (Before[I][J] && RhashFits(Words[static_cast<std::size_t>(I)], J) && After[I + 1][J + 1]) {
-        const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(RhashOrder[J]);
-        if (std::find(D.Algorithms.begin(), D.Algorithms.end(), A) == D.Algorithms.end()) D.Algorithms.push_back(A);
+  std::vector<std::vector<char>> after(n + 1, std::vector<char>(kRhashCount + 1, 0));
+  std::vector<std::vector<char>> before(n + 1, std::vector<char>(kRhashCount + 1, 0));
+  for (int j = 0; j <= kRhashCount; ++j) after[n][j] = 1;
+  for (int i = n - 1; i >= 0; --i)
+    for (int j = kRhashCount - 1; j >= 0; --j)
+      after[i][j] = after[i][j + 1] || (RhashFits(words[static_cast<std::size_t>(i)], j) && after[i + 1][j + 1]);
+  for (int j = 0; j <= kRhashCount; ++j) before[0][j] = 1;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= kRhashCount; ++j)
+      before[i][j] =
+          before[i][j - 1] || (RhashFits(words[static_cast<std::size_t>(i - 1)], j - 1) && before[i - 1][j - 1]);
+  if (!after[0][0]) return std::nullopt;
+  std::vector<DigestChoice> digests;
+  for (int i = 0; i < n; ++i) {
+    DigestChoice d{std::string(words[static_cast<std::size_t>(i)]), {}};
+    for (int j = 0; j < kRhashCount; ++j)
+      if (before[i][j] && RhashFits(words[static_cast<std::size_t>(i)], j) && after[i + 1][j + 1]) {
+        const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(RhashOrder[j]);
+        if (std::find(d.Algorithms.begin(), d.Algorithms.end(), a) == d.Algorithms.end()) d.Algorithms.push_back(a);
       }
-    Digests.push_back(D);
+    digests.push_back(d);
   }
-  ParsedLine Result;
-  Result.Name = Left(Line, End);
-  if (!Choose(Digests, Result, Forced)) return std::nullopt;
-  return Result;
+  ParsedLine result;
+  result.Name = Left(line, end);
+  if (!Choose(digests, result, forced)) return std::nullopt;
+  return result;
 }
 
-std::string CoreutilsName(THashType Type) {
-  const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(HashTypeInfo(Type).name);
-  return std::string(A ? A->Name : HashTypeInfo(Type).name);
+std::string CoreutilsName(THashType type) {
+  const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(HashTypeInfo(type).name);
+  return std::string(a ? a->Name : HashTypeInfo(type).name);
 }
 
 }  // namespace
 
 // --- one list's lines ---
 
-ChecksumLineParser::ChecksumLineParser(THashType ForcedType, const std::string& FileName)
-    : forced_type_(ForcedType), name_(std::make_unique<ChecksumNameMatch>()) {
-  list_file_name_ = Mid(FileName, FindLast(FileName, '/') + 1);
-  if (ForcedType != htNone) {
-    list_algorithm_ = CoreutilsName(ForcedType);
-  } else if (!FileName.empty()) {
-    *name_ = MatchChecksumFileName(FileName);
+ChecksumLineParser::ChecksumLineParser(THashType forced_type, const std::string& file_name)
+    : forced_type_(forced_type), name_(std::make_unique<ChecksumNameMatch>()) {
+  list_file_name_ = Mid(file_name, FindLast(file_name, '/') + 1);
+  if (forced_type != htNone) {
+    list_algorithm_ = CoreutilsName(forced_type);
+  } else if (!file_name.empty()) {
+    *name_ = MatchChecksumFileName(file_name);
     if (name_->Algorithm) {
       name_type_ = name_->Algorithm->Type;
       list_algorithm_ = name_->Algorithm->Name;
@@ -498,32 +498,32 @@ ChecksumLineParser::ChecksumLineParser(THashType ForcedType, const std::string& 
 
 ChecksumLineParser::~ChecksumLineParser() = default;
 
-ChecksumProblem ChecksumLineParser::Improper(int Number) const {
-  return {Number, cpImproper, ImproperLineText(), list_algorithm_};
+ChecksumProblem ChecksumLineParser::Improper(int number) const {
+  return {number, cpImproper, ImproperLineText(), list_algorithm_};
 }
 
-ChecksumProblem ChecksumLineParser::OverlongLine(int Number) const { return Improper(Number); }
+ChecksumProblem ChecksumLineParser::OverlongLine(int number) const { return Improper(number); }
 
-bool ChecksumLineParser::ReadHashdeepHeader(std::string_view Line) {
-  if (Line.starts_with("%%%% HASHDEEP-")) {
+bool ChecksumLineParser::ReadHashdeepHeader(std::string_view line) {
+  if (line.starts_with("%%%% HASHDEEP-")) {
     hashdeep_ = 1;
     columns_.clear();
     return true;
   }
-  if (hashdeep_ != 1 || !Line.starts_with("%%%% ")) return false;
-  const std::vector<std::string_view> Names = Split(TrimmedRight(Line.substr(5)), ',');
-  if (Names.size() < 3 || Names.back() != "filename") return false;
-  std::vector<const ChecksumAlgorithm*> Columns;
-  for (std::size_t I = 0; I + 1 < Names.size(); ++I) {
-    if (Names[I] == "size") {
-      Columns.push_back(nullptr);
+  if (hashdeep_ != 1 || !line.starts_with("%%%% ")) return false;
+  const std::vector<std::string_view> names = Split(TrimmedRight(line.substr(5)), ',');
+  if (names.size() < 3 || names.back() != "filename") return false;
+  std::vector<const ChecksumAlgorithm*> columns;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    if (names[i] == "size") {
+      columns.push_back(nullptr);
       continue;
     }
-    const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Names[I]);
-    if (!A) return false;
-    Columns.push_back(A);
+    const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(names[i]);
+    if (!a) return false;
+    columns.push_back(a);
   }
-  columns_ = Columns;
+  columns_ = columns;
   hashdeep_ = 2;
   return true;
 }
@@ -533,33 +533,33 @@ struct ChecksumLineParser::TReading {
   bool NameEscaped = false;
 };
 
-bool ChecksumLineParser::ReadLine(std::string_view Line, int Number, ChecksumItem& Item) {
+bool ChecksumLineParser::ReadLine(std::string_view line, int number, ChecksumItem& item) {
   // As coreutils reads a line: one carriage return before the line feed goes, and the line
   // ends at a NUL byte. A "#" in the first column opens a comment; ";" does in an SFV file.
-  if (Line.ends_with('\r')) Line.remove_suffix(1);
-  const Index Nul = Find(Line, '\0');
-  if (Nul == 0) {
-    Item = ChecksumItem{true, {}, Improper(Number)};
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  const Index nul = Find(line, '\0');
+  if (nul == 0) {
+    item = ChecksumItem{true, {}, Improper(number)};
     return true;
   }
-  if (Nul > 0) Line = Line.substr(0, static_cast<std::size_t>(Nul));
-  line_had_nul_ = Nul > 0;
-  if (Line.empty() || Line[0] == '#') return false;
-  std::size_t Start = 0;
-  while (Start < Line.size() && IsBlank(Line[Start])) ++Start;
-  if (Start == Line.size() || Line[Start] == ';') return false;  // blank line or SFV comment
-  if (Line.starts_with("%%%%")) {
-    if (ReadHashdeepHeader(Line)) return false;
-    Item = ChecksumItem{true, {}, Improper(Number)};
+  if (nul > 0) line = line.substr(0, static_cast<std::size_t>(nul));
+  line_had_nul_ = nul > 0;
+  if (line.empty() || line[0] == '#') return false;
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  if (start == line.size() || line[start] == ';') return false;  // blank line or SFV comment
+  if (line.starts_with("%%%%")) {
+    if (ReadHashdeepHeader(line)) return false;
+    item = ChecksumItem{true, {}, Improper(number)};
     return true;
   }
-  return ReadBody(Line.substr(Start), Number, Item);
+  return ReadBody(line.substr(start), number, item);
 }
 
-bool ChecksumLineParser::ReadBody(std::string_view Plain, int Number, ChecksumItem& Item) {
-  const bool Escaped = Plain.starts_with('\\');
-  const std::string_view Body = Escaped ? Plain.substr(1) : Plain;
-  const std::string_view Trimmed = TrimmedRight(Body);
+bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumItem& item) {
+  const bool escaped = plain.starts_with('\\');
+  const std::string_view body = escaped ? plain.substr(1) : plain;
+  const std::string_view trimmed = TrimmedRight(body);
 
   // The layouts that could have written the line, most likely first; the first one whose
   // digest also fits the line's type wins, otherwise the first one's fault is reported.
@@ -567,195 +567,195 @@ bool ChecksumLineParser::ReadBody(std::string_view Plain, int Number, ChecksumIt
   // line, not an SFV line naming "SHA384 (a) =", and a tag no algorithm has makes an
   // improper line. Only the tagged and the sum layout know the escaped form: an SFV
   // reading keeps a leading backslash as part of the name.
-  std::vector<TReading> Readings;
+  std::vector<TReading> readings;
   if (hashdeep_ == 2) {
-    const std::vector<std::string_view> Fields = Split(Plain, ',');
-    ParsedLine Row;
-    std::vector<DigestChoice> Digests;
-    if (Fields.size() >= columns_.size() + 1) {
-      for (std::size_t I = 0; I < columns_.size(); ++I) {
-        if (!columns_[I]) {
-          if (!AllDigits(Fields[I]) || Fields[I].size() > 18) return Finish(Readings, Number, Item);
-          Row.Size = ToInt64(Fields[I]).value_or(0);
+    const std::vector<std::string_view> fields = Split(plain, ',');
+    ParsedLine row;
+    std::vector<DigestChoice> digests;
+    if (fields.size() >= columns_.size() + 1) {
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i]) {
+          if (!AllDigits(fields[i]) || fields[i].size() > 18) return Finish(readings, number, item);
+          row.Size = ToInt64(fields[i]).value_or(0);
         } else {
-          if (!AllHex(Fields[I])) return Finish(Readings, Number, Item);
-          Digests.push_back({std::string(Fields[I]), {columns_[I]}});
+          if (!AllHex(fields[i])) return Finish(readings, number, item);
+          digests.push_back({std::string(fields[i]), {columns_[i]}});
         }
       }
-      Index NameStart = 0;
-      for (std::size_t I = 0; I < columns_.size(); ++I) NameStart = Find(Plain, ',', NameStart) + 1;
-      Row.Name = Mid(Plain, NameStart);
-      if (!Row.Name.empty() && Choose(Digests, Row, forced_type_)) Readings.push_back({Row, false});
+      Index name_start = 0;
+      for (std::size_t i = 0; i < columns_.size(); ++i) name_start = Find(plain, ',', name_start) + 1;
+      row.Name = Mid(plain, name_start);
+      if (!row.Name.empty() && Choose(digests, row, forced_type_)) readings.push_back({row, false});
     }
-    return Finish(Readings, Number, Item);
+    return Finish(readings, number, item);
   }
-  if (std::optional<ParsedLine> Link = Escaped ? std::nullopt : ParseED2KLink(Trimmed)) {
-    Readings.push_back({Link, false});
-    return Finish(Readings, Number, Item);
+  if (std::optional<ParsedLine> link = escaped ? std::nullopt : ParseED2KLink(trimmed)) {
+    readings.push_back({link, false});
+    return Finish(readings, number, item);
   }
-  if (!Escaped && StartsWithNoCase(Trimmed, "magnet:?")) {
-    Readings.push_back({ParseMagnet(Trimmed, forced_type_), false});
-    return Finish(Readings, Number, Item);
+  if (!escaped && StartsWithNoCase(trimmed, "magnet:?")) {
+    readings.push_back({ParseMagnet(trimmed, forced_type_), false});
+    return Finish(readings, number, item);
   }
-  if (const std::optional<TaggedShape> Shape = SplitTagged(Trimmed)) {
-    bool Known = false;
-    std::optional<ParsedLine> Tagged = ParseTagged(*Shape, Known);
-    if (Known || !ParseSFV(Plain) || Shape->Tag.find('(') == std::string_view::npos) {
-      Readings.push_back({Tagged, Escaped});
-      return Finish(Readings, Number, Item);
+  if (const std::optional<TaggedShape> shape = SplitTagged(trimmed)) {
+    bool known = false;
+    std::optional<ParsedLine> tagged = ParseTagged(*shape, known);
+    if (known || !ParseSFV(plain) || shape->Tag.find('(') == std::string_view::npos) {
+      readings.push_back({tagged, escaped});
+      return Finish(readings, number, item);
     }
   }
   // xxhsum 0.8.2 and later write "XXH3_HEX  NAME" for XXH3, which has XXH64's length.
-  if (Body.size() > 5 && StartsWithNoCase(Body, "XXH3_"))
-    if (std::optional<ParsedLine> Xxh = ParseSum(Body.substr(5), sum_form_)) {
-      Xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
-      Readings.push_back({Xxh, Escaped});
-      return Finish(Readings, Number, Item);
+  if (body.size() > 5 && StartsWithNoCase(body, "XXH3_"))
+    if (std::optional<ParsedLine> xxh = ParseSum(body.substr(5), sum_form_)) {
+      xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
+      readings.push_back({xxh, escaped});
+      return Finish(readings, number, item);
     }
   // The other layouts, each read only when the ones before it did not fit.
-  std::optional<ChecksumProblem> First;
-  if (!Escaped) {
-    if (IsDigit(Plain[0]) || Plain[0] == ' ')
-      if (Try(ParseSizedSum(Plain), false, Number, Item, First)) return true;
-    const std::size_t FirstPair = Trimmed.find("  ");
-    const bool TwoPairs =
-        FirstPair != std::string_view::npos && Trimmed.find("  ", FirstPair + 1) != std::string_view::npos;
-    if (TwoPairs && Try(ParseRhashSimple(Trimmed, forced_type_), false, Number, Item, First)) return true;
+  std::optional<ChecksumProblem> first;
+  if (!escaped) {
+    if (IsDigit(plain[0]) || plain[0] == ' ')
+      if (Try(ParseSizedSum(plain), false, number, item, first)) return true;
+    const std::size_t first_pair = trimmed.find("  ");
+    const bool two_pairs =
+        first_pair != std::string_view::npos && trimmed.find("  ", first_pair + 1) != std::string_view::npos;
+    if (two_pairs && Try(ParseRhashSimple(trimmed, forced_type_), false, number, item, first)) return true;
   }
   if (prefer_sfv_) {
-    if (Try(ParseSFV(Plain), false, Number, Item, First) ||
-        Try(ParseSum(Body, sum_form_), Escaped, Number, Item, First))
+    if (Try(ParseSFV(plain), false, number, item, first) ||
+        Try(ParseSum(body, sum_form_), escaped, number, item, first))
       return true;
   } else {
-    if (Try(ParseSum(Body, sum_form_), Escaped, Number, Item, First) ||
-        Try(ParseSFV(Plain), false, Number, Item, First))
+    if (Try(ParseSum(body, sum_form_), escaped, number, item, first) ||
+        Try(ParseSFV(plain), false, number, item, first))
       return true;
   }
   // A download page's "x.iso.sha256" may hold the digest alone: of "x.iso" beside it, when
   // the digest is of the type the extension names.
-  if (!Escaped && !line_had_nul_ && name_->Extension && AllHex(Trimmed) && Size(Trimmed) >= ShortestDigest &&
-      !PickByFileName(*name_, static_cast<int>(Trimmed.size())).Types.IsEmpty()) {
-    const std::string_view Listed = Left(list_file_name_, FindLast(list_file_name_, '.'));
-    if (!Listed.empty() && Try(ParsedLine{std::string(Listed), std::string(Trimmed)}, false, Number, Item, First)) {
-      Item.Entry.BesideList = true;
+  if (!escaped && !line_had_nul_ && name_->Extension && AllHex(trimmed) && Size(trimmed) >= kShortestDigest &&
+      !PickByFileName(*name_, static_cast<int>(trimmed.size())).Types.IsEmpty()) {
+    const std::string_view listed = Left(list_file_name_, FindLast(list_file_name_, '.'));
+    if (!listed.empty() && Try(ParsedLine{std::string(listed), std::string(trimmed)}, false, number, item, first)) {
+      item.Entry.BesideList = true;
       return true;
     }
   }
-  Item = ChecksumItem{true, {}, First ? *First : Improper(Number)};
+  item = ChecksumItem{true, {}, first ? *first : Improper(number)};
   return true;
 }
 
-bool ChecksumLineParser::Finish(std::vector<TReading>& Readings, int Number, ChecksumItem& Item) {
-  std::optional<ChecksumProblem> First;
-  for (auto& [Reading, NameEscaped] : Readings)
-    if (Try(std::move(Reading), NameEscaped, Number, Item, First)) return true;
-  Item = ChecksumItem{true, {}, First ? *First : Improper(Number)};
+bool ChecksumLineParser::Finish(std::vector<TReading>& readings, int number, ChecksumItem& item) {
+  std::optional<ChecksumProblem> first;
+  for (auto& [Reading, NameEscaped] : readings)
+    if (Try(std::move(Reading), NameEscaped, number, item, first)) return true;
+  item = ChecksumItem{true, {}, first ? *first : Improper(number)};
   return true;
 }
 
-bool ChecksumLineParser::Try(std::optional<ParsedLine> Reading, bool NameEscaped, int Number, ChecksumItem& Item,
-                             std::optional<ChecksumProblem>& First) {
-  if (!Reading) return false;
-  ChecksumEntry Entry;
-  Entry.Line = Number;
-  Entry.Size = Reading->Size;
-  if (NameEscaped) {
-    std::optional<std::string> Name = Unescape(Reading->Name);
+bool ChecksumLineParser::Try(std::optional<ParsedLine> reading, bool name_escaped, int number, ChecksumItem& item,
+                             std::optional<ChecksumProblem>& first) {
+  if (!reading) return false;
+  ChecksumEntry entry;
+  entry.Line = number;
+  entry.Size = reading->Size;
+  if (name_escaped) {
+    std::optional<std::string> name = Unescape(reading->Name);
     // As in coreutils, the blanks of a sum line decide for the list before its name is read.
-    if (!Name && Reading->SumForm != 0 && sum_form_ == 0) sum_form_ = Reading->SumForm;
-    if (!Name) return false;
-    Entry.Name = *Name;
+    if (!name && reading->SumForm != 0 && sum_form_ == 0) sum_form_ = reading->SumForm;
+    if (!name) return false;
+    entry.Name = *name;
   } else {
-    Entry.Name = Reading->Name;
+    entry.Name = reading->Name;
   }
-  if (Entry.Name.empty() || Entry.Name.find('\0') != std::string::npos)
+  if (entry.Name.empty() || entry.Name.find('\0') != std::string::npos)
     return false;  // no file name holds one (a decoded "%00")
-  ChecksumProblem Problem;
-  bool Fits = false;
-  if (Reading->Unsupported) {
-    const std::string Name = Reading->Unsupported->Name;
-    Problem = {Number, cpUnsupported, UnsupportedTypeText(Name), Name};
-  } else if (!Reading->Types.IsEmpty()) {
-    if (forced_type_ != htNone && !Reading->Types.Contains(forced_type_)) {
-      Problem = Improper(Number);
+  ChecksumProblem problem;
+  bool fits = false;
+  if (reading->Unsupported) {
+    const std::string name = reading->Unsupported->Name;
+    problem = {number, cpUnsupported, UnsupportedTypeText(name), name};
+  } else if (!reading->Types.IsEmpty()) {
+    if (forced_type_ != htNone && !reading->Types.Contains(forced_type_)) {
+      problem = Improper(number);
     } else {
-      Entry.Candidates = forced_type_ != htNone ? THashTypes{forced_type_} : Reading->Types;
-      Entry.Likely = PreferredMatch(Entry.Candidates);
-      Entry.Digest = AsciiLowered(Reading->Hex);
-      Fits = Size(Entry.Digest) == DigestHexLength(Entry.Likely);
-      if (!Fits) Problem = Improper(Number);
+      entry.Candidates = forced_type_ != htNone ? THashTypes{forced_type_} : reading->Types;
+      entry.Likely = PreferredMatch(entry.Candidates);
+      entry.Digest = AsciiLowered(reading->Hex);
+      fits = Size(entry.Digest) == DigestHexLength(entry.Likely);
+      if (!fits) problem = Improper(number);
     }
   } else {
-    Fits = Resolve(Reading->Hex, Reading->Tag, Number, Entry, Problem);
+    fits = Resolve(reading->Hex, reading->Tag, number, entry, problem);
   }
-  if (Fits) {
-    if (Reading->SumForm != 0) sum_form_ = Reading->SumForm;
-    Item = ChecksumItem{false, std::move(Entry), {}};
+  if (fits) {
+    if (reading->SumForm != 0) sum_form_ = reading->SumForm;
+    item = ChecksumItem{false, std::move(entry), {}};
     return true;
   }
-  if (!First) First = Problem;
+  if (!first) first = problem;
   return false;
 }
 
-bool ChecksumLineParser::Resolve(std::string_view Hex, const ChecksumAlgorithm* Tag, int Number, ChecksumEntry& Entry,
-                                 ChecksumProblem& Problem) const {
-  const int Digits = static_cast<int>(Hex.size());
-  auto Unsupported = [&](const ChecksumAlgorithm* A) {
-    const std::string Name = A->Name;
-    Problem = {Number, cpUnsupported, UnsupportedTypeText(Name), Name};
+bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* tag, int Number, ChecksumEntry& entry,
+                                 ChecksumProblem& problem) const {
+  const int digits = static_cast<int>(hex.size());
+  auto unsupported = [&](const ChecksumAlgorithm* a) {
+    const std::string name = a->Name;
+    problem = {Number, cpUnsupported, UnsupportedTypeText(name), name};
     return false;
   };
-  auto WrongLength = [&](THashType Type) {
-    Problem = {Number, cpWrongLength, WrongLengthText(Type, Digits, DigestHexLength(Type)), list_algorithm_};
+  auto wrong_length = [&](THashType type) {
+    problem = {Number, cpWrongLength, WrongLengthText(type, digits, DigestHexLength(type)), list_algorithm_};
     return false;
   };
-  THashTypes Types;
-  if (Tag) {
+  THashTypes types;
+  if (tag) {
     // b2sum takes any length under the tag "BLAKE2b": the digest's length is the length.
-    if (Tag->Type != htNone && Digits != DigestHexLength(Tag->Type))
-      if (const ChecksumAlgorithm* Shorter = FindShortenedChecksumAlgorithm(Tag->Type, Digits)) Tag = Shorter;
-    if (Tag->Type == htNone) return Unsupported(Tag);
-    if (forced_type_ != htNone && forced_type_ != Tag->Type) {
-      Problem = {Number, cpImproper, TypeConflictText(Tag->Name, forced_type_), list_algorithm_};
+    if (tag->Type != htNone && digits != DigestHexLength(tag->Type))
+      if (const ChecksumAlgorithm* shorter = FindShortenedChecksumAlgorithm(tag->Type, digits)) tag = shorter;
+    if (tag->Type == htNone) return unsupported(tag);
+    if (forced_type_ != htNone && forced_type_ != tag->Type) {
+      problem = {Number, cpImproper, TypeConflictText(tag->Name, forced_type_), list_algorithm_};
       return false;
     }
-    if (Digits != DigestHexLength(Tag->Type)) return WrongLength(Tag->Type);
-    Types.Include(Tag->Type);
+    if (digits != DigestHexLength(tag->Type)) return wrong_length(tag->Type);
+    types.Include(tag->Type);
   } else if (forced_type_ != htNone) {
-    if (Digits != DigestHexLength(forced_type_)) return WrongLength(forced_type_);
-    Types.Include(forced_type_);
+    if (digits != DigestHexLength(forced_type_)) return wrong_length(forced_type_);
+    types.Include(forced_type_);
   } else {
     // The list's name picks among the types of the line's length; it never overrides the
     // length: a ".sha3" list of 128 digits is SHA3-512, "SHA256SUMS" of 40 digits SHA1.
     if (*name_) {
-      const ChecksumFamilyPick Pick = PickByFileName(*name_, Digits);
-      if (Pick.Types.IsEmpty() && Pick.Unsupported) return Unsupported(Pick.Unsupported);
-      Types = Pick.Types;
+      const ChecksumFamilyPick pick = PickByFileName(*name_, digits);
+      if (pick.Types.IsEmpty() && pick.Unsupported) return unsupported(pick.Unsupported);
+      types = pick.Types;
       // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
       // own "Auto" lists put other digests in it, so there the length decides.
     }
-    if (Types.IsEmpty()) Types = HashTypesOfDigestLength(Digits);
-    if (Types.IsEmpty()) {
-      Problem = {Number, cpWrongLength, UnknownLengthText(Digits), list_algorithm_};
+    if (types.IsEmpty()) types = HashTypesOfDigestLength(digits);
+    if (types.IsEmpty()) {
+      problem = {Number, cpWrongLength, UnknownLengthText(digits), list_algorithm_};
       return false;
     }
   }
-  Entry.Candidates = Types;
-  Entry.Likely = PreferredMatch(Types);
-  Entry.Digest = AsciiLowered(Hex);
+  entry.Candidates = types;
+  entry.Likely = PreferredMatch(types);
+  entry.Digest = AsciiLowered(hex);
   return true;
 }
 
 // --- a CRC-32 in a file's name ---
 
-std::optional<std::string> EmbeddedCrc32(std::string_view FileName) {
-  const std::string_view Name = FileName;
-  auto IsCrcAt = [&](std::size_t At) { return At + 8 <= Name.size() && HexRun(Name.substr(At, 8)) == 8; };
-  std::optional<std::string> Found;
-  for (std::size_t I = 0; I + 9 < Name.size(); ++I) {
-    const char Open = Name[I];
-    const char Close = Open == '[' ? ']' : Open == '(' ? ')' : '\0';
-    if (Close && IsCrcAt(I + 1) && Name[I + 9] == Close) Found = AsciiLowered(Name.substr(I + 1, 8));
+std::optional<std::string> EmbeddedCrc32(std::string_view file_name) {
+  const std::string_view name = file_name;
+  auto is_crc_at = [&](std::size_t at) { return at + 8 <= name.size() && HexRun(name.substr(at, 8)) == 8; };
+  std::optional<std::string> found;
+  for (std::size_t i = 0; i + 9 < name.size(); ++i) {
+    const char open = name[i];
+    const char close = open == '[' ? ']' : open == '(' ? ')' : '\0';
+    if (close && is_crc_at(i + 1) && name[i + 9] == close) found = AsciiLowered(name.substr(i + 1, 8));
   }
-  return Found;
+  return found;
 }

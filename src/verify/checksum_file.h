@@ -60,7 +60,7 @@ enum ChecksumFileError : int {
   cfNoProperLines,  // not one line could be read
 };
 
-inline constexpr std::size_t MaxChecksumLineLength = 64 * 1024;
+inline constexpr std::size_t kMaxChecksumLineLength = 64 * 1024;
 
 struct ChecksumAlgorithm;
 struct ChecksumNameMatch;
@@ -71,31 +71,31 @@ struct ParsedLine;
 class ChecksumLineParser {
  public:
   // FileName: the list's name or path (empty for a pipe); it may tell the hash type.
-  ChecksumLineParser(THashType ForcedType, const std::string& FileName);
+  ChecksumLineParser(THashType forced_type, const std::string& file_name);
   ~ChecksumLineParser();
   ChecksumLineParser(const ChecksumLineParser&) = delete;
   ChecksumLineParser& operator=(const ChecksumLineParser&) = delete;
 
   // Reads one line, without its line feed. False when the line gives nothing (blank,
   // comment, header); otherwise Item is its entry or problem.
-  bool ReadLine(std::string_view Line, int Number, ChecksumItem& Item);
+  bool ReadLine(std::string_view line, int number, ChecksumItem& item);
   // The problem of a line over MaxChecksumLineLength bytes.
-  ChecksumProblem OverlongLine(int Number) const;
+  ChecksumProblem OverlongLine(int number) const;
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
   THashType NameType() const { return name_type_; }
 
  private:
   struct TReading;
-  bool ReadBody(std::string_view Line, int Number, ChecksumItem& Item);
-  bool Finish(std::vector<TReading>& Readings, int Number, ChecksumItem& Item);
+  bool ReadBody(std::string_view line, int number, ChecksumItem& item);
+  bool Finish(std::vector<TReading>& readings, int number, ChecksumItem& item);
   // One layout's reading: true when it fits (Item is its entry), else its fault goes to
   // First unless an earlier one is there.
-  bool Try(std::optional<ParsedLine> Reading, bool NameEscaped, int Number, ChecksumItem& Item,
-           std::optional<ChecksumProblem>& First);
-  bool Resolve(std::string_view Hex, const ChecksumAlgorithm* Tag, int Number, ChecksumEntry& Entry,
-               ChecksumProblem& Problem) const;
-  ChecksumProblem Improper(int Number) const;
-  bool ReadHashdeepHeader(std::string_view Line);
+  bool Try(std::optional<ParsedLine> reading, bool name_escaped, int number, ChecksumItem& item,
+           std::optional<ChecksumProblem>& first);
+  bool Resolve(std::string_view hex, const ChecksumAlgorithm* tag, int number, ChecksumEntry& entry,
+               ChecksumProblem& problem) const;
+  ChecksumProblem Improper(int number) const;
+  bool ReadHashdeepHeader(std::string_view line);
 
   THashType forced_type_;
   std::string list_file_name_;  // the list's own name, without its folder
@@ -116,10 +116,10 @@ class ChecksumFileReader {
 
   // Reads the file at Path (the system's bytes); "-" reads standard input. The file's
   // name (its extension, "SHA256SUMS", ...) may tell the hash type of lines without a tag.
-  void ReadFile(const std::string& Path);
-  void ReadStream(std::istream& Stream, const std::string& FileName);
+  void ReadFile(const std::string& path);
+  void ReadStream(std::istream& stream, const std::string& file_name);
   // Reads Data, a whole checksum file named FileName (empty: no name, as for a pipe).
-  void ReadData(std::string_view Data, const std::string& FileName = {});
+  void ReadData(std::string_view data, const std::string& file_name = {});
 
   const std::vector<ChecksumEntry>& Entries() const { return entries_; }
   // Every line that is neither blank, a comment nor an entry, in line order.
@@ -132,7 +132,7 @@ class ChecksumFileReader {
   THashType NameType() const { return name_type_; }
 
  private:
-  void Read(class ChecksumStream& Stream);
+  void Read(class ChecksumStream& stream);
 
   std::vector<ChecksumEntry> entries_;
   std::vector<ChecksumProblem> problems_;
@@ -146,4 +146,4 @@ class ChecksumFileReader {
 // reads them: "name [ABCD1234].mkv" or "name (ABCD1234).mkv", the last one in the path as
 // given wins (a folder's too, as there). Not "name_ABCD1234.mkv": rhash does not take it, and a date such as
 // "IMG_20240101.jpg" would read as one. Lower-case hex; nullopt when the name holds none.
-std::optional<std::string> EmbeddedCrc32(std::string_view FileName);
+std::optional<std::string> EmbeddedCrc32(std::string_view file_name);

@@ -3,45 +3,45 @@
 #include "checksum_file.h"
 #include "checksum_stream.h"
 
-void ChecksumFileReader::Read(ChecksumStream& Stream) {
+void ChecksumFileReader::Read(ChecksumStream& stream) {
   entries_.clear();
   problems_.clear();
   improper_ = 0;
-  ChecksumItem Item;
-  while (Stream.Next(Item))
-    if (Item.IsProblem)
-      problems_.push_back(std::move(Item.Problem));
+  ChecksumItem item;
+  while (stream.Next(item))
+    if (item.IsProblem)
+      problems_.push_back(std::move(item.Problem));
     else
-      entries_.push_back(std::move(Item.Entry));
-  improper_ = Stream.ImproperLineCount();
-  error_ = Stream.Error();
-  error_message_ = Stream.ErrorMessage();
-  name_type_ = Stream.NameType();
+      entries_.push_back(std::move(item.Entry));
+  improper_ = stream.ImproperLineCount();
+  error_ = stream.Error();
+  error_message_ = stream.ErrorMessage();
+  name_type_ = stream.NameType();
   if (error_ != cfNone) entries_.clear();
 }
 
-void ChecksumFileReader::ReadFile(const std::string& Path) {
-  ChecksumStream Stream(ForcedType);
-  if (!Stream.Open(Path)) {
+void ChecksumFileReader::ReadFile(const std::string& path) {
+  ChecksumStream stream(ForcedType);
+  if (!stream.Open(path)) {
     entries_.clear();
     problems_.clear();
     improper_ = 0;
-    error_ = Stream.Error();
-    error_message_ = Stream.ErrorMessage();
+    error_ = stream.Error();
+    error_message_ = stream.ErrorMessage();
     name_type_ = htNone;
     return;
   }
-  Read(Stream);
+  Read(stream);
 }
 
-void ChecksumFileReader::ReadStream(std::istream& Input, const std::string& FileName) {
-  ChecksumStream Stream(ForcedType);
-  Stream.OpenStream(Input, FileName);
-  Read(Stream);
+void ChecksumFileReader::ReadStream(std::istream& input, const std::string& file_name) {
+  ChecksumStream stream(ForcedType);
+  stream.OpenStream(input, file_name);
+  Read(stream);
 }
 
-void ChecksumFileReader::ReadData(std::string_view Data, const std::string& FileName) {
-  ChecksumStream Stream(ForcedType);
-  Stream.OpenData(Data, FileName);
-  Read(Stream);
+void ChecksumFileReader::ReadData(std::string_view data, const std::string& file_name) {
+  ChecksumStream stream(ForcedType);
+  stream.OpenData(data, file_name);
+  Read(stream);
 }

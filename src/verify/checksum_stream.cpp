@@ -17,7 +17,7 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-ChecksumStream::ChecksumStream(THashType ForcedType) : forced_type_(ForcedType) {}
+ChecksumStream::ChecksumStream(THashType forced_type) : forced_type_(forced_type) {}
 
 ChecksumStream::~ChecksumStream() {
   if (owned_handle_ >= 0) ::close(owned_handle_);
@@ -25,11 +25,11 @@ ChecksumStream::~ChecksumStream() {
 
 THashType ChecksumStream::NameType() const { return parser_ ? parser_->NameType() : htNone; }
 
-bool ChecksumStream::Open(const std::string& Path) {
-  if (Path == "-") return OpenHandle(0, {});
+bool ChecksumStream::Open(const std::string& path) {
+  if (path == "-") return OpenHandle(0, {});
   // Opened by the name's own bytes: a name that is not UTF-8 is found as well.
-  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Handle < 0) {
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
     error_ = cfCannotOpen;
     error_message_ = SystemReason(errno);
     finished_ = true;
@@ -37,70 +37,70 @@ bool ChecksumStream::Open(const std::string& Path) {
   }
   // A folder opens without complaint and only reading it fails; the system's own words
   // say what it is.
-  struct stat Info {};
-  if (::fstat(Handle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
-    ::close(Handle);
+  struct stat info {};
+  if (::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(handle);
     error_ = cfReadError;
     error_message_ = SystemReason(EISDIR);
     finished_ = true;
     return false;
   }
-  if (!OpenHandle(Handle, Path)) {
-    ::close(Handle);
+  if (!OpenHandle(handle, path)) {
+    ::close(handle);
     return false;
   }
-  owned_handle_ = Handle;
+  owned_handle_ = handle;
   return true;
 }
 
-bool ChecksumStream::OpenHandle(int Handle, const std::string& FileName) {
+bool ChecksumStream::OpenHandle(int handle, const std::string& file_name) {
   return Start(
-      [Handle](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
+      [handle](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
         for (;;) {
-          const ssize_t got = ::read(Handle, buffer, static_cast<size_t>(size));
+          const ssize_t got = ::read(handle, buffer, static_cast<size_t>(size));
           if (got >= 0) return got;
           if (errno == EINTR) continue;
           error = SystemReason(errno);
           return -1;
         }
       },
-      FileName);
+      file_name);
 }
 
-bool ChecksumStream::OpenStream(std::istream& Stream, const std::string& FileName) {
+bool ChecksumStream::OpenStream(std::istream& stream, const std::string& file_name) {
   return Start(
-      [&Stream](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
+      [&stream](char* buffer, std::int64_t size, std::string& error) -> std::int64_t {
         errno = 0;
-        Stream.read(buffer, static_cast<std::streamsize>(size));
-        const std::int64_t got = Stream.gcount();
-        if (Stream.bad()) {
+        stream.read(buffer, static_cast<std::streamsize>(size));
+        const std::int64_t got = stream.gcount();
+        if (stream.bad()) {
           error = SystemReason(errno != 0 ? errno : EIO);
           return -1;
         }
         return got;
       },
-      FileName);
+      file_name);
 }
 
-bool ChecksumStream::OpenSource(Source Read, const std::string& FileName) { return Start(std::move(Read), FileName); }
+bool ChecksumStream::OpenSource(Source read, const std::string& file_name) { return Start(std::move(read), file_name); }
 
-bool ChecksumStream::OpenData(std::string_view Data, const std::string& FileName) {
+bool ChecksumStream::OpenData(std::string_view data, const std::string& file_name) {
   return Start(
-      [data = std::string(Data), pos = std::size_t{0}](char* buffer, std::int64_t size,
+      [data = std::string(data), pos = std::size_t{0}](char* buffer, std::int64_t size,
                                                        std::string&) mutable -> std::int64_t {
         const std::size_t count = std::min(static_cast<std::size_t>(size), data.size() - pos);
         std::memcpy(buffer, data.data() + pos, count);
         pos += count;
         return static_cast<std::int64_t>(count);
       },
-      FileName);
+      file_name);
 }
 
-bool ChecksumStream::Start(Source Read, const std::string& FileName) {
+bool ChecksumStream::Start(Source read, const std::string& file_name) {
   if (owned_handle_ >= 0) ::close(owned_handle_);  // a stream opened a second time
   owned_handle_ = -1;
-  source_ = std::move(Read);
-  parser_ = std::make_unique<ChecksumLineParser>(forced_type_, FileName);
+  source_ = std::move(read);
+  parser_ = std::make_unique<ChecksumLineParser>(forced_type_, file_name);
   buffer_.clear();
   pos_ = 0;
   at_end_ = failed_ = finished_ = bom_ = false;
@@ -114,42 +114,42 @@ bool ChecksumStream::Start(Source Read, const std::string& FileName) {
 bool ChecksumStream::Fill() {
   if (at_end_) return false;
   buffer_.resize(kBlockSize);
-  const std::int64_t Got = source_(buffer_.data(), kBlockSize, error_message_);
-  if (Got <= 0) {
+  const std::int64_t got = source_(buffer_.data(), kBlockSize, error_message_);
+  if (got <= 0) {
     buffer_.clear();
     at_end_ = true;
-    failed_ = Got < 0;
+    failed_ = got < 0;
     return false;
   }
-  buffer_.resize(static_cast<std::size_t>(Got));
+  buffer_.resize(static_cast<std::size_t>(got));
   pos_ = 0;
-  bytes_ += Got;
+  bytes_ += got;
   return true;
 }
 
-bool ChecksumStream::RawLine(std::string& Line, bool& TooLong) {
-  Line.clear();
-  TooLong = false;
-  bool Any = false;
+bool ChecksumStream::RawLine(std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  bool any = false;
   // A line of the limit may still end in the carriage return of a CR LF.
-  constexpr std::size_t Limit = MaxChecksumLineLength + 1;
+  constexpr std::size_t kLimit = kMaxChecksumLineLength + 1;
   for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) return Any && !failed_;
-    const char* Begin = buffer_.data() + pos_;
-    const std::size_t Left = buffer_.size() - pos_;
-    const auto* Feed = static_cast<const char*>(std::memchr(Begin, '\n', Left));
-    const std::size_t Take = Feed ? static_cast<std::size_t>(Feed - Begin) : Left;
-    Any = true;
-    if (!TooLong) {
-      if (Line.size() + Take > Limit) {
-        TooLong = true;
-        Line = std::string();
+    if (pos_ >= buffer_.size() && !Fill()) return any && !failed_;
+    const char* begin = buffer_.data() + pos_;
+    const std::size_t left = buffer_.size() - pos_;
+    const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', left));
+    const std::size_t take = feed ? static_cast<std::size_t>(feed - begin) : left;
+    any = true;
+    if (!too_long) {
+      if (line.size() + take > kLimit) {
+        too_long = true;
+        line = std::string();
       } else {
-        Line.append(Begin, Take);
+        line.append(begin, take);
       }
     }
-    pos_ += Take + (Feed ? 1 : 0);
-    if (Feed) return true;
+    pos_ += take + (feed ? 1 : 0);
+    if (feed) return true;
   }
 }
 
@@ -172,44 +172,45 @@ void ChecksumStream::End() {
   }
 }
 
-bool ChecksumStream::Next(ChecksumItem& Item) {
+bool ChecksumStream::Next(ChecksumItem& item) {
   if (finished_ || !parser_) return false;
-  std::string Line;
-  bool TooLong = false;
+  std::string line;
+  bool too_long = false;
   for (;;) {
-    if (!RawLine(Line, TooLong)) {
+    if (!RawLine(line, too_long)) {
       End();
       return false;
     }
     ++line_;
-    if (line_ == 1 && Line.starts_with("\xEF\xBB\xBF")) {
-      Line.erase(0, 3);
+    if (line_ == 1 && line.starts_with("\xEF\xBB\xBF")) {
+      line.erase(0, 3);
       bom_ = true;
     }
-    bool Gives = false;
-    if (TooLong) {
-      Item = ChecksumItem{};
-      Item.IsProblem = true;
-      Item.Problem = parser_->OverlongLine(line_);
-      Gives = true;
+    bool gives = false;
+    if (too_long) {
+      item = ChecksumItem{};
+      item.IsProblem = true;
+      item.Problem = parser_->OverlongLine(line_);
+      gives = true;
     } else {
-      if (Line.size() > MaxChecksumLineLength && !(Line.size() == MaxChecksumLineLength + 1 && Line.ends_with('\r'))) {
-        Item = ChecksumItem{};
-        Item.IsProblem = true;
-        Item.Problem = parser_->OverlongLine(line_);
-        Gives = true;
+      if (line.size() > kMaxChecksumLineLength &&
+          !(line.size() == kMaxChecksumLineLength + 1 && line.ends_with('\r'))) {
+        item = ChecksumItem{};
+        item.IsProblem = true;
+        item.Problem = parser_->OverlongLine(line_);
+        gives = true;
       } else {
-        Gives = parser_->ReadLine(Line, line_, Item);
+        gives = parser_->ReadLine(line, line_, item);
       }
     }
-    if (!Gives) continue;
-    if (!Item.IsProblem) {
+    if (!gives) continue;
+    if (!item.IsProblem) {
       ++entries_;
     } else {
       ++problems_;
-      if (Item.Problem.Kind == cpUnsupported) {
-        if (unsupported_ == 0 && problems_ == 1) first_unsupported_ = Item.Problem;
-        if (unsupported_ == problems_ - 1 && Item.Problem.Algorithm == first_unsupported_.Algorithm) ++unsupported_;
+      if (item.Problem.Kind == cpUnsupported) {
+        if (unsupported_ == 0 && problems_ == 1) first_unsupported_ = item.Problem;
+        if (unsupported_ == problems_ - 1 && item.Problem.Algorithm == first_unsupported_.Algorithm) ++unsupported_;
       } else {
         ++improper_;
       }

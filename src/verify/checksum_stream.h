@@ -16,7 +16,7 @@
 // main thread.
 class ChecksumStream {
  public:
-  explicit ChecksumStream(THashType ForcedType = htNone);
+  explicit ChecksumStream(THashType forced_type = htNone);
   ~ChecksumStream();
   ChecksumStream(const ChecksumStream&) = delete;
   ChecksumStream& operator=(const ChecksumStream&) = delete;
@@ -27,24 +27,24 @@ class ChecksumStream {
 
   // Path: the system's bytes; "-" reads standard input (descriptor 0, left open). False
   // with Error()/ErrorMessage() set.
-  bool Open(const std::string& Path);
-  bool OpenHandle(int Handle, const std::string& FileName);  // not owned; FileName may be empty
+  bool Open(const std::string& path);
+  bool OpenHandle(int handle, const std::string& file_name);  // not owned; FileName may be empty
   // A stream or reader (not owned) or bytes in memory (copied), for the window and the tests.
-  bool OpenStream(std::istream& Stream, const std::string& FileName);
-  bool OpenSource(Source Read, const std::string& FileName);
-  bool OpenData(std::string_view Data, const std::string& FileName);
+  bool OpenStream(std::istream& stream, const std::string& file_name);
+  bool OpenSource(Source read, const std::string& file_name);
+  bool OpenData(std::string_view data, const std::string& file_name);
 
   // The next entry or problem in line order; false at the end or after an error.
-  bool Next(ChecksumItem& Item);
+  bool Next(ChecksumItem& item);
   ChecksumFileError Error() const { return error_; }
   const std::string& ErrorMessage() const { return error_message_; }
   THashType NameType() const;
   int ImproperLineCount() const { return improper_; }  // so far
 
  private:
-  bool Start(Source Read, const std::string& FileName);
+  bool Start(Source read, const std::string& file_name);
   bool Fill();
-  bool RawLine(std::string& Line, bool& TooLong);
+  bool RawLine(std::string& line, bool& too_long);
   void End();
 
   THashType forced_type_;

@@ -7,38 +7,38 @@ namespace {
 
 // The digest of Type in Digests (its other variant when Alternate, THashList::AlternateDigest);
 // empty when there is none.
-const std::string& DigestOf(const THashList& Digests, THashType Type, bool Alternate) {
-  return Alternate ? Digests.AlternateDigest(Type) : Digests.GetDigest(Type);
+const std::string& DigestOf(const THashList& digests, THashType type, bool alternate) {
+  return alternate ? digests.AlternateDigest(type) : digests.GetDigest(type);
 }
 
 // Expected (lower- or upper-case hex) equals the digest of Type in Digests, or its other
 // variant when Alternate.
-bool DigestMatches(const THashList& Digests, THashType Type, const std::string& Expected, bool Alternate) {
-  const std::string& Digest = DigestOf(Digests, Type, Alternate);
-  return !Digest.empty() && SameDigest(Digest, Expected);
+bool DigestMatches(const THashList& digests, THashType type, const std::string& expected, bool alternate) {
+  const std::string& digest = DigestOf(digests, type, alternate);
+  return !digest.empty() && SameDigest(digest, expected);
 }
 
 }  // namespace
 
-CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t FileSize) {
-  if (Entry.Size >= 0 && FileSize >= 0 && Entry.Size != FileSize) return {cvFailed, htNone, {}};
-  THashTypes Matched, MatchedAlternate;
-  ForEachHashType([&](THashType T) {
-    if (!Entry.Candidates.Contains(T) || !Digests.HasDigest(T)) return;
-    if (DigestMatches(Digests, T, Entry.Digest, false)) {
-      Matched.Include(T);
-    } else if (DigestMatches(Digests, T, Entry.Digest, true)) {
+CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t file_size) {
+  if (Entry.Size >= 0 && file_size >= 0 && Entry.Size != file_size) return {cvFailed, htNone, {}};
+  THashTypes matched, matched_alternate;
+  ForEachHashType([&](THashType t) {
+    if (!Entry.Candidates.Contains(t) || !Digests.HasDigest(t)) return;
+    if (DigestMatches(Digests, t, Entry.Digest, false)) {
+      matched.Include(t);
+    } else if (DigestMatches(Digests, t, Entry.Digest, true)) {
       // ED2K of whole chunks as rhash writes it.
-      Matched.Include(T);
-      MatchedAlternate.Include(T);
+      matched.Include(t);
+      matched_alternate.Include(t);
     }
   });
-  if (Matched.IsEmpty()) return {cvFailed, htNone, {}};
-  const THashType Type = PreferredMatch(Matched);
-  return {cvOK, Type, {}, MatchedAlternate.Contains(Type)};
+  if (matched.IsEmpty()) return {cvFailed, htNone, {}};
+  const THashType type = PreferredMatch(matched);
+  return {cvOK, type, {}, matched_alternate.Contains(type)};
 }
 
-void ChecksumCheck::SetDigests(int FileIndex, const THashList& Digests, std::int64_t FileSize) {
-  for (int E : files_[static_cast<size_t>(FileIndex)].Entries)
-    outcomes_[static_cast<size_t>(E)] = JudgeEntry(entries_[static_cast<size_t>(E)], Digests, FileSize);
+void ChecksumCheck::SetDigests(int file_index, const THashList& digests, std::int64_t file_size) {
+  for (int e : files_[static_cast<size_t>(file_index)].Entries)
+    outcomes_[static_cast<size_t>(e)] = JudgeEntry(entries_[static_cast<size_t>(e)], digests, file_size);
 }

@@ -17,92 +17,92 @@ void RegisterVerificationFileStrings() {
 namespace {
 
 // The digest of Type in Digests; for htNone ("Auto") the first one the record has.
-const std::string& RecordDigest(const THashList& Digests, THashType Type) {
-  return Type != htNone ? Digests.GetDigest(Type) : Digests.GetFirstDigest();
+const std::string& RecordDigest(const THashList& digests, THashType type) {
+  return type != htNone ? digests.GetDigest(type) : digests.GetFirstDigest();
 }
 
-std::string DecimalText(int Value) {
-  char Text[16];
-  return {Text, std::to_chars(Text, Text + sizeof Text, Value).ptr};
+std::string DecimalText(int value) {
+  char text[16];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
 
-[[noreturn]] void RaiseNotSupported(TVerifyFormat Format) {
+[[noreturn]] void RaiseNotSupported(TVerifyFormat format) {
   throw VerificationError(
-      FillPlaceholders(Translated(snotsupportedverificationformat), {DecimalText(static_cast<int>(Format))}));
+      FillPlaceholders(Translated(snotsupportedverificationformat), {DecimalText(static_cast<int>(format))}));
 }
 
 // The type whose digest a record's line holds: the chosen one, or for Auto its first.
-THashType WrittenHashType(THashType Chosen, const THashList& Digests) {
-  if (Chosen != htNone) return Chosen;
-  THashType First = htNone;
-  ForEachHashType([&](THashType T) {
-    if (First == htNone && Digests.HasDigest(T)) First = T;
+THashType WrittenHashType(THashType chosen, const THashList& digests) {
+  if (chosen != htNone) return chosen;
+  THashType first = htNone;
+  ForEachHashType([&](THashType t) {
+    if (first == htNone && digests.HasDigest(t)) first = t;
   });
-  return First;
+  return first;
 }
 
-bool NeedsEscape(std::string_view Name) { return Name.find_first_of("\\\n\r") != std::string_view::npos; }
+bool NeedsEscape(std::string_view name) { return name.find_first_of("\\\n\r") != std::string_view::npos; }
 
 // The escaped name of coreutils' sum files: the reader undoes exactly these three.
-std::string EscapedName(std::string_view Name) {
-  std::string Result;
-  Result.reserve(Name.size() + 8);
-  for (const char C : Name) {
-    if (C == '\\')
-      Result += "\\\\";
-    else if (C == '\n')
-      Result += "\\n";
-    else if (C == '\r')
-      Result += "\\r";
+std::string EscapedName(std::string_view name) {
+  std::string result;
+  result.reserve(name.size() + 8);
+  for (const char c : name) {
+    if (c == '\\')
+      result += "\\\\";
+    else if (c == '\n')
+      result += "\\n";
+    else if (c == '\r')
+      result += "\\r";
     else
-      Result += C;
+      result += c;
   }
-  return Result;
+  return result;
 }
 
-void AppendTwoDigits(std::string& Text, int Value) {
-  Text += static_cast<char>('0' + Value / 10);
-  Text += static_cast<char>('0' + Value % 10);
+void AppendTwoDigits(std::string& text, int value) {
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
 }
 
 // The user's short date (short_date.h), a space and the time as HH:mm:ss, in the local time
 // zone; the time is left out at exactly midnight (to the millisecond, as the time was kept).
-std::string HeaderDateTime(std::chrono::system_clock::time_point Moment) {
+std::string HeaderDateTime(std::chrono::system_clock::time_point moment) {
   using namespace std::chrono;
-  const auto Milliseconds = floor<milliseconds>(Moment);
-  const auto Seconds = floor<seconds>(Milliseconds);
-  const std::time_t Time = system_clock::to_time_t(time_point_cast<system_clock::duration>(Seconds));
-  std::tm Local{};
-  if (!localtime_r(&Time, &Local)) return {};
-  std::string Text = ShortDate(DateLocaleName(), Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday);
-  if (Local.tm_hour != 0 || Local.tm_min != 0 || Local.tm_sec != 0 || Milliseconds != Seconds) {
-    Text += ' ';
-    AppendTwoDigits(Text, Local.tm_hour);
-    Text += ':';
-    AppendTwoDigits(Text, Local.tm_min);
-    Text += ':';
-    AppendTwoDigits(Text, Local.tm_sec);
+  const auto to_the_millisecond = floor<milliseconds>(moment);
+  const auto to_the_second = floor<seconds>(to_the_millisecond);
+  const std::time_t time = system_clock::to_time_t(time_point_cast<system_clock::duration>(to_the_second));
+  std::tm local{};
+  if (!localtime_r(&time, &local)) return {};
+  std::string text = ShortDate(DateLocaleName(), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0 || to_the_millisecond != to_the_second) {
+    text += ' ';
+    AppendTwoDigits(text, local.tm_hour);
+    text += ':';
+    AppendTwoDigits(text, local.tm_min);
+    text += ':';
+    AppendTwoDigits(text, local.tm_sec);
   }
-  return Text;
+  return text;
 }
 
 // A name in a message is one line as well: its line breaks are shown as "\n" and "\r".
-std::string OneLineName(std::string_view Native) {
-  std::string Shown;
-  for (const char C : NameForDisplay(Native)) {
-    if (C == '\n')
-      Shown += "\\n";
-    else if (C == '\r')
-      Shown += "\\r";
+std::string OneLineName(std::string_view native) {
+  std::string shown;
+  for (const char c : NameForDisplay(native)) {
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\r')
+      shown += "\\r";
     else
-      Shown += C;
+      shown += c;
   }
-  return Shown;
+  return shown;
 }
 }  // namespace
 
-std::string VerifyFormatDescription(TVerifyFormat Format) {
-  switch (Format) {
+std::string VerifyFormatDescription(TVerifyFormat format) {
+  switch (format) {
     case vfSFV: return Translated(sverifyformatsfv);
     case vfSUM: return Translated(sverifyformatsum);
     default: return {};
@@ -110,37 +110,37 @@ std::string VerifyFormatDescription(TVerifyFormat Format) {
 }
 
 std::vector<std::string> VerificationReport::Messages() const {
-  std::vector<std::string> Lines;
-  if (WithoutDigest > 0) Lines.push_back(FillPlaceholders(Translated(sverifynodigest), {DecimalText(WithoutDigest)}));
-  for (const TLeftOut& L : LeftOut)
-    Lines.push_back(FillPlaceholders(Translated(sverifyleftout), {OneLineName(L.Path), L.Reason}));
+  std::vector<std::string> lines;
+  if (WithoutDigest > 0) lines.push_back(FillPlaceholders(Translated(sverifynodigest), {DecimalText(WithoutDigest)}));
+  for (const TLeftOut& l : LeftOut)
+    lines.push_back(FillPlaceholders(Translated(sverifyleftout), {OneLineName(l.Path), l.Reason}));
   if (!SfvOtherTypes.IsEmpty()) {
-    std::string Types;
-    for (const char C : HashTypesToString(SfvOtherTypes)) {
-      Types += C;
-      if (C == ',') Types += ' ';
+    std::string types;
+    for (const char c : HashTypesToString(SfvOtherTypes)) {
+      types += c;
+      if (c == ',') types += ' ';
     }
-    Lines.push_back(FillPlaceholders(Translated(sverifysfvnotcrc), {Types}));
+    lines.push_back(FillPlaceholders(Translated(sverifysfvnotcrc), {types}));
   }
-  return Lines;
+  return lines;
 }
 
-VerificationReport TVerificationWriter::SaveToFile(const std::string& Path) const {
-  FileStream Stream(Path, FileStream::fmCreate);  // closed by its destructor, also on errors
-  return SaveToStream(Stream);
+VerificationReport TVerificationWriter::SaveToFile(const std::string& path) const {
+  FileStream stream(path, FileStream::fmCreate);  // closed by its destructor, also on errors
+  return SaveToStream(stream);
 }
 
-VerificationReport TVerificationWriter::SaveToStream(TStream& Stream) const {
-  VerificationReport Report;
-  const std::string Header = HeaderBytes();
-  Stream.WriteBuffer(Header.data(), static_cast<std::int64_t>(Header.size()));
-  if (!OnNextFile) return Report;
-  const THashFile* Record = nullptr;
-  while (OnNextFile(Record)) {
-    const std::string Bytes = RecordBytes(*Record, Report);
-    Stream.WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
+VerificationReport TVerificationWriter::SaveToStream(TStream& stream) const {
+  VerificationReport report;
+  const std::string header = HeaderBytes();
+  stream.WriteBuffer(header.data(), static_cast<std::int64_t>(header.size()));
+  if (!OnNextFile) return report;
+  const THashFile* record = nullptr;
+  while (OnNextFile(record)) {
+    const std::string bytes = RecordBytes(*record, report);
+    stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
   }
-  return Report;
+  return report;
 }
 
 std::string TVerificationWriter::HeaderBytes() const {
@@ -150,78 +150,79 @@ std::string TVerificationWriter::HeaderBytes() const {
   return {};
 }
 
-std::string TVerificationWriter::RecordBytes(const THashFile& HashFile, VerificationReport& Report) const {
-  if (GetFileDigest(HashFile).empty()) {
-    ++Report.WithoutDigest;
+std::string TVerificationWriter::RecordBytes(const THashFile& hash_file, VerificationReport& report) const {
+  if (GetFileDigest(hash_file).empty()) {
+    ++report.WithoutDigest;
     if (OmitFailed) return {};
-  } else if (std::string Problem = NameProblem(GetFileEntryName(HashFile)); !Problem.empty()) {
-    Report.LeftOut.push_back({HashFile.FilePath, std::move(Problem)});
+  } else if (std::string problem = NameProblem(GetFileEntryName(hash_file)); !problem.empty()) {
+    report.LeftOut.push_back({hash_file.FilePath, std::move(problem)});
     return {};
   } else {
-    ++Report.Written;
+    ++report.Written;
     // SFV is CRC32's layout: other digests there are written (rhash reads them), but said.
     if (VerifyFormat == vfSFV) {
-      const THashType Written = WrittenHashType(HashType, HashFile.HashList);
-      if (Written != htCRC32) Report.SfvOtherTypes.Include(Written);
+      const THashType written = WrittenHashType(HashType, hash_file.HashList);
+      if (written != htCRC32) report.SfvOtherTypes.Include(written);
     }
   }
-  return GetFileLine(HashFile) + LineBreak;
+  return GetFileLine(hash_file) + LineBreak;
 }
 
 std::string TVerificationWriter::GetHeaderLine() const {
   if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
-  const auto Moment = GeneratedAt.value_or(std::chrono::system_clock::now());
+  const auto moment = GeneratedAt.value_or(std::chrono::system_clock::now());
   // The comment mark of the layout: cksfv takes ";" only, sha256sum --strict "#" only.
   return (VerifyFormat == vfSFV ? "; " : "# ") +
-         FillPlaceholders("Generated by %s (%s) on %s", {"Digestor", ProductWebSite, HeaderDateTime(Moment)});
+         FillPlaceholders("Generated by %s (%s) on %s", {"Digestor", kProductWebSite, HeaderDateTime(moment)});
 }
 
-std::string TVerificationWriter::GetFileLine(const THashFile& HashFile) const {
+std::string TVerificationWriter::GetFileLine(const THashFile& hash_file) const {
   if (VerifyFormat != vfSFV && VerifyFormat != vfSUM) RaiseNotSupported(VerifyFormat);
-  const std::string Name = GetFileEntryName(HashFile);
-  const std::string Digest = GetFileDigest(HashFile);
-  if (Digest.empty()) {
+  const std::string name = GetFileEntryName(hash_file);
+  const std::string digest = GetFileDigest(hash_file);
+  if (digest.empty()) {
     // cksfv takes ";" only; md5sum --strict takes "#" only; rhash takes both.
-    return (VerifyFormat == vfSFV ? "; " : "# ") + EscapedName(Name) + ": no digest (" + NoDigestReason(HashFile) + ')';
+    return (VerifyFormat == vfSFV ? "; " : "# ") + EscapedName(name) + ": no digest (" + NoDigestReason(hash_file) +
+           ')';
   }
-  if (VerifyFormat == vfSFV) return Name + ' ' + Digest;
-  const std::string Escape = NeedsEscape(Name) ? "\\" : "";
+  if (VerifyFormat == vfSFV) return name + ' ' + digest;
+  const std::string escape = NeedsEscape(name) ? "\\" : "";
   // A bare XXH3 line has the length of XXH64, xxhsum's default, and every xxhsum reads it
   // so (and fails it); 0.8.1 reads none of the forms 0.8.2 writes ("XXH3_<hex>  name")
   // but the tagged one, which all read.
-  if (WrittenHashType(HashType, HashFile.HashList) == htXXH3)
-    return Escape + "XXH3 (" + EscapedName(Name) + ") = " + Digest;
-  if (!Escape.empty()) return Escape + Digest + "  " + EscapedName(Name);
-  return Digest + "  " + Name;
+  if (WrittenHashType(HashType, hash_file.HashList) == htXXH3)
+    return escape + "XXH3 (" + EscapedName(name) + ") = " + digest;
+  if (!escape.empty()) return escape + digest + "  " + EscapedName(name);
+  return digest + "  " + name;
 }
 
-std::string TVerificationWriter::GetFileEntryName(const THashFile& HashFile) const {
-  const std::string& Path = HashFile.FilePath;
+std::string TVerificationWriter::GetFileEntryName(const THashFile& hash_file) const {
+  const std::string& path = hash_file.FilePath;
   if (UseFullPath) {
-    if (!AbsolutePath || Path.starts_with('/')) return Path;
+    if (!AbsolutePath || path.starts_with('/')) return path;
     // The folder as the system resolves it: "link/.." is not where the text says.
-    return SystemAbsolutePath(HashFile.FilePath);
+    return SystemAbsolutePath(hash_file.FilePath);
   }
   // On this platform "/" is the only delimiter; "\" and ":" belong to file names.
-  const std::size_t Slash = Path.rfind('/');
-  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string TVerificationWriter::GetFileDigest(const THashFile& HashFile) const {
-  return FormatDigest(RecordDigest(HashFile.HashList, HashType), UpperCaseHash);
+std::string TVerificationWriter::GetFileDigest(const THashFile& hash_file) const {
+  return FormatDigest(RecordDigest(hash_file.HashList, HashType), UpperCaseHash);
 }
 
-std::string TVerificationWriter::NameProblem(std::string_view Name) const {
+std::string TVerificationWriter::NameProblem(std::string_view name) const {
   if (VerifyFormat != vfSFV) return {};
-  if (Name.find_first_of("\n\r") != std::string_view::npos) return Translated(sverifylinebreak);
-  if (Name.starts_with(';')) return Translated(sverifysemicolon);
+  if (name.find_first_of("\n\r") != std::string_view::npos) return Translated(sverifylinebreak);
+  if (name.starts_with(';')) return Translated(sverifysemicolon);
   return {};
 }
 
-std::string TVerificationWriter::NoDigestReason(const THashFile& HashFile) const {
+std::string TVerificationWriter::NoDigestReason(const THashFile& hash_file) const {
   if (OnNoDigestReason)
-    if (std::string Reason = OnNoDigestReason(HashFile); !Reason.empty()) return Reason;
-  if (HashType != htNone && !RecordDigest(HashFile.HashList, htNone).empty())
+    if (std::string reason = OnNoDigestReason(hash_file); !reason.empty()) return reason;
+  if (HashType != htNone && !RecordDigest(hash_file.HashList, htNone).empty())
     return HashTypeToString(HashType) + " was not computed";
   return "the file could not be hashed";
 }

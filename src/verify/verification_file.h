@@ -59,15 +59,15 @@ struct VerificationReport {
 };
 
 // The layout's name for the user (translated); empty for vfNone.
-std::string VerifyFormatDescription(TVerifyFormat Format);
+std::string VerifyFormatDescription(TVerifyFormat format);
 
 // The product's web address written into the header line of every verification file.
-inline constexpr const char* ProductWebSite = "https://digestor.quarnel.example/";
+inline constexpr const char* kProductWebSite = "https://digestor.quarnel.example/";
 
 class TVerificationWriter {
  public:
   // Yields the next record to write: true with Record set, false when there are no more.
-  using NextFileEvent = std::function<bool(const THashFile*& Record)>;
+  using NextFileEvent = std::function<bool(const THashFile*& record)>;
 
   THashType HashType = htNone;  // htNone: the first digest each record has ("Auto")
   TVerifyFormat VerifyFormat = vfNone;
@@ -81,33 +81,33 @@ class TVerificationWriter {
   // Records without a digest get no line at all (their failure is reported elsewhere).
   bool OmitFailed = false;
   // Why a record has no digest, for its comment line; unset or empty: a general reason.
-  std::function<std::string(const THashFile& Record)> OnNoDigestReason;
+  std::function<std::string(const THashFile& record)> OnNoDigestReason;
   NextFileEvent OnNextFile;
   bool UpperCaseHash = false;
   // The moment named in the header line, in the local time zone; now when not set.
   std::optional<std::chrono::system_clock::time_point> GeneratedAt;
 
   // Creates (replaces) the file named by Path (the system's bytes) and writes the whole text.
-  VerificationReport SaveToFile(const std::string& Path) const;
-  VerificationReport SaveToStream(TStream& Stream) const;
+  VerificationReport SaveToFile(const std::string& path) const;
+  VerificationReport SaveToStream(TStream& stream) const;
   // The header (when wanted) with its line break, for a caller that writes line by line.
   std::string HeaderBytes() const;
   // The bytes for one record, line break included, and the report updated; empty when
   // the record gets no line (left out, or failed with OmitFailed).
-  std::string RecordBytes(const THashFile& HashFile, VerificationReport& Report) const;
+  std::string RecordBytes(const THashFile& hash_file, VerificationReport& report) const;
 
   // The header line without line break (UTF-8).
   std::string GetHeaderLine() const;
   // The record's line without line break; a comment line when it has no digest.
-  std::string GetFileLine(const THashFile& HashFile) const;
+  std::string GetFileLine(const THashFile& hash_file) const;
   // The name the record's line holds, the system's bytes.
-  std::string GetFileEntryName(const THashFile& HashFile) const;
-  std::string GetFileDigest(const THashFile& HashFile) const;
+  std::string GetFileEntryName(const THashFile& hash_file) const;
+  std::string GetFileDigest(const THashFile& hash_file) const;
   // Why the name cannot be written into this layout (translated); empty when it can.
-  std::string NameProblem(std::string_view Name) const;
+  std::string NameProblem(std::string_view name) const;
 
  private:
-  std::string NoDigestReason(const THashFile& HashFile) const;
+  std::string NoDigestReason(const THashFile& hash_file) const;
 };
 
 void RegisterVerificationFileStrings();

@@ -25,19 +25,19 @@ struct alignas(64) DigestorPipeline::TGroup {
 
 namespace {
 
-constexpr std::uint64_t ParkedCursor = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t JobGroupBits = 8;  // job_: generation << 8 | consumers of it
-constexpr std::size_t RingAlignment = 64;
+constexpr std::uint64_t kParkedCursor = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kJobGroupBits = 8;  // job_: generation << 8 | consumers of it
+constexpr std::size_t kRingAlignment = 64;
 
 // Waits until Done accepts the value, sleeping until each change.
 template <typename T, typename Pred>
-T WaitUntil(const std::atomic<T>& Value, Pred Done) {
-  T V = Value.load(std::memory_order_acquire);
-  while (!Done(V)) {
-    Value.wait(V, std::memory_order_acquire);
-    V = Value.load(std::memory_order_acquire);
+T WaitUntil(const std::atomic<T>& value, Pred done) {
+  T v = value.load(std::memory_order_acquire);
+  while (!done(v)) {
+    value.wait(v, std::memory_order_acquire);
+    v = value.load(std::memory_order_acquire);
   }
-  return V;
+  return v;
 }
 
 }  // namespace
@@ -45,81 +45,81 @@ T WaitUntil(const std::atomic<T>& Value, Pred Done) {
 // The processors this process may run on (as nproc counts them), so that a process held
 // to one core by taskset or a container hashes on one thread.
 unsigned DefaultPipelineThreadCount() {
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  if (sched_getaffinity(0, sizeof Set, &Set) == 0) {
-    const int Count = CPU_COUNT(&Set);
-    if (Count > 0) return static_cast<unsigned>(Count);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
   }
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-double DigestorPipeline::TypeCost(THashType Type) {
+double DigestorPipeline::TypeCost(THashType type) {
   // Seconds per MB from the single-core MB/s of the type's row (bench_digestors). Only the
   // proportions matter; MD2, a chain of dependent table look-ups, dwarfs all.
-  const int MegabytesPerSecond = HashTypeInfo(Type).megabytes_per_second;
-  return MegabytesPerSecond > 0 ? 1.0 / MegabytesPerSecond : 0;
+  const int megabytes_per_second = HashTypeInfo(type).megabytes_per_second;
+  return megabytes_per_second > 0 ? 1.0 / megabytes_per_second : 0;
 }
 
-std::uint32_t DigestorPipeline::SliceFor(THashTypes Types) {
+std::uint32_t DigestorPipeline::SliceFor(THashTypes types) {
   // Above about 2 ms a block (MD2 takes 25): the others keep whole blocks, which BLAKE3
   // spreads over its threads.
-  double Cost = 0;
-  ForEachHashType([&](THashType T) {
-    if (Types.Contains(T)) Cost += TypeCost(T);
+  double cost = 0;
+  ForEachHashType([&](THashType t) {
+    if (types.Contains(t)) cost += TypeCost(t);
   });
-  return Cost * BlockSize / 1e6 > 0.002 ? SliceSize : BlockSize;
+  return cost * kBlockSize / 1e6 > 0.002 ? kSliceSize : kBlockSize;
 }
 
-std::vector<THashTypes> DigestorPipeline::GroupByCost(THashTypes Types, unsigned GroupCount) {
-  std::vector<THashType> Order;
-  ForEachHashType([&](THashType T) {
-    if (Types.Contains(T)) Order.push_back(T);
+std::vector<THashTypes> DigestorPipeline::GroupByCost(THashTypes types, unsigned group_count) {
+  std::vector<THashType> order;
+  ForEachHashType([&](THashType t) {
+    if (types.Contains(t)) order.push_back(t);
   });
-  std::stable_sort(Order.begin(), Order.end(), [](THashType A, THashType B) { return TypeCost(A) > TypeCost(B); });
-  const std::size_t Count = std::min<std::size_t>(std::max(1u, GroupCount), Order.size());
-  std::vector<THashTypes> Groups(Count);
-  std::vector<double> Load(Count, 0.0);
-  for (THashType T : Order) {
-    const auto Lightest = static_cast<std::size_t>(std::min_element(Load.begin(), Load.end()) - Load.begin());
-    Groups[Lightest].Include(T);
-    Load[Lightest] += TypeCost(T);
+  std::stable_sort(order.begin(), order.end(), [](THashType a, THashType b) { return TypeCost(a) > TypeCost(b); });
+  const std::size_t count = std::min<std::size_t>(std::max(1u, group_count), order.size());
+  std::vector<THashTypes> groups(count);
+  std::vector<double> load(count, 0.0);
+  for (THashType t : order) {
+    const auto lightest = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    groups[lightest].Include(t);
+    load[lightest] += TypeCost(t);
   }
-  return Groups;
+  return groups;
 }
 
-DigestorPipeline::DigestorPipeline(unsigned ThreadCount, int RingSlots)
-    : thread_count_(ThreadCount == 0 ? DefaultPipelineThreadCount() : ThreadCount),
+DigestorPipeline::DigestorPipeline(unsigned thread_count, int ring_slots)
+    : thread_count_(thread_count == 0 ? DefaultPipelineThreadCount() : thread_count),
       thread_limit_(thread_count_),
-      ring_slots_(std::max(2, RingSlots)),
+      ring_slots_(std::max(2, ring_slots)),
       slot_sizes_(static_cast<std::size_t>(ring_slots_), 0) {
-  ring_memory_ =
-      std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(ring_slots_) * BlockSize + RingAlignment);
-  const auto Address = reinterpret_cast<std::uintptr_t>(ring_memory_.get());
-  ring_ = ring_memory_.get() + (RingAlignment - Address % RingAlignment) % RingAlignment;
+  ring_memory_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(ring_slots_) * kBlockSize +
+                                                                kRingAlignment);
+  const auto address = reinterpret_cast<std::uintptr_t>(ring_memory_.get());
+  ring_ = ring_memory_.get() + (kRingAlignment - address % kRingAlignment) % kRingAlignment;
 }
 
 DigestorPipeline::~DigestorPipeline() {
   if (state_ == psOpen) Abort();
   stopping_.store(true, std::memory_order_release);
-  job_.fetch_add(1u << JobGroupBits, std::memory_order_release);  // a job of no consumers
+  job_.fetch_add(1u << kJobGroupBits, std::memory_order_release);  // a job of no consumers
   job_.notify_all();
-  for (std::thread& W : workers_) W.join();
+  for (std::thread& w : workers_) w.join();
 }
 
-std::uint8_t* DigestorPipeline::Slot(std::uint64_t Block) const {
-  return ring_ + static_cast<std::size_t>(Block % static_cast<std::uint64_t>(ring_slots_)) * BlockSize;
+std::uint8_t* DigestorPipeline::Slot(std::uint64_t block) const {
+  return ring_ + static_cast<std::size_t>(block % static_cast<std::uint64_t>(ring_slots_)) * kBlockSize;
 }
 
 std::vector<THashTypes> DigestorPipeline::LastGroups() const { return last_groups_; }
 
-void DigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
+void DigestorPipeline::Init(THashTypes types, std::int64_t size) {
   if (state_ == psOpen) Abort();
-  hash_types_ = THashTypes::FromMask(Types.Mask() & EveryHashType().Mask());
+  hash_types_ = THashTypes::FromMask(types.Mask() & EveryHashType().Mask());
   // ED2K of a message shorter than one chunk (the empty message included) is the MD4 of
   // the message. One of exactly 9,728,000 bytes is too, but it also has the other ED2K
   // (with an empty chunk after it), which only the ED2K digestor gives.
-  ed2k_from_md4_ = hash_types_.Contains(htMD4) && hash_types_.Contains(htED2K) && Size >= 0 && Size < ED2KChunkSize;
+  ed2k_from_md4_ = hash_types_.Contains(htMD4) && hash_types_.Contains(htED2K) && size >= 0 && size < kED2KChunkSize;
   work_ = hash_types_;
   if (ed2k_from_md4_) work_.Exclude(htED2K);
   // One digestor gains nothing from a hand-off, except BLAKE3, which hashes a block on
@@ -127,17 +127,17 @@ void DigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
   may_use_threads_ = thread_limit_ > 1 && (CountHashTypes(work_) > 1 || work_.Contains(htBLAKE3));
   // A digestor that spreads its own work (BLAKE3) gets the threads the other groups
   // leave over, its group's thread included.
-  const auto Groups = may_use_threads_ ? std::min<unsigned>(thread_limit_, CountHashTypes(work_)) : 1u;
+  const auto groups = may_use_threads_ ? std::min<unsigned>(thread_limit_, CountHashTypes(work_)) : 1u;
   // A digestor is made when a message first needs its type: a run of one type neither
   // builds nor loads the others (the library-backed ones set up their library on creation).
-  ForEachHashType([&](THashType T) {
-    if (!work_.Contains(T)) return;
-    if (!digestors_[T]) digestors_[T] = MakeDigestor(T);
-    digestors_[T]->SetThreadBudget(thread_limit_ - Groups + 1);
-    digestors_[T]->Init();
+  ForEachHashType([&](THashType t) {
+    if (!work_.Contains(t)) return;
+    if (!digestors_[t]) digestors_[t] = MakeDigestor(t);
+    digestors_[t]->SetThreadBudget(thread_limit_ - groups + 1);
+    digestors_[t]->Init();
   });
   inline_slice_ = SliceFor(work_);
-  size_ = Size;
+  size_ = size;
   committed_ = 0;
   blocks_ = 0;
   threaded_ = false;
@@ -147,32 +147,32 @@ void DigestorPipeline::Init(THashTypes Types, std::int64_t Size) {
 
 std::span<std::uint8_t> DigestorPipeline::NextBuffer() {
   if (state_ != psOpen) throw std::logic_error("TDigestorPipeline::NextBuffer outside a message");
-  if (!may_use_threads_) return {ring_, BlockSize};
+  if (!may_use_threads_) return {ring_, kBlockSize};
   if (threaded_) WaitForBlockSpace(blocks_);
-  return {Slot(blocks_), BlockSize};
+  return {Slot(blocks_), kBlockSize};
 }
 
-void DigestorPipeline::WaitForBlockSpace(std::uint64_t Block) {
-  const auto Slots = static_cast<std::uint64_t>(ring_slots_);
-  if (Block < Slots) return;
-  const std::uint64_t Needed = Block - Slots + 1;
-  const unsigned Count = group_count_.load(std::memory_order_relaxed);
-  for (unsigned G = 0; G < Count; ++G) WaitUntil(groups_[G]->Consumed, [&](std::uint64_t C) { return C >= Needed; });
+void DigestorPipeline::WaitForBlockSpace(std::uint64_t block) {
+  const auto slots = static_cast<std::uint64_t>(ring_slots_);
+  if (block < slots) return;
+  const std::uint64_t needed = block - slots + 1;
+  const unsigned count = group_count_.load(std::memory_order_relaxed);
+  for (unsigned g = 0; g < count; ++g) WaitUntil(groups_[g]->Consumed, [&](std::uint64_t c) { return c >= needed; });
 }
 
-void DigestorPipeline::Commit(std::uint32_t Count) {
+void DigestorPipeline::Commit(std::uint32_t count) {
   if (state_ != psOpen) throw std::logic_error("TDigestorPipeline::Commit outside a message");
-  if (Count > BlockSize) throw std::logic_error("TDigestorPipeline::Commit over the block size");
-  if (size_ >= 0 && committed_ + Count > size_)
+  if (count > kBlockSize) throw std::logic_error("TDigestorPipeline::Commit over the block size");
+  if (size_ >= 0 && committed_ + count > size_)
     throw std::logic_error("TDigestorPipeline::Commit over the announced size");
-  if (Count == 0) return;
-  committed_ += Count;
+  if (count == 0) return;
+  committed_ += count;
   if (!may_use_threads_) {
-    UpdateInline(ring_, Count);
+    UpdateInline(ring_, count);
     ++blocks_;
     return;
   }
-  slot_sizes_[static_cast<std::size_t>(blocks_ % static_cast<std::uint64_t>(ring_slots_))] = Count;
+  slot_sizes_[static_cast<std::size_t>(blocks_ % static_cast<std::uint64_t>(ring_slots_))] = count;
   ++blocks_;
   // The first block is held back: a message of one block never leaves this thread.
   if (threaded_)
@@ -181,27 +181,27 @@ void DigestorPipeline::Commit(std::uint32_t Count) {
     Start();
 }
 
-void DigestorPipeline::UpdateInline(const std::uint8_t* Data, std::uint32_t Count) {
-  for (std::uint32_t Done = 0; Done < Count; Done += inline_slice_) {
+void DigestorPipeline::UpdateInline(const std::uint8_t* data, std::uint32_t count) {
+  for (std::uint32_t done = 0; done < count; done += inline_slice_) {
     if (interrupt_.load(std::memory_order_relaxed)) return;
-    const std::uint32_t N = std::min(inline_slice_, Count - Done);
-    ForEachHashType([&](THashType T) {
-      if (work_.Contains(T)) digestors_[T]->Update(Data + Done, N);
+    const std::uint32_t N = std::min(inline_slice_, count - done);
+    ForEachHashType([&](THashType t) {
+      if (work_.Contains(t)) digestors_[t]->Update(data + done, N);
     });
   }
 }
 
-void DigestorPipeline::PublishFeed(std::uint64_t Flags) {
-  feed_.store(blocks_ << 2 | Flags, std::memory_order_release);
+void DigestorPipeline::PublishFeed(std::uint64_t flags) {
+  feed_.store(blocks_ << 2 | flags, std::memory_order_release);
   feed_.notify_all();
 }
 
-bool DigestorPipeline::MakeWorkers(unsigned Count) {
+bool DigestorPipeline::MakeWorkers(unsigned count) {
   // A thread made during the hand-off of a job starts from the job before it.
-  const std::uint64_t Job = job_.load(std::memory_order_relaxed);
+  const std::uint64_t job = job_.load(std::memory_order_relaxed);
   try {
-    while (workers_.size() < Count)
-      workers_.emplace_back(&DigestorPipeline::WorkerLoop, this, static_cast<unsigned>(workers_.size()), Job);
+    while (workers_.size() < count)
+      workers_.emplace_back(&DigestorPipeline::WorkerLoop, this, static_cast<unsigned>(workers_.size()), job);
   } catch (const std::exception&) {
     // No thread (a limit of processes or of memory): the ones made serve from now on.
     thread_limit_ = std::max(1u, static_cast<unsigned>(workers_.size()));
@@ -219,116 +219,116 @@ void DigestorPipeline::Start() {
       // the blocks held so far first.
       may_use_threads_ = false;
       last_groups_.clear();
-      for (std::uint64_t B = 0; B < blocks_; ++B)
-        UpdateInline(Slot(B), slot_sizes_[static_cast<std::size_t>(B % static_cast<std::uint64_t>(ring_slots_))]);
+      for (std::uint64_t b = 0; b < blocks_; ++b)
+        UpdateInline(Slot(b), slot_sizes_[static_cast<std::size_t>(b % static_cast<std::uint64_t>(ring_slots_))]);
       return;
     }
     last_groups_ = GroupByCost(work_, static_cast<unsigned>(workers_.size()));
   }
-  const auto Count = static_cast<unsigned>(last_groups_.size());
-  while (groups_.size() < Count) groups_.push_back(std::make_unique<TGroup>());
-  for (unsigned G = 0; G < Count; ++G) {
-    TGroup& Group = *groups_[G];
-    Group.Digestors.clear();
-    ForEachHashType([&](THashType T) {
-      if (last_groups_[G].Contains(T)) Group.Digestors.push_back(digestors_[T].get());
+  const auto count = static_cast<unsigned>(last_groups_.size());
+  while (groups_.size() < count) groups_.push_back(std::make_unique<TGroup>());
+  for (unsigned g = 0; g < count; ++g) {
+    TGroup& group = *groups_[g];
+    group.Digestors.clear();
+    ForEachHashType([&](THashType t) {
+      if (last_groups_[g].Contains(t)) group.Digestors.push_back(digestors_[t].get());
     });
-    Group.Consumed.store(0, std::memory_order_relaxed);
-    Group.Failure = nullptr;
-    Group.Slice = SliceFor(last_groups_[G]);
+    group.Consumed.store(0, std::memory_order_relaxed);
+    group.Failure = nullptr;
+    group.Slice = SliceFor(last_groups_[g]);
   }
-  const std::uint64_t Job = job_.load(std::memory_order_relaxed);
-  group_count_.store(Count, std::memory_order_relaxed);
-  running_.store(static_cast<int>(Count), std::memory_order_relaxed);
+  const std::uint64_t job = job_.load(std::memory_order_relaxed);
+  group_count_.store(count, std::memory_order_relaxed);
+  running_.store(static_cast<int>(count), std::memory_order_relaxed);
   feed_.store(blocks_ << 2, std::memory_order_relaxed);
   threaded_ = true;
-  job_.store(((Job >> JobGroupBits) + 1) << JobGroupBits | Count, std::memory_order_release);
+  job_.store(((job >> kJobGroupBits) + 1) << kJobGroupBits | count, std::memory_order_release);
   job_.notify_all();
 }
 
-void DigestorPipeline::WorkerLoop(unsigned Index, std::uint64_t SeenJob) {
+void DigestorPipeline::WorkerLoop(unsigned index, std::uint64_t seen_job) {
   // A thread made during the hand-off of a job starts from the job before it, so that
   // it takes part in that one and in no job that ended before it existed.
   for (;;) {
-    job_.wait(SeenJob, std::memory_order_acquire);
-    SeenJob = job_.load(std::memory_order_acquire);
+    job_.wait(seen_job, std::memory_order_acquire);
+    seen_job = job_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) return;
-    if (Index < (SeenJob & ((1u << JobGroupBits) - 1))) Consume(*groups_[Index]);
+    if (index < (seen_job & ((1u << kJobGroupBits) - 1))) Consume(*groups_[index]);
   }
 }
 
-void DigestorPipeline::Consume(TGroup& Group) {
-  std::uint64_t Block = 0;
+void DigestorPipeline::Consume(TGroup& group) {
+  std::uint64_t block = 0;
   try {
     for (;;) {
-      const std::uint64_t Feed = WaitUntil(feed_, [&](std::uint64_t F) { return (F >> 2) > Block || (F & 3) != 0; });
-      if (Feed & FeedAborted) break;
-      if ((Feed >> 2) > Block) {
-        const std::uint8_t* Data = Slot(Block);
-        const std::uint32_t Count =
-            slot_sizes_[static_cast<std::size_t>(Block % static_cast<std::uint64_t>(ring_slots_))];
-        bool Interrupted = false;
-        for (std::uint32_t Done = 0; Done < Count && !Interrupted; Done += Group.Slice) {
-          const std::uint32_t N = std::min(Group.Slice, Count - Done);
-          for (Digestor* D : Group.Digestors) D->Update(Data + Done, N);
-          Interrupted = interrupt_.load(std::memory_order_relaxed);
+      const std::uint64_t feed = WaitUntil(feed_, [&](std::uint64_t f) { return (f >> 2) > block || (f & 3) != 0; });
+      if (feed & kFeedAborted) break;
+      if ((feed >> 2) > block) {
+        const std::uint8_t* data = Slot(block);
+        const std::uint32_t count =
+            slot_sizes_[static_cast<std::size_t>(block % static_cast<std::uint64_t>(ring_slots_))];
+        bool interrupted = false;
+        for (std::uint32_t done = 0; done < count && !interrupted; done += group.Slice) {
+          const std::uint32_t n = std::min(group.Slice, count - done);
+          for (Digestor* d : group.Digestors) d->Update(data + done, n);
+          interrupted = interrupt_.load(std::memory_order_relaxed);
         }
-        if (Interrupted) break;  // the message is worthless now: the reader aborts it
-        Group.Consumed.store(++Block, std::memory_order_release);
-        Group.Consumed.notify_all();
+        if (interrupted) break;  // the message is worthless now: the reader aborts it
+        group.Consumed.store(++block, std::memory_order_release);
+        group.Consumed.notify_all();
         continue;
       }
-      for (Digestor* D : Group.Digestors) D->Final();
+      for (Digestor* d : group.Digestors) d->Final();
       break;
     }
   } catch (...) {
-    Group.Failure = std::current_exception();
+    group.Failure = std::current_exception();
   }
-  Group.Consumed.store(ParkedCursor, std::memory_order_release);
-  Group.Consumed.notify_all();
+  group.Consumed.store(kParkedCursor, std::memory_order_release);
+  group.Consumed.notify_all();
   if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_all();
 }
 
-void DigestorPipeline::StopConsumers(std::uint64_t Flag) {
-  PublishFeed(Flag);
-  WaitUntil(running_, [](int R) { return R == 0; });
+void DigestorPipeline::StopConsumers(std::uint64_t flag) {
+  PublishFeed(flag);
+  WaitUntil(running_, [](int r) { return r == 0; });
   threaded_ = false;
 }
 
 void DigestorPipeline::Finish() {
   if (state_ != psOpen) throw std::logic_error("TDigestorPipeline::Finish outside a message");
-  std::exception_ptr Failure;
+  std::exception_ptr failure;
   if (threaded_) {
-    StopConsumers(FeedFinished);
-    for (unsigned G = 0; G < group_count_.load(std::memory_order_relaxed) && !Failure; ++G)
-      Failure = groups_[G]->Failure;
+    StopConsumers(kFeedFinished);
+    for (unsigned g = 0; g < group_count_.load(std::memory_order_relaxed) && !failure; ++g)
+      failure = groups_[g]->Failure;
   } else {
     try {
       if (blocks_ == 1 && may_use_threads_)
         UpdateInline(ring_, static_cast<std::uint32_t>(committed_));  // the held-back block
-      ForEachHashType([&](THashType T) {
-        if (work_.Contains(T)) digestors_[T]->Final();
+      ForEachHashType([&](THashType t) {
+        if (work_.Contains(t)) digestors_[t]->Final();
       });
     } catch (...) {
-      Failure = std::current_exception();
+      failure = std::current_exception();
     }
   }
-  state_ = Failure ? psIdle : psFinished;
-  if (Failure) std::rethrow_exception(Failure);
+  state_ = failure ? psIdle : psFinished;
+  if (failure) std::rethrow_exception(failure);
 }
 
 void DigestorPipeline::Abort() {
-  if (state_ == psOpen && threaded_) StopConsumers(FeedAborted);
+  if (state_ == psOpen && threaded_) StopConsumers(kFeedAborted);
   state_ = psIdle;
 }
 
-const Digestor* DigestorPipeline::Result(THashType Type) const {
+const Digestor* DigestorPipeline::Result(THashType type) const {
   if (state_ != psFinished) throw std::logic_error("TDigestorPipeline::Result before Finish");
-  if (Type == htED2K && ed2k_from_md4_) return digestors_[htMD4].get();
-  return work_.Contains(Type) ? digestors_[Type].get() : nullptr;
+  if (type == htED2K && ed2k_from_md4_) return digestors_[htMD4].get();
+  return work_.Contains(type) ? digestors_[type].get() : nullptr;
 }
 
-std::string DigestorPipeline::HexDigest(THashType Type) const {
-  const Digestor* D = Result(Type);
-  return D ? D->HexDigest() : std::string();
+std::string DigestorPipeline::HexDigest(THashType type) const {
+  const Digestor* d = Result(type);
+  return d ? d->HexDigest() : std::string();
 }

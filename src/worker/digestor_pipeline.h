@@ -29,12 +29,12 @@ class THashList;
 // or Abort() at any point after Init, which ends the message within one block.
 class DigestorPipeline {
  public:
-  static constexpr std::uint32_t BlockSize = 262144;
-  static constexpr int DefaultRingSlots = 8;
+  static constexpr std::uint32_t kBlockSize = 262144;
+  static constexpr int kDefaultRingSlots = 8;
 
   // ThreadCount: the threads the digestors may use; 0 takes the machine's core count,
   // 1 runs everything on the reader's thread.
-  explicit DigestorPipeline(unsigned ThreadCount = 0, int RingSlots = DefaultRingSlots);
+  explicit DigestorPipeline(unsigned thread_count = 0, int ring_slots = kDefaultRingSlots);
   ~DigestorPipeline();
   DigestorPipeline(const DigestorPipeline&) = delete;
   DigestorPipeline& operator=(const DigestorPipeline&) = delete;
@@ -42,13 +42,13 @@ class DigestorPipeline {
   // Starts a message. Size is the exact number of bytes that will be committed, or -1
   // when not known; knowing it lets MD4 serve ED2K for a message of one ED2K chunk.
   // A message still open is aborted first.
-  void Init(THashTypes Types, std::int64_t Size = -1);
+  void Init(THashTypes types, std::int64_t size = -1);
   // The slot to read the next block into, BlockSize bytes. Waits while the slowest
   // digestor is a whole ring behind.
   std::span<std::uint8_t> NextBuffer();
   // Hands the first Count bytes of the slot of NextBuffer to the digestors (0 commits
   // nothing). std::logic_error when Count exceeds BlockSize or the total exceeds Size.
-  void Commit(std::uint32_t Count);
+  void Commit(std::uint32_t count);
   // Waits for every digestor and finishes the message; rethrows the first failure of a
   // digestor.
   void Finish();
@@ -56,13 +56,13 @@ class DigestorPipeline {
   // the processing of one block.
   void Abort();
   // After Finish: stores the digest of every enabled type in Target; other types stay.
-  void GetDigests(THashList& Target) const;
+  void GetDigests(THashList& target) const;
   // After Finish: the digest text of an enabled type, ED2K served by MD4 included; empty
   // for a type the message did not compute.
-  std::string HexDigest(THashType Type) const;
+  std::string HexDigest(THashType type) const;
   // After Finish: the digestor that computed Type (for ED2K served by MD4, MD4's);
   // nullptr for a type the message did not compute.
-  const Digestor* Result(THashType Type) const;
+  const Digestor* Result(THashType type) const;
   // The one call from any thread: the message in hand stops hashing within a slice of a
   // block (of a few milliseconds even for MD2), its digests worthless; the caller then
   // aborts it. Holds until ResetInterrupt.
@@ -78,44 +78,44 @@ class DigestorPipeline {
   std::vector<THashTypes> LastGroups() const;
 
   // Relative cost per byte of each type, from single-core throughput measurements.
-  static double TypeCost(THashType Type);
+  static double TypeCost(THashType type);
   // Splits Types into at most GroupCount groups of balanced cost (longest processing
   // time first); no group is empty.
-  static std::vector<THashTypes> GroupByCost(THashTypes Types, unsigned GroupCount);
+  static std::vector<THashTypes> GroupByCost(THashTypes types, unsigned group_count);
 
  private:
   enum TState { psIdle, psOpen, psFinished };
   struct TGroup;
   // Slow digestors take a block in slices, looking for an interrupt between them.
-  static constexpr std::uint32_t SliceSize = 65536;
-  static std::uint32_t SliceFor(THashTypes Types);
+  static constexpr std::uint32_t kSliceSize = 65536;
+  static std::uint32_t SliceFor(THashTypes types);
   // The digestor of a type, made when a message first needs it; defined by the side that
   // links the pipeline (see the top of this file).
-  static std::unique_ptr<Digestor> MakeDigestor(THashType Type);
+  static std::unique_ptr<Digestor> MakeDigestor(THashType type);
 
-  std::uint8_t* Slot(std::uint64_t Block) const;
+  std::uint8_t* Slot(std::uint64_t block) const;
   void Start();  // hands the blocks held so far to the pool
   // Makes pool threads up to Count; false when the system refused one.
-  bool MakeWorkers(unsigned Count);
-  void WaitForBlockSpace(std::uint64_t Block);
-  void PublishFeed(std::uint64_t Flags);
-  void StopConsumers(std::uint64_t Flag);
-  void UpdateInline(const std::uint8_t* Data, std::uint32_t Count);
-  void WorkerLoop(unsigned Index, std::uint64_t SeenJob);
-  void Consume(TGroup& Group);
+  bool MakeWorkers(unsigned count);
+  void WaitForBlockSpace(std::uint64_t block);
+  void PublishFeed(std::uint64_t flags);
+  void StopConsumers(std::uint64_t flag);
+  void UpdateInline(const std::uint8_t* data, std::uint32_t count);
+  void WorkerLoop(unsigned index, std::uint64_t seen_job);
+  void Consume(TGroup& group);
 
   const unsigned thread_count_;
   unsigned thread_limit_;  // thread_count_, lowered when a thread could not be made
   const int ring_slots_;
   std::unique_ptr<std::uint8_t[]> ring_memory_;
   std::uint8_t* ring_ = nullptr;  // ring_slots_ x BlockSize, cache-line aligned
-  std::array<std::unique_ptr<Digestor>, HashTypeCount> digestors_;
+  std::array<std::unique_ptr<Digestor>, kHashTypeCount> digestors_;
 
   THashTypes hash_types_;  // what GetDigests reports
   THashTypes work_;        // what is computed (ED2K may be served by MD4)
   bool ed2k_from_md4_ = false;
   bool may_use_threads_ = false;  // else every block is hashed on the reader's thread
-  std::uint32_t inline_slice_ = BlockSize;
+  std::uint32_t inline_slice_ = kBlockSize;
   std::atomic<bool> interrupt_{false};
   std::int64_t size_ = -1;
   std::int64_t committed_ = 0;
@@ -126,7 +126,7 @@ class DigestorPipeline {
 
   // Shared with the pool. feed_ holds the committed block count shifted left by two,
   // with FeedFinished and FeedAborted in the low bits: one word to wait on.
-  static constexpr std::uint64_t FeedFinished = 1, FeedAborted = 2;
+  static constexpr std::uint64_t kFeedFinished = 1, kFeedAborted = 2;
   std::atomic<std::uint64_t> feed_{0};
   std::atomic<std::uint64_t> job_{0};  // bumped for every message handed to the pool
   std::atomic<int> running_{0};        // consumers still on the current message

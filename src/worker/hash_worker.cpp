@@ -12,92 +12,92 @@ void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigne
 
 // --- TFileQueue -------------------------------------------------------------------
 
-void TFileQueue::Push(std::string Path) {
+void TFileQueue::Push(std::string path) {
   {
-    std::lock_guard Guard(Lock);
-    Queue.Push(std::move(Path));
+    std::lock_guard guard(lock_);
+    queue_.Push(std::move(path));
     types_.push_back(0);
   }
   // One path serves one worker: waking every worker sharing the queue for each path would
   // make them fight over its lock.
-  Arrived.notify_one();
+  arrived_.notify_one();
 }
 
-void TFileQueue::Push(const std::vector<std::string>& Paths) { Push(Paths, THashTypes()); }
+void TFileQueue::Push(const std::vector<std::string>& paths) { Push(paths, THashTypes()); }
 
-void TFileQueue::Push(const std::vector<std::string>& Paths, THashTypes Types) {
-  if (Paths.empty()) return;
+void TFileQueue::Push(const std::vector<std::string>& paths, THashTypes types) {
+  if (paths.empty()) return;
   {
-    std::lock_guard Guard(Lock);
-    for (const std::string& Path : Paths) {
-      Queue.Push(Path);
-      types_.push_back(Types.Mask());
+    std::lock_guard guard(lock_);
+    for (const std::string& path : paths) {
+      queue_.Push(path);
+      types_.push_back(types.Mask());
     }
   }
   // One wake-up call for the batch instead of one for each path it holds.
-  if (Paths.size() == 1)
-    Arrived.notify_one();
+  if (paths.size() == 1)
+    arrived_.notify_one();
   else
-    Arrived.notify_all();
+    arrived_.notify_all();
 }
 
-bool TFileQueue::Pop(std::string& Path) {
-  std::uint64_t Ordinal = 0;
-  return Pop(Path, Ordinal);
+bool TFileQueue::Pop(std::string& path) {
+  std::uint64_t ordinal = 0;
+  return Pop(path, ordinal);
 }
 
-bool TFileQueue::Pop(std::string& Path, std::uint64_t& Ordinal) {
-  THashTypes Types;
-  return Pop(Path, Ordinal, Types);
+bool TFileQueue::Pop(std::string& path, std::uint64_t& ordinal) {
+  THashTypes types;
+  return Pop(path, ordinal, types);
 }
 
-bool TFileQueue::Pop(std::string& Path, std::uint64_t& Ordinal, THashTypes& Types) {
-  std::lock_guard Guard(Lock);
-  if (!Queue.Pop(Path)) return false;
-  Types = THashTypes::FromMask(types_.front());
+bool TFileQueue::Pop(std::string& path, std::uint64_t& ordinal, THashTypes& types) {
+  std::lock_guard guard(lock_);
+  if (!queue_.Pop(path)) return false;
+  types = THashTypes::FromMask(types_.front());
   types_.pop_front();
-  Ordinal = ++taken_;
+  ordinal = ++taken_;
   return true;
 }
 
 void TFileQueue::Clear() {
-  std::lock_guard Guard(Lock);
-  Queue.Clear();
+  std::lock_guard guard(lock_);
+  queue_.Clear();
   types_.clear();
 }
 
 int TFileQueue::Count() const {
-  std::lock_guard Guard(Lock);
-  return Queue.Count();
+  std::lock_guard guard(lock_);
+  return queue_.Count();
 }
 
-int TFileQueue::WaitingSince(std::uint64_t Announced) const {
-  std::lock_guard Guard(Lock);
-  const std::uint64_t Unannounced = taken_ > Announced ? taken_ - Announced : 0;
-  return Queue.Count() + static_cast<int>(Unannounced);
+int TFileQueue::WaitingSince(std::uint64_t announced) const {
+  std::lock_guard guard(lock_);
+  const std::uint64_t unannounced = taken_ > announced ? taken_ - announced : 0;
+  return queue_.Count() + static_cast<int>(unannounced);
 }
 
 std::uint64_t TFileQueue::Taken() const {
-  std::lock_guard Guard(Lock);
+  std::lock_guard guard(lock_);
   return taken_;
 }
 
-void TFileQueue::WaitForPath(std::chrono::milliseconds Timeout, const std::function<bool()>& Stop) {
-  std::unique_lock Guard(Lock);
-  Arrived.wait_for(Guard, Timeout, [&] { return Queue.Count() > 0 || (Stop && Stop()); });
+void TFileQueue::WaitForPath(std::chrono::milliseconds timeout, const std::function<bool()>& stop) {
+  std::unique_lock guard(lock_);
+  arrived_.wait_for(guard, timeout, [&] { return queue_.Count() > 0 || (stop && stop()); });
 }
 
 void TFileQueue::Wake() {
   // Taking the lock orders the wake after any check of the condition in progress.
-  { std::lock_guard Guard(Lock); }
-  Arrived.notify_all();
+  { std::lock_guard guard(lock_); }
+  arrived_.notify_all();
 }
 
 // --- TDigestorThread --------------------------------------------------------------
 
-TDigestorThread::TDigestorThread(unsigned DigestorThreads)
-    : Pipeline(DigestorThreads),
-      max_waiting_(NoticesPerCore * (DigestorThreads == 0 ? DefaultPipelineThreadCount() : DigestorThreads)) {}
+TDigestorThread::TDigestorThread(unsigned digestor_threads)
+    : pipeline_(digestor_threads),
+      max_waiting_(kNoticesPerCore * (digestor_threads == 0 ? DefaultPipelineThreadCount() : digestor_threads)) {}
 
 TDigestorThread::~TDigestorThread() {
   RequestTerminate();
@@ -109,9 +109,9 @@ void TDigestorThread::WaitForEnd() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TDigestorThread::SetReceiver(NoticeReceiver* Target) {
-  std::lock_guard Guard(NoticeLock);
-  target_ = Target;
+void TDigestorThread::SetReceiver(NoticeReceiver* target) {
+  std::lock_guard guard(notice_lock_);
+  target_ = target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
   wake_posted_ = wake_held_ = false;
   if (!target_)
@@ -121,13 +121,13 @@ void TDigestorThread::SetReceiver(NoticeReceiver* Target) {
   notices_taken_.notify_all();  // a worker held back for the previous target goes on
 }
 
-void TDigestorThread::TakeNotices(WorkerNotices& Into) {
-  std::lock_guard Guard(NoticeLock);
+void TDigestorThread::TakeNotices(WorkerNotices& into) {
+  std::lock_guard guard(notice_lock_);
   // Swapped whole when possible: the lock is held for no longer than a pointer exchange.
-  if (Into.empty())
-    std::swap(Into, waiting_);
+  if (into.empty())
+    std::swap(into, waiting_);
   else
-    for (WorkerNotice& Notice : waiting_) Into.push_back(std::move(Notice));
+    for (WorkerNotice& notice : waiting_) into.push_back(std::move(notice));
   waiting_.clear();
   wake_posted_ = false;
   wake_held_ = false;
@@ -139,19 +139,19 @@ void TDigestorThread::RequestTerminate() {
   {
     // Under the lock: a worker held back by its receiver has either not yet checked the
     // flag or is waiting for this wake.
-    std::lock_guard Guard(NoticeLock);
+    std::lock_guard guard(notice_lock_);
     notices_taken_.notify_all();
   }
   cancel_.Cancel();
-  Pipeline.Interrupt();
+  pipeline_.Interrupt();
   if (queue_) queue_->Wake();
 }
 
 void TDigestorThread::RequestSkip() {
-  std::lock_guard Guard(skip_lock_);
+  std::lock_guard guard(skip_lock_);
   skip_requested_.store(true);
   cancel_.Cancel();
-  Pipeline.Interrupt();
+  pipeline_.Interrupt();
 }
 
 bool TDigestorThread::Stopped() const {
@@ -182,44 +182,44 @@ void TDigestorThread::WakeTarget() {
   last_wake_ = std::chrono::steady_clock::now();
 }
 
-void TDigestorThread::SendHeldWake(bool Force) {
-  std::lock_guard Guard(NoticeLock);
+void TDigestorThread::SendHeldWake(bool force) {
+  std::lock_guard guard(notice_lock_);
   if (wake_held_ && target_ && !wake_posted_ &&
-      (Force || std::chrono::steady_clock::now() - last_wake_ >= WakeInterval))
+      (force || std::chrono::steady_clock::now() - last_wake_ >= kWakeInterval))
     WakeTarget();
 }
 
-void TDigestorThread::Post(WorkerNotice&& Notice, bool WakeNow) {
+void TDigestorThread::Post(WorkerNotice&& notice, bool wake_now) {
   // Held while posting, so that a target cleared by Detach is never woken again.
-  std::unique_lock Guard(NoticeLock);
+  std::unique_lock guard(notice_lock_);
   while (target_ && waiting_.size() >= max_waiting_ && !hashing_here_ && !Terminated()) {
     if (!wake_posted_) WakeTarget();
-    notices_taken_.wait(Guard);
+    notices_taken_.wait(guard);
   }
   if (!target_) return;
-  Notice.FileNumber = file_number_;
-  waiting_.push_back(std::move(Notice));
+  notice.FileNumber = file_number_;
+  waiting_.push_back(std::move(notice));
   // The receiver takes everything when woken: one wake per batch is enough, and a receiver
   // woken for every small file would spend its time waking up.
   if (wake_posted_) return;
-  if (WakeNow && std::chrono::steady_clock::now() - last_wake_ >= WakeInterval)
+  if (wake_now && std::chrono::steady_clock::now() - last_wake_ >= kWakeInterval)
     WakeTarget();
   else
     wake_held_ = true;  // sent before the worker waits, if nothing sends it earlier
 }
 
-void TDigestorThread::Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow) {
-  WorkerNotice Notice;
-  Notice.Kind = Kind;
-  Notice.Value = Value;
-  Post(std::move(Notice), WakeNow);
+void TDigestorThread::Notify(WorkerNotification kind, std::int64_t value, bool wake_now) {
+  WorkerNotice notice;
+  notice.Kind = kind;
+  notice.Value = value;
+  Post(std::move(notice), wake_now);
 }
 
-void TDigestorThread::NotifyText(WorkerNotification Kind, std::string Text, bool WakeNow) {
-  WorkerNotice Notice;
-  Notice.Kind = Kind;
-  Notice.Text = std::move(Text);
-  Post(std::move(Notice), WakeNow);
+void TDigestorThread::NotifyText(WorkerNotification kind, std::string text, bool wake_now) {
+  WorkerNotice notice;
+  notice.Kind = kind;
+  notice.Text = std::move(text);
+  Post(std::move(notice), wake_now);
 }
 
 void TDigestorThread::Run() {
@@ -230,7 +230,7 @@ void TDigestorThread::Run() {
       EndLibCryptoThread();
       Ended.store(true);
     }
-  } AtEnd{run_ended_};
+  } at_end{run_ended_};
   Notify(wnThreadStarted, 0);
   if (!queue_) {
     NotifyText(wnError, Translated(sthreadqueuesnotassigned));
@@ -252,152 +252,152 @@ void TDigestorThread::HashQueuedHere() {
 }
 
 void TDigestorThread::HashQueued() {
-  std::string Path;
-  std::uint64_t Ordinal = 0;
-  THashTypes Types;
-  while (!Terminated() && queue_->Pop(Path, Ordinal, Types)) {
+  std::string path;
+  std::uint64_t ordinal = 0;
+  THashTypes types;
+  while (!Terminated() && queue_->Pop(path, ordinal, types)) {
     try {
-      SetActive(true, Path);
-      file_number_ = Ordinal;
-      HashFile(Path, Types);
+      SetActive(true, path);
+      file_number_ = ordinal;
+      HashFile(path, types);
     } catch (const std::bad_alloc&) {
       // Even the report found no memory: nothing escapes the thread, which would end
       // the process. A handler ends it in order; without one the next file is tried.
-      if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
+      if (const TOutOfMemoryHandler handler = OutOfMemoryHandler()) handler();
     }
   }
   if (!Terminated()) SetActive(false, std::string());
 }
 
-void TDigestorThread::SetActive(bool Value, const std::string& FileName) {
-  if (active_.load() != Value) {
-    active_.store(Value);
-    Notify(Value ? wnBusy : wnIdle, 0);
+void TDigestorThread::SetActive(bool value, const std::string& file_name) {
+  if (active_.load() != value) {
+    active_.store(value);
+    Notify(value ? wnBusy : wnIdle, 0);
   }
-  bool Skipped = false;
+  bool skipped = false;
   {
     // The skip flag and the token go together: a skip of the file before never cancels
     // the next one's read, and a skip of this one always wakes its read.
-    std::lock_guard Guard(skip_lock_);
-    Skipped = skip_requested_.exchange(false);
+    std::lock_guard guard(skip_lock_);
+    skipped = skip_requested_.exchange(false);
     cancel_.Reset();
-    Pipeline.ResetInterrupt();
+    pipeline_.ResetInterrupt();
     if (Terminated()) {
       cancel_.Cancel();
-      Pipeline.Interrupt();
+      pipeline_.Interrupt();
     }
   }
-  if (Skipped && !CurrentFile.empty()) NotifyText(wnFileCancelled, CurrentFile);
-  CurrentFile = Value ? FileName : std::string();
+  if (skipped && !current_file_.empty()) NotifyText(wnFileCancelled, current_file_);
+  current_file_ = value ? file_name : std::string();
 }
 
-void TDigestorThread::HashFile(const std::string& Path, THashTypes Types) {
+void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
   SendHeldWake(false);
   // Opening and the properties take no longer than a block read: what comes next wakes.
-  NotifyText(wnFileStarted, Path, false);
+  NotifyText(wnFileStarted, path, false);
   // The worker's own record: what the receiver gets are copies.
-  THashFile Record(Path);
+  THashFile record(path);
   try {
-    const bool StandardInput = !standard_input_name_.empty() && Path == standard_input_name_;
-    for (int Attempt = 0;; ++Attempt) {
+    const bool standard_input = !standard_input_name_.empty() && path == standard_input_name_;
+    for (int attempt = 0;; ++attempt) {
       // Opened before its properties are read: a path that cannot be opened says why (a
       // link loop, a name too long, no permission), where its properties could only fail.
-      FileStream Stream(Path, StandardInput ? FileStream::fmStandardInput : FileStream::fmOpenAny);
-      Stream.SetCancel(&cancel_);
-      if (!StandardInput) Record.ReadProperties();
-      WorkerNotice Properties;
-      Properties.Kind = wnFileProperties;
-      Properties.Properties = Record.Properties;
-      Post(std::move(Properties), false);
+      FileStream stream(path, standard_input ? FileStream::fmStandardInput : FileStream::fmOpenAny);
+      stream.SetCancel(&cancel_);
+      if (!standard_input) record.ReadProperties();
+      WorkerNotice properties;
+      properties.Kind = wnFileProperties;
+      properties.Properties = record.Properties;
+      Post(std::move(properties), false);
       // A regular file is compared with itself before and after: a digest of bytes that
       // changed under the read would describe no state the file ever had. One that ends
       // early (it shrank) is such a file too.
-      bool Finished = false, Changed = false;
+      bool finished = false, changed = false;
       try {
-        Finished = HashStream(Stream, !Stream.SizeIsLength(), Types);
+        finished = HashStream(stream, !stream.SizeIsLength(), types);
       } catch (const EReadError&) {
-        if (!Stream.WatchesChanges() || !Stream.ChangedSinceOpened()) throw;
-        Changed = true;
+        if (!stream.WatchesChanges() || !stream.ChangedSinceOpened()) throw;
+        changed = true;
       }
-      if (!Changed && !Finished) return;  // skipped or ended: the skip reports it
-      Changed = Changed || Stream.ChangedSinceOpened();
-      if (!Changed) {
-        WorkerNotice Hashed;
-        Hashed.Kind = wnFileHashed;
-        Pipeline.GetDigests(Hashed.HashList);
-        if (Attempt > 0)
-          NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(Path)}), false);
-        Post(std::move(Hashed));
+      if (!changed && !finished) return;  // skipped or ended: the skip reports it
+      changed = changed || stream.ChangedSinceOpened();
+      if (!changed) {
+        WorkerNotice hashed;
+        hashed.Kind = wnFileHashed;
+        pipeline_.GetDigests(hashed.HashList);
+        if (attempt > 0)
+          NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(path)}), false);
+        Post(std::move(hashed));
         return;
       }
       // Read once more when that is cheap: a file that was being saved has often settled.
-      if (Attempt > 0 || Stream.OpenedSize() > RereadLimit || Stopped())
-        throw EReadError(FillPlaceholders(Translated(sfilechanged), {NameForDisplay(Path)}));
+      if (attempt > 0 || stream.OpenedSize() > kRereadLimit || Stopped())
+        throw EReadError(FillPlaceholders(Translated(sfilechanged), {NameForDisplay(path)}));
     }
-  } catch (const std::bad_alloc& E) {
-    if (const TOutOfMemoryHandler Handler = OutOfMemoryHandler()) Handler();
-    ReportError(ExceptionReportText(E));
-  } catch (const std::exception& E) {
-    ReportError(ExceptionReportText(E));
+  } catch (const std::bad_alloc& e) {
+    if (const TOutOfMemoryHandler handler = OutOfMemoryHandler()) handler();
+    ReportError(ExceptionReportText(e));
+  } catch (const std::exception& e) {
+    ReportError(ExceptionReportText(e));
   } catch (...) {
     ReportError("[Exception] ?");
   }
 }
 
-bool TDigestorThread::HashStream(FileStream& Stream, bool ToTheEnd, THashTypes Types) {
-  const std::int64_t Total = ToTheEnd ? -1 : std::max<std::int64_t>(0, Stream.OpenedSize() - Stream.Position());
+bool TDigestorThread::HashStream(FileStream& stream, bool to_the_end, THashTypes types) {
+  const std::int64_t total = to_the_end ? -1 : std::max<std::int64_t>(0, stream.OpenedSize() - stream.Position());
   // A file of one block is read at once: its progress rides with the wake of its result.
-  const bool OneRead = !ToTheEnd && Total <= DigestorPipeline::BlockSize;
-  Notify(wnProgress, 0, !OneRead);
+  const bool one_read = !to_the_end && total <= DigestorPipeline::kBlockSize;
+  Notify(wnProgress, 0, !one_read);
   // The types are read once: a change applies from the next file on.
   // A path queued with types of its own has them; else the chooser's or the worker's.
-  Pipeline.Init(!Types.IsEmpty() ? Types : types_of_file_ ? types_of_file_(file_number_) : HashTypes(), Total);
-  std::int64_t Read = 0;
+  pipeline_.Init(!types.IsEmpty() ? types : types_of_file_ ? types_of_file_(file_number_) : HashTypes(), total);
+  std::int64_t read = 0;
   try {
-    if (ToTheEnd) {
+    if (to_the_end) {
       // A pipe or a pseudo-file (proc, sysfs) whose reported size is not its length: read
       // until the stream says it has ended, as md5sum does. The progress stays at 0 until then.
       while (!Stopped()) {
         SendHeldWake(true);  // a pipe may keep the worker waiting
-        const std::int64_t N = Stream.Read(Pipeline.NextBuffer().data(), DigestorPipeline::BlockSize);
-        if (N <= 0) break;  // the end, or a cancelled wait (Stopped says which)
-        Pipeline.Commit(static_cast<std::uint32_t>(N));
-        total_bytes_.fetch_add(N, std::memory_order_relaxed);
-        Read += N;
-        if (block_read_hook_) block_read_hook_(Stream.FileName(), Read);
+        const std::int64_t n = stream.Read(pipeline_.NextBuffer().data(), DigestorPipeline::kBlockSize);
+        if (n <= 0) break;  // the end, or a cancelled wait (Stopped says which)
+        pipeline_.Commit(static_cast<std::uint32_t>(n));
+        total_bytes_.fetch_add(n, std::memory_order_relaxed);
+        read += n;
+        if (block_read_hook_) block_read_hook_(stream.FileName(), read);
       }
     } else {
       // The progress counts the bytes read, which run up to a ring ahead of the hashing;
       // Finish closes the gap before the final 100.
-      std::int64_t Remaining = Total;
-      while (!Stopped() && Remaining > 0) {
+      std::int64_t remaining = total;
+      while (!Stopped() && remaining > 0) {
         SendHeldWake(false);
-        const std::int64_t N = std::min<std::int64_t>(DigestorPipeline::BlockSize, Remaining);
-        Stream.ReadBuffer(Pipeline.NextBuffer().data(), N);
-        Pipeline.Commit(static_cast<std::uint32_t>(N));
-        Remaining -= N;
-        total_bytes_.fetch_add(N, std::memory_order_relaxed);
-        Read += N;
+        const std::int64_t n = std::min<std::int64_t>(DigestorPipeline::kBlockSize, remaining);
+        stream.ReadBuffer(pipeline_.NextBuffer().data(), n);
+        pipeline_.Commit(static_cast<std::uint32_t>(n));
+        remaining -= n;
+        total_bytes_.fetch_add(n, std::memory_order_relaxed);
+        read += n;
         Notify(wnProgress,
-               static_cast<std::int64_t>(static_cast<double>(Total - Remaining) / static_cast<double>(Total) * 100.0),
-               !OneRead);
-        if (block_read_hook_) block_read_hook_(Stream.FileName(), Read);
+               static_cast<std::int64_t>(static_cast<double>(total - remaining) / static_cast<double>(total) * 100.0),
+               !one_read);
+        if (block_read_hook_) block_read_hook_(stream.FileName(), read);
       }
     }
   } catch (...) {
-    Pipeline.Abort();  // the digestor threads leave the ring before the error is reported
+    pipeline_.Abort();  // the digestor threads leave the ring before the error is reported
     throw;
   }
   if (Stopped()) {
-    Pipeline.Abort();
+    pipeline_.Abort();
     return false;
   }
-  Pipeline.Finish();
+  pipeline_.Finish();
   // A skip or the end of the run during Finish interrupted the digestors: their digests
   // are of part of the file.
   if (Stopped()) return false;
-  Notify(wnProgress, 100, !OneRead);
+  Notify(wnProgress, 100, !one_read);
   return true;
 }
 
-void TDigestorThread::ReportError(std::string Text) { NotifyText(wnError, std::move(Text)); }
+void TDigestorThread::ReportError(std::string text) { NotifyText(wnError, std::move(text)); }

@@ -76,34 +76,34 @@ class NoticeReceiver {
 class TFileQueue {
  public:
   // Wakes a worker waiting for paths.
-  void Push(std::string Path);
+  void Push(std::string path);
   // Queues Paths in their order under one lock and wakes the waiting workers once.
-  void Push(const std::vector<std::string>& Paths);
+  void Push(const std::vector<std::string>& paths);
   // Each path is hashed with its own Types instead of the worker's (a listed file of a
   // checksum file gets the types its lines need); an empty set means the worker's.
-  void Push(const std::vector<std::string>& Paths, THashTypes Types);
-  bool Pop(std::string& Path);
+  void Push(const std::vector<std::string>& paths, THashTypes types);
+  bool Pop(std::string& path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
-  bool Pop(std::string& Path, std::uint64_t& Ordinal);
+  bool Pop(std::string& path, std::uint64_t& ordinal);
   // Types: the path's own types, empty for the worker's.
-  bool Pop(std::string& Path, std::uint64_t& Ordinal, THashTypes& Types);
+  bool Pop(std::string& path, std::uint64_t& ordinal, THashTypes& types);
   void Clear();
   int Count() const;
   // The paths queued plus those taken after the first Announced ones, read at one moment:
   // what still waits for someone who has seen the first Announced files start.
-  int WaitingSince(std::uint64_t Announced) const;
+  int WaitingSince(std::uint64_t announced) const;
   std::uint64_t Taken() const;
 
   // Returns once a path is queued, Stop() holds, or Timeout has passed. Stop is checked
   // under the queue's lock, so a Wake after its condition became true is never missed.
-  void WaitForPath(std::chrono::milliseconds Timeout, const std::function<bool()>& Stop);
+  void WaitForPath(std::chrono::milliseconds timeout, const std::function<bool()>& stop);
   // Makes every waiting WaitForPath check its condition again.
   void Wake();
 
  private:
-  mutable std::mutex Lock;
-  std::condition_variable Arrived;
-  StringQueue Queue;
+  mutable std::mutex lock_;
+  std::condition_variable arrived_;
+  StringQueue queue_;
   std::deque<std::uint32_t> types_;  // of each queued path, in the same order (0: the worker's)
   std::uint64_t taken_ = 0;
 };
@@ -112,27 +112,27 @@ class TDigestorThread final {
  public:
   // DigestorThreads: the threads the digestors of one file may use (0: one per core, 1:
   // all of them on this worker's thread).
-  explicit TDigestorThread(unsigned DigestorThreads = 0);
+  explicit TDigestorThread(unsigned digestor_threads = 0);
   ~TDigestorThread();  // asks the run to end and waits for it
   TDigestorThread(const TDigestorThread&) = delete;
   TDigestorThread& operator=(const TDigestorThread&) = delete;
 
   // Set before start.
-  void SetQueue(TFileQueue* Queue) { queue_ = Queue; }
+  void SetQueue(TFileQueue* queue) { queue_ = queue; }
   // Is told whenever notifications start waiting.
-  void SetReceiver(NoticeReceiver* Target);
+  void SetReceiver(NoticeReceiver* target);
   // Clears the notification target: nothing is posted from now on.
   void Detach() { SetReceiver(nullptr); }
   // Appends every waiting notification to Into, oldest first. Any thread may call it;
   // the target calls it when woken.
-  void TakeNotices(WorkerNotices& Into);
+  void TakeNotices(WorkerNotices& into);
 
   // The types computed from the next file on.
-  void SetHashTypes(THashTypes Types) { hash_types_.store(Types.Mask(), std::memory_order_relaxed); }
+  void SetHashTypes(THashTypes types) { hash_types_.store(types.Mask(), std::memory_order_relaxed); }
   // Chooses the types of each file instead, by its place in the queue order (FileNumber),
   // called on the worker's thread as the file is taken up. Set before start.
-  void SetTypesOfFile(std::function<THashTypes(std::uint64_t FileNumber)> Choose) {
-    types_of_file_ = std::move(Choose);
+  void SetTypesOfFile(std::function<THashTypes(std::uint64_t file_number)> choose) {
+    types_of_file_ = std::move(choose);
   }
   THashTypes HashTypes() const { return THashTypes::FromMask(hash_types_.load(std::memory_order_relaxed)); }
   // Ends the file being read at the next block; a wait for a pipe or a device ends at once.
@@ -148,14 +148,14 @@ class TDigestorThread final {
 
   // A queued path with this name is read from standard input ("-" for digestor-cli; the
   // window has none, so "-" is a file of that name there). Set before start.
-  void SetStandardInputName(std::string Name) { standard_input_name_ = std::move(Name); }
+  void SetStandardInputName(std::string name) { standard_input_name_ = std::move(name); }
   // A regular file that changed while it was read is read once more when it holds at most
   // this many bytes; a bigger one (or one that changes again) is an error.
-  static constexpr std::int64_t RereadLimit = std::int64_t(64) << 20;
+  static constexpr std::int64_t kRereadLimit = std::int64_t(64) << 20;
   // Tests: called on the worker's thread after each block of a file is read, with the
   // bytes read of it so far. Set before start.
-  void SetBlockReadHook(std::function<void(const std::string& Path, std::int64_t Read)> Hook) {
-    block_read_hook_ = std::move(Hook);
+  void SetBlockReadHook(std::function<void(const std::string& path, std::int64_t read)> hook) {
+    block_read_hook_ = std::move(hook);
   }
   // Starts the run on a thread of its own; false when the system could not make the
   // thread. The thread runs no event loop and holds no descriptor of its own.
@@ -170,29 +170,29 @@ class TDigestorThread final {
   // Takes and hashes the queued paths until the queue is empty or the run is to end.
   void HashQueued();
   bool Terminated() const { return terminate_.load(); }
-  void SetActive(bool Value, const std::string& FileName);
+  void SetActive(bool value, const std::string& file_name);
   // Types: the path's own (see TFileQueue::Push), empty for the worker's.
-  void HashFile(const std::string& Path, THashTypes Types);
+  void HashFile(const std::string& path, THashTypes types);
   // ToTheEnd: read until the stream ends instead of as far as its reported size. False
   // when the file was left unfinished (skipped, cancelled, the run ending).
-  bool HashStream(FileStream& Stream, bool ToTheEnd, THashTypes Types);
+  bool HashStream(FileStream& stream, bool to_the_end, THashTypes types);
   // The file in hand is to be left: skipped, the run ending, or a read cancelled.
   bool Stopped() const;
-  void ReportError(std::string Text);
+  void ReportError(std::string text);
   // WakeNow false: the receiver is woken by the next notification that wakes it, or
   // before the worker waits.
-  void Notify(WorkerNotification Kind, std::int64_t Value, bool WakeNow = true);
-  void NotifyText(WorkerNotification Kind, std::string Text, bool WakeNow = true);
+  void Notify(WorkerNotification kind, std::int64_t value, bool wake_now = true);
+  void NotifyText(WorkerNotification kind, std::string text, bool wake_now = true);
   // Queues Notice for the target; without a target it is dropped.
-  void Post(WorkerNotice&& Notice, bool WakeNow = true);
+  void Post(WorkerNotice&& notice, bool wake_now = true);
   void WakeTarget();  // with NoticeLock held
   // Sends the wake held back by the interval: once it has passed, or at once with Force
   // (before the worker waits for paths or for a pipe).
-  void SendHeldWake(bool Force);
+  void SendHeldWake(bool force);
   // Up to 200 ms, less when a path is queued or the run is asked to end.
   void Pause();
 
-  DigestorPipeline Pipeline;
+  DigestorPipeline pipeline_;
   std::atomic<std::uint32_t> hash_types_{0};
   std::function<THashTypes(std::uint64_t)> types_of_file_;
   TFileQueue* queue_ = nullptr;
@@ -204,7 +204,7 @@ class TDigestorThread final {
   std::mutex skip_lock_;
   std::function<void(const std::string&, std::int64_t)> block_read_hook_;
   std::atomic<bool> active_{false};
-  std::string CurrentFile;
+  std::string current_file_;
   std::string standard_input_name_;
   std::uint64_t file_number_ = 0;
 
@@ -212,17 +212,17 @@ class TDigestorThread final {
   std::atomic<bool> terminate_{false};
   std::atomic<bool> run_ended_{false};
 
-  std::mutex NoticeLock;  // guards the target, the waiting notifications and the wake
+  std::mutex notice_lock_;  // guards the target, the waiting notifications and the wake
   NoticeReceiver* target_ = nullptr;
   bool wake_posted_ = false;  // a wake event is on its way and the notices are not yet taken
   bool wake_held_ = false;    // notices wait without a wake: for the interval, or quiet ones
   std::chrono::steady_clock::time_point last_wake_;
-  static constexpr std::chrono::microseconds WakeInterval{2000};
+  static constexpr std::chrono::microseconds kWakeInterval{2000};
   // A receiver that falls behind holds the worker back at this many waiting notices: the
   // storage that goes back and forth stays the size of a batch instead of growing with the
   // lead of a fast worker. A worker given more of the cores may run further ahead: the
   // workers of one run hold about NoticesPerCore for each core between them.
-  static constexpr std::size_t NoticesPerCore = 128;
+  static constexpr std::size_t kNoticesPerCore = 128;
   const std::size_t max_waiting_;
   std::condition_variable notices_taken_;
   bool hashing_here_ = false;  // in HashQueuedHere: the receiver is this thread, never waited for

@@ -6,13 +6,13 @@
 
 #include <stdexcept>
 
-std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType Type) { return CreateReportedDigestor(Type); }
+std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType type) { return CreateReportedDigestor(type); }
 
-void DigestorPipeline::GetDigests(THashList& Target) const {
+void DigestorPipeline::GetDigests(THashList& target) const {
   if (state_ != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
-  ForEachHashType([&](THashType T) {
-    if (!work_.Contains(T)) return;
-    StoreDigest(*digestors_[T], Target);
+  ForEachHashType([&](THashType t) {
+    if (!work_.Contains(t)) return;
+    StoreDigest(*digestors_[t], target);
   });
-  if (ed2k_from_md4_) Target.SetDigest(htED2K, DigestText(*digestors_[htMD4]));
+  if (ed2k_from_md4_) target.SetDigest(htED2K, DigestText(*digestors_[htMD4]));
 }

@@ -30,7 +30,7 @@ const struct {
 }  // namespace
 
 TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
-  for (int Bad : {0, static_cast<int>(LastHashType) + 1, -1}) {
+  for (int Bad : {0, static_cast<int>(kLastHashType) + 1, -1}) {
     const auto Type = static_cast<THashType>(Bad);
     try {
       Digestor::Create(Type);

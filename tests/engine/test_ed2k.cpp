@@ -42,10 +42,10 @@ TBytes OpenSSLMD4(const std::uint8_t* Data, std::size_t Count) {
 }
 
 std::string ExpectedED2K(const TBytes& M, std::size_t Length) {
-  if (Length <= ED2KChunkSize) return Hex(OpenSSLMD4(M.data(), Length).data(), 16);
+  if (Length <= kED2KChunkSize) return Hex(OpenSSLMD4(M.data(), Length).data(), 16);
   TBytes List;
-  for (std::size_t Pos = 0; Pos < Length; Pos += ED2KChunkSize) {
-    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(ED2KChunkSize, Length - Pos));
+  for (std::size_t Pos = 0; Pos < Length; Pos += kED2KChunkSize) {
+    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(kED2KChunkSize, Length - Pos));
     List.insert(List.end(), D.begin(), D.end());
   }
   return Hex(OpenSSLMD4(List.data(), List.size()).data(), 16);
@@ -53,10 +53,10 @@ std::string ExpectedED2K(const TBytes& M, std::size_t Length) {
 
 // The variant with an empty chunk after whole chunks; empty for any other length.
 std::string ExpectedAlternateED2K(const TBytes& M, std::size_t Length) {
-  if (Length == 0 || Length % ED2KChunkSize != 0) return {};
+  if (Length == 0 || Length % kED2KChunkSize != 0) return {};
   TBytes List;
-  for (std::size_t Pos = 0; Pos <= Length; Pos += ED2KChunkSize) {
-    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(ED2KChunkSize, Length - Pos));
+  for (std::size_t Pos = 0; Pos <= Length; Pos += kED2KChunkSize) {
+    const TBytes D = OpenSSLMD4(M.data() + Pos, std::min<std::size_t>(kED2KChunkSize, Length - Pos));
     List.insert(List.end(), D.begin(), D.end());
   }
   return Hex(OpenSSLMD4(List.data(), List.size()).data(), 16);
@@ -65,7 +65,7 @@ std::string ExpectedAlternateED2K(const TBytes& M, std::size_t Length) {
 // One message, long enough for every case, shared by all tests.
 const TBytes& Message() {
   static const TBytes M = [] {
-    TBytes B(2 * ED2KChunkSize + 1000);
+    TBytes B(2 * kED2KChunkSize + 1000);
     std::mt19937 Rng(20240917);
     for (auto& Byte : B) Byte = static_cast<std::uint8_t>(Rng() >> 24);
     return B;
@@ -91,8 +91,8 @@ void Feed(Ed2kDigestor& D, const TBytes& M, std::size_t Length, TFeed How) {
     }
     case TFeed::BytesAtBoundary: {
       // Single bytes across the first chunk end, big pieces elsewhere.
-      const std::size_t From = std::min<std::size_t>(Length, ED2KChunkSize - 70);
-      const std::size_t To = std::min<std::size_t>(Length, ED2KChunkSize + 70);
+      const std::size_t From = std::min<std::size_t>(Length, kED2KChunkSize - 70);
+      const std::size_t To = std::min<std::size_t>(Length, kED2KChunkSize + 70);
       D.Update(P, static_cast<std::uint32_t>(From));
       for (std::size_t Pos = From; Pos < To; ++Pos) D.Update(P + Pos, 1);
       D.Update(P + To, static_cast<std::uint32_t>(Length - To));
@@ -107,11 +107,11 @@ struct TCase {
 };
 
 const TCase Cases[] = {
-    {ED2KChunkSize - 1, "OneByteShortOfAChunk"},
-    {ED2KChunkSize, "ExactlyOneChunk"},         // one chunk digest, no empty second chunk
-    {ED2KChunkSize + 1, "OneChunkAndOneByte"},  // MD4 of two digests, the second of one byte
-    {2 * ED2KChunkSize - 1, "OneByteShortOfTwoChunks"},
-    {2 * ED2KChunkSize, "ExactlyTwoChunks"},
+    {kED2KChunkSize - 1, "OneByteShortOfAChunk"},
+    {kED2KChunkSize, "ExactlyOneChunk"},         // one chunk digest, no empty second chunk
+    {kED2KChunkSize + 1, "OneChunkAndOneByte"},  // MD4 of two digests, the second of one byte
+    {2 * kED2KChunkSize - 1, "OneByteShortOfTwoChunks"},
+    {2 * kED2KChunkSize, "ExactlyTwoChunks"},
 };
 
 class ED2KChunks : public ::testing::TestWithParam<TCase> {};
@@ -121,7 +121,7 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
   const std::size_t Length = GetParam().Length;
   const QString Expected = QString::fromStdString(ExpectedED2K(M, Length));
   const QString Alternate = QString::fromStdString(ExpectedAlternateED2K(M, Length));
-  EXPECT_EQ(Alternate.isEmpty(), Length % ED2KChunkSize != 0);
+  EXPECT_EQ(Alternate.isEmpty(), Length % kED2KChunkSize != 0);
   Ed2kDigestor D;
   for (TFeed How : {TFeed::OneCall, TFeed::WorkerBuffers, TFeed::OddPieces, TFeed::BytesAtBoundary}) {
     SCOPED_TRACE(static_cast<int>(How));
@@ -137,14 +137,14 @@ TEST_P(ED2KChunks, MatchesMD4OfChunkDigestsWhateverTheBuffers) {
 // variant is what rhash --ed2k prints for these files. A digest list of the engine carries
 // both.
 TEST(ED2K, WholeChunksHaveBothKnownVariants) {
-  const TBytes Zeros(2 * ED2KChunkSize, 0);
+  const TBytes Zeros(2 * kED2KChunkSize, 0);
   const struct {
     std::size_t Length;
     const char* Ours;
     const char* RHash;
   } Variants[] = {
-      {ED2KChunkSize, "d7def262a127cd79096a108e7a9fc138", "fc21d9af828f92a8df64beac3357425d"},
-      {2 * ED2KChunkSize, "194ee9e4fa79b2ee9f8829284c466051", "114b21c63a74b6ca922291a11177dd5c"},
+      {kED2KChunkSize, "d7def262a127cd79096a108e7a9fc138", "fc21d9af828f92a8df64beac3357425d"},
+      {2 * kED2KChunkSize, "194ee9e4fa79b2ee9f8829284c466051", "114b21c63a74b6ca922291a11177dd5c"},
   };
   DigestorList List;
   for (const auto& C : Variants) {
@@ -158,7 +158,7 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
     EXPECT_EQ(Digests.AlternateDigest(htED2K), C.RHash);
     EXPECT_EQ(Digests.AlternateDigest(htMD4), "");
   }
-  EXPECT_EQ(Hex(OpenSSLMD4(Zeros.data(), ED2KChunkSize).data(), 16), Variants[0].Ours);
+  EXPECT_EQ(Hex(OpenSSLMD4(Zeros.data(), kED2KChunkSize).data(), 16), Variants[0].Ours);
   // After a message of another length the list has no other variant.
   List.Init({htED2K});
   List.Update(Zeros.data(), 100);
@@ -177,13 +177,13 @@ TEST(ED2K, SingleChunkIsPlainMD4AndMultiChunkIsNot) {
   const TBytes& M = Message();
   Ed2kDigestor D;
   D.Init();
-  D.Update(M.data(), ED2KChunkSize);
+  D.Update(M.data(), kED2KChunkSize);
   D.Final();
-  EXPECT_EQ(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize).data(), 16));
+  EXPECT_EQ(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), kED2KChunkSize).data(), 16));
   D.Init();
-  D.Update(M.data(), ED2KChunkSize + 1);
+  D.Update(M.data(), kED2KChunkSize + 1);
   D.Final();
-  EXPECT_NE(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), ED2KChunkSize + 1).data(), 16));
+  EXPECT_NE(HexText(D).toStdString(), Hex(OpenSSLMD4(M.data(), kED2KChunkSize + 1).data(), 16));
 }
 
 TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
@@ -193,14 +193,14 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
   Ed2kDigestor D;
   // Abandoned with a finished chunk in the list and a partial one in the context.
   D.Init();
-  D.Update(M.data(), ED2KChunkSize + 12345);
+  D.Update(M.data(), kED2KChunkSize + 12345);
   D.Init();
   D.Update(Abc.data(), 3);
   D.Final();
   EXPECT_EQ(HexText(D), Expected);
   // After a finished two-chunk message.
   D.Init();
-  D.Update(M.data(), 2 * ED2KChunkSize);
+  D.Update(M.data(), 2 * kED2KChunkSize);
   D.Final();
   D.Init();
   D.Update(Abc.data(), 3);
@@ -211,7 +211,7 @@ TEST(ED2K, InitForgetsAnAbandonedOrFinishedMessage) {
 TEST(ED2K, EmptyMessageIsMD4OfNothing) {
   Ed2kDigestor D;
   D.Init();
-  D.Update(Message().data(), 2 * ED2KChunkSize);
+  D.Update(Message().data(), 2 * kED2KChunkSize);
   D.Final();
   D.Init();
   D.Update(Message().data(), 0);

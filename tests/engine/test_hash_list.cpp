@@ -42,7 +42,7 @@ TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
   // type reads back its own text, and a copy keeps what it had when the original changes.
   std::vector<THashType> Order;
   for (int Start = 2; Start >= 0; --Start)
-    for (int T = LastHashType - Start; T >= FirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
+    for (int T = kLastHashType - Start; T >= kFirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
   THashList L;
   for (THashType T : Order) L.SetDigest(T, HashTypeToString(T) + "-text");
   const THashList Copy = L;

@@ -42,7 +42,7 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
     const AlgorithmInfo& Row = HashTypeInfo(T);
     SCOPED_TRACE(std::string(Row.name));
     EXPECT_EQ(Row.type, T);
-    EXPECT_EQ(HashTypeDigestSizes[T], Row.digest_size);
+    EXPECT_EQ(kHashTypeDigestSizes[T], Row.digest_size);
     EXPECT_TRUE(QString::fromLatin1(Row.row_name).contains(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9_]*$"))));
     const auto D = Digestor::Create(T);
     bool SawLetter = false;
@@ -60,10 +60,10 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
     }
     EXPECT_TRUE(SawLetter);
   });
-  EXPECT_EQ(HashTypeInfo(static_cast<THashType>(HashTypeCount)).type, htNone);
-  EXPECT_EQ(HashTypeToString(static_cast<THashType>(HashTypeCount)), "");
+  EXPECT_EQ(HashTypeInfo(static_cast<THashType>(kHashTypeCount)).type, htNone);
+  EXPECT_EQ(HashTypeToString(static_cast<THashType>(kHashTypeCount)), "");
   EXPECT_STREQ(HashTypeRowName(htNone), "");
-  EXPECT_STREQ(HashTypeNames[htNone], "");
+  EXPECT_STREQ(kHashTypeNames[htNone], "");
 }
 
 TEST(DigestText, SameDigestIgnoresOnlyAsciiLetterCase) {

@@ -179,7 +179,7 @@ TEST(KernelTables, EntriesAreNamedAfterCpuFeatures) {
   for (const KernelSwitch* Table : KernelTables())
     for (unsigned I = 0; I + 1 < Table->Count(); ++I) {
       bool Known = false;
-      for (const CpuFeatureName& F : CpuFeatureNames) Known = Known || std::strcmp(F.Name, Table->Name(I)) == 0;
+      for (const CpuFeatureName& F : kCpuFeatureNames) Known = Known || std::strcmp(F.Name, Table->Name(I)) == 0;
       EXPECT_TRUE(Known) << Table->Algorithm() << ": " << Table->Name(I);
     }
 }
@@ -216,7 +216,7 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
 
 TCpuFeatures Everything() {
   TCpuFeatures F;
-  for (const CpuFeatureName& Name : CpuFeatureNames) F.*Name.Flag = true;
+  for (const CpuFeatureName& Name : kCpuFeatureNames) F.*Name.Flag = true;
   return F;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 template <typename TWord, typename TFunction, unsigned N>
-void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t BlockSize) {
+void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t kBlockSize) {
   const TKernel<TFunction>& Portable = Kernels.Entry(N - 1);
   ASSERT_STREQ(Portable.Name, "portable");
   int Tried = 0;
@@ -22,7 +22,7 @@ void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t B
     ++Tried;
     SCOPED_TRACE(Kernel.Name);
     std::mt19937_64 Rng(20240601 + K);
-    std::vector<std::uint8_t> Buffer(40 * BlockSize + 16);
+    std::vector<std::uint8_t> Buffer(40 * kBlockSize + 16);
     for (int Round = 0; Round < 300; ++Round) {
       for (auto& B : Buffer) B = static_cast<std::uint8_t>(Rng());
       TWord Expected[8], Actual[8];

@@ -113,10 +113,10 @@ TEST(CRC32, StartValueAndEmptyUpdate) {
 }
 
 TEST(CRC32, TableIsTheReflectedPolynomial) {
-  EXPECT_EQ(CRC32Table[0], 0u);
-  EXPECT_EQ(CRC32Table[1], 0x77073096u);
-  EXPECT_EQ(CRC32Table[128], 0xEDB88320u);
-  EXPECT_EQ(CRC32Table[255], 0x2D02EF8Du);
+  EXPECT_EQ(kCrc32Table[0], 0u);
+  EXPECT_EQ(kCrc32Table[1], 0x77073096u);
+  EXPECT_EQ(kCrc32Table[128], 0xEDB88320u);
+  EXPECT_EQ(kCrc32Table[255], 0x2D02EF8Du);
 }
 
 // MD2 messages of whole blocks, fed one block per Update, end with a full block of

@@ -57,10 +57,10 @@ QString HashOnce(Digestor& d, std::string_view text) {
 
 TEST(MdDigestor, SampleMessagesTwiceInARowWithTheDigestSizeOfTheTable) {
   for (const auto& c : kSamples) {
-    SCOPED_TRACE(std::string(HashTypeNames[c.type]) + " of " + c.message);
+    SCOPED_TRACE(std::string(kHashTypeNames[c.type]) + " of " + c.message);
     const auto d = Digestor::Create(c.type);
     EXPECT_EQ(HashOnce(*d, c.message), QString::fromLatin1(c.digest));
-    EXPECT_EQ(d->Digest().size(), static_cast<std::size_t>(HashTypeDigestSizes[c.type]));
+    EXPECT_EQ(d->Digest().size(), static_cast<std::size_t>(kHashTypeDigestSizes[c.type]));
     HashOnce(*d, "something else entirely, over more than one block of sixty-four bytes of text");
     EXPECT_EQ(HashOnce(*d, c.message), QString::fromLatin1(c.digest));
   }
@@ -69,7 +69,7 @@ TEST(MdDigestor, SampleMessagesTwiceInARowWithTheDigestSizeOfTheTable) {
 // A digestor needs no Init before its first message nor after Final: it is always started.
 TEST(MdDigestor, ReadyBeforeInitAndAfterFinal) {
   for (const auto& c : kSamples) {
-    SCOPED_TRACE(std::string(HashTypeNames[c.type]) + " of " + c.message);
+    SCOPED_TRACE(std::string(kHashTypeNames[c.type]) + " of " + c.message);
     const auto d = Digestor::Create(c.type);
     d->UpdateText(c.message);
     d->Final();

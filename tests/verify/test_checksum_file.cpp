@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
   const std::string Line = std::string(Md5Abc) + "  " + std::string(64 * 1024 - 34, 'n');
-  ASSERT_EQ(Line.size(), MaxChecksumLineLength);
+  ASSERT_EQ(Line.size(), kMaxChecksumLineLength);
   const ChecksumFileReader R = Read(Line + "\r\n");
   EXPECT_EQ(R.Error(), cfNone);
   EXPECT_EQ(R.Entries().size(), 1u);

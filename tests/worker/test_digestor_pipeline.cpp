@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::int64_t Block = DigestorPipeline::BlockSize;
+constexpr std::int64_t Block = DigestorPipeline::kBlockSize;
 constexpr std::int64_t Chunk = 9728000;  // one ED2K chunk
 
 std::vector<std::uint8_t> Bytes(std::int64_t Size, std::uint32_t Seed) {
@@ -64,9 +64,9 @@ void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::s
   EXPECT_EQ(Got.HashTypes(), Want.HashTypes()) << Where;
   ForEachHashType([&](THashType T) {
     if (Want.HasDigest(T)) {
-      EXPECT_EQ(Got.GetDigest(T), Want.GetDigest(T)) << Where << ' ' << HashTypeNames[T];
+      EXPECT_EQ(Got.GetDigest(T), Want.GetDigest(T)) << Where << ' ' << kHashTypeNames[T];
     }
-    EXPECT_EQ(Got.AlternateDigest(T), Want.AlternateDigest(T)) << Where << ' ' << HashTypeNames[T];
+    EXPECT_EQ(Got.AlternateDigest(T), Want.AlternateDigest(T)) << Where << ' ' << kHashTypeNames[T];
   });
 }
 
@@ -112,7 +112,7 @@ TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
     ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
     // BLAKE3 alone takes a thread of its own, to hash while the next block is read.
     const bool OwnThread = T == htBLAKE3 && Threads > 1 && Case.Size > Block;
-    EXPECT_EQ(Pipeline.LastGroups().empty(), !OwnThread) << HashTypeNames[T];
+    EXPECT_EQ(Pipeline.LastGroups().empty(), !OwnThread) << kHashTypeNames[T];
   });
   ExpectSameDigests(Expected(RHashTypes, Data), Piped(Pipeline, RHashTypes, Data, false),
                     std::string(Case.Name) + " eight");
@@ -120,7 +120,7 @@ TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, PipelineSizes,
                          ::testing::Combine(::testing::ValuesIn(SizeCases),
-                                            ::testing::Values(1u, 2u, static_cast<unsigned>(HashTypeCount - 1))),
+                                            ::testing::Values(1u, 2u, static_cast<unsigned>(kHashTypeCount - 1))),
                          [](const auto& Info) {
                            return std::string(std::get<0>(Info.param).Name) + "_Threads" +
                                   std::to_string(std::get<1>(Info.param));

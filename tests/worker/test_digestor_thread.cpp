@@ -339,7 +339,7 @@ QByteArray Noise(qint64 Size, std::uint32_t Seed) {
 }
 
 // The worker with DigestorThreads threads for its digestors: 1 hashes on the worker's own
-// thread, 2 groups the types, HashTypeCount - 1 (ten) gives each type its own.
+// thread, 2 groups the types, kHashTypeCount - 1 (ten) gives each type its own.
 class DigestorThreadPool : public DigestorThread, public ::testing::WithParamInterface<unsigned> {
  protected:
   void SetUp() override { Worker = std::make_unique<TDigestorThread>(GetParam()); }
@@ -488,7 +488,7 @@ TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
   EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, After));
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{HashTypeCount - 1}),
+INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{kHashTypeCount - 1}),
                          [](const ::testing::TestParamInfo<unsigned>& Info) { return std::to_string(Info.param); });
 
 // Names are the system's bytes end to end: a name that is not UTF-8 is opened and logged as

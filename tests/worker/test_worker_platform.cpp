@@ -106,7 +106,7 @@ TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
 // file is read once more and, settled, gets the digest of what it holds then; one that
 // changes again, or one too big to read twice, is an error.
 TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
-  constexpr std::int64_t Block = DigestorPipeline::BlockSize;
+  constexpr std::int64_t Block = DigestorPipeline::kBlockSize;
   struct TCase {
     const char* Name;
     std::int64_t Size;
@@ -118,7 +118,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
       {"overwritten in place, small", 3 * Block, false, false, true},
       {"appended on every read", 3 * Block, true, true, false},
       {"overwritten on every read", 3 * Block, true, false, false},
-      {"appended, too big to read twice", TDigestorThread::RereadLimit + Block, false, true, false},
+      {"appended, too big to read twice", TDigestorThread::kRereadLimit + Block, false, true, false},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -144,7 +144,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
     Worker.reset();
     QFile F(Path);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
-    const QByteArray Now = C.Size <= TDigestorThread::RereadLimit ? F.readAll() : QByteArray();
+    const QByteArray Now = C.Size <= TDigestorThread::kRereadLimit ? F.readAll() : QByteArray();
     if (C.Hashed) {
       EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
       EXPECT_EQ(Texts(wnNote),

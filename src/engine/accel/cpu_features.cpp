@@ -14,88 +14,88 @@ namespace {
 
 #ifdef DIGESTOR_X86
 unsigned long long ReadXcr0() {
-  unsigned Lo = 0, Hi = 0;
-  __asm__ volatile("xgetbv" : "=a"(Lo), "=d"(Hi) : "c"(0));
-  return (static_cast<unsigned long long>(Hi) << 32) | Lo;
+  unsigned lo = 0, hi = 0;
+  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  return (static_cast<unsigned long long>(hi) << 32) | lo;
 }
 #endif
 
 TCpuFeatures Probe() {
-  TCpuFeatures F;
+  TCpuFeatures f;
 #ifdef DIGESTOR_X86
-  unsigned A = 0, B = 0, C = 0, D = 0;
-  if (!__get_cpuid(1, &A, &B, &C, &D)) return F;
-  F.SSSE3 = C & (1u << 9);
-  F.SSE41 = C & (1u << 19);
-  F.PCLMUL = C & (1u << 1);
-  const bool OsXsave = C & (1u << 27);
-  const bool AvxBit = C & (1u << 28);
-  const unsigned long long Xcr0 = OsXsave ? ReadXcr0() : 0;
-  const bool YmmState = (Xcr0 & 0x6) == 0x6;
-  const bool ZmmState = (Xcr0 & 0xE6) == 0xE6;
-  F.AVX = AvxBit && YmmState;
-  unsigned MaxLeaf = __get_cpuid_max(0, nullptr);
-  if (MaxLeaf >= 7) {
-    __cpuid_count(7, 0, A, B, C, D);
-    F.AVX2 = F.AVX && (B & (1u << 5));
-    F.BMI1 = B & (1u << 3);
-    F.BMI2 = B & (1u << 8);
-    F.SHA = (B & (1u << 29)) && F.SSE41 && F.SSSE3;
-    const bool Avx512F = B & (1u << 16), Avx512BW = B & (1u << 30), Avx512VL = B & (1u << 31);
-    F.AVX512 = ZmmState && Avx512F && Avx512BW && Avx512VL;
-    F.VPCLMUL = F.AVX2 && (C & (1u << 10));
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
+  f.SSSE3 = c & (1u << 9);
+  f.SSE41 = c & (1u << 19);
+  f.PCLMUL = c & (1u << 1);
+  const bool os_xsave = c & (1u << 27);
+  const bool avx_bit = c & (1u << 28);
+  const unsigned long long xcr0 = os_xsave ? ReadXcr0() : 0;
+  const bool ymm_state = (xcr0 & 0x6) == 0x6;
+  const bool zmm_state = (xcr0 & 0xE6) == 0xE6;
+  f.AVX = avx_bit && ymm_state;
+  unsigned max_leaf = __get_cpuid_max(0, nullptr);
+  if (max_leaf >= 7) {
+    __cpuid_count(7, 0, a, b, c, d);
+    f.AVX2 = f.AVX && (b & (1u << 5));
+    f.BMI1 = b & (1u << 3);
+    f.BMI2 = b & (1u << 8);
+    f.SHA = (b & (1u << 29)) && f.SSE41 && f.SSSE3;
+    const bool avx512f = b & (1u << 16), avx512_bw = b & (1u << 30), avx512_vl = b & (1u << 31);
+    f.AVX512 = zmm_state && avx512f && avx512_bw && avx512_vl;
+    f.VPCLMUL = f.AVX2 && (c & (1u << 10));
   }
 #endif
-  return F;
+  return f;
 }
 
 }  // namespace
 
-TCpuFeatures ApplyCpuMask(TCpuFeatures F, const std::string& Mask, std::string* Unknown) {
-  if (Mask == "all") return TCpuFeatures{};
-  std::size_t Start = 0;
-  while (Start <= Mask.size()) {
-    std::size_t End = Mask.find(',', Start);
-    if (End == std::string::npos) End = Mask.size();
-    const std::string Name = Mask.substr(Start, End - Start);
-    bool Known = Name.empty();
-    for (const CpuFeatureName& Feature : CpuFeatureNames)
-      if (Name == Feature.Name) F.*Feature.Flag = false, Known = true;
-    if (!Known && Unknown) *Unknown += (Unknown->empty() ? "" : ",") + Name;
-    Start = End + 1;
+TCpuFeatures ApplyCpuMask(TCpuFeatures f, const std::string& mask, std::string* unknown) {
+  if (mask == "all") return TCpuFeatures{};
+  std::size_t start = 0;
+  while (start <= mask.size()) {
+    std::size_t end = mask.find(',', start);
+    if (end == std::string::npos) end = mask.size();
+    const std::string name = mask.substr(start, end - start);
+    bool known = name.empty();
+    for (const CpuFeatureName& feature : kCpuFeatureNames)
+      if (name == feature.Name) f.*feature.Flag = false, known = true;
+    if (!known && unknown) *unknown += (unknown->empty() ? "" : ",") + name;
+    start = end + 1;
   }
   // Dependent features go with the ones they need.
-  if (!F.SSSE3 || !F.SSE41) F.SHA = false;
-  if (!F.AVX) F.AVX2 = false;
-  if (!F.AVX2) F.AVX512 = false, F.VPCLMUL = false;
-  if (!F.PCLMUL) F.VPCLMUL = false;
-  return F;
+  if (!f.SSSE3 || !f.SSE41) f.SHA = false;
+  if (!f.AVX) f.AVX2 = false;
+  if (!f.AVX2) f.AVX512 = false, f.VPCLMUL = false;
+  if (!f.PCLMUL) f.VPCLMUL = false;
+  return f;
 }
 
-std::string CpuFeatureList(const TCpuFeatures& F) {
-  std::string List;
-  for (const CpuFeatureName& Feature : CpuFeatureNames) {
-    if (!(F.*Feature.Flag)) continue;
-    if (!List.empty()) List += ' ';
-    List += Feature.Name;
+std::string CpuFeatureList(const TCpuFeatures& f) {
+  std::string list;
+  for (const CpuFeatureName& feature : kCpuFeatureNames) {
+    if (!(f.*feature.Flag)) continue;
+    if (!list.empty()) list += ' ';
+    list += feature.Name;
   }
-  return List;
+  return list;
 }
 
 const TCpuFeatures& RawCpuFeatures() {
-  static const TCpuFeatures F = Probe();
-  return F;
+  static const TCpuFeatures f = Probe();
+  return f;
 }
 
 const TCpuFeatures& CpuFeatures() {
-  static const TCpuFeatures F = [] {
-    const char* Mask = std::getenv("DIGESTOR_CPU_MASK");
-    if (!Mask || !*Mask) return RawCpuFeatures();
-    std::string Unknown;
-    const TCpuFeatures Masked = ApplyCpuMask(RawCpuFeatures(), Mask, &Unknown);
-    if (!Unknown.empty())
-      std::fprintf(stderr, "DIGESTOR_CPU_MASK: unknown feature names ignored: %s\n", Unknown.c_str());
-    return Masked;
+  static const TCpuFeatures f = [] {
+    const char* mask = std::getenv("DIGESTOR_CPU_MASK");
+    if (!mask || !*mask) return RawCpuFeatures();
+    std::string unknown;
+    const TCpuFeatures masked = ApplyCpuMask(RawCpuFeatures(), mask, &unknown);
+    if (!unknown.empty())
+      std::fprintf(stderr, "DIGESTOR_CPU_MASK: unknown feature names ignored: %s\n", unknown.c_str());
+    return masked;
   }();
-  return F;
+  return f;
 }

@@ -28,7 +28,7 @@ struct CpuFeatureName {
   const char* Name;
   bool TCpuFeatures::*Flag;
 };
-inline constexpr CpuFeatureName CpuFeatureNames[] = {
+inline constexpr CpuFeatureName kCpuFeatureNames[] = {
     {"ssse3", &TCpuFeatures::SSSE3},   {"sse41", &TCpuFeatures::SSE41},     {"shani", &TCpuFeatures::SHA},
     {"pclmul", &TCpuFeatures::PCLMUL}, {"vpclmul", &TCpuFeatures::VPCLMUL}, {"avx", &TCpuFeatures::AVX},
     {"avx2", &TCpuFeatures::AVX2},     {"avx512", &TCpuFeatures::AVX512},   {"bmi1", &TCpuFeatures::BMI1},
@@ -43,6 +43,6 @@ const TCpuFeatures& RawCpuFeatures();
 // Features minus those named in a DIGESTOR_CPU_MASK value, with the features that depend
 // on a masked one masked too. Unknown names are listed in Unknown (comma-separated) so
 // that a misspelt mask is reported instead of silently testing the accelerated paths.
-TCpuFeatures ApplyCpuMask(TCpuFeatures Features, const std::string& Mask, std::string* Unknown = nullptr);
+TCpuFeatures ApplyCpuMask(TCpuFeatures features, const std::string& mask, std::string* unknown = nullptr);
 // The names of the features that are on, separated by blanks; empty when none is.
-std::string CpuFeatureList(const TCpuFeatures& Features);
+std::string CpuFeatureList(const TCpuFeatures& features);

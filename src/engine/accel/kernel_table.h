@@ -30,14 +30,14 @@ class KernelSwitch {
   virtual const char* Algorithm() const = 0;
   virtual THashTypes HashTypes() const = 0;
   virtual unsigned Count() const = 0;
-  virtual const char* Name(unsigned Index) const = 0;
-  virtual bool Available(unsigned Index) const = 0;
+  virtual const char* Name(unsigned index) const = 0;
+  virtual bool Available(unsigned index) const = 0;
   // The entry in use; makes the choice if nothing has been hashed yet.
   virtual unsigned Selected() const = 0;
   // The test hook: from now on the algorithm runs the given entry. An entry this machine
   // may not run is refused (false). Reset returns to the probe's choice. Neither is for
   // use while another thread is hashing.
-  virtual bool Force(unsigned Index) = 0;
+  virtual bool Force(unsigned index) = 0;
   virtual void Reset() = 0;
 
  protected:
@@ -47,44 +47,44 @@ class KernelSwitch {
 template <typename TFunction, unsigned N>
 class KernelTable final : public KernelSwitch {
  public:
-  constexpr KernelTable(const char* Algorithm, THashTypes Types, std::array<TKernel<TFunction>, N> Entries)
-      : algorithm_(Algorithm), types_(Types), entries_(Entries) {}
+  constexpr KernelTable(const char* algorithm, THashTypes types, std::array<TKernel<TFunction>, N> entries)
+      : algorithm_(algorithm), types_(types), entries_(entries) {}
 
   // The function to call; one relaxed load once the choice is made. Two threads making
   // the first choice at once make the same one.
   TFunction Function() const {
-    const TFunction F = function_.load(std::memory_order_relaxed);
-    return F ? F : Choose();
+    const TFunction f = function_.load(std::memory_order_relaxed);
+    return f ? f : Choose();
   }
 
-  const TKernel<TFunction>& Entry(unsigned Index) const { return entries_[Index]; }
+  const TKernel<TFunction>& Entry(unsigned index) const { return entries_[index]; }
 
   const char* Algorithm() const override { return algorithm_; }
   THashTypes HashTypes() const override { return types_; }
   unsigned Count() const override { return N; }
-  const char* Name(unsigned Index) const override { return entries_[Index].Name; }
-  bool Available(unsigned Index) const override { return entries_[Index].Available(); }
+  const char* Name(unsigned index) const override { return entries_[index].Name; }
+  bool Available(unsigned index) const override { return entries_[index].Available(); }
   unsigned Selected() const override {
     Function();
     return index_.load(std::memory_order_relaxed);
   }
-  bool Force(unsigned Index) override {
-    if (Index >= N || !entries_[Index].Available()) return false;
-    Use(Index);
+  bool Force(unsigned index) override {
+    if (index >= N || !entries_[index].Available()) return false;
+    Use(index);
     return true;
   }
   void Reset() override { function_.store(nullptr, std::memory_order_relaxed); }
 
  private:
   TFunction Choose() const {
-    unsigned Index = 0;
-    while (Index + 1 < N && !entries_[Index].Available()) ++Index;
-    return Use(Index);
+    unsigned index = 0;
+    while (index + 1 < N && !entries_[index].Available()) ++index;
+    return Use(index);
   }
-  TFunction Use(unsigned Index) const {
-    index_.store(Index, std::memory_order_relaxed);
-    function_.store(entries_[Index].Function, std::memory_order_relaxed);
-    return entries_[Index].Function;
+  TFunction Use(unsigned index) const {
+    index_.store(index, std::memory_order_relaxed);
+    function_.store(entries_[index].Function, std::memory_order_relaxed);
+    return entries_[index].Function;
   }
 
   const char* algorithm_;

@@ -14,75 +14,75 @@
 
 namespace blake3 {
 
-constexpr const std::uint32_t (&IV)[8] = Blake3IV;
+constexpr const std::uint32_t (&kIv)[8] = kBlake3Iv;
 
-inline void G(std::uint32_t* S, int A, int B, int C, int D, std::uint32_t X, std::uint32_t Y) {
-  S[A] += S[B] + X;
-  S[D] = std::rotr(S[D] ^ S[A], 16);
-  S[C] += S[D];
-  S[B] = std::rotr(S[B] ^ S[C], 12);
-  S[A] += S[B] + Y;
-  S[D] = std::rotr(S[D] ^ S[A], 8);
-  S[C] += S[D];
-  S[B] = std::rotr(S[B] ^ S[C], 7);
+inline void G(std::uint32_t* s, int a, int b, int c, int d, std::uint32_t x, std::uint32_t y) {
+  s[a] += s[b] + x;
+  s[d] = std::rotr(s[d] ^ s[a], 16);
+  s[c] += s[d];
+  s[b] = std::rotr(s[b] ^ s[c], 12);
+  s[a] += s[b] + y;
+  s[d] = std::rotr(s[d] ^ s[a], 8);
+  s[c] += s[d];
+  s[b] = std::rotr(s[b] ^ s[c], 7);
 }
 
 // The compression function, keeping the first eight words of the output: the new
 // chaining value in place of Cv.
-void Compress(std::uint32_t* Cv, const std::uint8_t* Block, std::uint64_t Counter, std::uint32_t BlockLen,
-              std::uint32_t Flags) {
-  std::uint32_t M[16];
-  for (int I = 0; I < 16; ++I) M[I] = md::LoadLE32(Block + 4 * I);
-  std::uint32_t S[16] = {Cv[0],
-                         Cv[1],
-                         Cv[2],
-                         Cv[3],
-                         Cv[4],
-                         Cv[5],
-                         Cv[6],
-                         Cv[7],
-                         IV[0],
-                         IV[1],
-                         IV[2],
-                         IV[3],
-                         static_cast<std::uint32_t>(Counter),
-                         static_cast<std::uint32_t>(Counter >> 32),
-                         BlockLen,
-                         Flags};
-  for (const auto& R : Blake3Schedule) {
-    G(S, 0, 4, 8, 12, M[R[0]], M[R[1]]);
-    G(S, 1, 5, 9, 13, M[R[2]], M[R[3]]);
-    G(S, 2, 6, 10, 14, M[R[4]], M[R[5]]);
-    G(S, 3, 7, 11, 15, M[R[6]], M[R[7]]);
-    G(S, 0, 5, 10, 15, M[R[8]], M[R[9]]);
-    G(S, 1, 6, 11, 12, M[R[10]], M[R[11]]);
-    G(S, 2, 7, 8, 13, M[R[12]], M[R[13]]);
-    G(S, 3, 4, 9, 14, M[R[14]], M[R[15]]);
+void Compress(std::uint32_t* cv, const std::uint8_t* block, std::uint64_t counter, std::uint32_t block_len,
+              std::uint32_t flags) {
+  std::uint32_t m[16];
+  for (int i = 0; i < 16; ++i) m[i] = md::LoadLE32(block + 4 * i);
+  std::uint32_t s[16] = {cv[0],
+                         cv[1],
+                         cv[2],
+                         cv[3],
+                         cv[4],
+                         cv[5],
+                         cv[6],
+                         cv[7],
+                         kIv[0],
+                         kIv[1],
+                         kIv[2],
+                         kIv[3],
+                         static_cast<std::uint32_t>(counter),
+                         static_cast<std::uint32_t>(counter >> 32),
+                         block_len,
+                         flags};
+  for (const auto& r : kBlake3Schedule) {
+    G(s, 0, 4, 8, 12, m[r[0]], m[r[1]]);
+    G(s, 1, 5, 9, 13, m[r[2]], m[r[3]]);
+    G(s, 2, 6, 10, 14, m[r[4]], m[r[5]]);
+    G(s, 3, 7, 11, 15, m[r[6]], m[r[7]]);
+    G(s, 0, 5, 10, 15, m[r[8]], m[r[9]]);
+    G(s, 1, 6, 11, 12, m[r[10]], m[r[11]]);
+    G(s, 2, 7, 8, 13, m[r[12]], m[r[13]]);
+    G(s, 3, 4, 9, 14, m[r[14]], m[r[15]]);
   }
-  for (int I = 0; I < 8; ++I) Cv[I] = S[I] ^ S[I + 8];
+  for (int i = 0; i < 8; ++i) cv[i] = s[i] ^ s[i + 8];
 }
 
-void StoreCv(std::uint8_t* Out, const std::uint32_t* Cv) {
-  for (int I = 0; I < 8; ++I) md::Store<std::uint32_t, std::endian::little>(Out + 4 * I, Cv[I]);
+void StoreCv(std::uint8_t* out, const std::uint32_t* cv) {
+  for (int i = 0; i < 8; ++i) md::Store<std::uint32_t, std::endian::little>(out + 4 * i, cv[i]);
 }
-void LoadCv(std::uint32_t* Cv, const std::uint8_t* In) {
-  for (int I = 0; I < 8; ++I) Cv[I] = md::LoadLE32(In + 4 * I);
+void LoadCv(std::uint32_t* cv, const std::uint8_t* in) {
+  for (int i = 0; i < 8; ++i) cv[i] = md::LoadLE32(in + 4 * i);
 }
 
 }  // namespace blake3
 
-void Blake3HashManyPortable(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                            const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
-                            std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  for (std::size_t I = 0; I < Count; ++I, Out += 32) {
-    std::uint32_t Cv[8];
-    std::memcpy(Cv, Key, sizeof Cv);
-    for (std::size_t B = 0; B < Blocks; ++B) {
-      const std::uint32_t F = Flags | (B == 0 ? FlagsStart : 0) | (B + 1 == Blocks ? FlagsEnd : 0);
-      blake3::Compress(Cv, Inputs[I] + B * 64, Counter, 64, F);
+void Blake3HashManyPortable(const std::uint8_t* const* inputs, std::size_t count, std::size_t blocks,
+                            const std::uint32_t* key, std::uint64_t counter, bool increment_counter, std::uint8_t flags,
+                            std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
+  for (std::size_t i = 0; i < count; ++i, out += 32) {
+    std::uint32_t cv[8];
+    std::memcpy(cv, key, sizeof cv);
+    for (std::size_t b = 0; b < blocks; ++b) {
+      const std::uint32_t f = flags | (b == 0 ? flags_start : 0) | (b + 1 == blocks ? flags_end : 0);
+      blake3::Compress(cv, inputs[i] + b * 64, counter, 64, f);
     }
-    blake3::StoreCv(Out, Cv);
-    if (IncrementCounter) ++Counter;
+    blake3::StoreCv(out, cv);
+    if (increment_counter) ++counter;
   }
 }
 
@@ -99,43 +99,43 @@ namespace {
 enum : std::uint8_t { ChunkStart = 1, ChunkEnd = 2, Parent = 4, Root = 8 };
 // The largest subtree hashed in one go (256 KiB, the worker's block): its chaining values
 // fit on the stack, and every level down to sixteen nodes runs in the widest kernel.
-constexpr std::size_t MaxSubtreeChunks = 256;
-constexpr std::size_t ChunkBlocks = BLAKE3Hasher::ChunkSize / BLAKE3Hasher::BlockSize;
+constexpr std::size_t kMaxSubtreeChunks = 256;
+constexpr std::size_t kChunkBlocks = BLAKE3Hasher::kChunkSize / BLAKE3Hasher::kBlockSize;
 // A block on the pool is cut into pieces of sixteen chunks: the widest kernel's lanes
 // all busy, and enough pieces to share among the threads of a desktop machine.
-constexpr std::size_t PieceChunks = 16;
-constexpr std::size_t PoolPieces = BLAKE3Hasher::ParallelBlockSize / BLAKE3Hasher::ChunkSize / PieceChunks;
+constexpr std::size_t kPieceChunks = 16;
+constexpr std::size_t kPoolPieces = BLAKE3Hasher::kParallelBlockSize / BLAKE3Hasher::kChunkSize / kPieceChunks;
 // The blocks come from one reader's read() at about 5 GB/s (page cache, one core); four
 // threads hash about twice as fast. More threads measured slower on a 15-core machine:
 // every block then wakes more of them, and the reader's copy into a ring slot must take
 // its cache lines back from more cores.
-constexpr unsigned MaxPoolThreads = 4;
+constexpr unsigned kMaxPoolThreads = 4;
 
-void ParentCv(std::uint32_t* Cv, const std::uint32_t* Left, const std::uint32_t* Right) {
-  std::uint8_t Pair[64];
-  blake3::StoreCv(Pair, Left);
-  blake3::StoreCv(Pair + 32, Right);
-  std::memcpy(Cv, blake3::IV, 32);
-  blake3::Compress(Cv, Pair, 0, 64, Parent);
+void ParentCv(std::uint32_t* cv, const std::uint32_t* left, const std::uint32_t* right) {
+  std::uint8_t pair[64];
+  blake3::StoreCv(pair, left);
+  blake3::StoreCv(pair + 32, right);
+  std::memcpy(cv, blake3::kIv, 32);
+  blake3::Compress(cv, pair, 0, 64, Parent);
 }
 
 // N chaining values at Cvs (a power of two) merged level by level, in place, until Keep
 // are left.
-void MergeCvsDownTo(Blake3HashMany HashMany, std::uint8_t* Cvs, std::size_t N, std::size_t Keep) {
-  const std::uint8_t* Inputs[MaxSubtreeChunks / 2];
-  for (N /= 2; N >= Keep; N /= 2) {
-    for (std::size_t I = 0; I < N; ++I) Inputs[I] = Cvs + 64 * I;
-    HashMany(Inputs, N, 1, blake3::IV, 0, false, Parent, 0, 0, Cvs);
+void MergeCvsDownTo(Blake3HashMany hash_many, std::uint8_t* cvs, std::size_t n, std::size_t keep) {
+  const std::uint8_t* inputs[kMaxSubtreeChunks / 2];
+  for (n /= 2; n >= keep; n /= 2) {
+    for (std::size_t i = 0; i < n; ++i) inputs[i] = cvs + 64 * i;
+    hash_many(inputs, n, 1, blake3::kIv, 0, false, Parent, 0, 0, cvs);
   }
 }
 
 // Chunks whole chunks (a power of two) from chunk Counter on, down to Keep chaining values.
-void HashChunksDownTo(Blake3HashMany HashMany, const std::uint8_t* Data, std::size_t Chunks, std::uint64_t Counter,
-                      std::size_t Keep, std::uint8_t* Cvs) {
-  const std::uint8_t* Inputs[MaxSubtreeChunks];
-  for (std::size_t I = 0; I < Chunks; ++I) Inputs[I] = Data + I * BLAKE3Hasher::ChunkSize;
-  HashMany(Inputs, Chunks, ChunkBlocks, blake3::IV, Counter, true, 0, ChunkStart, ChunkEnd, Cvs);
-  MergeCvsDownTo(HashMany, Cvs, Chunks, Keep);
+void HashChunksDownTo(Blake3HashMany hash_many, const std::uint8_t* data, std::size_t chunks, std::uint64_t counter,
+                      std::size_t keep, std::uint8_t* cvs) {
+  const std::uint8_t* inputs[kMaxSubtreeChunks];
+  for (std::size_t i = 0; i < chunks; ++i) inputs[i] = data + i * BLAKE3Hasher::kChunkSize;
+  hash_many(inputs, chunks, kChunkBlocks, blake3::kIv, counter, true, 0, ChunkStart, ChunkEnd, cvs);
+  MergeCvsDownTo(hash_many, cvs, chunks, keep);
 }
 
 // One block on the pool: every piece leaves the chaining values of its chunks at their
@@ -145,22 +145,22 @@ struct PoolBlock {
   Blake3HashMany HashMany;
   const std::uint8_t* Data;
   std::uint64_t Counter;
-  alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
+  alignas(64) std::uint8_t Cvs[kMaxSubtreeChunks * 32];
 };
 
-void HashPoolPiece(void* Context, unsigned Piece) {
-  auto& B = *static_cast<PoolBlock*>(Context);
-  const std::size_t First = Piece * PieceChunks;
-  const std::uint8_t* Inputs[PieceChunks];
-  for (std::size_t I = 0; I < PieceChunks; ++I) Inputs[I] = B.Data + (First + I) * BLAKE3Hasher::ChunkSize;
-  B.HashMany(Inputs, PieceChunks, ChunkBlocks, blake3::IV, B.Counter + First, true, 0, ChunkStart, ChunkEnd,
-             B.Cvs + 32 * First);
+void HashPoolPiece(void* context, unsigned piece) {
+  auto& b = *static_cast<PoolBlock*>(context);
+  const std::size_t first = piece * kPieceChunks;
+  const std::uint8_t* inputs[kPieceChunks];
+  for (std::size_t i = 0; i < kPieceChunks; ++i) inputs[i] = b.Data + (first + i) * BLAKE3Hasher::kChunkSize;
+  b.HashMany(inputs, kPieceChunks, kChunkBlocks, blake3::kIv, b.Counter + first, true, 0, ChunkStart, ChunkEnd,
+             b.Cvs + 32 * first);
   // The worker's reader writes the next blocks into these bytes' ring slot soon; were the
   // lines left shared in the caches of several cores, its copy would have to take each of
   // them back (on a 15-core machine the whole file hashed about 15 % faster with this).
 #if defined(__x86_64__) || defined(__i386__)
-  const std::uint8_t* Piece0 = B.Data + First * BLAKE3Hasher::ChunkSize;
-  for (std::size_t O = 0; O < PieceChunks * BLAKE3Hasher::ChunkSize; O += 64) _mm_clflush(Piece0 + O);
+  const std::uint8_t* piece0 = b.Data + first * BLAKE3Hasher::kChunkSize;
+  for (std::size_t o = 0; o < kPieceChunks * BLAKE3Hasher::kChunkSize; o += 64) _mm_clflush(piece0 + o);
 #endif
 }
 }  // namespace
@@ -169,170 +169,170 @@ BLAKE3Hasher::BLAKE3Hasher() = default;
 BLAKE3Hasher::~BLAKE3Hasher() = default;
 
 void BLAKE3Hasher::Init() {
-  std::memcpy(ChunkCv, blake3::IV, sizeof ChunkCv);
-  BlockFill = 0;
-  BlocksCompressed = 0;
-  ChunkCounter = 0;
-  StackSize = 0;
+  std::memcpy(chunk_cv_, blake3::kIv, sizeof chunk_cv_);
+  block_fill_ = 0;
+  blocks_compressed_ = 0;
+  chunk_counter_ = 0;
+  stack_size_ = 0;
   if (pool_) pool_->SetMessageOpen(false);
 }
 
-void BLAKE3Hasher::CompressBufferedBlock(std::uint8_t Flags) {
-  blake3::Compress(ChunkCv, Block, ChunkCounter, static_cast<std::uint32_t>(BlockFill),
-                   Flags | (BlocksCompressed == 0 ? ChunkStart : 0));
-  ++BlocksCompressed;
-  BlockFill = 0;
+void BLAKE3Hasher::CompressBufferedBlock(std::uint8_t flags) {
+  blake3::Compress(chunk_cv_, block_, chunk_counter_, static_cast<std::uint32_t>(block_fill_),
+                   flags | (blocks_compressed_ == 0 ? ChunkStart : 0));
+  ++blocks_compressed_;
+  block_fill_ = 0;
 }
 
-void BLAKE3Hasher::MergeStack(std::uint64_t ChunksBefore) {
-  while (StackSize > std::popcount(ChunksBefore)) {
-    --StackSize;
-    ParentCv(Stack[StackSize - 1], Stack[StackSize - 1], Stack[StackSize]);
+void BLAKE3Hasher::MergeStack(std::uint64_t chunks_before) {
+  while (stack_size_ > std::popcount(chunks_before)) {
+    --stack_size_;
+    ParentCv(stack_[stack_size_ - 1], stack_[stack_size_ - 1], stack_[stack_size_]);
   }
 }
 
-void BLAKE3Hasher::PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore) {
-  MergeStack(ChunksBefore);
-  std::memcpy(Stack[StackSize++], Cv, 32);
+void BLAKE3Hasher::PushCv(const std::uint32_t* cv, std::uint64_t chunks_before) {
+  MergeStack(chunks_before);
+  std::memcpy(stack_[stack_size_++], cv, 32);
 }
 
 void BLAKE3Hasher::FinishChunk() {
   CompressBufferedBlock(ChunkEnd);
-  PushCv(ChunkCv, ChunkCounter);
-  ++ChunkCounter;
-  std::memcpy(ChunkCv, blake3::IV, sizeof ChunkCv);
-  BlocksCompressed = 0;
+  PushCv(chunk_cv_, chunk_counter_);
+  ++chunk_counter_;
+  std::memcpy(chunk_cv_, blake3::kIv, sizeof chunk_cv_);
+  blocks_compressed_ = 0;
 }
 
 // Chunks (a power of two, at least 2) whole chunks from ChunkCounter on, down to the two
 // children of the subtree's top node.
-void BLAKE3Hasher::HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
-                               std::uint32_t (&Right)[8]) const {
-  alignas(64) std::uint8_t Cvs[MaxSubtreeChunks * 32];
-  HashChunksDownTo(Blake3Kernels.Function(), Data, Chunks, ChunkCounter, 2, Cvs);
-  blake3::LoadCv(Left, Cvs);
-  blake3::LoadCv(Right, Cvs + 32);
+void BLAKE3Hasher::HashSubtree(const std::uint8_t* data, std::size_t chunks, std::uint32_t (&left)[8],
+                               std::uint32_t (&right)[8]) const {
+  alignas(64) std::uint8_t cvs[kMaxSubtreeChunks * 32];
+  HashChunksDownTo(Blake3Kernels.Function(), data, chunks, chunk_counter_, 2, cvs);
+  blake3::LoadCv(left, cvs);
+  blake3::LoadCv(right, cvs + 32);
 }
 
 // The same for one whole block of ParallelBlockSize bytes, its pieces spread over the pool.
-void BLAKE3Hasher::HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]) {
-  const unsigned PoolThreads = std::min(threads_, MaxPoolThreads) - 1;  // besides this one
+void BLAKE3Hasher::HashBlockOnPool(const std::uint8_t* data, std::uint32_t (&left)[8], std::uint32_t (&right)[8]) {
+  const unsigned pool_threads = std::min(threads_, kMaxPoolThreads) - 1;  // besides this one
   if (!pool_) pool_ = std::make_unique<ForkJoinPool>();
-  pool_->Reserve(PoolThreads);
+  pool_->Reserve(pool_threads);
   pool_->SetMessageOpen(true);
-  PoolBlock B;
-  B.HashMany = Blake3Kernels.Function();
-  B.Data = Data;
-  B.Counter = ChunkCounter;
-  pool_->Run(HashPoolPiece, &B, PoolPieces, PoolThreads);
-  MergeCvsDownTo(B.HashMany, B.Cvs, MaxSubtreeChunks, 2);
-  blake3::LoadCv(Left, B.Cvs);
-  blake3::LoadCv(Right, B.Cvs + 32);
+  PoolBlock b;
+  b.HashMany = Blake3Kernels.Function();
+  b.Data = data;
+  b.Counter = chunk_counter_;
+  pool_->Run(HashPoolPiece, &b, kPoolPieces, pool_threads);
+  MergeCvsDownTo(b.HashMany, b.Cvs, kMaxSubtreeChunks, 2);
+  blake3::LoadCv(left, b.Cvs);
+  blake3::LoadCv(right, b.Cvs + 32);
 }
 
-void BLAKE3Hasher::Update(const void* Data, std::size_t Count) {
-  const auto* P = static_cast<const std::uint8_t*>(Data);
+void BLAKE3Hasher::Update(const void* data, std::size_t count) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
   // A started chunk is filled first; it is closed only when more input follows.
-  if (BlocksCompressed != 0 || BlockFill != 0) {
-    while (Count != 0) {
-      if (BlockFill == BlockSize) {
-        if (BlocksCompressed + 1 == ChunkSize / BlockSize) {
+  if (blocks_compressed_ != 0 || block_fill_ != 0) {
+    while (count != 0) {
+      if (block_fill_ == kBlockSize) {
+        if (blocks_compressed_ + 1 == kChunkSize / kBlockSize) {
           FinishChunk();
           break;
         }
         CompressBufferedBlock(0);
       }
-      const std::size_t Take = std::min(BlockSize - BlockFill, Count);
-      std::memcpy(Block + BlockFill, P, Take);
-      BlockFill += Take;
-      P += Take;
-      Count -= Take;
+      const std::size_t take = std::min(kBlockSize - block_fill_, count);
+      std::memcpy(block_ + block_fill_, p, take);
+      block_fill_ += take;
+      p += take;
+      count -= take;
     }
   }
   // Whole subtrees while more than a chunk is left; a subtree of 2^k chunks starts at a
   // multiple of 2^k chunks. Single chunks go through the chunk state.
-  constexpr std::uint64_t BlockChunks = ParallelBlockSize / ChunkSize;
-  while (Count > ChunkSize) {
-    if (threads_ > 1 && Count >= ParallelBlockSize && ChunkCounter % BlockChunks == 0) {
-      std::uint32_t Left[8], Right[8];
-      HashBlockOnPool(P, Left, Right);
-      PushCv(Left, ChunkCounter);
-      PushCv(Right, ChunkCounter + BlockChunks / 2);
-      ChunkCounter += BlockChunks;
-      P += ParallelBlockSize;
-      Count -= ParallelBlockSize;
+  constexpr std::uint64_t kBlockChunks = kParallelBlockSize / kChunkSize;
+  while (count > kChunkSize) {
+    if (threads_ > 1 && count >= kParallelBlockSize && chunk_counter_ % kBlockChunks == 0) {
+      std::uint32_t left[8], right[8];
+      HashBlockOnPool(p, left, right);
+      PushCv(left, chunk_counter_);
+      PushCv(right, chunk_counter_ + kBlockChunks / 2);
+      chunk_counter_ += kBlockChunks;
+      p += kParallelBlockSize;
+      count -= kParallelBlockSize;
       continue;
     }
-    std::size_t Chunks = std::bit_floor(std::min(Count / ChunkSize, MaxSubtreeChunks));
-    if (ChunkCounter != 0)
-      Chunks = std::min<std::size_t>(Chunks, std::size_t{1} << std::min(std::countr_zero(ChunkCounter), 62));
-    if (Chunks == 1) {
-      for (std::size_t B = 0; B + 1 < ChunkSize / BlockSize; ++B, P += BlockSize) {
-        std::memcpy(Block, P, BlockSize);
-        BlockFill = BlockSize;
+    std::size_t chunks = std::bit_floor(std::min(count / kChunkSize, kMaxSubtreeChunks));
+    if (chunk_counter_ != 0)
+      chunks = std::min<std::size_t>(chunks, std::size_t{1} << std::min(std::countr_zero(chunk_counter_), 62));
+    if (chunks == 1) {
+      for (std::size_t b = 0; b + 1 < kChunkSize / kBlockSize; ++b, p += kBlockSize) {
+        std::memcpy(block_, p, kBlockSize);
+        block_fill_ = kBlockSize;
         CompressBufferedBlock(0);
       }
-      std::memcpy(Block, P, BlockSize);
-      BlockFill = BlockSize;
-      P += BlockSize;
+      std::memcpy(block_, p, kBlockSize);
+      block_fill_ = kBlockSize;
+      p += kBlockSize;
       FinishChunk();
-      Count -= ChunkSize;
+      count -= kChunkSize;
       continue;
     }
-    std::uint32_t Left[8], Right[8];
-    HashSubtree(P, Chunks, Left, Right);
-    PushCv(Left, ChunkCounter);
-    PushCv(Right, ChunkCounter + Chunks / 2);
-    ChunkCounter += Chunks;
-    P += Chunks * ChunkSize;
-    Count -= Chunks * ChunkSize;
+    std::uint32_t left[8], right[8];
+    HashSubtree(p, chunks, left, right);
+    PushCv(left, chunk_counter_);
+    PushCv(right, chunk_counter_ + chunks / 2);
+    chunk_counter_ += chunks;
+    p += chunks * kChunkSize;
+    count -= chunks * kChunkSize;
   }
-  while (Count != 0) {
-    if (BlockFill == BlockSize) CompressBufferedBlock(0);
-    const std::size_t Take = std::min(BlockSize - BlockFill, Count);
-    std::memcpy(Block + BlockFill, P, Take);
-    BlockFill += Take;
-    P += Take;
-    Count -= Take;
+  while (count != 0) {
+    if (block_fill_ == kBlockSize) CompressBufferedBlock(0);
+    const std::size_t take = std::min(kBlockSize - block_fill_, count);
+    std::memcpy(block_ + block_fill_, p, take);
+    block_fill_ += take;
+    p += take;
+    count -= take;
   }
   // Bytes in the chunk state: the subtrees before it are whole, none can be the root.
-  if (BlocksCompressed != 0 || BlockFill != 0) MergeStack(ChunkCounter);
+  if (blocks_compressed_ != 0 || block_fill_ != 0) MergeStack(chunk_counter_);
 }
 
-void BLAKE3Hasher::Final(std::uint8_t (&Digest)[DigestSize]) {
+void BLAKE3Hasher::Final(std::uint8_t (&digest)[kDigestSize]) {
   if (pool_) pool_->SetMessageOpen(false);
   // The node that becomes the root: the last chunk when it holds bytes, else the parent
   // of the two newest stack entries; then the parents down the rest of the stack.
-  std::uint32_t Cv[8];
-  std::uint8_t Last[64] = {};
-  std::uint64_t Counter = 0;
-  std::uint32_t Len = 64;
-  std::uint8_t Flags = Parent;
-  int Remaining = StackSize;
-  if (BlocksCompressed != 0 || BlockFill != 0 || StackSize == 0) {
-    std::memcpy(Cv, ChunkCv, sizeof Cv);
-    std::memcpy(Last, Block, BlockFill);
-    Counter = ChunkCounter;
-    Len = static_cast<std::uint32_t>(BlockFill);
-    Flags = ChunkEnd | (BlocksCompressed == 0 ? ChunkStart : 0);
+  std::uint32_t cv[8];
+  std::uint8_t last[64] = {};
+  std::uint64_t counter = 0;
+  std::uint32_t len = 64;
+  std::uint8_t flags = Parent;
+  int remaining = stack_size_;
+  if (blocks_compressed_ != 0 || block_fill_ != 0 || stack_size_ == 0) {
+    std::memcpy(cv, chunk_cv_, sizeof cv);
+    std::memcpy(last, block_, block_fill_);
+    counter = chunk_counter_;
+    len = static_cast<std::uint32_t>(block_fill_);
+    flags = ChunkEnd | (blocks_compressed_ == 0 ? ChunkStart : 0);
   } else {
-    Remaining -= 2;
-    std::memcpy(Cv, blake3::IV, sizeof Cv);
-    blake3::StoreCv(Last, Stack[Remaining]);
-    blake3::StoreCv(Last + 32, Stack[Remaining + 1]);
+    remaining -= 2;
+    std::memcpy(cv, blake3::kIv, sizeof cv);
+    blake3::StoreCv(last, stack_[remaining]);
+    blake3::StoreCv(last + 32, stack_[remaining + 1]);
   }
-  while (Remaining > 0) {
-    --Remaining;
-    std::uint32_t Out[8];
-    std::memcpy(Out, Cv, sizeof Out);
-    blake3::Compress(Out, Last, Counter, Len, Flags);
-    blake3::StoreCv(Last, Stack[Remaining]);
-    blake3::StoreCv(Last + 32, Out);
-    std::memcpy(Cv, blake3::IV, sizeof Cv);
-    Flags = Parent;
-    Counter = 0;
-    Len = 64;
+  while (remaining > 0) {
+    --remaining;
+    std::uint32_t out[8];
+    std::memcpy(out, cv, sizeof out);
+    blake3::Compress(out, last, counter, len, flags);
+    blake3::StoreCv(last, stack_[remaining]);
+    blake3::StoreCv(last + 32, out);
+    std::memcpy(cv, blake3::kIv, sizeof cv);
+    flags = Parent;
+    counter = 0;
+    len = 64;
   }
-  blake3::Compress(Cv, Last, Counter, Len, Flags | Root);
-  blake3::StoreCv(Digest, Cv);
+  blake3::Compress(cv, last, counter, len, flags | Root);
+  blake3::StoreCv(digest, cv);
 }

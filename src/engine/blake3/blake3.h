@@ -14,13 +14,13 @@ class ForkJoinPool;
 
 class BLAKE3Hasher {
  public:
-  static constexpr std::size_t ChunkSize = 1024;
-  static constexpr std::size_t BlockSize = 64;
-  static constexpr int DigestSize = 32;
+  static constexpr std::size_t kChunkSize = 1024;
+  static constexpr std::size_t kBlockSize = 64;
+  static constexpr int kDigestSize = 32;
 
   // A whole subtree of this many bytes, starting at a multiple of it, is hashed on the
   // pool when more than one thread is allowed.
-  static constexpr std::size_t ParallelBlockSize = 256 * ChunkSize;
+  static constexpr std::size_t kParallelBlockSize = 256 * kChunkSize;
 
   BLAKE3Hasher();
   ~BLAKE3Hasher();
@@ -29,33 +29,33 @@ class BLAKE3Hasher {
 
   // The threads a message may use, the caller's included (1, the default: no pool). The
   // pool is made when a message first needs it and kept for every later one.
-  void SetThreads(unsigned Threads) { threads_ = Threads == 0 ? 1 : Threads; }
+  void SetThreads(unsigned threads) { threads_ = threads == 0 ? 1 : threads; }
   void Init();
-  void Update(const void* Data, std::size_t Count);
-  void Final(std::uint8_t (&Digest)[DigestSize]);
+  void Update(const void* data, std::size_t count);
+  void Final(std::uint8_t (&digest)[kDigestSize]);
 
  private:
   // Merging is lazy: the newest entry waits for more input, since it may be the root's
   // child. MergeStack keeps one entry per set bit of ChunksBefore.
-  void MergeStack(std::uint64_t ChunksBefore);
-  void PushCv(const std::uint32_t* Cv, std::uint64_t ChunksBefore);
-  void CompressBufferedBlock(std::uint8_t Flags);
+  void MergeStack(std::uint64_t chunks_before);
+  void PushCv(const std::uint32_t* cv, std::uint64_t chunks_before);
+  void CompressBufferedBlock(std::uint8_t flags);
   void FinishChunk();
-  void HashSubtree(const std::uint8_t* Data, std::size_t Chunks, std::uint32_t (&Left)[8],
-                   std::uint32_t (&Right)[8]) const;
-  void HashBlockOnPool(const std::uint8_t* Data, std::uint32_t (&Left)[8], std::uint32_t (&Right)[8]);
+  void HashSubtree(const std::uint8_t* data, std::size_t chunks, std::uint32_t (&left)[8],
+                   std::uint32_t (&right)[8]) const;
+  void HashBlockOnPool(const std::uint8_t* data, std::uint32_t (&left)[8], std::uint32_t (&right)[8]);
 
   // The chunk being filled: its chaining value, the block not yet compressed and the
   // number of blocks already compressed.
-  std::uint32_t ChunkCv[8] = {};
-  std::uint8_t Block[BlockSize] = {};
-  std::size_t BlockFill = 0;
-  std::size_t BlocksCompressed = 0;
-  std::uint64_t ChunkCounter = 0;  // whole chunks before the one being filled
+  std::uint32_t chunk_cv_[8] = {};
+  std::uint8_t block_[kBlockSize] = {};
+  std::size_t block_fill_ = 0;
+  std::size_t blocks_compressed_ = 0;
+  std::uint64_t chunk_counter_ = 0;  // whole chunks before the one being filled
   // Chaining values of finished subtrees, largest first: one per set bit of
   // ChunkCounter, and one more until the next input merges it.
-  std::uint32_t Stack[56][8] = {};
-  int StackSize = 0;
+  std::uint32_t stack_[56][8] = {};
+  int stack_size_ = 0;
   unsigned threads_ = 1;
   std::unique_ptr<ForkJoinPool> pool_;
 };
@@ -73,7 +73,7 @@ class Blake3Digestor final : public Digestor {
 
  private:
   BLAKE3Hasher hasher_;
-  std::uint8_t digest_[BLAKE3Hasher::DigestSize] = {};
+  std::uint8_t digest_[BLAKE3Hasher::kDigestSize] = {};
 };
 
 // The class name of the hash type table.

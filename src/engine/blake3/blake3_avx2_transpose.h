@@ -7,21 +7,21 @@
 namespace {
 
 // R[I] holds eight words of input I in, R[J] word J of the eight inputs out (and back).
-inline void Transpose8x8(__m256i* R) {
-  __m256i T[8], U[8];
-  for (int I = 0; I < 8; I += 2) {
-    T[I] = _mm256_unpacklo_epi32(R[I], R[I + 1]);
-    T[I + 1] = _mm256_unpackhi_epi32(R[I], R[I + 1]);
+inline void Transpose8x8(__m256i* r) {
+  __m256i t[8], u[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+    t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
   }
-  for (int I = 0; I < 8; I += 4) {
-    U[I] = _mm256_unpacklo_epi64(T[I], T[I + 2]);
-    U[I + 1] = _mm256_unpackhi_epi64(T[I], T[I + 2]);
-    U[I + 2] = _mm256_unpacklo_epi64(T[I + 1], T[I + 3]);
-    U[I + 3] = _mm256_unpackhi_epi64(T[I + 1], T[I + 3]);
+  for (int i = 0; i < 8; i += 4) {
+    u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+    u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+    u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+    u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
   }
-  for (int I = 0; I < 4; ++I) {
-    R[I] = _mm256_permute2x128_si256(U[I], U[I + 4], 0x20);
-    R[I + 4] = _mm256_permute2x128_si256(U[I], U[I + 4], 0x31);
+  for (int i = 0; i < 4; ++i) {
+    r[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
+    r[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
   }
 }
 

@@ -19,47 +19,47 @@ namespace {
 
 struct LanesAvx512 {
   using V = __m512i;
-  static constexpr int Width = 16;
-  static V Add(V A, V B) { return _mm512_add_epi32(A, B); }
-  static V Xor(V A, V B) { return _mm512_xor_si512(A, B); }
-  static V Set1(std::uint32_t X) { return _mm512_set1_epi32(static_cast<int>(X)); }
-  static V Load(const std::uint32_t* P) { return _mm512_load_si512(P); }
-  static V Rot16(V X) { return _mm512_ror_epi32(X, 16); }
-  static V Rot8(V X) { return _mm512_ror_epi32(X, 8); }
-  static V Rot12(V X) { return _mm512_ror_epi32(X, 12); }
-  static V Rot7(V X) { return _mm512_ror_epi32(X, 7); }
-  static void LoadMessage(const std::uint8_t* const* In, std::size_t Offset, V* M) {
-    for (int Half = 0; Half < 2; ++Half) {
-      __m256i Lo[8], Hi[8];
-      for (int I = 0; I < 8; ++I) {
-        Lo[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(In[I] + Offset + 32 * Half));
-        Hi[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(In[8 + I] + Offset + 32 * Half));
+  static constexpr int kWidth = 16;
+  static V Add(V a, V b) { return _mm512_add_epi32(a, b); }
+  static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
+  static V Set1(std::uint32_t x) { return _mm512_set1_epi32(static_cast<int>(x)); }
+  static V Load(const std::uint32_t* p) { return _mm512_load_si512(p); }
+  static V Rot16(V x) { return _mm512_ror_epi32(x, 16); }
+  static V Rot8(V x) { return _mm512_ror_epi32(x, 8); }
+  static V Rot12(V x) { return _mm512_ror_epi32(x, 12); }
+  static V Rot7(V x) { return _mm512_ror_epi32(x, 7); }
+  static void LoadMessage(const std::uint8_t* const* in, std::size_t offset, V* m) {
+    for (int half = 0; half < 2; ++half) {
+      __m256i lo[8], hi[8];
+      for (int i = 0; i < 8; ++i) {
+        lo[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[i] + offset + 32 * half));
+        hi[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[8 + i] + offset + 32 * half));
       }
-      Transpose8x8(Lo);
-      Transpose8x8(Hi);
-      for (int J = 0; J < 8; ++J) M[8 * Half + J] = _mm512_inserti64x4(_mm512_zextsi256_si512(Lo[J]), Hi[J], 1);
+      Transpose8x8(lo);
+      Transpose8x8(hi);
+      for (int j = 0; j < 8; ++j) m[8 * half + j] = _mm512_inserti64x4(_mm512_zextsi256_si512(lo[j]), hi[j], 1);
     }
   }
-  static void StoreChainingValues(const V* H, std::uint8_t* Out) {
-    __m256i Lo[8], Hi[8];
-    for (int J = 0; J < 8; ++J) {
-      Lo[J] = _mm512_castsi512_si256(H[J]);
-      Hi[J] = _mm512_extracti64x4_epi64(H[J], 1);
+  static void StoreChainingValues(const V* h, std::uint8_t* out) {
+    __m256i lo[8], hi[8];
+    for (int j = 0; j < 8; ++j) {
+      lo[j] = _mm512_castsi512_si256(h[j]);
+      hi[j] = _mm512_extracti64x4_epi64(h[j], 1);
     }
-    Transpose8x8(Lo);
-    Transpose8x8(Hi);
-    for (int I = 0; I < 8; ++I) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 32 * I), Lo[I]);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 32 * (8 + I)), Hi[I]);
+    Transpose8x8(lo);
+    Transpose8x8(hi);
+    for (int i = 0; i < 8; ++i) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * i), lo[i]);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * (8 + i)), hi[i]);
     }
   }
 };
 
 }  // namespace
 
-void Blake3HashManyAvx512(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                          const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
-                          std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  Blake3HashManyLanes<LanesAvx512, LanesAvx2, LanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags,
-                                                          FlagsStart, FlagsEnd, Out);
+void Blake3HashManyAvx512(const std::uint8_t* const* inputs, std::size_t count, std::size_t blocks,
+                          const std::uint32_t* key, std::uint64_t counter, bool increment_counter, std::uint8_t flags,
+                          std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
+  Blake3HashManyLanes<LanesAvx512, LanesAvx2, LanesSse41>(inputs, count, blocks, key, counter, increment_counter, flags,
+                                                          flags_start, flags_end, out);
 }

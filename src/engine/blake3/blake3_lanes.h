@@ -51,70 +51,70 @@ namespace {
   } while (0)
 
 template <typename L, int R>
-__attribute__((always_inline)) inline void Blake3Round(typename L::V* S, const typename L::V* M) {
-  constexpr const std::uint8_t* P = Blake3Schedule[R];
-  BLAKE3_G4(L, S, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, M[P[0]], M[P[2]], M[P[4]], M[P[6]], M[P[1]],
-            M[P[3]], M[P[5]], M[P[7]]);
-  BLAKE3_G4(L, S, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, M[P[8]], M[P[10]], M[P[12]], M[P[14]], M[P[9]],
-            M[P[11]], M[P[13]], M[P[15]]);
+__attribute__((always_inline)) inline void Blake3Round(typename L::V* s, const typename L::V* m) {
+  constexpr const std::uint8_t* kP = kBlake3Schedule[R];
+  BLAKE3_G4(L, s, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, m[kP[0]], m[kP[2]], m[kP[4]], m[kP[6]],
+            m[kP[1]], m[kP[3]], m[kP[5]], m[kP[7]]);
+  BLAKE3_G4(L, s, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, m[kP[8]], m[kP[10]], m[kP[12]], m[kP[14]],
+            m[kP[9]], m[kP[11]], m[kP[13]], m[kP[15]]);
 }
 
-// L::Width inputs at a time, the rest (fewer than Width) by the narrower lanes Rest, if
+// L::kWidth inputs at a time, the rest (fewer than kWidth) by the narrower lanes Rest, if
 // any, else by the portable code.
 template <typename L, typename... Rest>
-void Blake3HashManyLanes(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                         const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
-                         std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
+void Blake3HashManyLanes(const std::uint8_t* const* inputs, std::size_t count, std::size_t blocks,
+                         const std::uint32_t* key, std::uint64_t counter, bool increment_counter, std::uint8_t flags,
+                         std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
   using V = typename L::V;
-  constexpr int W = L::Width;
-  for (; Count >= W; Count -= W, Inputs += W, Out += 32 * W) {
-    alignas(64) std::uint32_t Low[W], High[W];
-    for (int I = 0; I < W; ++I) {
-      const std::uint64_t C = Counter + (IncrementCounter ? static_cast<std::uint64_t>(I) : 0);
-      Low[I] = static_cast<std::uint32_t>(C);
-      High[I] = static_cast<std::uint32_t>(C >> 32);
+  constexpr int kW = L::kWidth;
+  for (; count >= kW; count -= kW, inputs += kW, out += 32 * kW) {
+    alignas(64) std::uint32_t low[kW], high[kW];
+    for (int i = 0; i < kW; ++i) {
+      const std::uint64_t c = counter + (increment_counter ? static_cast<std::uint64_t>(i) : 0);
+      low[i] = static_cast<std::uint32_t>(c);
+      high[i] = static_cast<std::uint32_t>(c >> 32);
     }
-    const V CounterLow = L::Load(Low), CounterHigh = L::Load(High);
-    V H[8];
-    for (int I = 0; I < 8; ++I) H[I] = L::Set1(Key[I]);
-    for (std::size_t B = 0; B < Blocks; ++B) {
-      V M[16];
-      L::LoadMessage(Inputs, B * 64, M);
-      const std::uint32_t F = Flags | (B == 0 ? FlagsStart : 0) | (B + 1 == Blocks ? FlagsEnd : 0);
-      V S[16] = {H[0],
-                 H[1],
-                 H[2],
-                 H[3],
-                 H[4],
-                 H[5],
-                 H[6],
-                 H[7],
-                 L::Set1(Blake3IV[0]),
-                 L::Set1(Blake3IV[1]),
-                 L::Set1(Blake3IV[2]),
-                 L::Set1(Blake3IV[3]),
-                 CounterLow,
-                 CounterHigh,
+    const V counter_low = L::Load(low), counter_high = L::Load(high);
+    V h[8];
+    for (int i = 0; i < 8; ++i) h[i] = L::Set1(key[i]);
+    for (std::size_t b = 0; b < blocks; ++b) {
+      V m[16];
+      L::LoadMessage(inputs, b * 64, m);
+      const std::uint32_t f = flags | (b == 0 ? flags_start : 0) | (b + 1 == blocks ? flags_end : 0);
+      V s[16] = {h[0],
+                 h[1],
+                 h[2],
+                 h[3],
+                 h[4],
+                 h[5],
+                 h[6],
+                 h[7],
+                 L::Set1(kBlake3Iv[0]),
+                 L::Set1(kBlake3Iv[1]),
+                 L::Set1(kBlake3Iv[2]),
+                 L::Set1(kBlake3Iv[3]),
+                 counter_low,
+                 counter_high,
                  L::Set1(64),
-                 L::Set1(F)};
-      Blake3Round<L, 0>(S, M);
-      Blake3Round<L, 1>(S, M);
-      Blake3Round<L, 2>(S, M);
-      Blake3Round<L, 3>(S, M);
-      Blake3Round<L, 4>(S, M);
-      Blake3Round<L, 5>(S, M);
-      Blake3Round<L, 6>(S, M);
-      for (int I = 0; I < 8; ++I) H[I] = L::Xor(S[I], S[I + 8]);
+                 L::Set1(f)};
+      Blake3Round<L, 0>(s, m);
+      Blake3Round<L, 1>(s, m);
+      Blake3Round<L, 2>(s, m);
+      Blake3Round<L, 3>(s, m);
+      Blake3Round<L, 4>(s, m);
+      Blake3Round<L, 5>(s, m);
+      Blake3Round<L, 6>(s, m);
+      for (int i = 0; i < 8; ++i) h[i] = L::Xor(s[i], s[i + 8]);
     }
-    L::StoreChainingValues(H, Out);
-    if (IncrementCounter) Counter += W;
+    L::StoreChainingValues(h, out);
+    if (increment_counter) counter += kW;
   }
-  if (Count == 0) return;
+  if (count == 0) return;
   if constexpr (sizeof...(Rest) != 0)
-    Blake3HashManyLanes<Rest...>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
-                                 Out);
+    Blake3HashManyLanes<Rest...>(inputs, count, blocks, key, counter, increment_counter, flags, flags_start, flags_end,
+                                 out);
   else
-    Blake3HashManyPortable(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
+    Blake3HashManyPortable(inputs, count, blocks, key, counter, increment_counter, flags, flags_start, flags_end, out);
 }
 
 }  // namespace

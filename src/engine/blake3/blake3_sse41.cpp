@@ -4,9 +4,9 @@
 
 #include <immintrin.h>
 
-void Blake3HashManySse41(const std::uint8_t* const* Inputs, std::size_t Count, std::size_t Blocks,
-                         const std::uint32_t* Key, std::uint64_t Counter, bool IncrementCounter, std::uint8_t Flags,
-                         std::uint8_t FlagsStart, std::uint8_t FlagsEnd, std::uint8_t* Out) {
-  Blake3HashManyLanes<LanesSse41>(Inputs, Count, Blocks, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd,
-                                  Out);
+void Blake3HashManySse41(const std::uint8_t* const* inputs, std::size_t count, std::size_t blocks,
+                         const std::uint32_t* key, std::uint64_t counter, bool increment_counter, std::uint8_t flags,
+                         std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
+  Blake3HashManyLanes<LanesSse41>(inputs, count, blocks, key, counter, increment_counter, flags, flags_start, flags_end,
+                                  out);
 }

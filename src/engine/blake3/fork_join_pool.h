@@ -12,9 +12,9 @@
 
 class ForkJoinPool {
  public:
-  using TTask = void (*)(void* Context, unsigned Piece);
-  static constexpr unsigned MaxPieces = 0xffff;
-  static constexpr unsigned MaxThreads = 0xff;
+  using TTask = void (*)(void* context, unsigned piece);
+  static constexpr unsigned kMaxPieces = 0xffff;
+  static constexpr unsigned kMaxThreads = 0xff;
 
   ForkJoinPool() = default;
   ~ForkJoinPool();  // joins the threads
@@ -22,21 +22,21 @@ class ForkJoinPool {
   ForkJoinPool& operator=(const ForkJoinPool&) = delete;
 
   // Makes threads until Threads exist (at most MaxThreads); never removes one.
-  void Reserve(unsigned Threads);
+  void Reserve(unsigned threads);
   unsigned ThreadCount() const { return static_cast<unsigned>(threads_.size()); }
   // Runs Task(Context, P) for every P below Pieces on the calling thread and on the first
   // Threads threads of the pool, each piece once; returns when all are done. Called from one
   // thread at a time.
-  void Run(TTask Task, void* Context, unsigned Pieces, unsigned Threads);
+  void Run(TTask task, void* context, unsigned pieces, unsigned threads);
   // Open while a message is being hashed: idle threads spin a little before they sleep.
   // Closed, they sleep as soon as they are idle.
-  void SetMessageOpen(bool Open) { message_open_.store(Open, std::memory_order_relaxed); }
+  void SetMessageOpen(bool open) { message_open_.store(open, std::memory_order_relaxed); }
 
  private:
   // Claims the next piece of the task in Work; false when it has none left.
-  bool Claim(std::uint64_t Work, unsigned& Piece);
-  void RunPieces(std::uint64_t Work);
-  std::uint32_t WaitForTask(std::uint32_t Seen);
+  bool Claim(std::uint64_t work, unsigned& piece);
+  void RunPieces(std::uint64_t work);
+  std::uint32_t WaitForTask(std::uint32_t seen);
 
   // work_ packs the task's generation, its thread count, its piece count and the next
   // unclaimed piece into one word, so that a claim can never take a piece of a newer task

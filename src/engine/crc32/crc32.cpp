@@ -11,43 +11,43 @@ namespace {
 // Eight tables for "slicing by 8": entry n of table k is the CRC register after the
 // byte n followed by k zero bytes, so eight bytes fold into the register at once.
 constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSlicingTables() {
-  std::array<std::array<std::uint32_t, 256>, 8> T{};
-  T[0] = CRC32Table;
-  for (int K = 1; K < 8; ++K)
-    for (int N = 0; N < 256; ++N) T[K][N] = (T[K - 1][N] >> 8) ^ CRC32Table[T[K - 1][N] & 0xFFu];
-  return T;
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
+  t[0] = kCrc32Table;
+  for (int k = 1; k < 8; ++k)
+    for (int n = 0; n < 256; ++n) t[k][n] = (t[k - 1][n] >> 8) ^ kCrc32Table[t[k - 1][n] & 0xFFu];
+  return t;
 }
 
-std::uint32_t Load32(const std::uint8_t* P) {
-  std::uint32_t V;
-  std::memcpy(&V, P, 4);
-  return V;
+std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
-constexpr auto SliceTables = MakeSlicingTables();
+constexpr auto kSliceTables = MakeSlicingTables();
 
 }  // namespace
 
-std::uint32_t CRC32Portable(std::uint32_t C, const std::uint8_t* P, std::size_t Count) {
+std::uint32_t CRC32Portable(std::uint32_t c, const std::uint8_t* p, std::size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
-    const auto& S = SliceTables;
-    while (Count >= 8) {
-      const std::uint32_t One = Load32(P) ^ C;
-      const std::uint32_t Two = Load32(P + 4);
-      C = S[7][One & 0xFFu] ^ S[6][(One >> 8) & 0xFFu] ^ S[5][(One >> 16) & 0xFFu] ^ S[4][One >> 24] ^
-          S[3][Two & 0xFFu] ^ S[2][(Two >> 8) & 0xFFu] ^ S[1][(Two >> 16) & 0xFFu] ^ S[0][Two >> 24];
-      P += 8;
-      Count -= 8;
+    const auto& s = kSliceTables;
+    while (count >= 8) {
+      const std::uint32_t one = Load32(p) ^ c;
+      const std::uint32_t two = Load32(p + 4);
+      c = s[7][one & 0xFFu] ^ s[6][(one >> 8) & 0xFFu] ^ s[5][(one >> 16) & 0xFFu] ^ s[4][one >> 24] ^
+          s[3][two & 0xFFu] ^ s[2][(two >> 8) & 0xFFu] ^ s[1][(two >> 16) & 0xFFu] ^ s[0][two >> 24];
+      p += 8;
+      count -= 8;
     }
   } else {
-    while (Count >= 8) {
-      for (int I = 0; I < 8; ++I) C = CRC32Table[(C ^ P[I]) & 0xFFu] ^ (C >> 8);
-      P += 8;
-      Count -= 8;
+    while (count >= 8) {
+      for (int i = 0; i < 8; ++i) c = kCrc32Table[(c ^ p[i]) & 0xFFu] ^ (c >> 8);
+      p += 8;
+      count -= 8;
     }
   }
-  while (Count--) C = CRC32Table[(C ^ *P++) & 0xFFu] ^ (C >> 8);
-  return C;
+  while (count--) c = kCrc32Table[(c ^ *p++) & 0xFFu] ^ (c >> 8);
+  return c;
 }
 
 constinit KernelTable<CRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
@@ -58,9 +58,9 @@ constinit KernelTable<CRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
                 "portable", CRC32Portable, AlwaysAvailable},
     }});
 
-std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count) {
-  if (!Buffer) return 0;
-  return ~CRC32Kernels.Function()(~Crc, static_cast<const std::uint8_t*>(Buffer), Count);
+std::uint32_t UpdateCRC32(std::uint32_t crc, const void* buffer, std::size_t count) {
+  if (!buffer) return 0;
+  return ~CRC32Kernels.Function()(~crc, static_cast<const std::uint8_t*>(buffer), count);
 }
 
 void Crc32Digestor::Update(const void* data, std::size_t size) {

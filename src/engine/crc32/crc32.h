@@ -10,23 +10,23 @@
 
 namespace crc32detail {
 constexpr std::array<std::uint32_t, 256> MakeTable() {
-  std::array<std::uint32_t, 256> T{};
-  for (std::uint32_t N = 0; N < 256; ++N) {
-    std::uint32_t C = N;
-    for (int K = 0; K < 8; ++K) C = (C & 1u) ? (C >> 1) ^ 0xEDB88320u : C >> 1;
-    T[N] = C;
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    t[n] = c;
   }
-  return T;
+  return t;
 }
 }  // namespace crc32detail
 
 // Entry n is the CRC of the single byte n; built by the compiler, not at start-up.
-inline constexpr std::array<std::uint32_t, 256> CRC32Table = crc32detail::MakeTable();
-static_assert(CRC32Table[1] == 0x77073096u);
+inline constexpr std::array<std::uint32_t, 256> kCrc32Table = crc32detail::MakeTable();
+static_assert(kCrc32Table[1] == 0x77073096u);
 
 // The CRC after Count more bytes of Buffer; Crc is the value returned by the previous
 // call (in its final, inverted form). Without a buffer it returns the start value 0.
-std::uint32_t UpdateCRC32(std::uint32_t Crc, const void* Buffer, std::size_t Count);
+std::uint32_t UpdateCRC32(std::uint32_t crc, const void* buffer, std::size_t count);
 
 class Crc32Digestor final : public Digestor {
  public:

@@ -4,8 +4,8 @@
 #include "kernel_table.h"
 #include "ripemd_compress.h"
 
-void Ripemd128CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
-  RipemdCompress::Ripemd128(State, Data, Blocks);
+void Ripemd128CompressPortable(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks) {
+  RipemdCompress::Ripemd128(state, data, blocks);
 }
 
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(

@@ -5,10 +5,10 @@
 #include "kernels.h"
 #include "ripemd_compress.h"
 
-void Ripemd128CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
-  RipemdCompress::Ripemd128(State, Data, Blocks);
+void Ripemd128CompressBmi(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks) {
+  RipemdCompress::Ripemd128(state, data, blocks);
 }
 
-void Ripemd160CompressBmi(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
-  RipemdCompress::Ripemd160(State, Data, Blocks);
+void Ripemd160CompressBmi(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks) {
+  RipemdCompress::Ripemd160(state, data, blocks);
 }

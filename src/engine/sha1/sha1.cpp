@@ -25,29 +25,30 @@
   e += EXPAND(i) + 0xCA62C1D6u + ((b) ^ (c) ^ (d)) + std::rotl(a, 5); \
   b = std::rotl(b, 30);
 #define FIVE(R, i) \
-  R(A, B, C, D, E, i) R(E, A, B, C, D, i + 1) R(D, E, A, B, C, i + 2) R(C, D, E, A, B, i + 3) R(B, C, D, E, A, i + 4)
+  R(a, b, c, d, e, i) R(e, a, b, c, d, i + 1) R(d, e, a, b, c, i + 2) R(c, d, e, a, b, i + 3) R(b, c, d, e, a, i + 4)
 
-void SHA1BlocksPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
-  std::uint32_t A = State[0], B = State[1], C = State[2], D = State[3], E = State[4];
+void SHA1BlocksPortable(std::uint32_t* state, const std::uint8_t* Data, std::size_t blocks) {
+  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
   std::uint32_t Wr[16];
-  for (; Blocks; --Blocks, Data += 64) {
-    const std::uint32_t A0 = A, B0 = B, C0 = C, D0 = D, E0 = E;
+  for (; blocks; --blocks, Data += 64) {
+    const std::uint32_t a0 = a, b0 = b, c0 = c, d0 = d, e0 = e;
     FIVE(R0, 0)
     FIVE(R0, 5)
     FIVE(R0, 10)
-    R0(A, B, C, D, E, 15) R1(E, A, B, C, D, 16) R1(D, E, A, B, C, 17) R1(C, D, E, A, B, 18) R1(B, C, D, E, A, 19)
-        FIVE(R2, 20) FIVE(R2, 25) FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50) FIVE(R3, 55)
-            FIVE(R4, 60) FIVE(R4, 65) FIVE(R4, 70) FIVE(R4, 75) A += A0;
-    B += B0;
-    C += C0;
-    D += D0;
-    E += E0;
+    R0(a, b, c, d, e, 15)
+    R1(e, a, b, c, d, 16) R1(d, e, a, b, c, 17) R1(c, d, e, a, b, 18) R1(b, c, d, e, a, 19) FIVE(R2, 20) FIVE(R2, 25)
+        FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50) FIVE(R3, 55) FIVE(R4, 60) FIVE(R4, 65)
+            FIVE(R4, 70) FIVE(R4, 75) a += a0;
+    b += b0;
+    c += c0;
+    d += d0;
+    e += e0;
   }
-  State[0] = A;
-  State[1] = B;
-  State[2] = C;
-  State[3] = D;
-  State[4] = E;
+  state[0] = a;
+  state[1] = b;
+  state[2] = c;
+  state[3] = d;
+  state[4] = e;
 }
 
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(

@@ -7,11 +7,11 @@
 
 namespace {
 
-inline std::uint32_t Ror(std::uint32_t X, int N) { return std::rotr(X, N); }
-inline std::uint32_t BigSigma0(std::uint32_t X) { return Ror(X, 2) ^ Ror(X, 13) ^ Ror(X, 22); }
-inline std::uint32_t BigSigma1(std::uint32_t X) { return Ror(X, 6) ^ Ror(X, 11) ^ Ror(X, 25); }
-inline std::uint32_t SmallSigma0(std::uint32_t X) { return Ror(X, 7) ^ Ror(X, 18) ^ (X >> 3); }
-inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 19) ^ (X >> 10); }
+inline std::uint32_t Ror(std::uint32_t x, int n) { return std::rotr(x, n); }
+inline std::uint32_t BigSigma0(std::uint32_t x) { return Ror(x, 2) ^ Ror(x, 13) ^ Ror(x, 22); }
+inline std::uint32_t BigSigma1(std::uint32_t x) { return Ror(x, 6) ^ Ror(x, 11) ^ Ror(x, 25); }
+inline std::uint32_t SmallSigma0(std::uint32_t x) { return Ror(x, 7) ^ Ror(x, 18) ^ (x >> 3); }
+inline std::uint32_t SmallSigma1(std::uint32_t x) { return Ror(x, 17) ^ Ror(x, 19) ^ (x >> 10); }
 
 }  // namespace
 
@@ -21,28 +21,28 @@ inline std::uint32_t SmallSigma1(std::uint32_t X) { return Ror(X, 17) ^ Ror(X, 1
 #define SHA256_W(I)     \
   ((I) < 16 ? W[(I)&15] \
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
-#define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                         \
-  do {                                                                  \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha256K[I] + SHA256_W(I); \
-    d += h;                                                             \
-    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                      \
+#define SHA256_ROUND(a, b, c, d, e, f, g, h, I)                          \
+  do {                                                                   \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + kSha256K[I] + SHA256_W(I); \
+    d += h;                                                              \
+    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                       \
   } while (0)
 #define SHA256_EIGHT(I)                          \
-  SHA256_ROUND(A, B, C, D, E, F, G, H, (I) + 0); \
-  SHA256_ROUND(H, A, B, C, D, E, F, G, (I) + 1); \
-  SHA256_ROUND(G, H, A, B, C, D, E, F, (I) + 2); \
-  SHA256_ROUND(F, G, H, A, B, C, D, E, (I) + 3); \
-  SHA256_ROUND(E, F, G, H, A, B, C, D, (I) + 4); \
-  SHA256_ROUND(D, E, F, G, H, A, B, C, (I) + 5); \
-  SHA256_ROUND(C, D, E, F, G, H, A, B, (I) + 6); \
-  SHA256_ROUND(B, C, D, E, F, G, H, A, (I) + 7)
+  SHA256_ROUND(a, b, c, d, e, f, g, h, (I) + 0); \
+  SHA256_ROUND(h, a, b, c, d, e, f, g, (I) + 1); \
+  SHA256_ROUND(g, h, a, b, c, d, e, f, (I) + 2); \
+  SHA256_ROUND(f, g, h, a, b, c, d, e, (I) + 3); \
+  SHA256_ROUND(e, f, g, h, a, b, c, d, (I) + 4); \
+  SHA256_ROUND(d, e, f, g, h, a, b, c, (I) + 5); \
+  SHA256_ROUND(c, d, e, f, g, h, a, b, (I) + 6); \
+  SHA256_ROUND(b, c, d, e, f, g, h, a, (I) + 7)
 
-void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std::size_t Blocks) {
+void Sha256CompressPortable(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks) {
   std::uint32_t W[16];
-  for (; Blocks != 0; --Blocks, Data += 64) {
-    for (int I = 0; I < 16; ++I) W[I] = md::LoadBE32(Data + 4 * I);
-    std::uint32_t A = State[0], B = State[1], C = State[2], D = State[3];
-    std::uint32_t E = State[4], F = State[5], G = State[6], H = State[7];
+  for (; blocks != 0; --blocks, data += 64) {
+    for (int i = 0; i < 16; ++i) W[i] = md::LoadBE32(data + 4 * i);
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     SHA256_EIGHT(0);
     SHA256_EIGHT(8);
     SHA256_EIGHT(16);
@@ -51,14 +51,14 @@ void Sha256CompressPortable(std::uint32_t* State, const std::uint8_t* Data, std:
     SHA256_EIGHT(40);
     SHA256_EIGHT(48);
     SHA256_EIGHT(56);
-    State[0] += A;
-    State[1] += B;
-    State[2] += C;
-    State[3] += D;
-    State[4] += E;
-    State[5] += F;
-    State[6] += G;
-    State[7] += H;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
   }
   md::SecureWipe(W, sizeof W);
 }

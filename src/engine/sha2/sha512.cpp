@@ -7,11 +7,11 @@
 
 namespace {
 
-inline std::uint64_t Ror(std::uint64_t X, int N) { return std::rotr(X, N); }
-inline std::uint64_t BigSigma0(std::uint64_t X) { return Ror(X, 28) ^ Ror(X, 34) ^ Ror(X, 39); }
-inline std::uint64_t BigSigma1(std::uint64_t X) { return Ror(X, 14) ^ Ror(X, 18) ^ Ror(X, 41); }
-inline std::uint64_t SmallSigma0(std::uint64_t X) { return Ror(X, 1) ^ Ror(X, 8) ^ (X >> 7); }
-inline std::uint64_t SmallSigma1(std::uint64_t X) { return Ror(X, 19) ^ Ror(X, 61) ^ (X >> 6); }
+inline std::uint64_t Ror(std::uint64_t x, int n) { return std::rotr(x, n); }
+inline std::uint64_t BigSigma0(std::uint64_t x) { return Ror(x, 28) ^ Ror(x, 34) ^ Ror(x, 39); }
+inline std::uint64_t BigSigma1(std::uint64_t x) { return Ror(x, 14) ^ Ror(x, 18) ^ Ror(x, 41); }
+inline std::uint64_t SmallSigma0(std::uint64_t x) { return Ror(x, 1) ^ Ror(x, 8) ^ (x >> 7); }
+inline std::uint64_t SmallSigma1(std::uint64_t x) { return Ror(x, 19) ^ Ror(x, 61) ^ (x >> 6); }
 
 }  // namespace
 
@@ -20,28 +20,28 @@ inline std::uint64_t SmallSigma1(std::uint64_t X) { return Ror(X, 19) ^ Ror(X, 6
 #define SHA512_W(I)     \
   ((I) < 16 ? W[(I)&15] \
             : (W[(I)&15] += SmallSigma1(W[((I) + 14) & 15]) + W[((I) + 9) & 15] + SmallSigma0(W[((I) + 1) & 15])))
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, I)                         \
-  do {                                                                  \
-    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + Sha512K[I] + SHA512_W(I); \
-    d += h;                                                             \
-    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                      \
+#define SHA512_ROUND(a, b, c, d, e, f, g, h, I)                          \
+  do {                                                                   \
+    h += BigSigma1(e) + (g ^ (e & (f ^ g))) + kSha512K[I] + SHA512_W(I); \
+    d += h;                                                              \
+    h += BigSigma0(a) + ((a & b) | (c & (a | b)));                       \
   } while (0)
 #define SHA512_EIGHT(I)                          \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, (I) + 0); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, (I) + 1); \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, (I) + 2); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, (I) + 3); \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, (I) + 4); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, (I) + 5); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, (I) + 6); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, (I) + 7)
+  SHA512_ROUND(a, b, c, d, e, f, g, h, (I) + 0); \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, (I) + 1); \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, (I) + 2); \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, (I) + 3); \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, (I) + 4); \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, (I) + 5); \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, (I) + 6); \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, (I) + 7)
 
-void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks) {
+void Sha512CompressPortable(std::uint64_t* state, const std::uint8_t* data, std::size_t blocks) {
   std::uint64_t W[16];
-  for (; Blocks != 0; --Blocks, Data += 128) {
-    for (int I = 0; I < 16; ++I) W[I] = md::LoadBE64(Data + 8 * I);
-    std::uint64_t A = State[0], B = State[1], C = State[2], D = State[3];
-    std::uint64_t E = State[4], F = State[5], G = State[6], H = State[7];
+  for (; blocks != 0; --blocks, data += 128) {
+    for (int i = 0; i < 16; ++i) W[i] = md::LoadBE64(data + 8 * i);
+    std::uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
     SHA512_EIGHT(0);
     SHA512_EIGHT(8);
     SHA512_EIGHT(16);
@@ -52,14 +52,14 @@ void Sha512CompressPortable(std::uint64_t* State, const std::uint8_t* Data, std:
     SHA512_EIGHT(56);
     SHA512_EIGHT(64);
     SHA512_EIGHT(72);
-    State[0] += A;
-    State[1] += B;
-    State[2] += C;
-    State[3] += D;
-    State[4] += E;
-    State[5] += F;
-    State[6] += G;
-    State[7] += H;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
   }
   md::SecureWipe(W, sizeof W);
 }

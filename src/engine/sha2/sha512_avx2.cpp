@@ -33,32 +33,32 @@ struct PairedConstants {
   alignas(32) std::uint64_t K[160];
 };
 constexpr PairedConstants MakePairedConstants() {
-  PairedConstants P{};
-  for (int I = 0; I < 40; ++I) {
-    P.K[4 * I] = P.K[4 * I + 2] = Sha512K[2 * I];
-    P.K[4 * I + 1] = P.K[4 * I + 3] = Sha512K[2 * I + 1];
+  PairedConstants p{};
+  for (int i = 0; i < 40; ++i) {
+    p.K[4 * i] = p.K[4 * i + 2] = kSha512K[2 * i];
+    p.K[4 * i + 1] = p.K[4 * i + 3] = kSha512K[2 * i + 1];
   }
-  return P;
+  return p;
 }
-constexpr PairedConstants Paired = MakePairedConstants();
-constexpr const std::uint64_t* PairedK = Paired.K;
+constexpr PairedConstants kPaired = MakePairedConstants();
+constexpr const std::uint64_t* kPairedK = kPaired.K;
 
-inline std::uint64_t Ror(std::uint64_t X, int N) { return (X >> N) | (X << (64 - N)); }
-inline std::uint64_t BigSigma0(std::uint64_t X) { return Ror(X, 28) ^ Ror(X, 34) ^ Ror(X, 39); }
-inline std::uint64_t BigSigma1(std::uint64_t X) { return Ror(X, 14) ^ Ror(X, 18) ^ Ror(X, 41); }
+inline std::uint64_t Ror(std::uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
+inline std::uint64_t BigSigma0(std::uint64_t x) { return Ror(x, 28) ^ Ror(x, 34) ^ Ror(x, 39); }
+inline std::uint64_t BigSigma1(std::uint64_t x) { return Ror(x, 14) ^ Ror(x, 18) ^ Ror(x, 41); }
 
 // AVX2 has no 64-bit rotate: each rotation is two shifts.
-inline __m256i SmallSigma0(__m256i X) {
-  const __m256i A = _mm256_xor_si256(_mm256_srli_epi64(X, 1), _mm256_slli_epi64(X, 63));
-  const __m256i B =
-      _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi64(X, 8), _mm256_slli_epi64(X, 56)), _mm256_srli_epi64(X, 7));
-  return _mm256_xor_si256(A, B);
+inline __m256i SmallSigma0(__m256i x) {
+  const __m256i a = _mm256_xor_si256(_mm256_srli_epi64(x, 1), _mm256_slli_epi64(x, 63));
+  const __m256i b =
+      _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi64(x, 8), _mm256_slli_epi64(x, 56)), _mm256_srli_epi64(x, 7));
+  return _mm256_xor_si256(a, b);
 }
 
-inline __m256i SmallSigma1(__m256i X) {
-  const __m256i A = _mm256_xor_si256(_mm256_srli_epi64(X, 19), _mm256_slli_epi64(X, 45));
-  const __m256i B = _mm256_xor_si256(_mm256_srli_epi64(X, 61), _mm256_slli_epi64(X, 3));
-  return _mm256_xor_si256(_mm256_xor_si256(A, B), _mm256_srli_epi64(X, 6));
+inline __m256i SmallSigma1(__m256i x) {
+  const __m256i a = _mm256_xor_si256(_mm256_srli_epi64(x, 19), _mm256_slli_epi64(x, 45));
+  const __m256i b = _mm256_xor_si256(_mm256_srli_epi64(x, 61), _mm256_slli_epi64(x, 3));
+  return _mm256_xor_si256(_mm256_xor_si256(a, b), _mm256_srli_epi64(x, 6));
 }
 
 // Word + constant of one pair: 40 entries of 32 bytes, entry P holding words 2P and
@@ -69,15 +69,15 @@ struct PairSchedule {
 
 // Loads the first sixteen words of both blocks into the ring X (entry P in X[P]) and
 // stores their entries.
-inline void StartSchedule(__m256i (&X)[8], PairSchedule& Out, const std::uint8_t* First, const std::uint8_t* Second) {
-  const __m256i ByteSwap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
-                                            0, 15, 14, 13, 12, 11, 10, 9, 8);
-  for (int I = 0; I < 8; ++I) {
-    const __m128i Lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(First + 16 * I));
-    const __m128i Hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Second + 16 * I));
-    X[I] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Lo), Hi, 1), ByteSwap);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(Out.WK + 4 * I),
-                       _mm256_add_epi64(X[I], _mm256_load_si256(reinterpret_cast<const __m256i*>(PairedK + 4 * I))));
+inline void StartSchedule(__m256i (&x)[8], PairSchedule& out, const std::uint8_t* first, const std::uint8_t* second) {
+  const __m256i byte_swap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
+                                             0, 15, 14, 13, 12, 11, 10, 9, 8);
+  for (int i = 0; i < 8; ++i) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + 16 * i));
+    x[i] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), byte_swap);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.WK + 4 * i),
+                       _mm256_add_epi64(x[i], _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairedK + 4 * i))));
   }
 }
 
@@ -85,36 +85,36 @@ inline void StartSchedule(__m256i (&X)[8], PairSchedule& Out, const std::uint8_t
 // P - 8 before the step and entry P after it, P being the entry that Out + 4 * J and
 // Constants + 4 * J stand for (a multiple of 8 plus J).
 template <int J>
-__attribute__((always_inline)) inline void Schedule(__m256i (&X)[8], std::uint64_t* Out,
-                                                    const std::uint64_t* Constants) {
-  __m256i& Old = X[J];
-  const __m256i W15 = _mm256_alignr_epi8(X[(J + 1) % 8], Old, 8);            // words t-15, t-14
-  const __m256i W7 = _mm256_alignr_epi8(X[(J + 5) % 8], X[(J + 4) % 8], 8);  // words t-7, t-6
-  Old = _mm256_add_epi64(_mm256_add_epi64(Old, SmallSigma0(W15)), _mm256_add_epi64(W7, SmallSigma1(X[(J + 7) % 8])));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(Out + 4 * J),
-                     _mm256_add_epi64(Old, _mm256_load_si256(reinterpret_cast<const __m256i*>(Constants + 4 * J))));
+__attribute__((always_inline)) inline void Schedule(__m256i (&x)[8], std::uint64_t* out,
+                                                    const std::uint64_t* constants) {
+  __m256i& old = x[J];
+  const __m256i w15 = _mm256_alignr_epi8(x[(J + 1) % 8], old, 8);            // words t-15, t-14
+  const __m256i w7 = _mm256_alignr_epi8(x[(J + 5) % 8], x[(J + 4) % 8], 8);  // words t-7, t-6
+  old = _mm256_add_epi64(_mm256_add_epi64(old, SmallSigma0(w15)), _mm256_add_epi64(w7, SmallSigma1(x[(J + 7) % 8])));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out + 4 * J),
+                     _mm256_add_epi64(old, _mm256_load_si256(reinterpret_cast<const __m256i*>(constants + 4 * J))));
 }
 
 // The steps from FirstStep (a multiple of 8; step S makes entry 8 + S) to the end.
-inline void FinishSchedule(__m256i (&X)[8], PairSchedule& Out, int FirstStep) {
+inline void FinishSchedule(__m256i (&x)[8], PairSchedule& out, int first_step) {
 #pragma GCC unroll 1
-  for (int S = FirstStep; S < 32; S += 8) {
-    std::uint64_t* O = Out.WK + 4 * (8 + S);
-    const std::uint64_t* K = PairedK + 4 * (8 + S);
-    Schedule<0>(X, O, K);
-    Schedule<1>(X, O, K);
-    Schedule<2>(X, O, K);
-    Schedule<3>(X, O, K);
-    Schedule<4>(X, O, K);
-    Schedule<5>(X, O, K);
-    Schedule<6>(X, O, K);
-    Schedule<7>(X, O, K);
+  for (int s = first_step; s < 32; s += 8) {
+    std::uint64_t* o = out.WK + 4 * (8 + s);
+    const std::uint64_t* k = kPairedK + 4 * (8 + s);
+    Schedule<0>(x, o, k);
+    Schedule<1>(x, o, k);
+    Schedule<2>(x, o, k);
+    Schedule<3>(x, o, k);
+    Schedule<4>(x, o, k);
+    Schedule<5>(x, o, k);
+    Schedule<6>(x, o, k);
+    Schedule<7>(x, o, k);
   }
 }
 
 // Where round T of a stretch finds word + constant (In points at the stretch, in the
 // block's half of the entries).
-constexpr int Slot(int T) { return 4 * (T / 2) + T % 2; }
+constexpr int Slot(int t) { return 4 * (t / 2) + t % 2; }
 
 }  // namespace
 
@@ -137,63 +137,63 @@ constexpr int Slot(int T) { return 4 * (T / 2) + T % 2; }
 // Thirty-two rounds with eight steps of the next pair's schedule.
 #define SHA512_THIRTYTWO                    \
   SHA512_STEP(0);                           \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 0);  \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 1);  \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 2);  \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 3);  \
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 0);  \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 1);  \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 2);  \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 3);  \
   SHA512_STEP(1);                           \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 4);  \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 5);  \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 6);  \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 7);  \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 4);  \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 5);  \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 6);  \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 7);  \
   SHA512_STEP(2);                           \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 8);  \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 9);  \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 10); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 11); \
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 8);  \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 9);  \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 10); \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 11); \
   SHA512_STEP(3);                           \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 12); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 13); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 14); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 15); \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 12); \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 13); \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 14); \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 15); \
   SHA512_STEP(4);                           \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 16); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 17); \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 18); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 19); \
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 16); \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 17); \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 18); \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 19); \
   SHA512_STEP(5);                           \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 20); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 21); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 22); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 23); \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 20); \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 21); \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 22); \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 23); \
   SHA512_STEP(6);                           \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 24); \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 25); \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 26); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 27); \
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 24); \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 25); \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 26); \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 27); \
   SHA512_STEP(7);                           \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 28); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 29); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 30); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 31);
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 28); \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 29); \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 30); \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 31);
 
 #define SHA512_SIXTEEN                      \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 0);  \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 1);  \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 2);  \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 3);  \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 4);  \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 5);  \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 6);  \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 7);  \
-  SHA512_ROUND(A, B, C, D, E, F, G, H, 8);  \
-  SHA512_ROUND(H, A, B, C, D, E, F, G, 9);  \
-  SHA512_ROUND(G, H, A, B, C, D, E, F, 10); \
-  SHA512_ROUND(F, G, H, A, B, C, D, E, 11); \
-  SHA512_ROUND(E, F, G, H, A, B, C, D, 12); \
-  SHA512_ROUND(D, E, F, G, H, A, B, C, 13); \
-  SHA512_ROUND(C, D, E, F, G, H, A, B, 14); \
-  SHA512_ROUND(B, C, D, E, F, G, H, A, 15);
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 0);  \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 1);  \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 2);  \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 3);  \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 4);  \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 5);  \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 6);  \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 7);  \
+  SHA512_ROUND(a, b, c, d, e, f, g, h, 8);  \
+  SHA512_ROUND(h, a, b, c, d, e, f, g, 9);  \
+  SHA512_ROUND(g, h, a, b, c, d, e, f, 10); \
+  SHA512_ROUND(f, g, h, a, b, c, d, e, 11); \
+  SHA512_ROUND(e, f, g, h, a, b, c, d, 12); \
+  SHA512_ROUND(d, e, f, g, h, a, b, c, 13); \
+  SHA512_ROUND(c, d, e, f, g, h, a, b, 14); \
+  SHA512_ROUND(b, c, d, e, f, g, h, a, 15);
 
 namespace {
 
@@ -201,26 +201,26 @@ namespace {
 // When Scheduled, the next pair's schedule in Next advances alongside: 16 steps during
 // each block, or the whole rest after a lone block.
 template <bool Two, bool Scheduled>
-__attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, const PairSchedule& Cur, __m256i (&X)[8],
-                                                      PairSchedule& Next) {
+__attribute__((always_inline)) inline void PairRounds(std::uint64_t* state, const PairSchedule& cur, __m256i (&X)[8],
+                                                      PairSchedule& next) {
   // The empty assembly statements hide values from the optimiser, so that it neither
   // forwards the stored vectors into the rounds by extracting lanes nor unrolls the
   // loops (both measured slower).
-  const std::uint64_t* Base = Cur.WK;
-  __asm__("" : "+r"(Base));
-  std::uint64_t* Out = Next.WK + 32;
-  const std::uint64_t* Constants = PairedK + 32;
-  int Lanes = Two ? 4 : 2;
-  __asm__("" : "+r"(Lanes));
+  const std::uint64_t* base = cur.WK;
+  __asm__("" : "+r"(base));
+  std::uint64_t* Out = next.WK + 32;
+  const std::uint64_t* Constants = kPairedK + 32;
+  int lanes = Two ? 4 : 2;
+  __asm__("" : "+r"(lanes));
 #pragma GCC unroll 1
-  for (int Lane = 0; Lane < Lanes; Lane += 2) {
-    std::uint64_t A = State[0], B = State[1], C = State[2], D = State[3];
-    std::uint64_t E = State[4], F = State[5], G = State[6], H = State[7];
-    const std::uint64_t* In = Base + Lane;
-    int Stretches = 2;
-    __asm__("" : "+r"(Stretches));
+  for (int lane = 0; lane < lanes; lane += 2) {
+    std::uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
+    const std::uint64_t* In = base + lane;
+    int stretches = 2;
+    __asm__("" : "+r"(stretches));
 #pragma GCC unroll 1
-    for (int Stretch = 0; Stretch < Stretches; ++Stretch) {
+    for (int stretch = 0; stretch < stretches; ++stretch) {
       SHA512_THIRTYTWO;
       In += 64;
       if constexpr (Scheduled) {
@@ -229,16 +229,16 @@ __attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, cons
       }
     }
     SHA512_SIXTEEN;
-    State[0] += A;
-    State[1] += B;
-    State[2] += C;
-    State[3] += D;
-    State[4] += E;
-    State[5] += F;
-    State[6] += G;
-    State[7] += H;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
   }
-  if constexpr (Scheduled && !Two) FinishSchedule(X, Next, 16);
+  if constexpr (Scheduled && !Two) FinishSchedule(X, next, 16);
 }
 
 }  // namespace
@@ -248,38 +248,38 @@ __attribute__((always_inline)) inline void PairRounds(std::uint64_t* State, cons
 #undef SHA512_STEP
 #undef SHA512_ROUND
 
-void Sha512CompressAvx2(std::uint64_t* State, const std::uint8_t* Data, std::size_t Blocks) {
-  if (Blocks == 0) return;
-  PairSchedule Area[2];
-  __m256i X[8];
+void Sha512CompressAvx2(std::uint64_t* state, const std::uint8_t* data, std::size_t blocks) {
+  if (blocks == 0) return;
+  PairSchedule area[2];
+  __m256i x[8];
   // A lone last block fills both halves of its pair; only its own rounds are run.
-  const auto Second = [](const std::uint8_t* P, std::size_t Left) { return Left >= 2 ? P + 128 : P; };
-  StartSchedule(X, Area[0], Data, Second(Data, Blocks));
-  FinishSchedule(X, Area[0], 0);
-  int Cur = 0;
+  const auto second = [](const std::uint8_t* p, std::size_t left) { return left >= 2 ? p + 128 : p; };
+  StartSchedule(x, area[0], data, second(data, blocks));
+  FinishSchedule(x, area[0], 0);
+  int cur = 0;
   for (;;) {
-    const std::size_t InPair = Blocks >= 2 ? 2 : 1;
-    const std::uint8_t* NextData = Data + 128 * InPair;
-    const std::size_t Left = Blocks - InPair;
-    PairSchedule& Next = Area[Cur ^ 1];
-    if (Left == 0) {
-      if (InPair == 2)
-        PairRounds<true, false>(State, Area[Cur], X, Next);
+    const std::size_t in_pair = blocks >= 2 ? 2 : 1;
+    const std::uint8_t* next_data = data + 128 * in_pair;
+    const std::size_t left = blocks - in_pair;
+    PairSchedule& next = area[cur ^ 1];
+    if (left == 0) {
+      if (in_pair == 2)
+        PairRounds<true, false>(state, area[cur], x, next);
       else
-        PairRounds<false, false>(State, Area[Cur], X, Next);
+        PairRounds<false, false>(state, area[cur], x, next);
       break;
     }
-    StartSchedule(X, Next, NextData, Second(NextData, Left));
-    if (InPair == 2)
-      PairRounds<true, true>(State, Area[Cur], X, Next);
+    StartSchedule(x, next, next_data, second(next_data, left));
+    if (in_pair == 2)
+      PairRounds<true, true>(state, area[cur], x, next);
     else
-      PairRounds<false, true>(State, Area[Cur], X, Next);
-    Data = NextData;
-    Blocks = Left;
-    Cur ^= 1;
+      PairRounds<false, true>(state, area[cur], x, next);
+    data = next_data;
+    blocks = left;
+    cur ^= 1;
   }
   // The areas held message-derived words; clear them before the stack is reused.
-  const __m256i Zero = _mm256_setzero_si256();
-  for (int I = 0; I < 80; ++I) _mm256_store_si256(reinterpret_cast<__m256i*>(Area[0].WK) + I, Zero);
-  __asm__ __volatile__("" : : "r"(Area) : "memory");
+  const __m256i zero = _mm256_setzero_si256();
+  for (int i = 0; i < 80; ++i) _mm256_store_si256(reinterpret_cast<__m256i*>(area[0].WK) + i, zero);
+  __asm__ __volatile__("" : : "r"(area) : "memory");
 }

@@ -8,8 +8,8 @@
 enum TVerifyFormat : int { vfNone = 0, vfSFV, vfSUM };
 
 // Stored names: "", "SFV", "SUM"; empty for a value out of range.
-constexpr std::string_view VerifyFormatToString(TVerifyFormat Format) {
-  switch (Format) {
+constexpr std::string_view VerifyFormatToString(TVerifyFormat format) {
+  switch (format) {
     case vfNone: return {};
     case vfSFV: return "SFV";
     case vfSUM: return "SUM";
@@ -18,8 +18,8 @@ constexpr std::string_view VerifyFormatToString(TVerifyFormat Format) {
 }
 
 // Exact, case-sensitive match of a stored name; vfNone otherwise.
-constexpr TVerifyFormat StringToVerifyFormat(std::string_view Text) {
-  for (const TVerifyFormat Format : {vfSFV, vfSUM})
-    if (Text == VerifyFormatToString(Format)) return Format;
+constexpr TVerifyFormat StringToVerifyFormat(std::string_view text) {
+  for (const TVerifyFormat format : {vfSFV, vfSUM})
+    if (text == VerifyFormatToString(format)) return format;
   return vfNone;
 }
