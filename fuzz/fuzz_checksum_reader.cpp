@@ -31,23 +31,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
   ChecksumFileReader Reader;
-  Reader.ForcedType = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
+  Reader.forced_type = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
   Reader.ReadData(Bytes, FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
 
   Require(Reader.Error() == cfNone || Reader.Entries().empty());
   int LastLine = 0;
   for (const ChecksumEntry& E : Reader.Entries()) {
-    Require(E.Line > LastLine);
-    LastLine = E.Line;
-    Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
-    Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone));
+    Require(E.line > LastLine);
+    LastLine = E.line;
+    Require(!E.name.empty() && E.name.find('\0') == std::string::npos);
+    Require(!E.candidates.IsEmpty() && !E.candidates.Contains(htNone));
     ForEachHashType([&](THashType T) {
-      if (E.Candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.Digest.size());
+      if (E.candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.digest.size());
     });
-    for (char C : E.Digest) Require((C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'));
-    if (Reader.ForcedType != htNone) Require(E.Candidates == THashTypes{Reader.ForcedType});
-    (void)QuotedName(E.Name);
-    (void)ReportedName(E.Name);
+    for (char C : E.digest) Require((C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'));
+    if (Reader.forced_type != htNone) Require(E.candidates == THashTypes{Reader.forced_type});
+    (void)QuotedName(E.name);
+    (void)ReportedName(E.name);
   }
 
   // A folder that does not exist, so that the plan never looks at real files.
@@ -58,20 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Check.SetFailure(F, F % 2 == 0, "No such file or directory");
       continue;
     }
-    for (int E : Check.Files()[static_cast<size_t>(F)].Entries)
+    for (int E : Check.Files()[static_cast<size_t>(F)].entries)
       for (int T = kFirstHashType; T <= kLastHashType; ++T)
-        if (Check.Entry(E).Candidates.Contains(static_cast<THashType>(T)))
-          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).Digest : std::string("0"));
+        if (Check.Entry(E).candidates.Contains(static_cast<THashType>(T)))
+          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).digest : std::string("0"));
     Check.SetDigests(F, Digests);
   }
   const CheckSummary S = Check.Summary();
-  Require(S.OK + S.Failed + S.Missing + S.Unreadable + S.Pending == S.Entries);
-  Require(S.Pending == 0);
+  Require(S.ok + S.failed + S.missing + S.unreadable + S.pending == S.entries);
+  Require(S.pending == 0);
 
   CheckReportOptions Options;
-  Options.Verbosity = static_cast<CheckVerbosity>(Choice % 4);
-  Options.IgnoreMissing = Choice & 0x10;
-  Options.Strict = Choice & 0x20;
+  Options.verbosity = static_cast<CheckVerbosity>(Choice % 4);
+  Options.ignore_missing = Choice & 0x10;
+  Options.strict = Choice & 0x20;
   (void)ReportChecksumFile("-", Reader, &Check, Options);
   (void)ChecksumFilePassed(Reader, &Check, Options);
   return 0;

@@ -33,8 +33,8 @@ ChecksumStream::Source PieceReader(const std::string& Data, std::int64_t Piece) 
 }
 
 bool SameEntry(const ChecksumEntry& A, const ChecksumEntry& B) {
-  return A.Name == B.Name && A.Digest == B.Digest && A.Candidates == B.Candidates && A.Likely == B.Likely &&
-         A.Line == B.Line && A.Size == B.Size;
+  return A.name == B.name && A.digest == B.digest && A.candidates == B.candidates && A.likely == B.likely &&
+         A.line == B.line && A.size == B.size;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
 
   ChecksumFileReader Whole;
-  Whole.ForcedType = Forced;
+  Whole.forced_type = Forced;
   Whole.ReadData(Bytes, FileName);
 
   ChecksumStream Stream(Forced);
@@ -58,24 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   int LastLine = 0, Improper = 0;
   ChecksumItem Item;
   while (Stream.Next(Item)) {
-    const int Line = Item.IsProblem ? Item.Problem.Line : Item.Entry.Line;
+    const int Line = Item.is_problem ? Item.problem.line : Item.entry.line;
     Require(Line > LastLine);
     LastLine = Line;
-    if (Item.IsProblem) {
+    if (Item.is_problem) {
       Require(Problems < Whole.Problems().size());
       const ChecksumProblem& P = Whole.Problems()[Problems++];
-      Require(P.Line == Item.Problem.Line && P.Kind == Item.Problem.Kind && P.Message == Item.Problem.Message &&
-              P.Algorithm == Item.Problem.Algorithm);
-      if (P.Kind != cpUnsupported) ++Improper;
+      Require(P.line == Item.problem.line && P.kind == Item.problem.kind && P.message == Item.problem.message &&
+              P.algorithm == Item.problem.algorithm);
+      if (P.kind != cpUnsupported) ++Improper;
       continue;
     }
-    const ChecksumEntry& E = Item.Entry;
-    Require(!E.Name.empty() && E.Name.find('\0') == std::string::npos);
-    Require(!E.Candidates.IsEmpty() && !E.Candidates.Contains(htNone) && E.Candidates.Contains(E.Likely));
+    const ChecksumEntry& E = Item.entry;
+    Require(!E.name.empty() && E.name.find('\0') == std::string::npos);
+    Require(!E.candidates.IsEmpty() && !E.candidates.Contains(htNone) && E.candidates.Contains(E.likely));
     ForEachHashType([&](THashType T) {
-      if (E.Candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.Digest.size());
+      if (E.candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.digest.size());
     });
-    if (Forced != htNone) Require(E.Candidates == THashTypes{Forced});
+    if (Forced != htNone) Require(E.candidates == THashTypes{Forced});
     if (Whole.Error() == cfNone) {
       Require(Entries < Whole.Entries().size());
       Require(SameEntry(Whole.Entries()[Entries], E));

@@ -120,12 +120,12 @@ class CheckListSource {
   // space may refuse it).
   CheckListSource(const CliOptions& options, EventLoop& loop, std::function<void()> on_wake)
       : state_(std::make_shared<TState>()) {
-    state_->Loop = &loop;
-    state_->OnWake = std::move(on_wake);
-    state_->Events.Reserve(kChannelCapacity + kBatchSize);
+    state_->loop = &loop;
+    state_->on_wake = std::move(on_wake);
+    state_->events.Reserve(kChannelCapacity + kBatchSize);
     try {
-      std::thread([state = state_, lists = options.Paths, forced = options.CheckType, embedded = options.CheckEmbedded,
-                   relative = options.RelativeToList]() {
+      std::thread([state = state_, lists = options.paths, forced = options.check_type,
+                   embedded = options.check_embedded, relative = options.relative_to_list]() {
         Run(*state, lists, forced, embedded, relative);
       }).detach();
       running_ = true;
@@ -134,60 +134,60 @@ class CheckListSource {
   }
   bool Started() const { return running_; }
   ~CheckListSource() {
-    const std::lock_guard<std::mutex> guard(state_->Lock);
-    state_->Stopped = true;
-    state_->Loop = nullptr;
-    state_->Room.notify_all();
+    const std::lock_guard<std::mutex> guard(state_->lock);
+    state_->stopped = true;
+    state_->loop = nullptr;
+    state_->room.notify_all();
   }
   // Up to Max events, oldest first.
   void Take(std::vector<CheckListEvent>& into, size_t max) {
-    const std::lock_guard<std::mutex> guard(state_->Lock);
-    while (!state_->Events.Empty() && into.size() < max) {
-      into.push_back(std::move(state_->Events.Front()));
-      state_->Events.PopFront();
+    const std::lock_guard<std::mutex> guard(state_->lock);
+    while (!state_->events.Empty() && into.size() < max) {
+      into.push_back(std::move(state_->events.Front()));
+      state_->events.PopFront();
     }
-    state_->WakePosted = !state_->Events.Empty() && state_->WakePosted;
+    state_->wake_posted = !state_->events.Empty() && state_->wake_posted;
     // The list thread waits for half the channel to be free: woken once per half, not for
     // each batch.
-    if (state_->Waiting && state_->Events.Size() <= kChannelCapacity / 2) state_->Room.notify_all();
+    if (state_->waiting && state_->events.Size() <= kChannelCapacity / 2) state_->room.notify_all();
   }
 
  private:
   struct TState {
-    std::mutex Lock;
-    std::condition_variable Room;
+    std::mutex lock;
+    std::condition_variable room;
     // Never more than a channel and a batch: the ring is made once, not a block per event.
-    NumberedRing<CheckListEvent> Events;
-    bool Stopped = false;
-    bool Waiting = false;  // the list thread waits for room
-    bool WakePosted = false;
+    NumberedRing<CheckListEvent> events;
+    bool stopped = false;
+    bool waiting = false;  // the list thread waits for room
+    bool wake_posted = false;
     // The loop the wakes go to, and what they call there; cleared when the run ends, so
     // that no wake is posted from then on.
-    EventLoop* Loop = nullptr;
-    std::function<void()> OnWake;
+    EventLoop* loop = nullptr;
+    std::function<void()> on_wake;
   };
 
   // Hands Batch over and empties it; false once the run has ended.
   static bool Flush(TState& s, std::vector<CheckListEvent>& batch) {
     if (batch.empty()) return !Stopped(s);
-    std::unique_lock<std::mutex> guard(s.Lock);
-    if (!s.Stopped && s.Events.Size() >= kChannelCapacity) {
-      s.Waiting = true;
-      s.Room.wait(guard, [&] { return s.Stopped || s.Events.Size() <= kChannelCapacity / 2; });
-      s.Waiting = false;
+    std::unique_lock<std::mutex> guard(s.lock);
+    if (!s.stopped && s.events.Size() >= kChannelCapacity) {
+      s.waiting = true;
+      s.room.wait(guard, [&] { return s.stopped || s.events.Size() <= kChannelCapacity / 2; });
+      s.waiting = false;
     }
-    if (s.Stopped) return false;
-    for (CheckListEvent& e : batch) s.Events.Push(std::move(e));
+    if (s.stopped) return false;
+    for (CheckListEvent& e : batch) s.events.Push(std::move(e));
     batch.clear();
-    if (!s.WakePosted && s.Loop) {
-      s.WakePosted = true;
-      s.Loop->Post(s.OnWake);
+    if (!s.wake_posted && s.loop) {
+      s.wake_posted = true;
+      s.loop->Post(s.on_wake);
     }
     return true;
   }
   static bool Stopped(TState& s) {
-    const std::lock_guard<std::mutex> guard(s.Lock);
-    return s.Stopped;
+    const std::lock_guard<std::mutex> guard(s.lock);
+    return s.stopped;
   }
   // Events go over in batches: the lines of one block of the list at once, so that the
   // lines naming one file reach the check together; a batch goes before the list thread
@@ -203,15 +203,15 @@ class CheckListSource {
   // type first, the others only if it fails.
   static void Prepare(CheckListEvent& line, bool list_is_standard_input, const std::string& folder,
                       const std::string& list_folder) {
-    const ChecksumEntry& e = line.Entry;
+    const ChecksumEntry& e = line.entry;
     // A list on standard input naming it is refused on the main thread; another list reads
     // it with every candidate at once, since it cannot be read again.
-    if (list_is_standard_input ? e.Name == "-" : IsStandardInputName(e.Name)) return;
-    const bool likely_known = e.Likely != htNone && e.Candidates.Contains(e.Likely);
-    line.First = likely_known                               ? THashTypes{e.Likely}
-                 : std::has_single_bit(e.Candidates.Mask()) ? e.Candidates
-                                                            : THashTypes{PreferredMatch(e.Candidates)};
-    line.Path = ResolveListedName(e.Name, e.BesideList ? list_folder : folder);
+    if (list_is_standard_input ? e.name == "-" : IsStandardInputName(e.name)) return;
+    const bool likely_known = e.likely != htNone && e.candidates.Contains(e.likely);
+    line.first = likely_known                               ? THashTypes{e.likely}
+                 : std::has_single_bit(e.candidates.Mask()) ? e.candidates
+                                                            : THashTypes{PreferredMatch(e.candidates)};
+    line.path = ResolveListedName(e.name, e.beside_list ? list_folder : folder);
   }
 
   static void Run(TState& S, const std::vector<std::string>& lists, THashType forced, bool embedded, bool relative) {
@@ -222,15 +222,15 @@ class CheckListSource {
     } else {
       for (int l = 0; l < static_cast<int>(lists.size()); ++l) {
         CheckListEvent begin;
-        begin.Kind = CheckListEvent::ceBegin;
-        begin.List = l;
+        begin.kind = CheckListEvent::ceBegin;
+        begin.list = l;
         if (!Push(S, batch, std::move(begin))) return;
         bool going = true;
         CheckListEvent end;
-        end.Kind = CheckListEvent::ceEnd;
-        end.List = l;
+        end.kind = CheckListEvent::ceEnd;
+        end.list = l;
         const std::string& list_path = lists[static_cast<size_t>(l)];
-        const int handle = OpenList(list_path, end.Error, end.Message);
+        const int handle = OpenList(list_path, end.error, end.message);
         if (handle >= 0) {
           const std::function<void()> before_read = [&] { going = going && Flush(S, batch); };
           ChecksumStream stream(forced);
@@ -245,24 +245,24 @@ class CheckListSource {
           ChecksumItem item;
           while (going && stream.Next(item)) {
             CheckListEvent line;
-            line.List = l;
-            line.Kind = item.IsProblem ? CheckListEvent::ceProblem : CheckListEvent::ceEntry;
-            line.Entry = std::move(item.Entry);
-            line.Problem = std::move(item.Problem);
-            if (!item.IsProblem) Prepare(line, list_is_standard_input, folder, list_folder);
+            line.list = l;
+            line.kind = item.is_problem ? CheckListEvent::ceProblem : CheckListEvent::ceEntry;
+            line.entry = std::move(item.entry);
+            line.problem = std::move(item.problem);
+            if (!item.is_problem) Prepare(line, list_is_standard_input, folder, list_folder);
             going = Push(S, batch, std::move(line));
           }
           if (handle > 0) ::close(handle);
-          end.Error = stream.Error();
-          end.Message = stream.ErrorMessage();
-          end.Improper = stream.ImproperLineCount();
+          end.error = stream.Error();
+          end.message = stream.ErrorMessage();
+          end.improper = stream.ImproperLineCount();
         }
         if (!going) return;
         if (!Push(S, batch, std::move(end))) return;
       }
     }
     CheckListEvent done;
-    done.Kind = CheckListEvent::ceDone;
+    done.kind = CheckListEvent::ceDone;
     batch.push_back(std::move(done));
     Flush(S, batch);
   }
@@ -270,7 +270,7 @@ class CheckListSource {
   // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
   static bool SearchEmbedded(TState& S, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
     CheckListEvent begin;
-    begin.Kind = CheckListEvent::ceBegin;
+    begin.kind = CheckListEvent::ceBegin;
     if (!Push(S, batch, std::move(begin))) return false;
     int line = 0;
     const auto add = [&](const std::string& path) {
@@ -278,15 +278,15 @@ class CheckListSource {
       const size_t slash = path.rfind('/');
       const std::optional<std::string> crc = EmbeddedCrc32(slash == std::string::npos ? path : path.substr(slash + 1));
       if (!crc) {
-        e.Kind = CheckListEvent::ceNote;
-        e.Message = "digestor-cli: " + path + ": no CRC-32 in the name";
+        e.kind = CheckListEvent::ceNote;
+        e.message = "digestor-cli: " + path + ": no CRC-32 in the name";
         return Push(S, batch, std::move(e));
       }
-      e.Kind = CheckListEvent::ceEntry;
-      e.Entry.Name = path;
-      e.Entry.Digest = *crc;
-      e.Entry.Candidates = THashTypes{htCRC32};
-      e.Entry.Line = ++line;
+      e.kind = CheckListEvent::ceEntry;
+      e.entry.name = path;
+      e.entry.digest = *crc;
+      e.entry.candidates = THashTypes{htCRC32};
+      e.entry.line = ++line;
       Prepare(e, false, {}, {});
       return Push(S, batch, std::move(e));
     };
@@ -299,9 +299,9 @@ class CheckListSource {
       bool going = true;
       TFolderSearcher searcher(path, [&](const std::string& folder, const std::string& reason) {
         CheckListEvent e;
-        e.Kind = CheckListEvent::ceNote;
-        e.Message = "digestor-cli: " + FolderErrorText(folder, reason);
-        e.Fails = true;
+        e.kind = CheckListEvent::ceNote;
+        e.message = "digestor-cli: " + FolderErrorText(folder, reason);
+        e.fails = true;
         going = going && Push(S, batch, std::move(e));
       });
       std::string found;
@@ -309,7 +309,7 @@ class CheckListSource {
       if (!going) return false;
     }
     CheckListEvent end;
-    end.Kind = CheckListEvent::ceEnd;
+    end.kind = CheckListEvent::ceEnd;
     return Push(S, batch, std::move(end));
   }
 
@@ -322,12 +322,12 @@ class CheckListSource {
 CliCheckRun::CliCheckRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop)
     : loop_(loop), options_(std::move(options)), output_(output), err_(err) {
   // With no checksum file named, standard input is read, as sha256sum -c does.
-  if (options_.Paths.empty()) options_.Paths.push_back("-");
+  if (options_.paths.empty()) options_.paths.push_back("-");
   // The jobs as for hashing: the listed files lie where the first list does.
   CliOptions job_options = options_;
-  if (!options_.CheckEmbedded) {
-    const std::string folder = ChecksumFileFolder(options_.Paths.front());
-    job_options.Paths = {folder.empty() ? std::string(".") : folder};
+  if (!options_.check_embedded) {
+    const std::string folder = ChecksumFileFolder(options_.paths.front());
+    job_options.paths = {folder.empty() ? std::string(".") : folder};
   }
   jobs_ = CliJobCount(job_options);
   window_ = std::max<size_t>(window_, 128 * static_cast<size_t>(jobs_));  // as hashing queues ahead
@@ -341,7 +341,7 @@ CliCheckRun::CliCheckRun(CliOptions options, CliOutput& output, std::FILE* err, 
     controllers_.push_back(std::make_unique<THashController>(file_queue_, THashController::lmDiscard, threads));
     AttachLoopDelivery(loop_, *controllers_.back());
     controllers_.back()->SetListener(this);
-    controllers_.back()->SliceBudgetMs = 1;
+    controllers_.back()->slice_budget_ms = 1;
     TDigestorThread* worker = controllers_.back()->Worker();
     worker->SetStandardInputName("-");
     worker->SetTypesOfFile([types = types_by_file_](std::uint64_t file_number) { return types->Take(file_number); });
@@ -395,14 +395,14 @@ void CliCheckRun::Start() {
 
 void CliCheckRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
   // Only these two tell the check anything; a file's other notices are not looked up.
-  if (notice.Kind != wnFileHashed && notice.Kind != wnError) return;
-  if (!reads_.Contains(notice.FileNumber)) return;
-  TRead& read = reads_.At(notice.FileNumber);
-  if (!read.Live) return;
-  if (notice.Kind == wnFileHashed)
-    read.Hashed = true;
+  if (notice.kind != wnFileHashed && notice.kind != wnError) return;
+  if (!reads_.Contains(notice.file_number)) return;
+  TRead& read = reads_.At(notice.file_number);
+  if (!read.live) return;
+  if (notice.kind == wnFileHashed)
+    read.hashed = true;
   else
-    read.Error = notice.Text;
+    read.error = notice.text;
 }
 
 void CliCheckRun::Pump(bool flush) {
@@ -423,28 +423,28 @@ void CliCheckRun::Pump(bool flush) {
 }
 
 void CliCheckRun::AddEvent(CheckListEvent&& event) {
-  const bool list_is_standard_input = !options_.CheckEmbedded && event.List >= 0 &&
-                                      static_cast<size_t>(event.List) < options_.Paths.size() &&
-                                      options_.Paths[static_cast<size_t>(event.List)] == "-";
-  if (event.Kind == CheckListEvent::ceEntry && list_is_standard_input && event.Entry.Name == "-") {
+  const bool list_is_standard_input = !options_.check_embedded && event.list >= 0 &&
+                                      static_cast<size_t>(event.list) < options_.paths.size() &&
+                                      options_.paths[static_cast<size_t>(event.list)] == "-";
+  if (event.kind == CheckListEvent::ceEntry && list_is_standard_input && event.entry.name == "-") {
     // A list on standard input cannot name it: improperly formatted, as for coreutils.
-    const int line = event.Entry.Line;
-    event.Kind = CheckListEvent::ceProblem;
-    event.Problem = {line, cpImproper, Translated(simproperchecksumline), {}};
-    ++extra_improper_[event.List];
+    const int line = event.entry.line;
+    event.kind = CheckListEvent::ceProblem;
+    event.problem = {line, cpImproper, Translated(simproperchecksumline), {}};
+    ++extra_improper_[event.list];
   }
   const std::uint64_t number = slots_.End();
-  const bool is_entry = event.Kind == CheckListEvent::ceEntry;
-  if (event.Kind == CheckListEvent::ceDone) source_done_ = true;
+  const bool is_entry = event.kind == CheckListEvent::ceEntry;
+  if (event.kind == CheckListEvent::ceDone) source_done_ = true;
   TSlot& added = slots_.Push({std::move(event), {}, {}, kNoSlot});
   if (!is_entry) return;
-  if (!list_is_standard_input && IsStandardInputName(added.Event.Entry.Name)) {
+  if (!list_is_standard_input && IsStandardInputName(added.event.entry.name)) {
     // Read once, by one reader at a time: a second such line reads what is left of it
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
     TRead read;
-    read.Path = "-";
-    read.Types = added.Event.Entry.Candidates;
-    read.StandardInput = true;
+    read.path = "-";
+    read.types = added.event.entry.candidates;
+    read.standard_input = true;
     ChainSlot(read, number);
     if (standard_input_busy_) {
       standard_input_waiting_.push_back(std::move(read));
@@ -455,16 +455,16 @@ void CliCheckRun::AddEvent(CheckListEvent&& event) {
     return;
   }
   // The path and the first types come from the list thread; the line needs them no more.
-  AddToRead(number, std::exchange(added.Event.Path, {}), added.Event.First);
+  AddToRead(number, std::exchange(added.event.path, {}), added.event.first);
 }
 
 void CliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
-  SlotAt(slot).NextWaiting = kNoSlot;
-  if (read.LastWaiting == kNoSlot)
-    read.FirstWaiting = slot;
+  SlotAt(slot).next_waiting = kNoSlot;
+  if (read.last_waiting == kNoSlot)
+    read.first_waiting = slot;
   else
-    SlotAt(read.LastWaiting).NextWaiting = slot;
-  read.LastWaiting = slot;
+    SlotAt(read.last_waiting).next_waiting = slot;
+  read.last_waiting = slot;
 }
 
 void CliCheckRun::AddToRead(std::uint64_t slot, const std::string& path, THashTypes types) {
@@ -473,26 +473,26 @@ void CliCheckRun::AddToRead(std::uint64_t slot, const std::string& path, THashTy
   // handed over always can).
   if (const auto open = open_reads_.find(path); open != open_reads_.end()) {
     TRead& read = reads_.At(open->second);
-    const bool computed = (read.Types.Mask() & types.Mask()) == types.Mask();
+    const bool computed = (read.types.Mask() & types.Mask()) == types.Mask();
     if (computed || types_by_file_->Extend(open->second, types)) {
-      read.Types = THashTypes::FromMask(read.Types.Mask() | types.Mask());
+      read.types = THashTypes::FromMask(read.types.Mask() | types.Mask());
       ChainSlot(read, slot);
       return;
     }
   }
   TRead read;
-  read.Path = path;
-  read.Types = types;
+  read.path = path;
+  read.types = types;
   ChainSlot(read, slot);
   QueueRead(std::move(read));
 }
 
 void CliCheckRun::QueueRead(TRead&& read) {
   const std::uint64_t number = reads_.End();
-  types_by_file_->Set(number, read.Types);
-  queued_paths_.push_back(read.Path);
-  if (!read.StandardInput) open_reads_.insert_or_assign(read.Path, number);
-  read.Live = true;
+  types_by_file_->Set(number, read.types);
+  queued_paths_.push_back(read.path);
+  if (!read.standard_input) open_reads_.insert_or_assign(read.path, number);
+  read.live = true;
   reads_.Push(std::move(read));
 }
 
@@ -503,13 +503,13 @@ void CliCheckRun::FlushReads() {
 }
 
 void CliCheckRun::FileDone(THashFile& record, std::uint64_t file_number) {
-  if (finished_ || !reads_.Contains(file_number) || !reads_.At(file_number).Live) return;
+  if (finished_ || !reads_.Contains(file_number) || !reads_.At(file_number).live) return;
   TRead read = std::move(reads_.At(file_number));
-  reads_.At(file_number).Live = false;
-  while (!reads_.Empty() && !reads_.Front().Live) reads_.PopFront();
-  if (const auto open = open_reads_.find(read.Path); open != open_reads_.end() && open->second == file_number)
+  reads_.At(file_number).live = false;
+  while (!reads_.Empty() && !reads_.Front().live) reads_.PopFront();
+  if (const auto open = open_reads_.find(read.path); open != open_reads_.end() && open->second == file_number)
     open_reads_.erase(open);
-  if (read.StandardInput) {
+  if (read.standard_input) {
     standard_input_busy_ = false;
     if (!standard_input_waiting_.empty()) {
       standard_input_busy_ = true;
@@ -518,28 +518,28 @@ void CliCheckRun::FileDone(THashFile& record, std::uint64_t file_number) {
     }
   }
   // Taken before a line is chained to a retry, which relinks it.
-  std::uint64_t next = read.FirstWaiting;
-  if (read.Hashed) {
-    const std::int64_t size = !read.StandardInput && record.Properties.Valid ? record.Properties.Size : -1;
+  std::uint64_t next = read.first_waiting;
+  if (read.hashed) {
+    const std::int64_t size = !read.standard_input && record.properties.valid ? record.properties.size : -1;
     while (next != kNoSlot) {
       const std::uint64_t number = next;
       TSlot& s = SlotAt(number);
-      next = s.NextWaiting;
-      const ChecksumEntry& e = s.Event.Entry;
-      s.Tried = THashTypes::FromMask(s.Tried.Mask() | read.Types.Mask());
-      const CheckOutcome o = JudgeEntry(e, record.HashList, size);
-      const bool size_differs = e.Size >= 0 && size >= 0 && e.Size != size;
-      const std::uint32_t untried = e.Candidates.Mask() & ~s.Tried.Mask();
-      if (o.Verdict == cvFailed && !size_differs && untried != 0 && !read.StandardInput)
-        AddToRead(number, read.Path, THashTypes::FromMask(untried));
+      next = s.next_waiting;
+      const ChecksumEntry& e = s.event.entry;
+      s.tried = THashTypes::FromMask(s.tried.Mask() | read.types.Mask());
+      const CheckOutcome o = JudgeEntry(e, record.hash_list, size);
+      const bool size_differs = e.size >= 0 && size >= 0 && e.size != size;
+      const std::uint32_t untried = e.candidates.Mask() & ~s.tried.Mask();
+      if (o.verdict == cvFailed && !size_differs && untried != 0 && !read.standard_input)
+        AddToRead(number, read.path, THashTypes::FromMask(untried));
       else
-        s.Outcome = o;
+        s.outcome = o;
     }
-  } else if (!read.Error.empty()) {
+  } else if (!read.error.empty()) {
     const ListedFileFailure f =
-        read.StandardInput ? ListedFileFailure{false, read.Error} : DescribeListedFileFailure(read.Path, read.Error);
-    for (; next != kNoSlot; next = SlotAt(next).NextWaiting)
-      SlotAt(next).Outcome = {f.Missing ? cvMissing : cvUnreadable, htNone, f.Reason};
+        read.standard_input ? ListedFileFailure{false, read.error} : DescribeListedFileFailure(read.path, read.error);
+    for (; next != kNoSlot; next = SlotAt(next).next_waiting)
+      SlotAt(next).outcome = {f.missing ? cvMissing : cvUnreadable, htNone, f.reason};
   }
   // Cancelled files stay pending: only a signal cancels, and it ends the run.
   FlushReads();
@@ -558,53 +558,53 @@ void CliCheckRun::TellDecided() {
 void CliCheckRun::TellFront() {
   while (!slots_.Empty()) {
     TSlot& s = slots_.Front();
-    CheckListEvent& e = s.Event;
-    const auto teller = tellers_.find(e.List);
-    switch (e.Kind) {
+    CheckListEvent& e = s.event;
+    const auto teller = tellers_.find(e.list);
+    switch (e.kind) {
       case CheckListEvent::ceBegin: {
-        const std::string path = static_cast<size_t>(e.List) < options_.Paths.size()
-                                     ? options_.Paths[static_cast<size_t>(e.List)]
+        const std::string path = static_cast<size_t>(e.list) < options_.paths.size()
+                                     ? options_.paths[static_cast<size_t>(e.list)]
                                      : std::string();
-        const std::string name = options_.CheckEmbedded ? std::string() : path;
+        const std::string name = options_.check_embedded ? std::string() : path;
         // The type the option or the list's name gives, as coreutils names its own.
         std::string algorithm;
-        if (!options_.CheckEmbedded && options_.CheckType != htNone) {
-          algorithm = HashTypeToString(options_.CheckType);
+        if (!options_.check_embedded && options_.check_type != htNone) {
+          algorithm = HashTypeToString(options_.check_type);
         } else if (const ChecksumAlgorithm* a =
-                       options_.CheckEmbedded || path == "-" ? nullptr : FindChecksumAlgorithmByFileName(path)) {
-          algorithm = a->Name;
+                       options_.check_embedded || path == "-" ? nullptr : FindChecksumAlgorithmByFileName(path)) {
+          algorithm = a->name;
         }
-        tellers_[e.List] = std::make_unique<CheckTeller>(name, options_.CheckReport, algorithm);
+        tellers_[e.list] = std::make_unique<CheckTeller>(name, options_.check_report, algorithm);
         break;
       }
       case CheckListEvent::ceProblem:
-        if (teller != tellers_.end()) teller->second->Problem(e.Problem);
+        if (teller != tellers_.end()) teller->second->Problem(e.problem);
         break;
       case CheckListEvent::ceEntry:
-        if (s.Outcome.Verdict == cvPending) return;
-        if (teller != tellers_.end()) teller->second->Entry(e.Entry, s.Outcome);
+        if (s.outcome.verdict == cvPending) return;
+        if (teller != tellers_.end()) teller->second->Entry(e.entry, s.outcome);
         break;
       case CheckListEvent::ceNote:
-        all_passed_ = all_passed_ && !e.Fails;
-        told_.push_back({true, e.Message});
+        all_passed_ = all_passed_ && !e.fails;
+        told_.push_back({true, e.message});
         break;
       case CheckListEvent::ceEnd:
-        if (teller != tellers_.end() && options_.CheckEmbedded && teller->second->EntryCount() == 0) {
+        if (teller != tellers_.end() && options_.check_embedded && teller->second->EntryCount() == 0) {
           // No list to name: the files searched had no CRC-32 in their names.
           told_.push_back({true, "digestor-cli: no file with a CRC-32 in its name"});
           all_passed_ = false;
         } else if (teller != tellers_.end()) {
-          teller->second->End(e.Error, e.Message, e.Improper + extra_improper_[e.List]);
+          teller->second->End(e.error, e.message, e.improper + extra_improper_[e.list]);
           all_passed_ = all_passed_ && teller->second->Passed();
         }
         break;
       case CheckListEvent::ceDone: break;
     }
     if (teller != tellers_.end()) teller->second->TakeInto(told_);
-    if (e.Kind == CheckListEvent::ceBegin) tellers_[e.List]->TakeInto(told_);
-    if (e.Kind == CheckListEvent::ceEnd && teller != tellers_.end()) {
+    if (e.kind == CheckListEvent::ceBegin) tellers_[e.list]->TakeInto(told_);
+    if (e.kind == CheckListEvent::ceEnd && teller != tellers_.end()) {
       tellers_.erase(teller);
-      extra_improper_.erase(e.List);
+      extra_improper_.erase(e.list);
     }
     slots_.PopFront();
   }
@@ -612,14 +612,14 @@ void CliCheckRun::TellFront() {
 
 void CliCheckRun::Write(const std::vector<ReportLine>& lines) {
   for (const ReportLine& l : lines) {
-    if (!l.ToStdErr) {
-      pending_ += l.Text;
+    if (!l.to_stderr) {
+      pending_ += l.text;
       pending_ += '\n';
       continue;
     }
     // A standard-error line keeps its place among the verdicts, as on a terminal showing both.
     FlushOutput();
-    std::fwrite(l.Text.data(), 1, l.Text.size(), err_);
+    std::fwrite(l.text.data(), 1, l.text.size(), err_);
     std::fputc('\n', err_);
     std::fflush(err_);
   }

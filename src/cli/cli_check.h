@@ -81,21 +81,21 @@ class NumberedRing {
 // message for standard error, its end, and after the last list, the end of them all.
 struct CheckListEvent {
   enum TKind : int { ceBegin, ceEntry, ceProblem, ceNote, ceEnd, ceDone };
-  TKind Kind = ceBegin;
-  int List = 0;  // the list's place among the paths given
-  ChecksumEntry Entry;
-  ChecksumProblem Problem;
+  TKind kind = ceBegin;
+  int list = 0;  // the list's place among the paths given
+  ChecksumEntry entry;
+  ChecksumProblem problem;
   // ceEnd: why the list could not be read (cfNone: read to its end), the improperly
   // formatted lines it held; ceNote: the message, and whether it makes the run fail.
-  ChecksumFileError Error = cfNone;
-  std::string Message;
-  int Improper = 0;
-  bool Fails = false;
+  ChecksumFileError error = cfNone;
+  std::string message;
+  int improper = 0;
+  bool fails = false;
   // ceEntry, worked out on the list thread so that the check's main thread does no more
   // per file than hashing's: the file to read (empty for standard input), as bytes and as
   // the queue takes it, and the types it is read with first.
-  std::string Path;
-  THashTypes First;
+  std::string path;
+  THashTypes first;
 };
 
 class CheckListSource;
@@ -117,23 +117,23 @@ class CliCheckRun final : private HashControllerListener {
   static constexpr std::uint64_t kNoSlot = ~std::uint64_t{0};
   // A line of the lists, from its reading until it is told.
   struct TSlot {
-    CheckListEvent Event;
-    CheckOutcome Outcome;  // entries: cvPending until decided
-    THashTypes Tried;      // the types its file was read with so far
+    CheckListEvent event;
+    CheckOutcome outcome;  // entries: cvPending until decided
+    THashTypes tried;      // the types its file was read with so far
     // The next line waiting for the same read: the lines of one read are chained through
     // their slots instead of listed in the read.
-    std::uint64_t NextWaiting = kNoSlot;
+    std::uint64_t next_waiting = kNoSlot;
   };
   // One read of a file, for the lines that wait for it.
   struct TRead {
-    std::string Path;  // "-" for standard input
-    THashTypes Types;
-    std::uint64_t FirstWaiting = kNoSlot;  // the chain of the lines waiting for it
-    std::uint64_t LastWaiting = kNoSlot;
-    bool StandardInput = false;
-    bool Hashed = false;
-    bool Live = false;  // queued and not yet done
-    std::string Error;  // the worker's message when it failed
+    std::string path;  // "-" for standard input
+    THashTypes types;
+    std::uint64_t first_waiting = kNoSlot;  // the chain of the lines waiting for it
+    std::uint64_t last_waiting = kNoSlot;
+    bool standard_input = false;
+    bool hashed = false;
+    bool live = false;  // queued and not yet done
+    std::string error;  // the worker's message when it failed
   };
 
   void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) override;

@@ -16,7 +16,7 @@ void TCliLines::Append(const THashFile& record, std::string& pending) {
 std::vector<std::string> TCliLines::LeftOutMessages() const {
   std::vector<std::string> lines;
   VerificationReport left_only;
-  left_only.LeftOut = report_.LeftOut;
+  left_only.left_out = report_.left_out;
   for (const auto& line : left_only.Messages()) lines.push_back("digestor-cli: " + line);
   return lines;
 }

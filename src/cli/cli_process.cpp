@@ -35,7 +35,7 @@ StandardDescriptors ReserveStandardDescriptors() {
   StandardDescriptors result;
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    result.Closed[fd] = true;
+    result.closed[fd] = true;
     // open() takes the lowest free number, which is Fd: the ones below are open by now.
     const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (null >= 0 && null != fd) {

@@ -15,7 +15,7 @@
 class EventLoop;
 
 struct StandardDescriptors {
-  bool Closed[3] = {false, false, false};
+  bool closed[3] = {false, false, false};
 };
 // Call first thing in main(), before anything opens a file.
 StandardDescriptors ReserveStandardDescriptors();

@@ -89,12 +89,12 @@ bool OnRotatingDisk(const std::string& path) {
 }
 
 int CliJobCount(const CliOptions& options) {
-  if (options.Jobs > 0) return options.Jobs;
+  if (options.jobs > 0) return options.jobs;
   const int cores = static_cast<int>(DefaultPipelineThreadCount());
   // Named files only: no more jobs than files, so that one big file keeps every core for
   // its digestors.
   int jobs = 0;
-  for (const std::string& path : options.Paths) {
+  for (const std::string& path : options.paths) {
     if (jobs >= cores || (path != "-" && GetPathKind(path) == PathKind::pkFolder)) {
       jobs = cores;
       break;
@@ -103,7 +103,7 @@ int CliJobCount(const CliOptions& options) {
   }
   if (jobs <= 1) return 1;
   // Several readers on one rotating disk make it seek between them: slower than one.
-  const std::string& first = options.Paths.front();
+  const std::string& first = options.paths.front();
   return first != "-" && OnRotatingDisk(first) ? 1 : jobs;
 }
 
@@ -156,7 +156,7 @@ CliRun::CliRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop&
     controllers_.back()->SetListener(this);
     // Short slices take the jobs' files in turns: a file done by one job waits less for the
     // files before it, done by the others.
-    controllers_.back()->SliceBudgetMs = 1;
+    controllers_.back()->slice_budget_ms = 1;
   }
 }
 
@@ -179,8 +179,8 @@ bool CliRun::NextPath(std::string& path) {
       }
       searcher_.reset();
     }
-    if (next_argument_ >= options_.Paths.size() || CliSignals::Received() != 0) return false;
-    const std::string& argument = options_.Paths[next_argument_++];
+    if (next_argument_ >= options_.paths.size() || CliSignals::Received() != 0) return false;
+    const std::string& argument = options_.paths[next_argument_++];
     if (argument == "-") {  // standard input
       path = argument;
       return true;
@@ -231,9 +231,9 @@ void CliRun::Start() {
     Finish();
     return;
   }
-  if (controllers_.size() == 1 && FewSmallFiles(options_.Paths)) {
+  if (controllers_.size() == 1 && FewSmallFiles(options_.paths)) {
     THashController& controller = *controllers_.front();
-    controller.SetHashTypes(options_.ComputedTypes);
+    controller.SetHashTypes(options_.computed_types);
     Refill();
     controller.HashQueuedHere();
     FinishWhenDone();
@@ -242,7 +242,7 @@ void CliRun::Start() {
   const auto wanted = static_cast<int>(controllers_.size());
   for (auto it = controllers_.begin(); it != controllers_.end();) {
     THashController& controller = **it;
-    controller.SetHashTypes(options_.ComputedTypes);
+    controller.SetHashTypes(options_.computed_types);
     controller.Worker()->SetStandardInputName("-");
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
     if (controller.Start()) {
@@ -268,15 +268,15 @@ void CliRun::Start() {
 }
 
 void CliRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
-  switch (notice.Kind) {
-    case wnProgress: ShowProgress(static_cast<int>(notice.Value)); break;
+  switch (notice.kind) {
+    case wnProgress: ShowProgress(static_cast<int>(notice.value)); break;
     case wnFileHashed: ++hashed_; break;
     case wnError:
       ++failures_;
       // The error texts name their file themselves.
-      PrintLine(CliMessageLine(notice.Text));
+      PrintLine(CliMessageLine(notice.text));
       break;
-    case wnNote: PrintLine(CliMessageLine(notice.Text)); break;
+    case wnNote: PrintLine(CliMessageLine(notice.text)); break;
     default: break;
   }
 }
@@ -295,9 +295,9 @@ void CliRun::FileDone(THashFile& record, std::uint64_t file_number) {
       AppendLine(*it->second);
   } else {
     // The record goes with this call: what its line needs is kept.
-    auto kept = std::make_unique<THashFile>(record.FilePath);
-    kept->Properties = record.Properties;
-    kept->HashList = record.HashList;
+    auto kept = std::make_unique<THashFile>(record.file_path);
+    kept->properties = record.properties;
+    kept->hash_list = record.hash_list;
     waiting_.emplace(file_number, std::move(kept));
   }
 }

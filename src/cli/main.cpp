@@ -80,12 +80,12 @@ namespace {
 int RunProgram(int argc, char** argv) {
   const StandardDescriptors reserved = ReserveStandardDescriptors();
   // "-" with descriptor 0 closed is "Bad file descriptor", not the empty input of /dev/null.
-  SetStandardInputClosed(reserved.Closed[STDIN_FILENO]);
+  SetStandardInputClosed(reserved.closed[STDIN_FILENO]);
   // The user's locale, as every C program of the system takes it: the system's error texts
   // in the user's language.
   std::setlocale(LC_ALL, "");
   TranslateCommandLine();
-  CliOutput output(STDOUT_FILENO, reserved.Closed[STDOUT_FILENO]);
+  CliOutput output(STDOUT_FILENO, reserved.closed[STDOUT_FILENO]);
   CliOptions options;
   std::string error;
   // The arguments as the system's bytes: a name that is not UTF-8 is a name all the same.
@@ -94,8 +94,8 @@ int RunProgram(int argc, char** argv) {
     PrintError(CliUsageErrorLine(error));
     return 2;
   }
-  if (options.Help || options.Version) {
-    output.Write(options.Help ? CliUsageText() : CliVersionText());
+  if (options.help || options.version) {
+    output.Write(options.help ? CliUsageText() : CliVersionText());
     return Finished(output, 0);
   }
   EventLoop loop;
@@ -104,7 +104,7 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
   CliSignals signals(loop, [&loop](int signal) { loop.Quit(CliSignals::ExitStatus(signal)); });
-  if (options.Check) {
+  if (options.check) {
     CliCheckRun check(std::move(options), output, stderr, loop);
     loop.RunAfter(std::chrono::milliseconds(0), [&check] { check.Start(); });
     return Finished(output, loop.Run());

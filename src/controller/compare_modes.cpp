@@ -15,7 +15,7 @@ void TCompareModes::SetCompareNextTwo(bool value) {
 }
 
 void TCompareModes::Changed() {
-  if (OnChange) OnChange();
+  if (on_change) on_change();
 }
 
 void TCompareModes::CheckKeys(bool shift_down, bool ctrl_down) {
@@ -29,9 +29,9 @@ TCompareModes::TResult TCompareModes::Check(const THashFile& record, const HashF
   if (compare_to_next_) {
     if (const THashFile* previous = log.GetPrevious(&record)) {
       SetCompareToNext(false);
-      result.Compared = true;
-      result.Previous = previous;
-      result.Matched = compare_files ? compare_files(record, *previous) : false;
+      result.compared = true;
+      result.previous = previous;
+      result.matched = compare_files ? compare_files(record, *previous) : false;
     }
   }
   if (compare_next_two_) {

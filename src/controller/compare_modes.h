@@ -20,9 +20,9 @@ class TCompareModes {
   void CheckKeys(bool shift_down, bool ctrl_down);
 
   struct TResult {
-    bool Compared = false;  // CompareFiles ran
-    bool Matched = false;   // its answer
-    const THashFile* Previous = nullptr;
+    bool compared = false;  // CompareFiles ran
+    bool matched = false;   // its answer
+    const THashFile* previous = nullptr;
   };
   // CompareFiles(newer, older) shows the comparison and says whether the two match.
   using TCompareFiles = std::function<bool(const THashFile& file_a, const THashFile& file_b)>;
@@ -33,7 +33,7 @@ class TCompareModes {
   TResult Check(const THashFile& record, const HashFileList& log, const TCompareFiles& compare_files);
 
   // Called after every change of either mode.
-  std::function<void()> OnChange;
+  std::function<void()> on_change;
 
  private:
   void Changed();

@@ -52,7 +52,7 @@ void THashController::TakeBatch() {
 void THashController::RunSlice() {
   // A slice handles the notifications for a few milliseconds, then lets the event loop
   // run: however fast the worker is, the window stays responsive.
-  if (HandleNotifications(SliceBudgetMs) && delivery_) delivery_->ScheduleSlice();
+  if (HandleNotifications(slice_budget_ms) && delivery_) delivery_->ScheduleSlice();
 }
 
 void THashController::HandleWaitingNotifications() {
@@ -88,32 +88,32 @@ bool THashController::HandleNotifications(std::int64_t budget_ms) {
 }
 
 THashFile* THashController::RecordOf(const WorkerNotice& notice) const {
-  if (current_done_ || !current_ || notice.FileNumber != current_number_) return nullptr;
+  if (current_done_ || !current_ || notice.file_number != current_number_) return nullptr;
   return current_;
 }
 
 void THashController::Apply(WorkerNotice& notice) {
   THashFile* record = nullptr;
-  switch (notice.Kind) {
+  switch (notice.kind) {
     case wnFileStarted: {
       FinishFile(CurrentRecord());
-      auto owned = std::make_unique<THashFile>(notice.Text);
+      auto owned = std::make_unique<THashFile>(notice.text);
       record = owned.get();
       if (log_mode_ == lmKeep)
         file_log_.Add(std::move(owned));
       else
         unlogged_ = std::move(owned);
       current_ = record;
-      current_number_ = notice.FileNumber;
-      announced_ = std::max(announced_, notice.FileNumber);
+      current_number_ = notice.file_number;
+      announced_ = std::max(announced_, notice.file_number);
       current_done_ = false;
       break;
     }
     case wnFileProperties:
-      if ((record = RecordOf(notice))) record->Properties = notice.Properties;
+      if ((record = RecordOf(notice))) record->properties = notice.properties;
       break;
     case wnFileHashed:
-      if ((record = RecordOf(notice))) record->HashList = notice.HashList;
+      if ((record = RecordOf(notice))) record->hash_list = notice.hash_list;
       break;
     case wnProgress:
     case wnError:
@@ -121,7 +121,7 @@ void THashController::Apply(WorkerNotice& notice) {
     default: break;
   }
   if (listener_) listener_->HandleWorkerNotification(notice, record);
-  if (notice.Kind == wnFileHashed || notice.Kind == wnError || notice.Kind == wnFileCancelled) FinishFile(record);
+  if (notice.kind == wnFileHashed || notice.kind == wnError || notice.kind == wnFileCancelled) FinishFile(record);
 }
 
 void THashController::FinishFile(THashFile* record) {

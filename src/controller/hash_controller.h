@@ -116,7 +116,7 @@ class THashController final : private NoticeReceiver {
   // when some are left.
   bool HandleNotifications(std::int64_t budget_ms);
   // How long one slice may run before the event loop gets its turn again.
-  std::int64_t SliceBudgetMs = 8;
+  std::int64_t slice_budget_ms = 8;
   // For the delivery, on the controller's thread: takes the batch the worker announced and
   // starts handling it in slices.
   void TakeBatch();

@@ -7,28 +7,28 @@ DigestorEVP::DigestorEVP(const EVP_MD* algorithm, THashType type)
       crypto_(LibCrypto()),
       algorithm_(algorithm),
       digest_size_(static_cast<std::size_t>(kHashTypeDigestSizes[type])) {
-  if (crypto_) context_ = crypto_->MD_CTX_new();
-  if (!algorithm_ || !context_ || crypto_->MD_get_size(algorithm_) != static_cast<int>(digest_size_)) {
-    if (context_) crypto_->MD_CTX_free(context_);
+  if (crypto_) context_ = crypto_->md_ctx_new();
+  if (!algorithm_ || !context_ || crypto_->md_get_size(algorithm_) != static_cast<int>(digest_size_)) {
+    if (context_) crypto_->md_ctx_free(context_);
     throw UnsupportedHashType(type);
   }
 }
 
-DigestorEVP::~DigestorEVP() { crypto_->MD_CTX_free(context_); }
+DigestorEVP::~DigestorEVP() { crypto_->md_ctx_free(context_); }
 
-void DigestorEVP::Init() { crypto_->DigestInit_ex2(context_, algorithm_, nullptr); }
+void DigestorEVP::Init() { crypto_->digest_init_ex2(context_, algorithm_, nullptr); }
 
-void DigestorEVP::Update(const void* buffer, std::size_t count) { crypto_->DigestUpdate(context_, buffer, count); }
+void DigestorEVP::Update(const void* buffer, std::size_t count) { crypto_->digest_update(context_, buffer, count); }
 
 void DigestorEVP::Final() {
   unsigned int size = 0;
-  crypto_->DigestFinal_ex(context_, digest_.data(), &size);
+  crypto_->digest_final_ex(context_, digest_.data(), &size);
 }
 
 namespace {
 template <const char* Name>
 const EVP_MD* Algorithm() {
-  static const EVP_MD* const md = LibCrypto() ? LibCrypto()->MD_fetch(nullptr, Name, nullptr) : nullptr;
+  static const EVP_MD* const md = LibCrypto() ? LibCrypto()->md_fetch(nullptr, Name, nullptr) : nullptr;
   return md;
 }
 constexpr char kSha3_256Name[] = "SHA3-256";

@@ -89,7 +89,7 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
 }
 
 void THashFile::ReadProperties() {
-  if (!GetFileProperties(FilePath, Properties)) throw DigestorError(Translated(sfailedtoreadfileproperties));
+  if (!GetFileProperties(file_path, properties)) throw DigestorError(Translated(sfailedtoreadfileproperties));
 }
 
 int HashFileList::Add(std::unique_ptr<THashFile> item) {

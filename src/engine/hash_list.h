@@ -57,14 +57,14 @@ class THashList {
 class THashFile {
  public:
   // Path: the system's bytes.
-  explicit THashFile(std::string path) : FilePath(std::move(path)) {}
+  explicit THashFile(std::string path) : file_path(std::move(path)) {}
 
   // Raises DigestorError "Failed to read file properties" when the file is not there.
   void ReadProperties();
 
-  const std::string FilePath;
-  THashList HashList;
-  TFileProperties Properties;
+  const std::string file_path;
+  THashList hash_list;
+  TFileProperties properties;
 };
 
 class HashFileList {

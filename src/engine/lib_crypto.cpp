@@ -22,14 +22,14 @@ const TLibCrypto* Open() {
   void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
   if (!library) return nullptr;
   static TLibCrypto entries;
-  const bool complete = Resolve(library, "EVP_MD_fetch", entries.MD_fetch) &&
-                        Resolve(library, "EVP_MD_get_size", entries.MD_get_size) &&
-                        Resolve(library, "EVP_MD_CTX_new", entries.MD_CTX_new) &&
-                        Resolve(library, "EVP_MD_CTX_free", entries.MD_CTX_free) &&
-                        Resolve(library, "EVP_DigestInit_ex2", entries.DigestInit_ex2) &&
-                        Resolve(library, "EVP_DigestUpdate", entries.DigestUpdate) &&
-                        Resolve(library, "EVP_DigestFinal_ex", entries.DigestFinal_ex) &&
-                        Resolve(library, "OPENSSL_thread_stop", entries.ThreadStop);
+  const bool complete = Resolve(library, "EVP_MD_fetch", entries.md_fetch) &&
+                        Resolve(library, "EVP_MD_get_size", entries.md_get_size) &&
+                        Resolve(library, "EVP_MD_CTX_new", entries.md_ctx_new) &&
+                        Resolve(library, "EVP_MD_CTX_free", entries.md_ctx_free) &&
+                        Resolve(library, "EVP_DigestInit_ex2", entries.digest_init_ex2) &&
+                        Resolve(library, "EVP_DigestUpdate", entries.digest_update) &&
+                        Resolve(library, "EVP_DigestFinal_ex", entries.digest_final_ex) &&
+                        Resolve(library, "OPENSSL_thread_stop", entries.thread_stop);
   // The library stays open for the rest of the process: the fetched algorithms live in it.
   return complete ? &entries : nullptr;
 }
@@ -42,5 +42,5 @@ const TLibCrypto* LibCrypto() {
 }
 
 void EndLibCryptoThread() {
-  if (const TLibCrypto* entries = Opened.load(std::memory_order_acquire)) entries->ThreadStop();
+  if (const TLibCrypto* entries = Opened.load(std::memory_order_acquire)) entries->thread_stop();
 }

@@ -7,14 +7,14 @@
 #include <openssl/evp.h>
 
 struct TLibCrypto {
-  decltype(&EVP_MD_fetch) MD_fetch;
-  decltype(&EVP_MD_get_size) MD_get_size;
-  decltype(&EVP_MD_CTX_new) MD_CTX_new;
-  decltype(&EVP_MD_CTX_free) MD_CTX_free;
-  decltype(&EVP_DigestInit_ex2) DigestInit_ex2;
-  decltype(&EVP_DigestUpdate) DigestUpdate;
-  decltype(&EVP_DigestFinal_ex) DigestFinal_ex;
-  decltype(&OPENSSL_thread_stop) ThreadStop;
+  decltype(&EVP_MD_fetch) md_fetch;
+  decltype(&EVP_MD_get_size) md_get_size;
+  decltype(&EVP_MD_CTX_new) md_ctx_new;
+  decltype(&EVP_MD_CTX_free) md_ctx_free;
+  decltype(&EVP_DigestInit_ex2) digest_init_ex2;
+  decltype(&EVP_DigestUpdate) digest_update;
+  decltype(&EVP_DigestFinal_ex) digest_final_ex;
+  decltype(&OPENSSL_thread_stop) thread_stop;
 };
 
 // The library's entry points, opened once per process; nullptr when libcrypto.so.3 or

@@ -57,7 +57,7 @@ QString DigestOfUserText(const QString& UserText) {
   ChecksumFileReader Reader;
   Reader.ReadData(TrimControlChars(UserText).toStdString());
   if (Reader.Error() == cfNone && Reader.Entries().size() == 1)
-    return QString::fromStdString(Reader.Entries().front().Digest);
+    return QString::fromStdString(Reader.Entries().front().digest);
   return Clean;
 }
 

@@ -120,11 +120,11 @@ bool FormCompareFiles::CompareFiles(const THashFile& FileA, const THashFile& Fil
   raise();
   activateWindow();
   memo_notes_->clear();
-  edit_file_a_->setText(PathForDisplay(PathFromNative(FileA.FilePath)));
+  edit_file_a_->setText(PathForDisplay(PathFromNative(FileA.file_path)));
   edit_file_a_->setCursorPosition(0);
-  edit_file_b_->setText(PathForDisplay(PathFromNative(FileB.FilePath)));
+  edit_file_b_->setText(PathForDisplay(PathFromNative(FileB.file_path)));
   edit_file_b_->setCursorPosition(0);
-  const FileComparison C = CompareHashLists(FileA.HashList, FileB.HashList, Settings().UpperCaseHash);
+  const FileComparison C = CompareHashLists(FileA.hash_list, FileB.hash_list, Settings().UpperCaseHash);
   ShowResult(C.Result);
   memo_notes_->setPlainText(C.Lines.join(QLatin1Char('\n')));
   return C.Result;

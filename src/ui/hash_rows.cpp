@@ -23,7 +23,7 @@ THashTypes ShownHashTypes(THashTypes ChosenMore) {
 
 THashTypes HashTypesInLog(const HashFileList& Log) {
   std::uint32_t Mask = 0;
-  for (int I = 0; I < Log.Count(); ++I) Mask |= Log.Items(I)->HashList.HashTypes().Mask();
+  for (int I = 0; I < Log.Count(); ++I) Mask |= Log.Items(I)->hash_list.HashTypes().Mask();
   return THashTypes::FromMask(Mask);
 }
 

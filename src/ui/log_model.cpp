@@ -99,7 +99,7 @@ int TLogModel::AddFile(const THashFile& HashFile) {
   const int Row = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), Row, Row);
   // The record keeps the name as carried, for opening; the list shows it readable.
-  rows_.push_back(TRow{PathForDisplay(PathFromNative(HashFile.FilePath)), {}, -1, cvPending, {}});
+  rows_.push_back(TRow{PathForDisplay(PathFromNative(HashFile.file_path)), {}, -1, cvPending, {}});
   endInsertRows();
   NoteLength(ColNumber, QString::number(Row + 1));
   NoteLength(ColFile, rows_.back().FilePath);
@@ -116,16 +116,16 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
   const int Row = RowOf(HashFile);
   if (!ValidRow(Row)) return;
   TRow& R = rows_[static_cast<size_t>(Row)];
-  if (HashFile.Properties.Valid) {
-    R.Size = GroupedCount(HashFile.Properties.Size);
-    R.SizeValue = HashFile.Properties.Size;
+  if (HashFile.properties.valid) {
+    R.Size = GroupedCount(HashFile.properties.size);
+    R.SizeValue = HashFile.properties.size;
     NoteLength(ColSize, R.Size);
   }
   ForEachHashType([&](THashType T) {
-    if (!HashFile.HashList.HasDigest(T)) return;
+    if (!HashFile.hash_list.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
     QString& Digest = R.Digests[static_cast<size_t>(T - kFirstHashType)];
-    Digest = QString::fromStdString(FormatDigest(HashFile.HashList.GetDigest(T), UpperCase));
+    Digest = QString::fromStdString(FormatDigest(HashFile.hash_list.GetDigest(T), UpperCase));
     NoteLength(HashColumn(T), Digest);
   });
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});

@@ -539,7 +539,7 @@ void FormMain::BindActions() {
                    [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
   QObject::connect(A.CompareNextTwoFiles, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
-  CompareModes().OnChange = [this] { SyncCompareActions(); };
+  CompareModes().on_change = [this] { SyncCompareActions(); };
 
   ForEachHashType([this](THashType T) {
     const THashRow& R = hash_rows_[T];
@@ -858,10 +858,10 @@ void FormMain::ShowDigests(const THashList& Hashes) {
 }
 
 void FormMain::ShowProperties(const TFileProperties& Properties) {
-  SetFieldText(edit_file_size_, LocaleFormatSize(Properties.Size));
-  SetFieldText(edit_attributes_, FileModeText(Properties.Mode));
-  SetFieldText(edit_file_time_created_, FormatFileTime(Properties.Created));
-  SetFieldText(edit_file_time_modified_, FormatFileTime(Properties.Modified));
+  SetFieldText(edit_file_size_, LocaleFormatSize(Properties.size));
+  SetFieldText(edit_attributes_, FileModeText(Properties.mode));
+  SetFieldText(edit_file_time_created_, FormatFileTime(Properties.created));
+  SetFieldText(edit_file_time_modified_, FormatFileTime(Properties.modified));
 }
 
 void FormMain::ClearFileInfo() {

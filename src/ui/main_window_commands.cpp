@@ -95,7 +95,7 @@ QString FormMain::BuildExportText() const {
   // none at all once the field is empty (a path that does not exist).
   Text += label_file_size_->text() + Space + edit_file_size_->text();
   if (!edit_file_size_->text().isEmpty())
-    Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.Size) + QLatin1Char(')');
+    Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
   Text += LineEnd;
   Text += label_attributes_->text() + Space + edit_attributes_->text() + LineEnd;
   Text += label_file_time_created_->text() + Space + edit_file_time_created_->text() + LineEnd;
@@ -118,8 +118,8 @@ void FormMain::HashText(const QByteArray& Data) {
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
   current_properties_ = TFileProperties();
-  current_properties_.Size = Data.size();
-  SetFieldText(edit_file_size_, LocaleFormatSize(current_properties_.Size));
+  current_properties_.size = Data.size();
+  SetFieldText(edit_file_size_, LocaleFormatSize(current_properties_.size));
   DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
@@ -169,7 +169,7 @@ void FormMain::ActionSaveLogExecute() {
       SaveLogHashTypes(row_types_, HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
   QStringList Paths;
   for (int I = 0; I < controller_->FileLog().Count(); ++I)
-    Paths << PathFromNative(controller_->FileLog().Items(I)->FilePath);
+    Paths << PathFromNative(controller_->FileLog().Items(I)->file_path);
   Dialog->SetLogPaths(Paths);
   const auto Done = qScopeGuard([Dialog] { Dialog->SetLogPaths({}); });
   if (ShowModal(*Dialog) != QDialog::Accepted) return;
@@ -179,14 +179,14 @@ void FormMain::ActionSaveLogExecute() {
   try {
     save_log_position_ = 0;
     TVerificationWriter Writer;
-    Writer.UpperCaseHash = Settings().UpperCaseHash;
-    Writer.HashType = Dialog->SelectedHashType();
-    Writer.VerifyFormat = Dialog->SelectedFormat();
+    Writer.upper_case_hash = Settings().UpperCaseHash;
+    Writer.hash_type = Dialog->SelectedHashType();
+    Writer.verify_format = Dialog->SelectedFormat();
     // A sum file begins with its first digest line, as md5sum writes one; SFV tools take
     // the ";" comment line of the header.
-    Writer.WriteHeader = Writer.VerifyFormat == vfSFV;
+    Writer.write_header = Writer.verify_format == vfSFV;
     const SaveLogNames Names = Dialog->NameMode();
-    Writer.UseFullPath = Names != lnNamesOnly;
+    Writer.use_full_path = Names != lnNamesOnly;
     // Relative to the list's folder: each record is written under the path a checker
     // started there finds it by ("sub/a.txt", "../b.txt").
     const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
@@ -195,17 +195,17 @@ void FormMain::ActionSaveLogExecute() {
     // failed. The log does not change while the file is written.
     const THashFile* InProgress = controller_->CurrentRecord();
     const THashFile* Written = nullptr;
-    Writer.OnNoDigestReason = [&InProgress, &Written](const THashFile&) {
+    Writer.on_no_digest_reason = [&InProgress, &Written](const THashFile&) {
       return Written && Written == InProgress ? std::string("still being hashed") : std::string();
     };
-    Writer.OnNextFile = [this, Names, &ListFolder, &Relative, &Written](const THashFile*& Record) {
+    Writer.on_next_file = [this, Names, &ListFolder, &Relative, &Written](const THashFile*& Record) {
       if (!NextLogRecord(Record)) return false;
       Written = Record;
       if (Names == lnRelative) {
         Relative = std::make_unique<THashFile>(
-            PathToNativeString(ListFolder.relativeFilePath(PathFromNative(Record->FilePath))));
-        Relative->HashList = Record->HashList;
-        Relative->Properties = Record->Properties;
+            PathToNativeString(ListFolder.relativeFilePath(PathFromNative(Record->file_path))));
+        Relative->hash_list = Record->hash_list;
+        Relative->properties = Record->properties;
         Record = Relative.get();
       }
       return true;

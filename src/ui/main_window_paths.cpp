@@ -196,9 +196,9 @@ void FormMain::CheckCompareModes(const THashFile& Record) {
         FormCompareFiles* Dialog = AppWindows().CompareFiles;
         return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
       });
-  if (Result.Compared && !Result.Matched) {
+  if (Result.compared && !Result.matched) {
     AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
-    AddMessageLine(PathForDisplay(PathFromNative(Record.FilePath)));
-    AddMessageLine(PathForDisplay(PathFromNative(Result.Previous->FilePath)));
+    AddMessageLine(PathForDisplay(PathFromNative(Record.file_path)));
+    AddMessageLine(PathForDisplay(PathFromNative(Result.previous->file_path)));
   }
 }

@@ -82,10 +82,10 @@ void FormMain::CheckCrcInFileNames(const QStringList& Files) {
       continue;
     }
     ChecksumEntry Entry;
-    Entry.Name = Native.toStdString();
-    Entry.Digest = *Crc;
-    Entry.Candidates = THashTypes{htCRC32};
-    Entry.Line = static_cast<int>(Entries.size()) + 1;
+    Entry.name = Native.toStdString();
+    Entry.digest = *Crc;
+    Entry.candidates = THashTypes{htCRC32};
+    Entry.line = static_cast<int>(Entries.size()) + 1;
     Entries.push_back(std::move(Entry));
   }
   for (const QString& File : Without) AddMessage(mkWarning, FormatText(ResStr(scrcnamesnone), {PathForDisplay(File)}));
@@ -190,7 +190,7 @@ void FormMain::CancelVerifyRuns() {
 bool FormMain::IsListedFile(const THashFile* Record) const {
   if (!Record) return false;
   for (const auto& Run : verify_runs_)
-    if (Run->Awaits(PathFromNative(Record->FilePath))) return true;
+    if (Run->Awaits(PathFromNative(Record->file_path))) return true;
   return false;
 }
 
@@ -201,7 +201,7 @@ void FormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
     VerifyFileResult Result;
     if (!Run->TakeRecord(Record, WorkerError, Result)) continue;
     if (Result.Verdict == cvPending)
-      queue_.Push(std::vector<std::string>{Record.FilePath}, Result.RetryTypes);
+      queue_.Push(std::vector<std::string>{Record.file_path}, Result.RetryTypes);
     else
       ShowVerifyFileResult(*Run, Record, Result);
     break;

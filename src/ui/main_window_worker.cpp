@@ -37,23 +37,23 @@ void FormMain::NotificationsHandled() {
 }
 
 void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) {
-  switch (Notice.Kind) {
+  switch (Notice.kind) {
     case wnThreadStarted: break;
     case wnError:
       file_timer_.invalidate();
       SetStatusText(ResStr(sstatuserror));
-      if (Record) worker_error_ = QString::fromStdString(Notice.Text);
+      if (Record) worker_error_ = QString::fromStdString(Notice.text);
       // A listed file of a checksum file gets its verdict line, which gives the reason.
       if (IsListedFile(Record)) break;
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(QString::fromStdString(Notice.Text));
+      AddMessageLine(QString::fromStdString(Notice.text));
       break;
     case wnFileStarted:
       worker_error_.clear();
       if (FormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
       UpdateCounts();
       ClearFileInfo();
-      ShowFileName(PathFromNative(Notice.Text));
+      ShowFileName(PathFromNative(Notice.text));
       SetStatusText(ResStr(sstatusworking));
       file_timer_.start();
       file_percent_ = 0;
@@ -64,17 +64,17 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* R
       file_timer_.invalidate();
       // A file whose record went with Clear Log is still the one on show.
       UpdateCounts();
-      ShowDigests(Notice.HashList);
+      ShowDigests(Notice.hash_list);
       if (!Record) break;
       if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->UpdateFile(*Record);
       CheckCompareModes(*Record);
       break;
     case wnFileProperties:
-      current_properties_ = Notice.Properties;
+      current_properties_ = Notice.properties;
       ShowProperties(current_properties_);
       break;
     case wnProgress:
-      file_percent_ = static_cast<int>(Notice.Value);
+      file_percent_ = static_cast<int>(Notice.value);
       ShowProgress(file_percent_);
       break;
     case wnFileCancelled:
@@ -83,7 +83,7 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* R
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(PathForDisplay(PathFromNative(Notice.Text)));
+      AddMessageLine(PathForDisplay(PathFromNative(Notice.text)));
       break;
     case wnBusy:
       UpdateStatusIcons();
@@ -158,7 +158,7 @@ double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed) {
 void FormMain::ShowTimeLeft() {
   if (!file_timer_.isValid()) return;
   const double Left =
-      EstimateTimeLeft(current_properties_.Size, file_percent_, static_cast<double>(file_timer_.elapsed()) / 1000.0);
+      EstimateTimeLeft(current_properties_.size, file_percent_, static_cast<double>(file_timer_.elapsed()) / 1000.0);
   if (Left < 0) return;
   SetStatusText(ResStr(sstatusworking) + QStringLiteral("  ") + FormatText(ResStr(stimeleft), {FormatTimeLeft(Left)}));
   time_left_shown_ = true;

@@ -52,9 +52,9 @@ ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerTe
 }
 
 THashType LikelyChecksumType(const ChecksumEntry& Entry) {
-  if (Entry.Likely != htNone && Entry.Candidates.Contains(Entry.Likely)) return Entry.Likely;
+  if (Entry.likely != htNone && Entry.candidates.Contains(Entry.likely)) return Entry.likely;
   // The most common type of the candidates (CRC-32, MD5, SHA-1, SHA-256, SHA-512 first).
-  return PreferredMatch(Entry.Candidates);
+  return PreferredMatch(Entry.candidates);
 }
 
 // Written by the reading thread until Done is set; from then on the window's.
@@ -80,7 +80,7 @@ std::atomic<int> ReadingsRunning{0};
 // of a million lines costs the window nothing but the handing over.
 void Resolve(TVerifyRun::TReading& R, std::vector<ChecksumEntry> Entries, const std::string& Folder) {
   for (const ChecksumEntry& E : Entries)
-    if (!E.Name.starts_with('/')) {
+    if (!E.name.starts_with('/')) {
       R.RelativeTo = FromNative(Folder);
       break;
     }
@@ -94,11 +94,11 @@ void Resolve(TVerifyRun::TReading& R, std::vector<ChecksumEntry> Entries, const 
   R.Pending.reserve(static_cast<qsizetype>(Files.size()));
   for (size_t I = 0; I < Files.size(); ++I) {
     const CheckFile& File = Files[I];
-    R.Types = THashTypes::FromMask(R.Types.Mask() | File.Types.Mask());
+    R.Types = THashTypes::FromMask(R.Types.Mask() | File.types.Mask());
     THashTypes First;
-    for (int E : File.Entries) First.Include(Likely[static_cast<size_t>(E)]);
+    for (int E : File.entries) First.Include(Likely[static_cast<size_t>(E)]);
     R.FirstTypes.push_back(First);
-    R.Pending.insert(FromNative(File.Path), static_cast<int>(I));
+    R.Pending.insert(FromNative(File.path), static_cast<int>(I));
   }
 }
 
@@ -111,7 +111,7 @@ void ReadList(TVerifyRun::TReading& R) {
     if (!R.Abandoned.load() && Stream.Open(PathToNative(R.Path).toStdString())) {
       ChecksumItem Item;
       while (!R.Abandoned.load() && Stream.Next(Item))
-        if (!Item.IsProblem) Entries.push_back(std::move(Item.Entry));
+        if (!Item.is_problem) Entries.push_back(std::move(Item.entry));
     }
     R.Error = Stream.Error();
     R.ErrorMessage = QString::fromStdString(Stream.ErrorMessage());
@@ -200,7 +200,7 @@ QString TVerifyRun::ErrorMessage() const {
 QStringList TVerifyRun::PathsToQueue() const {
   QStringList Paths;
   Paths.reserve(static_cast<qsizetype>(check_->Files().size()));
-  for (const CheckFile& File : check_->Files()) Paths << FromNative(File.Path);
+  for (const CheckFile& File : check_->Files()) Paths << FromNative(File.path);
   return Paths;
 }
 
@@ -210,22 +210,22 @@ bool TVerifyRun::NextBatch(int MaxCount, VerifyBatch& Batch) {
   Batch.Types = first_types_[next_to_queue_];
   while (next_to_queue_ < first_types_.size() && Batch.Paths.size() < MaxCount &&
          first_types_[next_to_queue_] == Batch.Types)
-    Batch.Paths << FromNative(check_->Files()[next_to_queue_++].Path);
+    Batch.Paths << FromNative(check_->Files()[next_to_queue_++].path);
   return true;
 }
 
 bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, VerifyFileResult& Result) {
   if (!ready_) return false;
-  const auto Found = pending_.constFind(PathFromNative(Record.FilePath));
+  const auto Found = pending_.constFind(PathFromNative(Record.file_path));
   if (Found == pending_.cend()) return false;
   const int Index = *Found;
   const CheckFile& File = check_->Files()[static_cast<size_t>(Index)];
   const auto Retrying = retrying_.constFind(Index);
   const THashTypes Needed = Retrying != retrying_.cend() ? *Retrying : FirstTypes(Index);
-  const THashTypes Have = Record.HashList.HashTypes();
+  const THashTypes Have = Record.hash_list.HashTypes();
   if (!Have.IsEmpty()) {
     if ((Have.Mask() & Needed.Mask()) != Needed.Mask()) return false;
-    THashList Digests = Record.HashList;
+    THashList Digests = Record.hash_list;
     if (Retrying != retrying_.cend()) {
       // The second reading adds the other candidates to what the first one gave.
       const THashList& First = first_digests_[Index];
@@ -236,25 +236,25 @@ bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, 
       first_digests_.remove(Index);
     }
     // A line that gives the file's size (hashdeep, ED2K and magnet links) is held to it.
-    check_->SetDigests(Index, Digests, Record.Properties.Valid ? Record.Properties.Size : -1);
+    check_->SetDigests(Index, Digests, Record.properties.valid ? Record.properties.size : -1);
     // Lines that failed with candidates not computed yet: the file is read again with them.
     THashTypes Others;
-    for (int E : File.Entries)
-      if (check_->Outcome(E).Verdict == cvFailed)
+    for (int E : File.entries)
+      if (check_->Outcome(E).verdict == cvFailed)
         Others =
-            THashTypes::FromMask(Others.Mask() | (check_->Entry(E).Candidates.Mask() & ~Digests.HashTypes().Mask()));
+            THashTypes::FromMask(Others.Mask() | (check_->Entry(E).candidates.Mask() & ~Digests.HashTypes().Mask()));
     if (!Others.IsEmpty()) {
       first_digests_.insert(Index, Digests);
       retrying_.insert(Index, Others);
       Result = {};
       Result.FileIndex = Index;
-      Result.Name = PathForDisplay(FromNative(check_->Entry(File.Entries.front()).Name));
+      Result.Name = PathForDisplay(FromNative(check_->Entry(File.entries.front()).name));
       Result.RetryTypes = Others;
       return true;
     }
   } else {
     if (WorkerText.isEmpty()) return false;
-    const ListedFailure Failure = DescribeListedFailure(PathFromNative(Record.FilePath), WorkerText);
+    const ListedFailure Failure = DescribeListedFailure(PathFromNative(Record.file_path), WorkerText);
     check_->SetFailure(Index, Failure.Missing, Failure.Reason.toStdString());
   }
   pending_.erase(Found);
@@ -267,14 +267,14 @@ VerifyFileResult TVerifyRun::Decide(int FileIndex) const {
   const CheckFile& File = check_->Files()[static_cast<size_t>(FileIndex)];
   VerifyFileResult Result;
   Result.FileIndex = FileIndex;
-  Result.Name = PathForDisplay(FromNative(check_->Entry(File.Entries.front()).Name));
+  Result.Name = PathForDisplay(FromNative(check_->Entry(File.entries.front()).name));
   Result.Verdict = cvOK;
   // The file's verdict is its worst line's: one line of rhash --bsd may fail alone.
-  for (int E : File.Entries) {
+  for (int E : File.entries) {
     const CheckOutcome& O = check_->Outcome(E);
-    if (O.Verdict == cvOK) continue;
-    Result.Verdict = O.Verdict;
-    Result.Reason = QString::fromStdString(O.Reason);
+    if (O.verdict == cvOK) continue;
+    Result.Verdict = O.verdict;
+    Result.Reason = QString::fromStdString(O.reason);
     break;
   }
   return Result;

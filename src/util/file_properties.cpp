@@ -30,17 +30,17 @@ bool GetFileProperties(const std::string& native, TFileProperties& properties, i
   if (is_link && statx(at.Folder(), at.Name(), 0, mask, &target) != 0) return fail(errno);
 
   TFileProperties p;
-  p.Size = static_cast<std::int64_t>(target.stx_size);
-  if ((target.stx_mask & STATX_BTIME) && !ToLocal(target.stx_btime, p.Created, error)) return false;
-  if (!ToLocal(target.stx_mtime, p.Modified, error)) return false;
-  if (!(target.stx_mode & S_IWUSR)) p.Attributes |= faReadOnly;
+  p.size = static_cast<std::int64_t>(target.stx_size);
+  if ((target.stx_mask & STATX_BTIME) && !ToLocal(target.stx_btime, p.created, error)) return false;
+  if (!ToLocal(target.stx_mtime, p.modified, error)) return false;
+  if (!(target.stx_mode & S_IWUSR)) p.attributes |= faReadOnly;
   const std::size_t slash = native.rfind('/');
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  if (name < native.size() && native[name] == '.') p.Attributes |= faHidden;
-  if (S_ISDIR(target.stx_mode)) p.Attributes |= faDirectory;
-  if (is_link) p.Attributes |= faSymLink;
-  p.Mode = target.stx_mode;
-  p.Valid = true;
+  if (name < native.size() && native[name] == '.') p.attributes |= faHidden;
+  if (S_ISDIR(target.stx_mode)) p.attributes |= faDirectory;
+  if (is_link) p.attributes |= faSymLink;
+  p.mode = target.stx_mode;
+  p.valid = true;
   properties = p;
   if (error) *error = 0;
   return true;

@@ -19,12 +19,12 @@ enum : std::uint32_t {
 };
 
 struct TFileProperties {
-  std::int64_t Size = 0;
-  TDateTime Created = 0;   // local time; 0 when the file system keeps no birth time
-  TDateTime Modified = 0;  // local time of the last write
-  std::uint32_t Attributes = 0;
-  std::uint32_t Mode = 0;  // st_mode of what is hashed (a link's target): type and permissions
-  bool Valid = false;
+  std::int64_t size = 0;
+  TDateTime created = 0;   // local time; 0 when the file system keeps no birth time
+  TDateTime modified = 0;  // local time of the last write
+  std::uint32_t attributes = 0;
+  std::uint32_t mode = 0;  // st_mode of what is hashed (a link's target): type and permissions
+  bool valid = false;
 };
 
 // True when the file system reported an entry for the path; properties is filled then and

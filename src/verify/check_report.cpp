@@ -158,7 +158,7 @@ CheckTeller::CheckTeller(std::string_view checksum_file_path, const CheckReportO
       algorithm_(algorithm) {}
 
 void CheckTeller::Err(std::string_view text) {
-  std::string line = options_.Program;
+  std::string line = options_.program;
   line += ": ";
   line += text;
   lines_.push_back({true, std::move(line)});
@@ -170,32 +170,32 @@ void CheckTeller::Out(std::string text) { lines_.push_back({false, std::move(tex
 // the option or the list's name tells it; an algorithm Digestor lacks is told once per
 // file in any case but --status, since no option of coreutils covers it.
 void CheckTeller::Problem(const ChecksumProblem& p) {
-  const std::string where = file_name_ + ": " + std::to_string(p.Line) + ": ";
-  if (p.Kind != cpUnsupported) {
-    if (options_.Verbosity != cbWarn) return;
-    const std::string& algorithm = p.Algorithm.empty() ? algorithm_ : p.Algorithm;
+  const std::string where = file_name_ + ": " + std::to_string(p.line) + ": ";
+  if (p.kind != cpUnsupported) {
+    if (options_.verbosity != cbWarn) return;
+    const std::string& algorithm = p.algorithm.empty() ? algorithm_ : p.algorithm;
     const std::string type = algorithm.empty() ? std::string() : algorithm + ' ';
     Err(where + "improperly formatted " + type + "checksum line");
     return;
   }
-  if (options_.Verbosity == cbStatus) return;
-  if (std::find(told_algorithms_.begin(), told_algorithms_.end(), p.Algorithm) != told_algorithms_.end()) return;
-  told_algorithms_.push_back(p.Algorithm);
-  Err(where + p.Algorithm + " checksums are not supported");
+  if (options_.verbosity == cbStatus) return;
+  if (std::find(told_algorithms_.begin(), told_algorithms_.end(), p.algorithm) != told_algorithms_.end()) return;
+  told_algorithms_.push_back(p.algorithm);
+  Err(where + p.algorithm + " checksums are not supported");
 }
 
 void CheckTeller::Entry(const ChecksumEntry& entry, const CheckOutcome& o) {
   ++entries_;
-  const bool status = options_.Verbosity == cbStatus;
-  const std::string name = ReportedName(entry.Name);
-  switch (o.Verdict) {
+  const bool status = options_.verbosity == cbStatus;
+  const std::string name = ReportedName(entry.name);
+  switch (o.verdict) {
     case cvMissing:
-      if (options_.IgnoreMissing) break;
+      if (options_.ignore_missing) break;
       [[fallthrough]];
     case cvUnreadable:
     case cvPending:
       ++open_failures_;
-      Err(QuotedName(entry.Name) + ": " + o.Reason);
+      Err(QuotedName(entry.name) + ": " + o.reason);
       if (!status) Out(name + ": FAILED open or read");
       break;
     case cvFailed:
@@ -204,7 +204,7 @@ void CheckTeller::Entry(const ChecksumEntry& entry, const CheckOutcome& o) {
       break;
     case cvOK:
       ++matched_;
-      if (!status && options_.Verbosity != cbQuiet) Out(name + ": OK");
+      if (!status && options_.verbosity != cbQuiet) Out(name + ": OK");
       break;
   }
 }
@@ -223,13 +223,13 @@ void CheckTeller::End(ChecksumFileError error, std::string_view error_message, i
     case cfNoProperLines: Err(file_name_ + ": no properly formatted checksum lines found"); return;
     default: Err(file_name_ + ": " + std::string(error_message)); return;
   }
-  passed_ = matched_ > 0 && mismatched_ == 0 && open_failures_ == 0 && (!options_.Strict || improper == 0);
-  if (options_.Verbosity == cbStatus) return;
+  passed_ = matched_ > 0 && mismatched_ == 0 && open_failures_ == 0 && (!options_.strict || improper == 0);
+  if (options_.verbosity == cbStatus) return;
   if (improper > 0) Err(Plural(improper, "line is improperly formatted", "lines are improperly formatted"));
   if (open_failures_ > 0)
     Err(Plural(open_failures_, "listed file could not be read", "listed files could not be read"));
   if (mismatched_ > 0) Err(Plural(mismatched_, "computed checksum did NOT match", "computed checksums did NOT match"));
-  if (options_.IgnoreMissing && matched_ == 0) Err(file_name_ + ": no file was verified");
+  if (options_.ignore_missing && matched_ == 0) Err(file_name_ + ": no file was verified");
 }
 
 CheckReporter::CheckReporter(std::string_view checksum_file_path, const ChecksumFileReader& reader,
@@ -238,14 +238,14 @@ CheckReporter::CheckReporter(std::string_view checksum_file_path, const Checksum
 
 void CheckReporter::TellProblemsBefore(int line) {
   const std::vector<ChecksumProblem>& problems = reader_.Problems();
-  while (next_problem_ < problems.size() && problems[next_problem_].Line < line)
+  while (next_problem_ < problems.size() && problems[next_problem_].line < line)
     teller_.Problem(problems[next_problem_++]);
 }
 
 std::vector<ReportLine> CheckReporter::Rest(const ChecksumCheck* check) {
   if (reader_.Error() == cfNone && check)
     for (; next_entry_ < check->EntryCount(); ++next_entry_) {
-      TellProblemsBefore(check->Entry(next_entry_).Line);
+      TellProblemsBefore(check->Entry(next_entry_).line);
       teller_.Entry(check->Entry(next_entry_), check->Outcome(next_entry_));
     }
   // The problems of a refused list are told when it had any lines at all.
@@ -265,8 +265,8 @@ bool ChecksumFilePassed(const ChecksumFileReader& reader, const ChecksumCheck* c
                         const CheckReportOptions& options) {
   if (reader.Error() != cfNone || !check || check->EntryCount() == 0) return false;
   const CheckSummary s = check->Summary();
-  const int open_failures = s.Unreadable + s.Pending + (options.IgnoreMissing ? 0 : s.Missing);
-  return s.OK > 0 && s.Failed == 0 && open_failures == 0 && (!options.Strict || reader.ImproperLineCount() == 0);
+  const int open_failures = s.unreadable + s.pending + (options.ignore_missing ? 0 : s.missing);
+  return s.ok > 0 && s.failed == 0 && open_failures == 0 && (!options.strict || reader.ImproperLineCount() == 0);
 }
 
 int CheckExitStatus(bool all_passed) { return all_passed ? 0 : 1; }

@@ -21,15 +21,15 @@ enum CheckVerbosity : int {
 };
 
 struct CheckReportOptions {
-  CheckVerbosity Verbosity = cbNormal;
-  bool IgnoreMissing = false;            // a missing file is neither reported nor a failure
-  bool Strict = false;                   // an improperly formatted line makes the check fail
-  std::string Program = "digestor-cli";  // the prefix of every standard-error line
+  CheckVerbosity verbosity = cbNormal;
+  bool ignore_missing = false;           // a missing file is neither reported nor a failure
+  bool strict = false;                   // an improperly formatted line makes the check fail
+  std::string program = "digestor-cli";  // the prefix of every standard-error line
 };
 
 struct ReportLine {
-  bool ToStdErr = false;
-  std::string Text;  // without the line break
+  bool to_stderr = false;
+  std::string text;  // without the line break
 };
 
 // A listed name on standard output: as it is, or, when it holds a line break, with a

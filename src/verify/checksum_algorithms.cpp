@@ -14,11 +14,11 @@ namespace {
 // An algorithm Digestor does not compute, which a list may still name; its words are
 // blank-separated, as the algorithm table's.
 struct UnsupportedAlgorithm {
-  const char* Name;
-  std::string_view Tags;
-  std::string_view FileNames;
-  std::string_view Family;
-  int HexDigits;
+  const char* name;
+  std::string_view tags;
+  std::string_view file_names;
+  std::string_view family;
+  int hex_digits;
 };
 const UnsupportedAlgorithm UnsupportedAlgorithms[] = {
     {"SHA3-224", "SHA3_224", "sha3-224", "SHA3", 56},
@@ -54,9 +54,9 @@ std::vector<std::string_view> Words(std::string_view first, std::string_view sec
 
 // A row of the reader: its algorithm and every spelling of it.
 struct ReaderRow {
-  ChecksumAlgorithm Algorithm;
-  std::vector<std::string_view> Tags;       // further spellings of the tag
-  std::vector<std::string_view> FileNames;  // words a checksum file's name holds
+  ChecksumAlgorithm algorithm;
+  std::vector<std::string_view> tags;        // further spellings of the tag
+  std::vector<std::string_view> file_names;  // words a checksum file's name holds
 };
 
 // The algorithms Digestor computes in the order of their preference, which is the order of
@@ -74,7 +74,7 @@ const std::deque<ReaderRow>& Algorithms() {
                         Words(a->aliases, a->tag_aliases),
                         Words(a->file_words)});
     for (const UnsupportedAlgorithm& u : UnsupportedAlgorithms)
-      result.push_back({{u.Name, htNone, u.Family, u.HexDigits}, Words(u.Tags), Words(u.FileNames)});
+      result.push_back({{u.name, htNone, u.family, u.hex_digits}, Words(u.tags), Words(u.file_names)});
     return result;
   }();
   return rows;
@@ -82,7 +82,7 @@ const std::deque<ReaderRow>& Algorithms() {
 
 const ChecksumAlgorithm* FindRowByName(std::string_view name) {
   for (const ReaderRow& r : Algorithms())
-    if (AsciiEqualNoCase(name, r.Algorithm.Name)) return &r.Algorithm;
+    if (AsciiEqualNoCase(name, r.algorithm.name)) return &r.algorithm;
   return nullptr;
 }
 
@@ -93,18 +93,18 @@ const ChecksumAlgorithm* FindRowByName(std::string_view name) {
 const THashType ShortenedFamilies[] = {htBLAKE2b, htBLAKE2s};
 
 struct ShortenedAlgorithm {
-  THashType Full;
-  std::string Name;
-  ChecksumAlgorithm Row;  // named by Name
+  THashType full;
+  std::string name;
+  ChecksumAlgorithm row;  // named by Name
 };
 
 std::string ShortenedName(THashType full, int bits) {
   char number[16];
-  const auto [End, Error] = std::to_chars(number, number + sizeof number, bits);
-  (void)Error;  // a few digits always fit
+  const auto [end, error] = std::to_chars(number, number + sizeof number, bits);
+  (void)error;  // a few digits always fit
   std::string name(HashTypeInfo(full).tag);
   name += '-';
-  name.append(number, End);
+  name.append(number, end);
   return name;
 }
 
@@ -117,7 +117,7 @@ const std::deque<ShortenedAlgorithm>& ShortenedAlgorithms() {
         std::string name = ShortenedName(full, bits);
         if (FindRowByName(name)) continue;
         ShortenedAlgorithm& s = result.emplace_back(ShortenedAlgorithm{full, std::move(name), {}});
-        s.Row = {s.Name.c_str(), htNone, HashTypeInfo(full).family, bits / 4};
+        s.row = {s.name.c_str(), htNone, HashTypeInfo(full).family, bits / 4};
       }
     return result;
   }();
@@ -127,15 +127,15 @@ const std::deque<ShortenedAlgorithm>& ShortenedAlgorithms() {
 // Words of a list's name that stand for a family only: the length of each line picks the
 // member (".xxh": XXH32, XXH64 and XXH3, XXH128; ".sha3": SHA3-256, SHA3-512).
 struct FamilyWord {
-  const char* Word;
-  std::string_view Family;
+  const char* word;
+  std::string_view family;
 };
 const FamilyWord FamilyWords[] = {{"xxh", "XXH"}, {"xxhsum", "XXH"}, {"sha3", "SHA3"}, {"sha2", "SHA2"}};
 
 struct NameWord {
-  std::string Word;  // lower case
-  const ChecksumAlgorithm* Algorithm;
-  std::string_view Family;
+  std::string word;  // lower case
+  const ChecksumAlgorithm* algorithm;
+  std::string_view family;
 };
 
 // Every word a list's name may hold, the longest first. "SHA256SUMS" and "md5sum" are
@@ -151,18 +151,18 @@ const std::vector<NameWord>& NameWords() {
           break;
         }
       for (const NameWord& w : words)
-        if (w.Word == word) return;
+        if (w.word == word) return;
       words.push_back({std::move(word), a, family});
     };
-    for (const FamilyWord& f : FamilyWords) add(f.Word, nullptr, f.Family);
+    for (const FamilyWord& f : FamilyWords) add(f.word, nullptr, f.family);
     for (const ReaderRow& r : Algorithms()) {
-      const ChecksumAlgorithm* a = &r.Algorithm;
-      add(a->Name, a, a->Family);
-      for (const std::string_view w : r.Tags) add(w, a, a->Family);
-      for (const std::string_view w : r.FileNames) add(w, a, a->Family);
+      const ChecksumAlgorithm* a = &r.algorithm;
+      add(a->name, a, a->family);
+      for (const std::string_view w : r.tags) add(w, a, a->family);
+      for (const std::string_view w : r.file_names) add(w, a, a->family);
     }
     std::stable_sort(words.begin(), words.end(),
-                     [](const NameWord& l, const NameWord& r) { return l.Word.size() > r.Word.size(); });
+                     [](const NameWord& l, const NameWord& r) { return l.word.size() > r.word.size(); });
     return words;
   }();
   return result;
@@ -178,10 +178,10 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view tag) {
     std::vector<TagEntry> result;
     auto add = [&](std::string_view word, const ChecksumAlgorithm* a) { result.emplace_back(AsciiLowered(word), a); };
     for (const ReaderRow& r : Algorithms()) {
-      add(r.Algorithm.Name, &r.Algorithm);
-      for (const std::string_view w : r.Tags) add(w, &r.Algorithm);
+      add(r.algorithm.name, &r.algorithm);
+      for (const std::string_view w : r.tags) add(w, &r.algorithm);
     }
-    for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) add(s.Row.Name, &s.Row);
+    for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) add(s.row.name, &s.row);
     std::stable_sort(result.begin(), result.end(),
                      [](const TagEntry& l, const TagEntry& r) { return l.first < r.first; });
     result.erase(std::unique(result.begin(), result.end(),
@@ -202,19 +202,19 @@ ChecksumNameMatch MatchChecksumFileName(std::string_view file_name) {
   const std::string_view view(name);
   for (const NameWord& w : NameWords()) {
     // The last place the word stands as a word of its own: an extension is the most telling.
-    for (std::size_t at = view.rfind(w.Word); at != std::string_view::npos;
-         at = at > 0 ? view.rfind(w.Word, at - 1) : std::string_view::npos) {
+    for (std::size_t at = view.rfind(w.word); at != std::string_view::npos;
+         at = at > 0 ? view.rfind(w.word, at - 1) : std::string_view::npos) {
       if (at > 0 && IsAsciiAlnum(view[at - 1])) continue;
-      std::size_t end = at + w.Word.size();
+      std::size_t end = at + w.word.size();
       if (view.substr(end).starts_with("sums"))
         end += 4;
       else if (view.substr(end).starts_with("sum"))
         end += 3;
       if (end < view.size() && IsAsciiAlnum(view[end])) continue;
       ChecksumNameMatch match;
-      match.Algorithm = w.Algorithm;
-      match.Family = w.Family;
-      match.Extension = end == view.size() && at > 1 && view[at - 1] == '.';
+      match.algorithm = w.algorithm;
+      match.family = w.family;
+      match.extension = end == view.size() && at > 1 && view[at - 1] == '.';
       return match;
     }
   }
@@ -222,29 +222,29 @@ ChecksumNameMatch MatchChecksumFileName(std::string_view file_name) {
 }
 
 const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_name) {
-  return MatchChecksumFileName(file_name).Algorithm;
+  return MatchChecksumFileName(file_name).algorithm;
 }
 
 ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int HexDigits) {
   ChecksumFamilyPick pick;
-  if (match.Algorithm && match.Algorithm->HexDigits == HexDigits) {
-    if (match.Algorithm->Type != htNone)
-      pick.Types.Include(match.Algorithm->Type);
+  if (match.algorithm && match.algorithm->hex_digits == HexDigits) {
+    if (match.algorithm->type != htNone)
+      pick.types.Include(match.algorithm->type);
     else
-      pick.Unsupported = match.Algorithm;
+      pick.unsupported = match.algorithm;
     return pick;
   }
-  if (match.Family.empty()) return pick;
+  if (match.family.empty()) return pick;
   auto consider = [&](const ChecksumAlgorithm& a) {
-    if (match.Family != a.Family || a.HexDigits != HexDigits) return;
-    if (a.Type != htNone)
-      pick.Types.Include(a.Type);
-    else if (!pick.Unsupported)
-      pick.Unsupported = &a;
+    if (match.family != a.family || a.hex_digits != HexDigits) return;
+    if (a.type != htNone)
+      pick.types.Include(a.type);
+    else if (!pick.unsupported)
+      pick.unsupported = &a;
   };
-  for (const ReaderRow& r : Algorithms()) consider(r.Algorithm);
-  for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) consider(s.Row);
-  if (!pick.Types.IsEmpty()) pick.Unsupported = nullptr;
+  for (const ReaderRow& r : Algorithms()) consider(r.algorithm);
+  for (const ShortenedAlgorithm& s : ShortenedAlgorithms()) consider(s.row);
+  if (!pick.types.IsEmpty()) pick.unsupported = nullptr;
   return pick;
 }
 
@@ -253,7 +253,7 @@ const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_
     if (f == full && hex_digits < DigestHexLength(full))
       if (const ChecksumAlgorithm* a = FindRowByName(ShortenedName(full, hex_digits * 4))) return a;
   for (const ShortenedAlgorithm& s : ShortenedAlgorithms())
-    if (s.Full == full && s.Row.HexDigits == hex_digits) return &s.Row;
+    if (s.full == full && s.row.hex_digits == hex_digits) return &s.row;
   return nullptr;
 }
 

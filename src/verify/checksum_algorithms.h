@@ -10,10 +10,10 @@
 #include <string_view>
 
 struct ChecksumAlgorithm {
-  const char* Name;         // as shown in messages and as coreutils writes its tag
-  THashType Type;           // htNone: an algorithm Digestor does not compute
-  std::string_view Family;  // algorithms a list's name may stand for together ("SHA3", "XXH"); "" none
-  int HexDigits;            // the digest's hex digits
+  const char* name;         // as shown in messages and as coreutils writes its tag
+  THashType type;           // htNone: an algorithm Digestor does not compute
+  std::string_view family;  // algorithms a list's name may stand for together ("SHA3", "XXH"); "" none
+  int hex_digits;           // the digest's hex digits
 };
 
 // The tag of a tagged line ("SHA256", "RMD160", "BLAKE2b-256", ...), ASCII case ignored;
@@ -26,10 +26,10 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByTag(std::string_view tag);
 // ("SHA256SUMS", "big.SHA256SUMS", "x.iso.sha256", "sums-sha512.txt", "SHA256SUMS.asc"),
 // the longest word first, so that "sha384" is not "sha3".
 struct ChecksumNameMatch {
-  const ChecksumAlgorithm* Algorithm = nullptr;  // nullptr when only a family is named
-  std::string_view Family;
-  bool Extension = false;  // the word is the name's last extension ("x.iso.sha256")
-  explicit operator bool() const { return Algorithm || !Family.empty(); }
+  const ChecksumAlgorithm* algorithm = nullptr;  // nullptr when only a family is named
+  std::string_view family;
+  bool extension = false;  // the word is the name's last extension ("x.iso.sha256")
+  explicit operator bool() const { return algorithm || !family.empty(); }
 };
 ChecksumNameMatch MatchChecksumFileName(std::string_view file_name);
 // The algorithm of MatchChecksumFileName (nullptr: the name tells nothing, or only a family).
@@ -40,8 +40,8 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_n
 // empty and Unsupported set: only algorithms Digestor lacks have that length; both empty:
 // the name tells nothing about a digest of that length.
 struct ChecksumFamilyPick {
-  THashTypes Types;
-  const ChecksumAlgorithm* Unsupported = nullptr;
+  THashTypes types;
+  const ChecksumAlgorithm* unsupported = nullptr;
 };
 ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int hex_digits);
 

@@ -21,26 +21,26 @@ enum CheckVerdict : int {
 
 // One file to read.
 struct CheckFile {
-  std::string Path;          // resolved, the system's bytes
-  THashTypes Types;          // every candidate type of every line naming the file
-  std::vector<int> Entries;  // indexes of the lines that name it, in file order
+  std::string path;          // resolved, the system's bytes
+  THashTypes types;          // every candidate type of every line naming the file
+  std::vector<int> entries;  // indexes of the lines that name it, in file order
 };
 
 // The outcome of one line.
 struct CheckOutcome {
-  CheckVerdict Verdict = cvPending;
-  THashType Matched = htNone;  // cvOK: the type whose digest matched
-  std::string Reason;          // cvMissing, cvUnreadable: the system's reason
-  bool Alternate = false;      // cvOK: Matched's other variant matched (THashList::AlternateDigest)
+  CheckVerdict verdict = cvPending;
+  THashType matched = htNone;  // cvOK: the type whose digest matched
+  std::string reason;          // cvMissing, cvUnreadable: the system's reason
+  bool alternate = false;      // cvOK: Matched's other variant matched (THashList::AlternateDigest)
 };
 
 struct CheckSummary {
-  int Entries = 0;
-  int OK = 0;
-  int Failed = 0;
-  int Missing = 0;
-  int Unreadable = 0;
-  int Pending = 0;
+  int entries = 0;
+  int ok = 0;
+  int failed = 0;
+  int missing = 0;
+  int unreadable = 0;
+  int pending = 0;
 };
 
 class ChecksumCheck {

@@ -13,13 +13,13 @@
 
 // A line as one layout reads it, before its digest is checked against the types.
 struct ParsedLine {
-  std::string Name;
-  std::string Hex;
-  const ChecksumAlgorithm* Tag = nullptr;  // the tagged layout's algorithm
-  std::int64_t Size = -1;
-  int SumForm = 0;     // the sum layout: the blanks the line shows (ChecksumLineParser::sum_form_)
-  THashTypes Types{};  // set: the layout chose the types itself (several digests of one file)
-  const ChecksumAlgorithm* Unsupported = nullptr;  // the layout holds only digests Digestor lacks
+  std::string name;
+  std::string hex;
+  const ChecksumAlgorithm* tag = nullptr;  // the tagged layout's algorithm
+  std::int64_t size = -1;
+  int sum_form = 0;    // the sum layout: the blanks the line shows (ChecksumLineParser::sum_form_)
+  THashTypes types{};  // set: the layout chose the types itself (several digests of one file)
+  const ChecksumAlgorithm* unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
 
 void RegisterChecksumFileStrings() {
@@ -179,39 +179,39 @@ std::optional<std::string> Unescape(std::string_view text) {
 // algorithm has, such as openssl's "SHA2-512/256"), Name runs to the last ")" before the
 // "=", so it may itself hold ") = ". nullopt for a line of another shape.
 struct TaggedShape {
-  std::string_view Tag;
-  std::string_view Name;
-  std::string_view Digest;
+  std::string_view tag;
+  std::string_view name;
+  std::string_view digest;
 };
 std::optional<TaggedShape> SplitTagged(std::string_view body) {
   const Index open = Find(body, '(');
   const Index equals = FindLast(body, '=');
   if (open <= 0 || equals < open) return std::nullopt;
   TaggedShape shape;
-  shape.Tag = TrimmedRight(Left(body, open));
-  if (shape.Tag.empty()) return std::nullopt;
-  for (char c : shape.Tag)
+  shape.tag = TrimmedRight(Left(body, open));
+  if (shape.tag.empty()) return std::nullopt;
+  for (char c : shape.tag)
     if (IsBlank(c)) return std::nullopt;
   Index digest_start = equals + 1;
   while (digest_start < Size(body) && IsBlank(body[static_cast<std::size_t>(digest_start)])) ++digest_start;
-  shape.Digest = Mid(body, digest_start);
+  shape.digest = Mid(body, digest_start);
   const std::string_view before_equals = TrimmedRight(Left(body, equals));
-  if (!AllAlnum(shape.Digest) || !before_equals.ends_with(')') || Size(before_equals) < open + 2) return std::nullopt;
-  shape.Name = Mid(before_equals, open + 1, Size(before_equals) - open - 2);
+  if (!AllAlnum(shape.digest) || !before_equals.ends_with(')') || Size(before_equals) < open + 2) return std::nullopt;
+  shape.name = Mid(before_equals, open + 1, Size(before_equals) - open - 2);
   return shape;
 }
 
 // The shape's algorithm; Known false for a tag no algorithm has (an improper line).
 std::optional<ParsedLine> ParseTagged(const TaggedShape& shape, bool& known) {
   known = false;
-  for (char c : shape.Tag)
+  for (char c : shape.tag)
     if (!IsTagChar(c)) return std::nullopt;
-  const ChecksumAlgorithm* algorithm = FindChecksumAlgorithmByTag(shape.Tag);
+  const ChecksumAlgorithm* algorithm = FindChecksumAlgorithmByTag(shape.tag);
   if (!algorithm) return std::nullopt;
   known = true;
   // Digests of algorithms Digestor lacks may be base32 (rhash's TTH and AICH).
-  if ((algorithm->Type != htNone && !AllHex(shape.Digest)) || shape.Name.empty()) return std::nullopt;
-  return ParsedLine{std::string(shape.Name), std::string(shape.Digest), algorithm};
+  if ((algorithm->type != htNone && !AllHex(shape.digest)) || shape.name.empty()) return std::nullopt;
+  return ParsedLine{std::string(shape.name), std::string(shape.digest), algorithm};
 }
 
 // "HEX  NAME", "HEX *NAME" (binary marker) or "HEX NAME", as coreutils reads them: the
@@ -226,17 +226,17 @@ std::optional<ParsedLine> ParseSum(std::string_view body, int sum_form) {
   const std::string_view rest = Mid(body, digits + 1);
   if (rest.empty()) return std::nullopt;
   ParsedLine line;
-  line.Hex = Left(body, digits);
+  line.hex = Left(body, digits);
   if (rest.size() == 1 || (rest[0] != ' ' && rest[0] != '*')) {
     if (sum_form == 1) return std::nullopt;
-    line.SumForm = 2;
-    line.Name = rest;
+    line.sum_form = 2;
+    line.name = rest;
   } else if (sum_form == 2) {
-    line.SumForm = 2;
-    line.Name = rest;
+    line.sum_form = 2;
+    line.name = rest;
   } else {
-    line.SumForm = 1;
-    line.Name = rest.substr(1);
+    line.sum_form = 1;
+    line.name = rest.substr(1);
   }
   return line;
 }
@@ -267,7 +267,7 @@ std::optional<ParsedLine> ParseSizedSum(std::string_view line) {
   const Index digits = HexRun(line, i);
   if (digits < kShortestDigest || Mid(line, i + digits, 2) != "  " || i + digits + 2 >= length) return std::nullopt;
   ParsedLine result{std::string(Mid(line, i + digits + 2)), std::string(Mid(line, i, digits))};
-  result.Size = file_size;
+  result.size = file_size;
   return result;
 }
 
@@ -278,14 +278,14 @@ std::optional<ParsedLine> ParseED2KLink(std::string_view body) {
   const std::vector<std::string_view> fields = Split(body.substr(kPrefix.size()), '|');
   if (fields.size() < 4 || fields.back() != "/") return std::nullopt;
   ParsedLine result;
-  result.Name = PercentDecoded(fields[0]);
+  result.name = PercentDecoded(fields[0]);
   if (!AllDigits(fields[1])) return std::nullopt;
   const std::optional<std::int64_t> file_size = ToInt64(fields[1]);
-  if (!file_size || result.Name.empty()) return std::nullopt;
-  result.Size = *file_size;
-  result.Hex = fields[2];
-  if (!AllHex(result.Hex)) return std::nullopt;
-  result.Tag = FindChecksumAlgorithmByTag("ED2K");
+  if (!file_size || result.name.empty()) return std::nullopt;
+  result.size = *file_size;
+  result.hex = fields[2];
+  if (!AllHex(result.hex)) return std::nullopt;
+  result.tag = FindChecksumAlgorithmByTag("ED2K");
   return result;
 }
 
@@ -322,17 +322,17 @@ std::optional<std::string> Base32ToHex(std::string_view text) {
 // only be algorithms Digestor computes comes first; one that may also be another algorithm
 // (rhash --simple's 64 digits may be GOST94) only when no digest is sure.
 struct DigestChoice {
-  std::string Hex;
-  std::vector<const ChecksumAlgorithm*> Algorithms;
+  std::string hex;
+  std::vector<const ChecksumAlgorithm*> algorithms;
 };
 bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashType forced) {
   // --type names the digest to take.
   if (forced != htNone) {
     for (const DigestChoice& d : digests)
-      for (const ChecksumAlgorithm* a : d.Algorithms)
-        if (a->Type == forced) {
-          line.Hex = AsciiLowered(d.Hex);
-          line.Types = THashTypes{forced};
+      for (const ChecksumAlgorithm* a : d.algorithms)
+        if (a->type == forced) {
+          line.hex = AsciiLowered(d.hex);
+          line.types = THashTypes{forced};
           return true;
         }
     return false;
@@ -341,25 +341,25 @@ bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashTyp
     THashType best = htNone;
     for (const DigestChoice& d : digests) {
       THashTypes types;
-      bool all_computed = !d.Algorithms.empty();
-      for (const ChecksumAlgorithm* a : d.Algorithms)
-        if (a->Type == htNone)
+      bool all_computed = !d.algorithms.empty();
+      for (const ChecksumAlgorithm* a : d.algorithms)
+        if (a->type == htNone)
           all_computed = false;
         else
-          types.Include(a->Type);
+          types.Include(a->type);
       if (types.IsEmpty() || (sure && !all_computed)) continue;
       const THashType strongest = StrongestType(types);
       if (best == htNone || StrongestType(THashTypes{best, strongest}) == strongest) {
         best = strongest;
-        line.Hex = AsciiLowered(d.Hex);
-        line.Types = types;
+        line.hex = AsciiLowered(d.hex);
+        line.types = types;
       }
     }
     if (best != htNone) return true;
   }
   for (const DigestChoice& d : digests)
-    if (!d.Algorithms.empty()) {
-      line.Unsupported = d.Algorithms.front();
+    if (!d.algorithms.empty()) {
+      line.unsupported = d.algorithms.front();
       return true;
     }
   return false;
@@ -379,10 +379,10 @@ std::optional<ParsedLine> ParseMagnet(std::string_view body, THashType forced) {
     if (key == "dn") {
       std::string spaced(value);
       std::replace(spaced.begin(), spaced.end(), '+', ' ');
-      result.Name = PercentDecoded(spaced);
+      result.name = PercentDecoded(spaced);
     } else if (key == "xl") {
       if (!AllDigits(value) || value.size() > 18) return std::nullopt;
-      result.Size = ToInt64(value).value_or(0);
+      result.size = ToInt64(value).value_or(0);
     } else if (key == "xt") {
       if (!StartsWithNoCase(value, "urn:")) return std::nullopt;
       const Index colon = FindLast(value, ':');
@@ -392,15 +392,15 @@ std::optional<ParsedLine> ParseMagnet(std::string_view body, THashType forced) {
       if (!AllAlnum(digest)) return std::nullopt;
       const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(algorithm);
       if (!a) continue;  // a kind of link Digestor does not know
-      if (a->Type != htNone && !AllHex(digest)) {
+      if (a->type != htNone && !AllHex(digest)) {
         const std::optional<std::string> hex = Base32ToHex(digest);
-        if (!hex || Size(*hex) != DigestHexLength(a->Type)) return std::nullopt;
+        if (!hex || Size(*hex) != DigestHexLength(a->type)) return std::nullopt;
         digest = *hex;
       }
       digests.push_back({digest, {a}});
     }
   }
-  if (result.Name.empty() || !Choose(digests, result, forced)) return std::nullopt;
+  if (result.name.empty() || !Choose(digests, result, forced)) return std::nullopt;
   return result;
 }
 
@@ -421,8 +421,8 @@ bool RhashFits(std::string_view word, int algorithm) {
     return r;
   }();
   const ChecksumAlgorithm* a = rows[static_cast<std::size_t>(algorithm)];
-  const bool base32 = a->Type == htNone && (std::strcmp(a->Name, "TTH") == 0 || std::strcmp(a->Name, "AICH") == 0);
-  const int digits = a->Type != htNone ? DigestHexLength(a->Type) : a->HexDigits;
+  const bool base32 = a->type == htNone && (std::strcmp(a->name, "TTH") == 0 || std::strcmp(a->name, "AICH") == 0);
+  const int digits = a->type != htNone ? DigestHexLength(a->type) : a->hex_digits;
   if (Size(word) != digits) return false;
   return base32 ? Base32ToHex(word).has_value() : AllHex(word);
 }
@@ -462,19 +462,19 @@ std::optional<ParsedLine> ParseRhashSimple(std::string_view line, THashType forc
     for (int j = 0; j < kRhashCount; ++j)
       if (before[i][j] && RhashFits(words[static_cast<std::size_t>(i)], j) && after[i + 1][j + 1]) {
         const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(RhashOrder[j]);
-        if (std::find(d.Algorithms.begin(), d.Algorithms.end(), a) == d.Algorithms.end()) d.Algorithms.push_back(a);
+        if (std::find(d.algorithms.begin(), d.algorithms.end(), a) == d.algorithms.end()) d.algorithms.push_back(a);
       }
     digests.push_back(d);
   }
   ParsedLine result;
-  result.Name = Left(line, end);
+  result.name = Left(line, end);
   if (!Choose(digests, result, forced)) return std::nullopt;
   return result;
 }
 
 std::string CoreutilsName(THashType type) {
   const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(HashTypeInfo(type).name);
-  return std::string(a ? a->Name : HashTypeInfo(type).name);
+  return std::string(a ? a->name : HashTypeInfo(type).name);
 }
 
 }  // namespace
@@ -488,9 +488,9 @@ ChecksumLineParser::ChecksumLineParser(THashType forced_type, const std::string&
     list_algorithm_ = CoreutilsName(forced_type);
   } else if (!file_name.empty()) {
     *name_ = MatchChecksumFileName(file_name);
-    if (name_->Algorithm) {
-      name_type_ = name_->Algorithm->Type;
-      list_algorithm_ = name_->Algorithm->Name;
+    if (name_->algorithm) {
+      name_type_ = name_->algorithm->type;
+      list_algorithm_ = name_->algorithm->name;
       prefer_sfv_ = name_type_ == htCRC32;
     }
   }
@@ -529,8 +529,8 @@ bool ChecksumLineParser::ReadHashdeepHeader(std::string_view line) {
 }
 
 struct ChecksumLineParser::TReading {
-  std::optional<ParsedLine> Line;
-  bool NameEscaped = false;
+  std::optional<ParsedLine> line;
+  bool name_escaped = false;
 };
 
 bool ChecksumLineParser::ReadLine(std::string_view line, int number, ChecksumItem& item) {
@@ -576,7 +576,7 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
       for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (!columns_[i]) {
           if (!AllDigits(fields[i]) || fields[i].size() > 18) return Finish(readings, number, item);
-          row.Size = ToInt64(fields[i]).value_or(0);
+          row.size = ToInt64(fields[i]).value_or(0);
         } else {
           if (!AllHex(fields[i])) return Finish(readings, number, item);
           digests.push_back({std::string(fields[i]), {columns_[i]}});
@@ -584,8 +584,8 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
       }
       Index name_start = 0;
       for (std::size_t i = 0; i < columns_.size(); ++i) name_start = Find(plain, ',', name_start) + 1;
-      row.Name = Mid(plain, name_start);
-      if (!row.Name.empty() && Choose(digests, row, forced_type_)) readings.push_back({row, false});
+      row.name = Mid(plain, name_start);
+      if (!row.name.empty() && Choose(digests, row, forced_type_)) readings.push_back({row, false});
     }
     return Finish(readings, number, item);
   }
@@ -600,7 +600,7 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
   if (const std::optional<TaggedShape> shape = SplitTagged(trimmed)) {
     bool known = false;
     std::optional<ParsedLine> tagged = ParseTagged(*shape, known);
-    if (known || !ParseSFV(plain) || shape->Tag.find('(') == std::string_view::npos) {
+    if (known || !ParseSFV(plain) || shape->tag.find('(') == std::string_view::npos) {
       readings.push_back({tagged, escaped});
       return Finish(readings, number, item);
     }
@@ -608,7 +608,7 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
   // xxhsum 0.8.2 and later write "XXH3_HEX  NAME" for XXH3, which has XXH64's length.
   if (body.size() > 5 && StartsWithNoCase(body, "XXH3_"))
     if (std::optional<ParsedLine> xxh = ParseSum(body.substr(5), sum_form_)) {
-      xxh->Tag = FindChecksumAlgorithmByTag("XXH3");
+      xxh->tag = FindChecksumAlgorithmByTag("XXH3");
       readings.push_back({xxh, escaped});
       return Finish(readings, number, item);
     }
@@ -633,11 +633,11 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
   }
   // A download page's "x.iso.sha256" may hold the digest alone: of "x.iso" beside it, when
   // the digest is of the type the extension names.
-  if (!escaped && !line_had_nul_ && name_->Extension && AllHex(trimmed) && Size(trimmed) >= kShortestDigest &&
-      !PickByFileName(*name_, static_cast<int>(trimmed.size())).Types.IsEmpty()) {
+  if (!escaped && !line_had_nul_ && name_->extension && AllHex(trimmed) && Size(trimmed) >= kShortestDigest &&
+      !PickByFileName(*name_, static_cast<int>(trimmed.size())).types.IsEmpty()) {
     const std::string_view listed = Left(list_file_name_, FindLast(list_file_name_, '.'));
     if (!listed.empty() && Try(ParsedLine{std::string(listed), std::string(trimmed)}, false, number, item, first)) {
-      item.Entry.BesideList = true;
+      item.entry.beside_list = true;
       return true;
     }
   }
@@ -647,8 +647,8 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
 
 bool ChecksumLineParser::Finish(std::vector<TReading>& readings, int number, ChecksumItem& item) {
   std::optional<ChecksumProblem> first;
-  for (auto& [Reading, NameEscaped] : readings)
-    if (Try(std::move(Reading), NameEscaped, number, item, first)) return true;
+  for (auto& [reading, name_escaped] : readings)
+    if (Try(std::move(reading), name_escaped, number, item, first)) return true;
   item = ChecksumItem{true, {}, first ? *first : Improper(number)};
   return true;
 }
@@ -657,39 +657,39 @@ bool ChecksumLineParser::Try(std::optional<ParsedLine> reading, bool name_escape
                              std::optional<ChecksumProblem>& first) {
   if (!reading) return false;
   ChecksumEntry entry;
-  entry.Line = number;
-  entry.Size = reading->Size;
+  entry.line = number;
+  entry.size = reading->size;
   if (name_escaped) {
-    std::optional<std::string> name = Unescape(reading->Name);
+    std::optional<std::string> name = Unescape(reading->name);
     // As in coreutils, the blanks of a sum line decide for the list before its name is read.
-    if (!name && reading->SumForm != 0 && sum_form_ == 0) sum_form_ = reading->SumForm;
+    if (!name && reading->sum_form != 0 && sum_form_ == 0) sum_form_ = reading->sum_form;
     if (!name) return false;
-    entry.Name = *name;
+    entry.name = *name;
   } else {
-    entry.Name = reading->Name;
+    entry.name = reading->name;
   }
-  if (entry.Name.empty() || entry.Name.find('\0') != std::string::npos)
+  if (entry.name.empty() || entry.name.find('\0') != std::string::npos)
     return false;  // no file name holds one (a decoded "%00")
   ChecksumProblem problem;
   bool fits = false;
-  if (reading->Unsupported) {
-    const std::string name = reading->Unsupported->Name;
+  if (reading->unsupported) {
+    const std::string name = reading->unsupported->name;
     problem = {number, cpUnsupported, UnsupportedTypeText(name), name};
-  } else if (!reading->Types.IsEmpty()) {
-    if (forced_type_ != htNone && !reading->Types.Contains(forced_type_)) {
+  } else if (!reading->types.IsEmpty()) {
+    if (forced_type_ != htNone && !reading->types.Contains(forced_type_)) {
       problem = Improper(number);
     } else {
-      entry.Candidates = forced_type_ != htNone ? THashTypes{forced_type_} : reading->Types;
-      entry.Likely = PreferredMatch(entry.Candidates);
-      entry.Digest = AsciiLowered(reading->Hex);
-      fits = Size(entry.Digest) == DigestHexLength(entry.Likely);
+      entry.candidates = forced_type_ != htNone ? THashTypes{forced_type_} : reading->types;
+      entry.likely = PreferredMatch(entry.candidates);
+      entry.digest = AsciiLowered(reading->hex);
+      fits = Size(entry.digest) == DigestHexLength(entry.likely);
       if (!fits) problem = Improper(number);
     }
   } else {
-    fits = Resolve(reading->Hex, reading->Tag, number, entry, problem);
+    fits = Resolve(reading->hex, reading->tag, number, entry, problem);
   }
   if (fits) {
-    if (reading->SumForm != 0) sum_form_ = reading->SumForm;
+    if (reading->sum_form != 0) sum_form_ = reading->sum_form;
     item = ChecksumItem{false, std::move(entry), {}};
     return true;
   }
@@ -701,7 +701,7 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
                                  ChecksumProblem& problem) const {
   const int digits = static_cast<int>(hex.size());
   auto unsupported = [&](const ChecksumAlgorithm* a) {
-    const std::string name = a->Name;
+    const std::string name = a->name;
     problem = {Number, cpUnsupported, UnsupportedTypeText(name), name};
     return false;
   };
@@ -712,15 +712,15 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
   THashTypes types;
   if (tag) {
     // b2sum takes any length under the tag "BLAKE2b": the digest's length is the length.
-    if (tag->Type != htNone && digits != DigestHexLength(tag->Type))
-      if (const ChecksumAlgorithm* shorter = FindShortenedChecksumAlgorithm(tag->Type, digits)) tag = shorter;
-    if (tag->Type == htNone) return unsupported(tag);
-    if (forced_type_ != htNone && forced_type_ != tag->Type) {
-      problem = {Number, cpImproper, TypeConflictText(tag->Name, forced_type_), list_algorithm_};
+    if (tag->type != htNone && digits != DigestHexLength(tag->type))
+      if (const ChecksumAlgorithm* shorter = FindShortenedChecksumAlgorithm(tag->type, digits)) tag = shorter;
+    if (tag->type == htNone) return unsupported(tag);
+    if (forced_type_ != htNone && forced_type_ != tag->type) {
+      problem = {Number, cpImproper, TypeConflictText(tag->name, forced_type_), list_algorithm_};
       return false;
     }
-    if (digits != DigestHexLength(tag->Type)) return wrong_length(tag->Type);
-    types.Include(tag->Type);
+    if (digits != DigestHexLength(tag->type)) return wrong_length(tag->type);
+    types.Include(tag->type);
   } else if (forced_type_ != htNone) {
     if (digits != DigestHexLength(forced_type_)) return wrong_length(forced_type_);
     types.Include(forced_type_);
@@ -729,8 +729,8 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
     // length: a ".sha3" list of 128 digits is SHA3-512, "SHA256SUMS" of 40 digits SHA1.
     if (*name_) {
       const ChecksumFamilyPick pick = PickByFileName(*name_, digits);
-      if (pick.Types.IsEmpty() && pick.Unsupported) return unsupported(pick.Unsupported);
-      types = pick.Types;
+      if (pick.types.IsEmpty() && pick.unsupported) return unsupported(pick.unsupported);
+      types = pick.types;
       // An SFV file names its layout more than its type: rhash --sfv --md5 and Digestor's
       // own "Auto" lists put other digests in it, so there the length decides.
     }
@@ -740,9 +740,9 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
       return false;
     }
   }
-  entry.Candidates = types;
-  entry.Likely = PreferredMatch(types);
-  entry.Digest = AsciiLowered(hex);
+  entry.candidates = types;
+  entry.likely = PreferredMatch(types);
+  entry.digest = AsciiLowered(hex);
   return true;
 }
 

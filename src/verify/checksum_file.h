@@ -16,15 +16,15 @@
 
 // One listed file.
 struct ChecksumEntry {
-  std::string Name;           // as listed, after unescaping or %-decoding: raw file-name bytes
-  std::string Digest;         // the expected digest, lower-case hexadecimal
-  THashTypes Candidates;      // one type, or every type of the digest's length when nothing else tells
-  int Line = 0;               // 1-based line number in the checksum file
-  std::int64_t Size = -1;     // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
-  THashType Likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
+  std::string name;           // as listed, after unescaping or %-decoding: raw file-name bytes
+  std::string digest;         // the expected digest, lower-case hexadecimal
+  THashTypes candidates;      // one type, or every type of the digest's length when nothing else tells
+  int line = 0;               // 1-based line number in the checksum file
+  std::int64_t size = -1;     // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
+  THashType likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
   // The name is the list's own without its extension ("x.iso" of "x.iso.sha256"): the file
   // lies beside the list wherever names are found from.
-  bool BesideList = false;
+  bool beside_list = false;
 };
 
 // A line that could not be read.
@@ -34,19 +34,19 @@ enum ChecksumProblemKind : int {
   cpUnsupported,   // names an algorithm Digestor does not compute; not an improper line
 };
 struct ChecksumProblem {
-  int Line = 0;
-  ChecksumProblemKind Kind = cpImproper;
-  std::string Message;  // translated (UTF-8), without the line number
+  int line = 0;
+  ChecksumProblemKind kind = cpImproper;
+  std::string message;  // translated (UTF-8), without the line number
   // cpUnsupported: the algorithm's name. cpImproper: coreutils' name of the type the list
   // is of when --type or the list's name tells it ("SHA256"), else empty.
-  std::string Algorithm;
+  std::string algorithm;
 };
 
 // One line's outcome, in line order.
 struct ChecksumItem {
-  bool IsProblem = false;
-  ChecksumEntry Entry;
-  ChecksumProblem Problem;
+  bool is_problem = false;
+  ChecksumEntry entry;
+  ChecksumProblem problem;
 };
 
 // What keeps a whole file from being read; its entries are empty then.
@@ -112,7 +112,7 @@ class ChecksumLineParser {
 class ChecksumFileReader {
  public:
   // Every line is of this type; a tag or length that disagrees makes the line unreadable.
-  THashType ForcedType = htNone;
+  THashType forced_type = htNone;
 
   // Reads the file at Path (the system's bytes); "-" reads standard input. The file's
   // name (its extension, "SHA256SUMS", ...) may tell the hash type of lines without a tag.

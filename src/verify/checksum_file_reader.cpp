@@ -9,10 +9,10 @@ void ChecksumFileReader::Read(ChecksumStream& stream) {
   improper_ = 0;
   ChecksumItem item;
   while (stream.Next(item))
-    if (item.IsProblem)
-      problems_.push_back(std::move(item.Problem));
+    if (item.is_problem)
+      problems_.push_back(std::move(item.problem));
     else
-      entries_.push_back(std::move(item.Entry));
+      entries_.push_back(std::move(item.entry));
   improper_ = stream.ImproperLineCount();
   error_ = stream.Error();
   error_message_ = stream.ErrorMessage();
@@ -21,7 +21,7 @@ void ChecksumFileReader::Read(ChecksumStream& stream) {
 }
 
 void ChecksumFileReader::ReadFile(const std::string& path) {
-  ChecksumStream stream(ForcedType);
+  ChecksumStream stream(forced_type);
   if (!stream.Open(path)) {
     entries_.clear();
     problems_.clear();
@@ -35,13 +35,13 @@ void ChecksumFileReader::ReadFile(const std::string& path) {
 }
 
 void ChecksumFileReader::ReadStream(std::istream& input, const std::string& file_name) {
-  ChecksumStream stream(ForcedType);
+  ChecksumStream stream(forced_type);
   stream.OpenStream(input, file_name);
   Read(stream);
 }
 
 void ChecksumFileReader::ReadData(std::string_view data, const std::string& file_name) {
-  ChecksumStream stream(ForcedType);
+  ChecksumStream stream(forced_type);
   stream.OpenData(data, file_name);
   Read(stream);
 }

@@ -23,7 +23,7 @@ std::string ResolveListedName(std::string_view name, std::string_view folder);
 // nothing is there (which --ignore-missing passes over). WorkerText is the worker's own
 // message, used when the file opens now and only reading it failed.
 struct ListedFileFailure {
-  bool Missing = false;
-  std::string Reason;
+  bool missing = false;
+  std::string reason;
 };
 ListedFileFailure DescribeListedFileFailure(const std::string& path, std::string_view worker_text);

@@ -168,7 +168,7 @@ void ChecksumStream::End() {
     error_ = cfNoProperLines;
     // A file that only names algorithms Digestor lacks says so rather than "improper".
     error_message_ =
-        problems_ > 0 && unsupported_ == problems_ ? first_unsupported_.Message : Translated(snoproperchecksumlines);
+        problems_ > 0 && unsupported_ == problems_ ? first_unsupported_.message : Translated(snoproperchecksumlines);
   }
 }
 
@@ -189,28 +189,28 @@ bool ChecksumStream::Next(ChecksumItem& item) {
     bool gives = false;
     if (too_long) {
       item = ChecksumItem{};
-      item.IsProblem = true;
-      item.Problem = parser_->OverlongLine(line_);
+      item.is_problem = true;
+      item.problem = parser_->OverlongLine(line_);
       gives = true;
     } else {
       if (line.size() > kMaxChecksumLineLength &&
           !(line.size() == kMaxChecksumLineLength + 1 && line.ends_with('\r'))) {
         item = ChecksumItem{};
-        item.IsProblem = true;
-        item.Problem = parser_->OverlongLine(line_);
+        item.is_problem = true;
+        item.problem = parser_->OverlongLine(line_);
         gives = true;
       } else {
         gives = parser_->ReadLine(line, line_, item);
       }
     }
     if (!gives) continue;
-    if (!item.IsProblem) {
+    if (!item.is_problem) {
       ++entries_;
     } else {
       ++problems_;
-      if (item.Problem.Kind == cpUnsupported) {
-        if (unsupported_ == 0 && problems_ == 1) first_unsupported_ = item.Problem;
-        if (unsupported_ == problems_ - 1 && item.Problem.Algorithm == first_unsupported_.Algorithm) ++unsupported_;
+      if (item.problem.kind == cpUnsupported) {
+        if (unsupported_ == 0 && problems_ == 1) first_unsupported_ = item.problem;
+        if (unsupported_ == problems_ - 1 && item.problem.algorithm == first_unsupported_.algorithm) ++unsupported_;
       } else {
         ++improper_;
       }

@@ -21,13 +21,13 @@ bool DigestMatches(const THashList& digests, THashType type, const std::string& 
 }  // namespace
 
 CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t file_size) {
-  if (Entry.Size >= 0 && file_size >= 0 && Entry.Size != file_size) return {cvFailed, htNone, {}};
+  if (Entry.size >= 0 && file_size >= 0 && Entry.size != file_size) return {cvFailed, htNone, {}};
   THashTypes matched, matched_alternate;
   ForEachHashType([&](THashType t) {
-    if (!Entry.Candidates.Contains(t) || !Digests.HasDigest(t)) return;
-    if (DigestMatches(Digests, t, Entry.Digest, false)) {
+    if (!Entry.candidates.Contains(t) || !Digests.HasDigest(t)) return;
+    if (DigestMatches(Digests, t, Entry.digest, false)) {
       matched.Include(t);
-    } else if (DigestMatches(Digests, t, Entry.Digest, true)) {
+    } else if (DigestMatches(Digests, t, Entry.digest, true)) {
       // ED2K of whole chunks as rhash writes it.
       matched.Include(t);
       matched_alternate.Include(t);
@@ -39,6 +39,6 @@ CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, st
 }
 
 void ChecksumCheck::SetDigests(int file_index, const THashList& digests, std::int64_t file_size) {
-  for (int e : files_[static_cast<size_t>(file_index)].Entries)
+  for (int e : files_[static_cast<size_t>(file_index)].entries)
     outcomes_[static_cast<size_t>(e)] = JudgeEntry(entries_[static_cast<size_t>(e)], digests, file_size);
 }

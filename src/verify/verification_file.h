@@ -43,15 +43,15 @@ DIGESTOR_DECLARE_EXCEPTION(VerificationError, Exception, "ETVerificationError");
 // What a save wrote, for the caller to tell the user.
 struct VerificationReport {
   struct TLeftOut {
-    std::string Path;    // the record's path, the system's bytes
-    std::string Reason;  // translated
+    std::string path;    // the record's path, the system's bytes
+    std::string reason;  // translated
   };
-  int Written = 0;        // lines with a digest
-  int WithoutDigest = 0;  // records written as a comment line, or skipped with OmitFailed
-  std::vector<TLeftOut> LeftOut;
+  int written = 0;         // lines with a digest
+  int without_digest = 0;  // records written as a comment line, or skipped with OmitFailed
+  std::vector<TLeftOut> left_out;
   // The types other than CRC32 whose digests went into an SFV file.
-  THashTypes SfvOtherTypes;
-  bool Complete() const { return WithoutDigest == 0 && LeftOut.empty(); }
+  THashTypes sfv_other_types;
+  bool Complete() const { return without_digest == 0 && left_out.empty(); }
   // Translated lines for the user (UTF-8, names as NameForDisplay shows them): the count
   // without digest, each file left out with its reason and the SFV file's digests that are
   // no CRC32; empty when every record got its line as its layout is meant.
@@ -69,23 +69,23 @@ class TVerificationWriter {
   // Yields the next record to write: true with Record set, false when there are no more.
   using NextFileEvent = std::function<bool(const THashFile*& record)>;
 
-  THashType HashType = htNone;  // htNone: the first digest each record has ("Auto")
-  TVerifyFormat VerifyFormat = vfNone;
+  THashType hash_type = htNone;  // htNone: the first digest each record has ("Auto")
+  TVerifyFormat verify_format = vfNone;
   // The record's path as it is held (the window's absolute path, the command line's path
   // as given); false: the name after the last "/".
-  bool UseFullPath = false;
+  bool use_full_path = false;
   // With UseFullPath: a relative path is written after the current folder.
-  bool AbsolutePath = false;
-  bool WriteHeader = true;
-  std::string LineBreak = "\r\n";
+  bool absolute_path = false;
+  bool write_header = true;
+  std::string line_break = "\r\n";
   // Records without a digest get no line at all (their failure is reported elsewhere).
-  bool OmitFailed = false;
+  bool omit_failed = false;
   // Why a record has no digest, for its comment line; unset or empty: a general reason.
-  std::function<std::string(const THashFile& record)> OnNoDigestReason;
-  NextFileEvent OnNextFile;
-  bool UpperCaseHash = false;
+  std::function<std::string(const THashFile& record)> on_no_digest_reason;
+  NextFileEvent on_next_file;
+  bool upper_case_hash = false;
   // The moment named in the header line, in the local time zone; now when not set.
-  std::optional<std::chrono::system_clock::time_point> GeneratedAt;
+  std::optional<std::chrono::system_clock::time_point> generated_at;
 
   // Creates (replaces) the file named by Path (the system's bytes) and writes the whole text.
   VerificationReport SaveToFile(const std::string& path) const;

@@ -17,10 +17,10 @@
 // spin a waiting thread sleeps until the value it waits on changes.
 
 struct alignas(64) DigestorPipeline::TGroup {
-  std::vector<Digestor*> Digestors;
-  std::uint32_t Slice = 0;
-  std::atomic<std::uint64_t> Consumed{0};
-  std::exception_ptr Failure;
+  std::vector<Digestor*> digestors;
+  std::uint32_t slice = 0;
+  std::atomic<std::uint64_t> consumed{0};
+  std::exception_ptr failure;
 };
 
 namespace {
@@ -157,7 +157,7 @@ void DigestorPipeline::WaitForBlockSpace(std::uint64_t block) {
   if (block < slots) return;
   const std::uint64_t needed = block - slots + 1;
   const unsigned count = group_count_.load(std::memory_order_relaxed);
-  for (unsigned g = 0; g < count; ++g) WaitUntil(groups_[g]->Consumed, [&](std::uint64_t c) { return c >= needed; });
+  for (unsigned g = 0; g < count; ++g) WaitUntil(groups_[g]->consumed, [&](std::uint64_t c) { return c >= needed; });
 }
 
 void DigestorPipeline::Commit(std::uint32_t count) {
@@ -229,13 +229,13 @@ void DigestorPipeline::Start() {
   while (groups_.size() < count) groups_.push_back(std::make_unique<TGroup>());
   for (unsigned g = 0; g < count; ++g) {
     TGroup& group = *groups_[g];
-    group.Digestors.clear();
+    group.digestors.clear();
     ForEachHashType([&](THashType t) {
-      if (last_groups_[g].Contains(t)) group.Digestors.push_back(digestors_[t].get());
+      if (last_groups_[g].Contains(t)) group.digestors.push_back(digestors_[t].get());
     });
-    group.Consumed.store(0, std::memory_order_relaxed);
-    group.Failure = nullptr;
-    group.Slice = SliceFor(last_groups_[g]);
+    group.consumed.store(0, std::memory_order_relaxed);
+    group.failure = nullptr;
+    group.slice = SliceFor(last_groups_[g]);
   }
   const std::uint64_t job = job_.load(std::memory_order_relaxed);
   group_count_.store(count, std::memory_order_relaxed);
@@ -268,24 +268,24 @@ void DigestorPipeline::Consume(TGroup& group) {
         const std::uint32_t count =
             slot_sizes_[static_cast<std::size_t>(block % static_cast<std::uint64_t>(ring_slots_))];
         bool interrupted = false;
-        for (std::uint32_t done = 0; done < count && !interrupted; done += group.Slice) {
-          const std::uint32_t n = std::min(group.Slice, count - done);
-          for (Digestor* d : group.Digestors) d->Update(data + done, n);
+        for (std::uint32_t done = 0; done < count && !interrupted; done += group.slice) {
+          const std::uint32_t n = std::min(group.slice, count - done);
+          for (Digestor* d : group.digestors) d->Update(data + done, n);
           interrupted = interrupt_.load(std::memory_order_relaxed);
         }
         if (interrupted) break;  // the message is worthless now: the reader aborts it
-        group.Consumed.store(++block, std::memory_order_release);
-        group.Consumed.notify_all();
+        group.consumed.store(++block, std::memory_order_release);
+        group.consumed.notify_all();
         continue;
       }
-      for (Digestor* d : group.Digestors) d->Final();
+      for (Digestor* d : group.digestors) d->Final();
       break;
     }
   } catch (...) {
-    group.Failure = std::current_exception();
+    group.failure = std::current_exception();
   }
-  group.Consumed.store(kParkedCursor, std::memory_order_release);
-  group.Consumed.notify_all();
+  group.consumed.store(kParkedCursor, std::memory_order_release);
+  group.consumed.notify_all();
   if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_all();
 }
 
@@ -301,7 +301,7 @@ void DigestorPipeline::Finish() {
   if (threaded_) {
     StopConsumers(kFeedFinished);
     for (unsigned g = 0; g < group_count_.load(std::memory_order_relaxed) && !failure; ++g)
-      failure = groups_[g]->Failure;
+      failure = groups_[g]->failure;
   } else {
     try {
       if (blocks_ == 1 && may_use_threads_)

@@ -197,7 +197,7 @@ void TDigestorThread::Post(WorkerNotice&& notice, bool wake_now) {
     notices_taken_.wait(guard);
   }
   if (!target_) return;
-  notice.FileNumber = file_number_;
+  notice.file_number = file_number_;
   waiting_.push_back(std::move(notice));
   // The receiver takes everything when woken: one wake per batch is enough, and a receiver
   // woken for every small file would spend its time waking up.
@@ -210,25 +210,25 @@ void TDigestorThread::Post(WorkerNotice&& notice, bool wake_now) {
 
 void TDigestorThread::Notify(WorkerNotification kind, std::int64_t value, bool wake_now) {
   WorkerNotice notice;
-  notice.Kind = kind;
-  notice.Value = value;
+  notice.kind = kind;
+  notice.value = value;
   Post(std::move(notice), wake_now);
 }
 
 void TDigestorThread::NotifyText(WorkerNotification kind, std::string text, bool wake_now) {
   WorkerNotice notice;
-  notice.Kind = kind;
-  notice.Text = std::move(text);
+  notice.kind = kind;
+  notice.text = std::move(text);
   Post(std::move(notice), wake_now);
 }
 
 void TDigestorThread::Run() {
   // The library's per-thread state goes with the run, on every way out.
   const struct EndThread {
-    std::atomic<bool>& Ended;
+    std::atomic<bool>& ended;
     ~EndThread() {
       EndLibCryptoThread();
-      Ended.store(true);
+      ended.store(true);
     }
   } at_end{run_ended_};
   Notify(wnThreadStarted, 0);
@@ -306,8 +306,8 @@ void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
       stream.SetCancel(&cancel_);
       if (!standard_input) record.ReadProperties();
       WorkerNotice properties;
-      properties.Kind = wnFileProperties;
-      properties.Properties = record.Properties;
+      properties.kind = wnFileProperties;
+      properties.properties = record.properties;
       Post(std::move(properties), false);
       // A regular file is compared with itself before and after: a digest of bytes that
       // changed under the read would describe no state the file ever had. One that ends
@@ -323,8 +323,8 @@ void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
       changed = changed || stream.ChangedSinceOpened();
       if (!changed) {
         WorkerNotice hashed;
-        hashed.Kind = wnFileHashed;
-        pipeline_.GetDigests(hashed.HashList);
+        hashed.kind = wnFileHashed;
+        pipeline_.GetDigests(hashed.hash_list);
         if (attempt > 0)
           NotifyText(wnNote, FillPlaceholders(Translated(sfilereadagain), {NameForDisplay(path)}), false);
         Post(std::move(hashed));

@@ -48,14 +48,14 @@ enum WorkerNotification : int {
 
 // One notification, carried by value: the receiver owns what it takes.
 struct WorkerNotice {
-  WorkerNotification Kind = wnThreadStarted;
-  std::int64_t Value = 0;
-  std::string Text;  // UTF-8; a path is the system's bytes
+  WorkerNotification kind = wnThreadStarted;
+  std::int64_t value = 0;
+  std::string text;  // UTF-8; a path is the system's bytes
   // The file the notification is about: its path's place in the order of the file queue
   // (TFileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
-  std::uint64_t FileNumber = 0;
-  TFileProperties Properties;
-  THashList HashList;
+  std::uint64_t file_number = 0;
+  TFileProperties properties;
+  THashList hash_list;
 };
 
 // Notifications in the order they were posted. A vector, handed over whole: its storage

@@ -92,20 +92,20 @@ TEST_F(CliJobs, FailuresInTheMiddleKeepTheOrder) {
 
 TEST(CliJobCount, GivenOrChosenFromTheFilesAndCores) {
   CliOptions O;
-  O.Jobs = 3;
-  O.Paths = {"x"};
+  O.jobs = 3;
+  O.paths = {"x"};
   EXPECT_EQ(CliJobCount(O), 3);
   // Standard input and memory-backed or missing paths lie on no rotating disk.
-  O.Jobs = 0;
-  O.Paths = {"-"};
+  O.jobs = 0;
+  O.paths = {"-"};
   EXPECT_EQ(CliJobCount(O), 1) << "one named file, one job: its digestors get every core";
-  O.Paths = {"-", "/proc/self/status"};
+  O.paths = {"-", "/proc/self/status"};
   EXPECT_FALSE(OnRotatingDisk("/proc/self/status"));
   EXPECT_FALSE(OnRotatingDisk("/no/such/path"));
   // The cores the program may use (its affinity mask), as it counts them itself.
   const int Cores = static_cast<int>(DefaultPipelineThreadCount());
   EXPECT_EQ(CliJobCount(O), std::min(2, Cores));
-  O.Paths = {"-", "/proc"};
+  O.paths = {"-", "/proc"};
   EXPECT_EQ(CliJobCount(O), Cores) << "a folder may hold any number of files";
 }
 
@@ -128,7 +128,7 @@ TEST(CliJobsOption, TakesAWholeNumberFromOneOn) {
     const bool Ok = ParseCliOptions(C.Args, O, E);
     EXPECT_EQ(Ok, C.Error == nullptr) << C.Args.size();
     if (Ok)
-      EXPECT_EQ(O.Jobs, C.Jobs) << C.Args.size();
+      EXPECT_EQ(O.jobs, C.Jobs) << C.Args.size();
     else
       EXPECT_EQ(E, C.Error);
   }

@@ -25,7 +25,7 @@ class CliLines : public ::testing::Test {
   }
   static std::unique_ptr<THashFile> Record(const QString& Path, const char* Md5) {
     auto R = std::make_unique<THashFile>(PathToNativeString(Path));
-    if (Md5) R->HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
+    if (Md5) R->hash_list.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
     return R;
   }
   CliOptions Parsed(const std::vector<std::string>& Args) {
@@ -50,7 +50,7 @@ TEST_F(CliLines, EachLineIsWrittenAsSoonAsItsFileIsDone) {
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("dir/failed"), nullptr)));
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("b\nc"), "bb")));
   EXPECT_EQ(Written(), QByteArray("aa  dir/a.txt\n\\bb  b\\nc\n"));
-  EXPECT_EQ(Lines.Report().WithoutDigest, 1);
+  EXPECT_EQ(Lines.Report().without_digest, 1);
   EXPECT_TRUE(Lines.LeftOutMessages().empty());
   EXPECT_TRUE(Output.Close());
 }

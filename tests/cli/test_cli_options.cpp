@@ -22,11 +22,11 @@ TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
   CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"file"}, O, E));
-  EXPECT_EQ(O.WrittenType, htSHA256);
-  EXPECT_EQ(O.ComputedTypes, THashTypes{htSHA256});
-  EXPECT_EQ(O.Format, vfSUM);
-  EXPECT_FALSE(O.UpperCase || O.FullPath || O.BareNames || O.Header || O.CrLf || O.Help || O.Version);
-  EXPECT_EQ(O.Paths, Arguments{"file"});
+  EXPECT_EQ(O.written_type, htSHA256);
+  EXPECT_EQ(O.computed_types, THashTypes{htSHA256});
+  EXPECT_EQ(O.format, vfSUM);
+  EXPECT_FALSE(O.upper_case || O.full_path || O.bare_names || O.header || O.crlf || O.help || O.version);
+  EXPECT_EQ(O.paths, Arguments{"file"});
 }
 
 // What is written and what is computed, from --type, --compute and --format: each type
@@ -54,8 +54,8 @@ TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
     std::string E;
     const std::string Label = Joined(C.Args);
     ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
-    EXPECT_EQ(O.WrittenType, C.Written) << Label;
-    EXPECT_EQ(O.ComputedTypes, C.Computed) << Label;
+    EXPECT_EQ(O.written_type, C.Written) << Label;
+    EXPECT_EQ(O.computed_types, C.Computed) << Label;
   }
 }
 
@@ -63,22 +63,22 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type", "RipeMD160", "--format", "sfv", "--upper", "--full-path", "a", "b"}, O, E));
-  EXPECT_EQ(O.WrittenType, htRIPEMD160);
-  EXPECT_EQ(O.ComputedTypes, THashTypes{htRIPEMD160});
-  EXPECT_EQ(O.Format, vfSFV);
-  EXPECT_TRUE(O.UpperCase && O.FullPath);
-  EXPECT_EQ(O.Paths, (Arguments{"a", "b"}));
+  EXPECT_EQ(O.written_type, htRIPEMD160);
+  EXPECT_EQ(O.computed_types, THashTypes{htRIPEMD160});
+  EXPECT_EQ(O.format, vfSFV);
+  EXPECT_TRUE(O.upper_case && O.full_path);
+  EXPECT_EQ(O.paths, (Arguments{"a", "b"}));
   ASSERT_TRUE(Parse({"--compute", "MD5,SHA1", "--", "--odd-name"}, O, E));
-  EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, htSHA1}));
-  EXPECT_EQ(O.Paths, Arguments{"--odd-name"});
+  EXPECT_EQ(O.computed_types, (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(O.paths, Arguments{"--odd-name"});
   ASSERT_TRUE(Parse({"--compute", "all", "--type", "ED2K", "x"}, O, E));
-  EXPECT_EQ(O.ComputedTypes, AllHashTypes());
-  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 10);
+  EXPECT_EQ(O.computed_types, AllHashTypes());
+  EXPECT_EQ(CountHashTypes(O.computed_types), 10);
   ASSERT_TRUE(Parse({"--compute", "every", "--type", "BLAKE3", "x"}, O, E));
-  EXPECT_EQ(O.ComputedTypes, EveryHashType());
-  EXPECT_EQ(CountHashTypes(O.ComputedTypes), 22);
+  EXPECT_EQ(O.computed_types, EveryHashType());
+  EXPECT_EQ(CountHashTypes(O.computed_types), 22);
   ASSERT_TRUE(Parse({"--compute", "b2,xxh3,sha3-256", "x"}, O, E));
-  EXPECT_EQ(O.ComputedTypes, (THashTypes{htBLAKE2b, htXXH3, htSHA3_256}));
+  EXPECT_EQ(O.computed_types, (THashTypes{htBLAKE2b, htXXH3, htSHA3_256}));
 }
 
 TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
@@ -139,15 +139,15 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
     std::string E;
     EXPECT_EQ(Parse({std::string("--type=") + C.Name, "x"}, O, E), C.Type != htNone) << C.Name;
     if (C.Type != htNone) {
-      EXPECT_EQ(O.WrittenType, C.Type);
+      EXPECT_EQ(O.written_type, C.Type);
     }
   }
   CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E;
-  EXPECT_EQ(O.WrittenType, htNone);
-  EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, htSHA1}));
-  EXPECT_EQ(O.Format, vfSFV);
+  EXPECT_EQ(O.written_type, htNone);
+  EXPECT_EQ(O.computed_types, (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(O.format, vfSFV);
 }
 
 TEST(CliOptions, LayoutOptionsAndStandardInput) {
@@ -166,11 +166,11 @@ TEST(CliOptions, LayoutOptionsAndStandardInput) {
     CliOptions O;
     std::string E;
     ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args) << ": " << E;
-    EXPECT_EQ(O.Header, C.Header);
-    EXPECT_EQ(O.CrLf, C.CrLf);
-    EXPECT_EQ(O.BareNames, C.Bare);
-    EXPECT_EQ(O.FullPath, C.Full);
-    EXPECT_EQ(O.Paths, C.Paths);
+    EXPECT_EQ(O.header, C.Header);
+    EXPECT_EQ(O.crlf, C.CrLf);
+    EXPECT_EQ(O.bare_names, C.Bare);
+    EXPECT_EQ(O.full_path, C.Full);
+    EXPECT_EQ(O.paths, C.Paths);
   }
 }
 
@@ -189,10 +189,10 @@ TEST(CliOptions, HelpAndVersionOnlyBeforeTheEndOfOptions) {
     CliOptions O;
     std::string E;
     ASSERT_TRUE(Parse(C.Args, O, E)) << Joined(C.Args);
-    EXPECT_EQ(O.Help, C.Help);
-    EXPECT_EQ(O.Version, C.Version);
+    EXPECT_EQ(O.help, C.Help);
+    EXPECT_EQ(O.version, C.Version);
     if (!C.Help && !C.Version) {
-      EXPECT_EQ(O.Paths, C.Paths);
+      EXPECT_EQ(O.paths, C.Paths);
     }
   }
   EXPECT_TRUE(CliUsageText().starts_with("Usage: digestor-cli"));
@@ -241,15 +241,15 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   ASSERT_TRUE(Parse({"--type", "md5", "x"}, O, E));
   TVerificationWriter W;
   SetUpWriter(O, W);
-  EXPECT_FALSE(W.WriteHeader);
-  EXPECT_EQ(W.LineBreak, "\n");
-  EXPECT_TRUE(W.UseFullPath && !W.AbsolutePath && W.OmitFailed);
+  EXPECT_FALSE(W.write_header);
+  EXPECT_EQ(W.line_break, "\n");
+  EXPECT_TRUE(W.use_full_path && !W.absolute_path && W.omit_failed);
   THashFile Record("dir/sub/a.txt");
   EXPECT_EQ(W.GetFileEntryName(Record), "dir/sub/a.txt");
   ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
   SetUpWriter(O, W);
-  EXPECT_TRUE(W.WriteHeader);
-  EXPECT_EQ(W.LineBreak, "\r\n");
+  EXPECT_TRUE(W.write_header);
+  EXPECT_EQ(W.line_break, "\r\n");
   EXPECT_EQ(W.GetFileEntryName(Record), (QDir::currentPath() + QStringLiteral("/dir/sub/a.txt")).toStdString());
   ASSERT_TRUE(Parse({"--bare-names", "x"}, O, E));
   SetUpWriter(O, W);
@@ -278,12 +278,12 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
     std::string E;
     const std::string Label = Joined(C.Args);
     ASSERT_TRUE(Parse(C.Args, O, E)) << Label << ": " << E;
-    EXPECT_TRUE(O.Check) << Label;
-    EXPECT_EQ(O.CheckReport.Verbosity, C.Verbosity) << Label;
-    EXPECT_EQ(O.CheckReport.IgnoreMissing, C.IgnoreMissing) << Label;
-    EXPECT_EQ(O.CheckReport.Strict, C.Strict) << Label;
-    EXPECT_EQ(O.CheckType, C.Type) << Label;
-    EXPECT_EQ(O.Paths, C.Paths) << Label;
+    EXPECT_TRUE(O.check) << Label;
+    EXPECT_EQ(O.check_report.verbosity, C.Verbosity) << Label;
+    EXPECT_EQ(O.check_report.ignore_missing, C.IgnoreMissing) << Label;
+    EXPECT_EQ(O.check_report.strict, C.Strict) << Label;
+    EXPECT_EQ(O.check_type, C.Type) << Label;
+    EXPECT_EQ(O.paths, C.Paths) << Label;
   }
 }
 
@@ -389,11 +389,11 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
       CliOptions O;
       std::string E;
       ASSERT_TRUE(Parse({"--type=" + Name, "x"}, O, E)) << Name << ": " << E;
-      EXPECT_EQ(O.WrittenType, C.Type) << Name;
+      EXPECT_EQ(O.written_type, C.Type) << Name;
       ASSERT_TRUE(Parse({"--compute=md5," + Name, "x"}, O, E)) << Name;
-      EXPECT_EQ(O.ComputedTypes, (THashTypes{htMD5, C.Type})) << Name;
+      EXPECT_EQ(O.computed_types, (THashTypes{htMD5, C.Type})) << Name;
       ASSERT_TRUE(Parse({"--check", "--type=" + Name}, O, E)) << Name;
-      EXPECT_EQ(O.CheckType, C.Type) << Name;
+      EXPECT_EQ(O.check_type, C.Type) << Name;
     }
   }
 
@@ -429,7 +429,7 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
     EXPECT_FALSE(Parse({"--type=" + Name, "x"}, O, E)) << C.Name;
     EXPECT_EQ(Parse({"--check", "--type=" + Name}, O, E), C.Type != htNone) << C.Name;
     if (C.Type != htNone) {
-      EXPECT_EQ(O.CheckType, C.Type) << C.Name;
+      EXPECT_EQ(O.check_type, C.Type) << C.Name;
     } else {
       EXPECT_EQ(E, C.Error) << C.Name;
     }

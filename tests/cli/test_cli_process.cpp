@@ -146,9 +146,9 @@ TEST(CliDescriptors, ClosedStandardDescriptorsAreReservedAndRemembered) {
     ::close(1);
     const StandardDescriptors Reserved = ReserveStandardDescriptors();
     const int Next = ::open("/dev/null", O_RDONLY);
-    const bool Ok = Reserved.Closed[0] && Reserved.Closed[1] && !Reserved.Closed[2] && ::fcntl(0, F_GETFD) != -1 &&
+    const bool Ok = Reserved.closed[0] && Reserved.closed[1] && !Reserved.closed[2] && ::fcntl(0, F_GETFD) != -1 &&
                     ::fcntl(1, F_GETFD) != -1 && Next > 2;
-    CliOutput Output(1, Reserved.Closed[1]);
+    CliOutput Output(1, Reserved.closed[1]);
     ::_exit(Ok && !Output.Write("x") && Output.Failed() ? 0 : 1);
   }
   int Status = 0;

@@ -114,7 +114,7 @@ TEST(EventLoop, DeliveriesServeSeveralControllersWithOneWakePerBatch) {
       controllers.push_back(std::make_unique<THashController>(queue, THashController::lmDiscard, 1));
       AttachLoopDelivery(loop, *controllers.back());
       controllers.back()->SetListener(&counting);
-      controllers.back()->SliceBudgetMs = 1;
+      controllers.back()->slice_budget_ms = 1;
       controllers.back()->SetHashTypes(THashTypes{htMD5});
       ASSERT_TRUE(controllers.back()->Start());
     }

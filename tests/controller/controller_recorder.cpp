@@ -15,17 +15,18 @@ void ControllerRecorder::NotificationsHandled() {
 
 void ControllerRecorder::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) {
   EXPECT_GT(SliceDepth, 0) << "notifications come inside a slice";
-  if (Notice.Kind == wnFileStarted) {
+  if (Notice.kind == wnFileStarted) {
     EXPECT_NE(Record, nullptr);
     if (Record) {
-      EXPECT_EQ(Record->FilePath, Notice.Text);
-      numbers_[Record] = Notice.FileNumber;
+      EXPECT_EQ(Record->file_path, Notice.text);
+      numbers_[Record] = Notice.file_number;
     }
   }
   if (Record) {
-    EXPECT_EQ(numbers_[Record], Notice.FileNumber) << "a record only hears of its own file";
+    EXPECT_EQ(numbers_[Record], Notice.file_number) << "a record only hears of its own file";
   }
-  Seen.push_back({Notice.Kind, Notice.Value, PathFromNative(Notice.Text), Notice.FileNumber, Record, Notice.HashList});
+  Seen.push_back(
+      {Notice.kind, Notice.value, PathFromNative(Notice.text), Notice.file_number, Record, Notice.hash_list});
   if (OnNotification) OnNotification(Seen.back());
 }
 
@@ -34,7 +35,7 @@ void ControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) {
   ASSERT_NE(Number, numbers_.end());
   EXPECT_EQ(Number->second, FileNumber);
   for (const DoneFile& D : Done) EXPECT_NE(D.FileNumber, Number->second) << "done twice";
-  Done.push_back({PathFromNative(Record.FilePath), Number->second, Record.HashList, Record.Properties});
+  Done.push_back({PathFromNative(Record.file_path), Number->second, Record.hash_list, Record.properties});
   numbers_.erase(Number);  // the address may be reused by a later record
 }
 

@@ -67,14 +67,14 @@ TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   ASSERT_EQ(Log.Count(), 3);
   for (int I = 0; I < 3; ++I) {
     const THashFile* R = Log.Items(I);
-    EXPECT_EQ(R->FilePath, Paths[I]);
-    EXPECT_TRUE(R->Properties.Valid);
-    EXPECT_EQ(R->Properties.Size, QFileInfo(Paths[I]).size());
+    EXPECT_EQ(R->file_path, Paths[I]);
+    EXPECT_TRUE(R->properties.valid);
+    EXPECT_EQ(R->properties.size, QFileInfo(Paths[I]).size());
     EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Path, Paths[I]) << "done in queue order";
   }
-  EXPECT_EQ(Log.Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "a"));
-  EXPECT_EQ(Log.Items(1)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray(20, 'b')));
-  EXPECT_EQ(Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray(300, 'c')));
+  EXPECT_EQ(Log.Items(0)->hash_list.GetDigest(htMD5), DigestOf(htMD5, "a"));
+  EXPECT_EQ(Log.Items(1)->hash_list.GetDigest(htMD5), DigestOf(htMD5, QByteArray(20, 'b')));
+  EXPECT_EQ(Log.Items(2)->hash_list.GetDigest(htMD5), DigestOf(htMD5, QByteArray(300, 'c')));
   EXPECT_EQ(Recorder.Kinds(), QStringLiteral("0 7 2 4 5 5 5 3 2 4 5 5 5 3 2 4 5 5 5 3 8"));
   // Every notification about a file came with that file's logged record.
   for (const SeenNotice& N : Recorder.Seen) {
@@ -102,8 +102,8 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   Start({htMD2});
   ASSERT_TRUE(WaitDone(1));
   ASSERT_EQ(Controller->FileLog().Count(), 1);
-  EXPECT_EQ(Controller->FileLog().Items(0)->FilePath, Second);
-  EXPECT_EQ(Controller->FileLog().Items(0)->HashList.GetDigest(htMD2), DigestOf(htMD2, "s"));
+  EXPECT_EQ(Controller->FileLog().Items(0)->file_path, Second);
+  EXPECT_EQ(Controller->FileLog().Items(0)->hash_list.GetDigest(htMD2), DigestOf(htMD2, "s"));
   ASSERT_EQ(Recorder.Done.size(), 1u) << "the cleared record is never reported done";
   EXPECT_EQ(Recorder.Done[0].Path, Second);
   // The first file's digests still arrive, as values, for whoever shows them.
@@ -122,7 +122,7 @@ TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
     EXPECT_EQ(Controller->FileLog().Count(), 0);
     if (N.Kind == wnError) {
       ASSERT_NE(N.Record, nullptr);
-      EXPECT_EQ(N.Record->FilePath, Paths[1]);
+      EXPECT_EQ(N.Record->file_path, Paths[1]);
     }
   };
   Start({htCRC32, htMD5}, THashController::lmDiscard);
@@ -131,9 +131,9 @@ TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
   for (size_t I = 0; I < 3; ++I) EXPECT_EQ(Recorder.Done[I].Path, Paths[static_cast<int>(I)]);
   EXPECT_EQ(Recorder.Done[0].HashList.GetDigest(htMD5), DigestOf(htMD5, "1"));
   EXPECT_TRUE(Recorder.Done[1].HashList.HashTypes().IsEmpty());
-  EXPECT_FALSE(Recorder.Done[1].Properties.Valid);
+  EXPECT_FALSE(Recorder.Done[1].Properties.valid);
   EXPECT_EQ(Recorder.Done[2].HashList.GetDigest(htCRC32), DigestOf(htCRC32, QByteArray(262145, '3')));
-  EXPECT_EQ(Recorder.Done[2].Properties.Size, 262145);
+  EXPECT_EQ(Recorder.Done[2].Properties.size, 262145);
   EXPECT_EQ(Controller->FileLog().Count(), 0);
   EXPECT_EQ(Controller->CurrentRecord(), nullptr);
 }
@@ -144,7 +144,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   Start({htMD5});
   WakeCounter Counter;
   Delivery->installEventFilter(&Counter);
-  Controller->SliceBudgetMs = 0;  // one clock check per 16 notifications, then the next slice
+  Controller->slice_budget_ms = 0;  // one clock check per 16 notifications, then the next slice
   // The receiving thread stays away while the worker does everything.
   while (Queue.Count() > 0 || Controller->Active()) QThread::msleep(1);
   QThread::msleep(50);
@@ -155,7 +155,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   EXPECT_EQ(Recorder.Kinds(), Expected + QStringLiteral(" 8"));
   EXPECT_GE(Recorder.Slices, (Files * 6 + 3) / 16);
   ASSERT_EQ(Recorder.Done.size(), static_cast<size_t>(Files));
-  for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Properties.Size, I + 1);
+  for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].Properties.size, I + 1);
 
   // A later batch wakes the controller again.
   Queue.Push(Native(File("later", "l")));
@@ -177,7 +177,7 @@ TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOr
     Controller->HandleWaitingNotifications();
   };
   Start({htMD5});
-  Controller->SliceBudgetMs = 0;
+  Controller->slice_budget_ms = 0;
   ASSERT_TRUE(WaitDone(Files));
   ASSERT_TRUE(RunUntil([&] { return Recorder.CountOf(wnIdle) > 0; }));
   EXPECT_TRUE(Nested);
@@ -238,11 +238,11 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
   Recorder.OnNotification = [&](const SeenNotice& N) {
     if (N.Kind != wnFileHashed || !N.Record) return;
     const auto Result = Controller->CheckCompareModes(*N.Record, [&](const THashFile& A, const THashFile& B) {
-      Compared.emplace_back(PathFromNative(A.FilePath), PathFromNative(B.FilePath));
-      return A.HashList.GetDigest(htMD5) == B.HashList.GetDigest(htMD5);
+      Compared.emplace_back(PathFromNative(A.file_path), PathFromNative(B.file_path));
+      return A.hash_list.GetDigest(htMD5) == B.hash_list.GetDigest(htMD5);
     });
-    EXPECT_TRUE(Result.Compared);
-    EXPECT_TRUE(Result.Matched);
+    EXPECT_TRUE(Result.compared);
+    EXPECT_TRUE(Result.matched);
   };
   Queue.Push(Native(File("B", "same")));
   ASSERT_TRUE(WaitDone(2));
@@ -267,7 +267,7 @@ TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextCont
   Recorder = ControllerRecorder();
   Start({htMD5});
   ASSERT_TRUE(WaitDone(1));
-  EXPECT_EQ(Controller->FileLog().Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "l"));
+  EXPECT_EQ(Controller->FileLog().Items(0)->hash_list.GetDigest(htMD5), DigestOf(htMD5, "l"));
 }
 
 TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {

@@ -144,7 +144,7 @@ TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
     EXPECT_EQ(E.Message(), "Failed to read file properties");
     EXPECT_STREQ(E.ClassName(), "EDigestorError");
   }
-  EXPECT_FALSE(R.Properties.Valid);
+  EXPECT_FALSE(R.properties.valid);
 }
 
 TEST(HashFile, ReadPropertiesOfFile) {
@@ -156,9 +156,9 @@ TEST(HashFile, ReadPropertiesOfFile) {
   F.close();
   THashFile R(Path.toStdString());
   R.ReadProperties();
-  EXPECT_TRUE(R.Properties.Valid);
-  EXPECT_EQ(R.Properties.Size, 5);
-  EXPECT_GT(R.Properties.Modified, 40000.0);  // after 2009
+  EXPECT_TRUE(R.properties.valid);
+  EXPECT_EQ(R.properties.size, 5);
+  EXPECT_GT(R.properties.modified, 40000.0);  // after 2009
 }
 
 // Copies share their digests until one of them changes: whichever changes, the other

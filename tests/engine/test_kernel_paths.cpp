@@ -179,7 +179,7 @@ TEST(KernelTables, EntriesAreNamedAfterCpuFeatures) {
   for (const KernelSwitch* Table : KernelTables())
     for (unsigned I = 0; I + 1 < Table->Count(); ++I) {
       bool Known = false;
-      for (const CpuFeatureName& F : kCpuFeatureNames) Known = Known || std::strcmp(F.Name, Table->Name(I)) == 0;
+      for (const CpuFeatureName& F : kCpuFeatureNames) Known = Known || std::strcmp(F.name, Table->Name(I)) == 0;
       EXPECT_TRUE(Known) << Table->Algorithm() << ": " << Table->Name(I);
     }
 }
@@ -206,7 +206,7 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
   EXPECT_EQ(Table.Selected(), Chosen);
   EXPECT_TRUE(Table.Force(Table.Count() - 1));
   EXPECT_EQ(Table.Selected(), Table.Count() - 1);
-  EXPECT_EQ(Sha256Kernels.Function(), Sha256Kernels.Entry(Table.Count() - 1).Function);
+  EXPECT_EQ(Sha256Kernels.Function(), Sha256Kernels.Entry(Table.Count() - 1).function);
   Table.Reset();
   EXPECT_EQ(Table.Selected(), Chosen);
 }
@@ -216,7 +216,7 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
 
 TCpuFeatures Everything() {
   TCpuFeatures F;
-  for (const CpuFeatureName& Name : kCpuFeatureNames) F.*Name.Flag = true;
+  for (const CpuFeatureName& Name : kCpuFeatureNames) F.*Name.flag = true;
   return F;
 }
 
@@ -247,8 +247,8 @@ TEST(CpuMask, UnknownNamesAreReportedNotIgnored) {
   std::string Unknown;
   const TCpuFeatures F = ApplyCpuMask(Everything(), "sha,avx2,SSE41,bmi", &Unknown);
   EXPECT_EQ(Unknown, "sha,SSE41,bmi");
-  EXPECT_TRUE(F.SHA && F.SSE41 && F.BMI1);
-  EXPECT_FALSE(F.AVX2);
+  EXPECT_TRUE(F.sha && F.sse41 && F.bmi1);
+  EXPECT_FALSE(F.avx2);
 }
 
 }  // namespace

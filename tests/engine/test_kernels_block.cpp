@@ -14,13 +14,13 @@ namespace {
 template <typename TWord, typename TFunction, unsigned N>
 void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t kBlockSize) {
   const TKernel<TFunction>& Portable = Kernels.Entry(N - 1);
-  ASSERT_STREQ(Portable.Name, "portable");
+  ASSERT_STREQ(Portable.name, "portable");
   int Tried = 0;
   for (unsigned K = 0; K + 1 < N; ++K) {
     const TKernel<TFunction>& Kernel = Kernels.Entry(K);
-    if (!Kernel.Available()) continue;
+    if (!Kernel.available()) continue;
     ++Tried;
-    SCOPED_TRACE(Kernel.Name);
+    SCOPED_TRACE(Kernel.name);
     std::mt19937_64 Rng(20240601 + K);
     std::vector<std::uint8_t> Buffer(40 * kBlockSize + 16);
     for (int Round = 0; Round < 300; ++Round) {
@@ -31,8 +31,8 @@ void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t k
       // Mostly short runs, now and then a long one; 0 blocks must leave the state alone.
       const std::size_t Blocks = Round % 10 == 0 ? 40 : static_cast<std::size_t>(Rng() % 5);
       const std::size_t Offset = static_cast<std::size_t>(Rng() % 16);
-      Portable.Function(Expected, Buffer.data() + Offset, Blocks);
-      Kernel.Function(Actual, Buffer.data() + Offset, Blocks);
+      Portable.function(Expected, Buffer.data() + Offset, Blocks);
+      Kernel.function(Actual, Buffer.data() + Offset, Blocks);
       ASSERT_EQ(0, std::memcmp(Expected, Actual, sizeof Actual))
           << "round " << Round << ", " << Blocks << " blocks at offset " << Offset;
     }

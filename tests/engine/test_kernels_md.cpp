@@ -40,9 +40,9 @@ class CRC32Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
     const auto& Kernel = CRC32Kernels.Entry(GetParam());
-    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
+    if (!Kernel.available()) GTEST_SKIP() << Kernel.name << " not available here";
   }
-  CRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).Function; }
+  CRC32Function Kernel() const { return CRC32Kernels.Entry(GetParam()).function; }
 };
 
 TEST_P(CRC32Kernel, AgreesWithPortableForEveryLengthAndAlignment) {
@@ -74,13 +74,13 @@ TEST_P(CRC32Kernel, LargeBufferSplitAnywhereGivesTheSameRegister) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, CRC32Kernel, ::testing::Range(0u, CRC32Kernels.Count()),
-                         [](const auto& Info) { return std::string(CRC32Kernels.Entry(Info.param).Name); });
+                         [](const auto& Info) { return std::string(CRC32Kernels.Entry(Info.param).name); });
 
 class SHA1Kernel : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
     const auto& Kernel = SHA1Kernels.Entry(GetParam());
-    if (!Kernel.Available()) GTEST_SKIP() << Kernel.Name << " not available here";
+    if (!Kernel.available()) GTEST_SKIP() << Kernel.name << " not available here";
   }
 };
 
@@ -91,14 +91,14 @@ TEST_P(SHA1Kernel, AgreesWithPortableOverManyBlocksAndStates) {
     std::uint32_t Ours[5], Portable[5];
     for (int I = 0; I < 5; ++I) Ours[I] = Portable[I] = static_cast<std::uint32_t>(Rng());
     const std::uint8_t* P = Data.data() + Blocks % 8;  // misaligned starts as well
-    SHA1Kernels.Entry(GetParam()).Function(Ours, P, Blocks);
+    SHA1Kernels.Entry(GetParam()).function(Ours, P, Blocks);
     SHA1BlocksPortable(Portable, P, Blocks);
     ASSERT_EQ(0, std::memcmp(Ours, Portable, sizeof Ours)) << Blocks << " blocks";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, SHA1Kernel, ::testing::Range(0u, SHA1Kernels.Count()),
-                         [](const auto& Info) { return std::string(SHA1Kernels.Entry(Info.param).Name); });
+                         [](const auto& Info) { return std::string(SHA1Kernels.Entry(Info.param).name); });
 
 // ---------------------------------------------------------------------------------
 // Routine contracts.

@@ -107,8 +107,8 @@ class CompareFilesDialog : public ::testing::Test {
   }
 
   bool Compare(THashList DigestsA, THashList DigestsB) {
-    A.HashList = std::move(DigestsA);
-    B.HashList = std::move(DigestsB);
+    A.hash_list = std::move(DigestsA);
+    B.hash_list = std::move(DigestsB);
     const bool Result = Dialog->CompareFiles(A, B);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
     return Result;
@@ -151,10 +151,10 @@ TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
   EXPECT_FALSE(Compare(Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1A}}),
                        Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1B}})));
   EXPECT_TRUE(Dialog->isVisible());
-  EXPECT_EQ(EditA->text(), PathFromNative(A.FilePath));
-  EXPECT_EQ(EditB->text(), PathFromNative(B.FilePath));
+  EXPECT_EQ(EditA->text(), PathFromNative(A.file_path));
+  EXPECT_EQ(EditB->text(), PathFromNative(B.file_path));
   EXPECT_FALSE(ShowsMatch());
-  EXPECT_EQ(Report(), CompareHashLists(A.HashList, B.HashList, false).Lines);
+  EXPECT_EQ(Report(), CompareHashLists(A.hash_list, B.hash_list, false).Lines);
   ASSERT_EQ(Report().size(), 9);
   EXPECT_EQ(Report()[6], "Not matching: SHA1");
 

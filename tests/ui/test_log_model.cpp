@@ -21,10 +21,10 @@ class LogModel : public ::testing::Test {
     Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     if (Size >= 0) {
-      F.Properties.Size = Size;
-      F.Properties.Valid = true;
+      F.properties.size = Size;
+      F.properties.valid = true;
     }
-    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest.toStdString());
+    for (const auto& [Type, Digest] : Digests) F.hash_list.SetDigest(Type, Digest.toStdString());
     Model.AddFile(F);
     Model.UpdateFile(F, false);
     return F;
@@ -128,7 +128,7 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
   EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
   EXPECT_EQ(Model.Cell(1, TLogModel::ColFile), "/b");
   // UpdateFile writes into the record's own row, not the last one.
-  A.HashList.SetDigest(htSHA1, Sha1.toStdString());
+  A.hash_list.SetDigest(htSHA1, Sha1.toStdString());
   Model.UpdateFile(A, false);
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htSHA1)), Sha1);
   EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htSHA1)), QString());
@@ -142,7 +142,7 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
 TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   THashFile& Shown = Add(QStringLiteral("/shown"), 1, {});
   THashFile Unseen("/unseen");
-  Unseen.HashList.SetDigest(htMD5, Md5.toStdString());
+  Unseen.hash_list.SetDigest(htMD5, Md5.toStdString());
   EXPECT_EQ(Model.RowOf(Unseen), -1);
   Model.UpdateFile(Unseen, false);
   Model.SetVerdict(Unseen, cvFailed);
@@ -153,7 +153,7 @@ TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   Model.ClearRows();
   EXPECT_EQ(Model.RowOf(Shown), -1);
   Add(QStringLiteral("/next"), 2, {});
-  Shown.HashList.SetDigest(htMD5, Md5.toStdString());
+  Shown.hash_list.SetDigest(htMD5, Md5.toStdString());
   Model.UpdateFile(Shown, false);
   EXPECT_EQ(Model.BuildRowLine(0), "1\t/next\t2");
 }
@@ -172,7 +172,7 @@ TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
 TEST_F(LogModel, DigestsFollowTheCaseSetting) {
   Files.push_back(std::make_unique<THashFile>(PathToNativeString(QStringLiteral("/upper"))));
   THashFile& F = *Files.back();
-  F.HashList.SetDigest(htMD5, Md5.toStdString());
+  F.hash_list.SetDigest(htMD5, Md5.toStdString());
   Model.AddFile(F);
   Model.UpdateFile(F, true);
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5.toUpper());

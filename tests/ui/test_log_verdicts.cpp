@@ -31,9 +31,9 @@ class LogVerdicts : public ::testing::Test {
     Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
-    F.Properties.Size = 3;
-    F.Properties.Valid = true;
-    F.HashList.SetDigest(htCRC32, "352441c2");
+    F.properties.size = 3;
+    F.properties.valid = true;
+    F.hash_list.SetDigest(htCRC32, "352441c2");
     Viewer->UpdateFile(F);
     return F;
   }

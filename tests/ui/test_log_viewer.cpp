@@ -47,9 +47,9 @@ class LogViewer : public ::testing::Test {
     Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
-    F.Properties.Size = Size;
-    F.Properties.Valid = true;
-    for (const auto& [Type, Digest] : Digests) F.HashList.SetDigest(Type, Digest.toStdString());
+    F.properties.size = Size;
+    F.properties.valid = true;
+    for (const auto& [Type, Digest] : Digests) F.hash_list.SetDigest(Type, Digest.toStdString());
     Viewer->UpdateFile(F);
     return F;
   }

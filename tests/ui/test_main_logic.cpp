@@ -160,7 +160,7 @@ class CompareModesTest : public ::testing::Test {
   }
   TCompareModes::TCompareFiles Recorder() {
     return [this](const THashFile& A, const THashFile& B) {
-      Compared.push_back({PathFromNative(A.FilePath), PathFromNative(B.FilePath)});
+      Compared.push_back({PathFromNative(A.file_path), PathFromNative(B.file_path)});
       return Answer;
     };
   }
@@ -185,10 +185,10 @@ TEST_F(CompareModesTest, CompareToNextComparesWithThePreviousRecordAndEnds) {
   Modes.SetCompareToNext(true);
   Answer = false;
   const auto R = Modes.Check(Log("B"), FileLog, Recorder());
-  EXPECT_TRUE(R.Compared);
-  EXPECT_FALSE(R.Matched);
-  ASSERT_NE(R.Previous, nullptr);
-  EXPECT_EQ(PathFromNative(R.Previous->FilePath), QStringLiteral("A"));
+  EXPECT_TRUE(R.compared);
+  EXPECT_FALSE(R.matched);
+  ASSERT_NE(R.previous, nullptr);
+  EXPECT_EQ(PathFromNative(R.previous->file_path), QStringLiteral("A"));
   ASSERT_EQ(Compared.size(), 1u);
   EXPECT_EQ(Compared[0], std::make_pair(QStringLiteral("B"), QStringLiteral("A")));  // newer first
   EXPECT_FALSE(Modes.CompareToNext());
@@ -197,18 +197,18 @@ TEST_F(CompareModesTest, CompareToNextComparesWithThePreviousRecordAndEnds) {
 TEST_F(CompareModesTest, WithoutAPredecessorCompareToNextStaysOn) {
   Modes.SetCompareToNext(true);
   const auto R = Modes.Check(Log("A"), FileLog, Recorder());
-  EXPECT_FALSE(R.Compared);
+  EXPECT_FALSE(R.compared);
   EXPECT_TRUE(Modes.CompareToNext());
 }
 
 TEST_F(CompareModesTest, BothModesIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
   int Changes = 0;
-  Modes.OnChange = [&] { ++Changes; };
+  Modes.on_change = [&] { ++Changes; };
   Modes.CheckKeys(true, true);
-  EXPECT_FALSE(Modes.Check(Log("A"), FileLog, Recorder()).Compared);
+  EXPECT_FALSE(Modes.Check(Log("A"), FileLog, Recorder()).compared);
   EXPECT_TRUE(Modes.CompareToNext());
   EXPECT_FALSE(Modes.CompareNextTwo());
-  EXPECT_TRUE(Modes.Check(Log("B"), FileLog, Recorder()).Compared);
+  EXPECT_TRUE(Modes.Check(Log("B"), FileLog, Recorder()).compared);
   ASSERT_EQ(Compared.size(), 1u);
   EXPECT_EQ(Compared[0], std::make_pair(QStringLiteral("B"), QStringLiteral("A")));
   EXPECT_FALSE(Modes.CompareToNext());

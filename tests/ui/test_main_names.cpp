@@ -70,7 +70,7 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   SelectOnly({htMD5});
   Main->ProcessCommandLine({Carried});
   ASSERT_TRUE(WaitUntilFinished(1));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->FilePath), Carried);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Carried);
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(Edit("EditFile")->text(), Shown);
   EXPECT_EQ(AppWindows().LogViewer->Model().Cell(0, TLogModel::ColFile), Shown);
@@ -80,8 +80,8 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   // Rehash takes the name shown as the bytes it stands for.
   Main->ActionRehashFile()->trigger();
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), Carried);
-  EXPECT_EQ(Main->FileLog().Items(1)->HashList.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), Carried);
+  EXPECT_EQ(Main->FileLog().Items(1)->hash_list.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Main->Messages().Count(), 0);
 
   // A name that is not there is named readable as well.

@@ -179,7 +179,7 @@ TEST_F(NewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
   Main->ProcessCommandLine({QStringLiteral("--verify"), Sums, Second});
   EXPECT_EQ(Choosers.size(), 1u);
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->FileLog().Count() == 3; }));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(2)->FilePath), DataFolder.filePath(QStringLiteral("abc.txt")));
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(2)->file_path), DataFolder.filePath(QStringLiteral("abc.txt")));
 }
 
 // The program itself: help and version on standard output, no window and no display.

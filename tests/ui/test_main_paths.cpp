@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, AFolderQueuesTheFilesOfEachLevelBeforeThoseOfItsSubFolder
   EXPECT_FALSE(Main->findChild<QWidget*>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
   ASSERT_TRUE(WaitUntilFinished(5));
   QStringList Logged;
-  for (int I = 0; I < 5; ++I) Logged << PathFromNative(Main->FileLog().Items(I)->FilePath);
+  for (int I = 0; I < 5; ++I) Logged << PathFromNative(Main->FileLog().Items(I)->file_path);
   QStringList FirstThree = Logged.mid(0, 3);
   FirstThree.sort();
   QStringList ExpectedTop = Top;
@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown) 
   const QString Missing = DataFolder.filePath(QStringLiteral("missing.txt"));
   StartSession({A, Missing, B});
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->FilePath), A);
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), B);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), A);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), B);
   ASSERT_EQ(Main->Messages().Count(), 2);
   EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("File not found")));
   EXPECT_EQ(Main->Messages().Line(1).Text, Missing);
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank)
   ASSERT_TRUE(WaitUntilFinished(1));
   Main->ActionRehashFile()->trigger();  // the current file again, as a new record
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), A);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), A);
   QTest::keyClick(Line, Qt::Key_Escape);  // idle: nothing happens
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Finished"));
 }

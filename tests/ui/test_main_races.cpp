@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing
       Main->HandleWaitingNotifications();
       EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), Main->FileLog().Count());
       for (int I = 0; I < Main->FileLog().Count(); ++I)
-        EXPECT_TRUE(Files.contains(PathFromNative(Main->FileLog().Items(I)->FilePath)));
+        EXPECT_TRUE(Files.contains(PathFromNative(Main->FileLog().Items(I)->file_path)));
     }
     // Closing while the worker is in the middle of a file.
     for (const QString& F : Files) Main->AddPath(F);

@@ -91,7 +91,7 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
                 {mkInfo, QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing")},
             }));
   // Each listed file is in the log with its SHA-256 alone; the checked rows are untouched.
-  for (int I : {0, 123, 999}) EXPECT_EQ(Main->FileLog().Items(I)->HashList.HashTypes(), THashTypes({htSHA256})) << I;
+  for (int I : {0, 123, 999}) EXPECT_EQ(Main->FileLog().Items(I)->hash_list.HashTypes(), THashTypes({htSHA256})) << I;
   EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
   EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
   EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
@@ -210,7 +210,7 @@ TEST_F(VerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   StartSession();
   Drop({Sums});
   ASSERT_TRUE(WaitUntilFinished(1));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->FilePath), Sums);
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Sums);
   EXPECT_EQ(Main->VerifyingCount(), 0);
   EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
   EXPECT_FALSE(Main->VerifyResult()->isVisible());
@@ -293,9 +293,9 @@ TEST_F(VerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOthe
   ASSERT_EQ(Main->FileLog().Count(), 5);
   for (int I = 0; I < 5; ++I) {
     const THashFile* Record = Main->FileLog().Items(I);
-    EXPECT_TRUE(PathFromNative(Record->FilePath).endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
-        << Record->FilePath;
-    EXPECT_EQ(Record->HashList.HashTypes(), Expected[size_t(I)].second) << I;
+    EXPECT_TRUE(PathFromNative(Record->file_path).endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
+        << Record->file_path;
+    EXPECT_EQ(Record->hash_list.HashTypes(), Expected[size_t(I)].second) << I;
   }
   EXPECT_EQ(Main->GetSelectedHashTypes(), Selected);
   EXPECT_EQ(Main->Worker()->HashTypes(), Selected);
@@ -312,9 +312,9 @@ TEST_F(VerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   ASSERT_TRUE(WaitUntilVerified(3));
   for (int I = 0; I < 3; ++I) {
     const THashFile* Record = Main->FileLog().Items(I);
-    EXPECT_EQ(Record->HashList.HashTypes(),
-              PathFromNative(Record->FilePath) == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
-        << Record->FilePath;
+    EXPECT_EQ(Record->hash_list.HashTypes(),
+              PathFromNative(Record->file_path) == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
+        << Record->file_path;
   }
 }
 
@@ -389,7 +389,7 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
                                                 {mkError, QStringLiteral("FAILED: %1").arg(Bad)},
                                                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
                                             }));
-  EXPECT_EQ(Main->FileLog().Items(0)->HashList.HashTypes(), THashTypes({htCRC32}));
+  EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), THashTypes({htCRC32}));
   EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
   EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("FAILED"));
   EXPECT_FALSE(Main->VerifyResult()->Passed());

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, TenFilesDroppedWhileIdleCountOneLoggedNineWaitingDownToTe
   const auto& Counts = History(spCounts);
   EXPECT_NE(std::find(Counts.begin(), Counts.end(), QStringLiteral("1 (9)")), Counts.end());
   EXPECT_EQ(Counts.back(), QStringLiteral("10"));
-  for (int I = 0; I < 10; ++I) EXPECT_EQ(PathFromNative(Main->FileLog().Items(I)->FilePath), Paths[I]);
+  for (int I = 0; I < 10; ++I) EXPECT_EQ(PathFromNative(Main->FileLog().Items(I)->file_path), Paths[I]);
 }
 
 TEST_F(MainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorText) {
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
   EXPECT_EQ(M.Line(0).Kind, mkError);
   EXPECT_EQ(M.Line(1).Text,
             QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
-  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->FilePath), Gone);  // the record stays in the log
+  EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), Gone);  // the record stays in the log
 }
 
 TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel) {

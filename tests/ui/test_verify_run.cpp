@@ -44,14 +44,14 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   VerifyFileResult Result;
 
   THashFile Earlier(PathToNativeString(A));  // hashed before the check, with other types
-  Earlier.HashList.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
+  Earlier.hash_list.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_FALSE(Run.TakeRecord(Earlier, {}, Result));
   THashFile Cancelled(PathToNativeString(A));
   EXPECT_FALSE(Run.TakeRecord(Cancelled, {}, Result));
   EXPECT_TRUE(Run.Awaits(A));
 
   THashFile Hashed(PathToNativeString(A));
-  Hashed.HashList.SetDigest(htSHA256, (Sha256("abc")).toStdString());
+  Hashed.hash_list.SetDigest(htSHA256, (Sha256("abc")).toStdString());
   ASSERT_TRUE(Run.TakeRecord(Hashed, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
   EXPECT_EQ(Result.Name, QStringLiteral("a.bin"));
@@ -114,12 +114,13 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   VerifyFileResult Result;
 
   THashFile FirstA(PathToNativeString(A));
-  FirstA.HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
+  FirstA.hash_list.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(FirstA, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
 
   THashFile FirstB(PathToNativeString(B));
-  FirstB.HashList.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());  // the MD5 of "abc" is not the listed MD4
+  FirstB.hash_list.SetDigest(htMD5,
+                             (QString::fromLatin1(Md5)).toStdString());  // the MD5 of "abc" is not the listed MD4
   ASSERT_TRUE(Run.TakeRecord(FirstB, {}, Result));
   EXPECT_EQ(Result.Verdict, cvPending);
   const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
@@ -130,12 +131,12 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
 
   THashFile SecondB(PathToNativeString(B));
   ForEachHashType([&](THashType T) {
-    if (Others.Contains(T)) SecondB.HashList.SetDigest(T, (QString(32, QLatin1Char('0'))).toStdString());
+    if (Others.Contains(T)) SecondB.hash_list.SetDigest(T, (QString(32, QLatin1Char('0'))).toStdString());
   });
-  SecondB.HashList.SetDigest(htMD4, (QString::fromLatin1(Md4)).toStdString());
+  SecondB.hash_list.SetDigest(htMD4, (QString::fromLatin1(Md4)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(SecondB, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
-  EXPECT_EQ(Run.Check().Outcome(1).Matched, htMD4);
+  EXPECT_EQ(Run.Check().Outcome(1).matched, htMD4);
   EXPECT_TRUE(Run.Complete());
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 2 files: 2 OK, 0 failed, 0 missing"));
 

@@ -164,9 +164,9 @@ class LogViewerTable : public ::testing::Test {
     Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
     THashFile& F = *Files.back();
     Viewer->AddFile(F);
-    F.Properties.Size = Size;
-    F.Properties.Valid = true;
-    F.HashList.SetDigest(htMD5, Md5.toStdString());
+    F.properties.size = Size;
+    F.properties.valid = true;
+    F.hash_list.SetDigest(htMD5, Md5.toStdString());
     Viewer->UpdateFile(F);
     return F;
   }

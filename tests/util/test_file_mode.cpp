@@ -53,11 +53,11 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
     ASSERT_TRUE(Ls.waitForFinished());
     const QString Listed = QString::fromLocal8Bit(Ls.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
     // ls adds "." or "+" for security contexts and ACLs; the ten letters come first.
-    EXPECT_EQ(QString::fromStdString(FormatFileMode(Properties.Mode)), Listed.left(10)) << Permissions;
+    EXPECT_EQ(QString::fromStdString(FormatFileMode(Properties.mode)), Listed.left(10)) << Permissions;
   }
   TFileProperties FolderProperties;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(Folder.path()), FolderProperties));
-  EXPECT_EQ(FormatFileMode(FolderProperties.Mode).front(), 'd');
+  EXPECT_EQ(FormatFileMode(FolderProperties.mode).front(), 'd');
 }
 
 }  // namespace

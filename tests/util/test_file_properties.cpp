@@ -47,8 +47,8 @@ TEST_F(FileProperties, AttributesFollowTheFileSystem) {
   for (const auto& C : Cases) {
     TFileProperties P;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(C.Path), P)) << C.Path.toStdString();
-    EXPECT_TRUE(P.Valid);
-    EXPECT_EQ(P.Attributes, C.Attributes) << C.Path.toStdString();
+    EXPECT_TRUE(P.valid);
+    EXPECT_EQ(P.attributes, C.Attributes) << C.Path.toStdString();
   }
 }
 
@@ -58,25 +58,25 @@ TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
   ASSERT_EQ(::symlink(QFile::encodeName(Plain).constData(), QFile::encodeName(Link).constData()), 0);
   TFileProperties P;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(Link), P));
-  EXPECT_EQ(P.Size, 1234);
+  EXPECT_EQ(P.size, 1234);
   // Modified is the local wall-clock time of the write: within a minute of now.
-  const QDateTime Modified = DateTimeToQDateTime(P.Modified);
+  const QDateTime Modified = DateTimeToQDateTime(P.modified);
   EXPECT_LT(std::llabs(Modified.secsTo(QDateTime::currentDateTime())), 60);
   // The birth time is optional; when present it is no later than the last write.
-  if (P.Created != 0) {
-    EXPECT_LE(P.Created, P.Modified + 1.0 / 86400);
+  if (P.created != 0) {
+    EXPECT_LE(P.created, P.modified + 1.0 / 86400);
   }
 }
 
 TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
   TFileProperties P;
-  P.Size = 42;
+  P.size = 42;
   EXPECT_FALSE(GetFileProperties(PathToNativeString(Dir.filePath(QStringLiteral("nothing"))), P));
   EXPECT_FALSE(GetFileProperties(PathToNativeString(QString()), P));
   const QString Dangling = Dir.filePath(QStringLiteral("dangling"));
   ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(Dangling).constData()), 0);
   EXPECT_FALSE(GetFileProperties(PathToNativeString(Dangling), P));
-  EXPECT_EQ(P.Size, 42);
+  EXPECT_EQ(P.size, 42);
 }
 
 TEST_F(FileProperties, FailureSaysWhy) {

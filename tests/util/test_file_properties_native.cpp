@@ -45,13 +45,13 @@ TEST(NativeFileProperties, BytesNamesLinksAndErrors) {
     ASSERT_EQ(GetFileProperties(c.path, p, &error), c.found) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
     if (!c.found) {
-      EXPECT_FALSE(p.Valid) << "left alone";
+      EXPECT_FALSE(p.valid) << "left alone";
       continue;
     }
-    EXPECT_TRUE(p.Valid);
-    if (c.size >= 0) EXPECT_EQ(p.Size, c.size) << c.path;
-    EXPECT_EQ(p.Attributes, c.attributes) << c.path;
-    EXPECT_GT(p.Modified, 40000.0) << "a local time after 2009";
+    EXPECT_TRUE(p.valid);
+    if (c.size >= 0) EXPECT_EQ(p.size, c.size) << c.path;
+    EXPECT_EQ(p.attributes, c.attributes) << c.path;
+    EXPECT_GT(p.modified, 40000.0) << "a local time after 2009";
   }
   std::filesystem::remove_all(root);
 }

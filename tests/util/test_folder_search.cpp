@@ -222,7 +222,7 @@ TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
   EXPECT_EQ(Stream.ReadAll(), "abc");
   TFileProperties Properties;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(LeafPath), Properties));
-  EXPECT_EQ(Properties.Size, 3);
+  EXPECT_EQ(Properties.size, 3);
   // Removing needs the same stretch-by-stretch walk.
   std::filesystem::remove_all(QFile::encodeName(Dir.path()).toStdString());
 }

@@ -117,7 +117,7 @@ TEST_F(NativeNames, EachNameReachesItsOwnFile) {
     EXPECT_EQ(ReadFile(Path), "content of " + N.toHex());
     TFileProperties P;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(Path), P));
-    EXPECT_EQ(P.Size, ("content of " + N.toHex()).size());
+    EXPECT_EQ(P.size, ("content of " + N.toHex()).size());
   }
 }
 

@@ -46,7 +46,7 @@ void RunCheck(ChecksumCheck& Check) {
     THashList Digests;
     bool Missing = false;
     std::string Reason;
-    if (HashPath(File.Path, File.Types, Digests, Missing, Reason))
+    if (HashPath(File.path, File.types, Digests, Missing, Reason))
       Check.SetDigests(F, Digests);
     else
       Check.SetFailure(F, Missing, Reason);

@@ -66,7 +66,7 @@ class Report : public ::testing::Test {
   std::string Text(const CheckReportOptions& O) const {
     std::string T;
     for (const ReportLine& L : ReportChecksumFile("S.md5", Reader, Check.get(), O))
-      T += (L.ToStdErr ? "2> " : "1> ") + L.Text + '\n';
+      T += (L.to_stderr ? "2> " : "1> ") + L.text + '\n';
     return T;
   }
   ChecksumFileReader Reader;
@@ -81,18 +81,18 @@ TEST_F(Report, EachOptionAsSha256sum) {
             "2> digestor-cli: WARNING: 1 line is improperly formatted\n"
             "2> digestor-cli: WARNING: 2 listed files could not be read\n"
             "2> digestor-cli: WARNING: 1 computed checksum did NOT match\n");
-  O.Verbosity = cbQuiet;
+  O.verbosity = cbQuiet;
   EXPECT_EQ(Text(O),
             "1> b: FAILED\n2> digestor-cli: c: No such file or directory\n1> c: FAILED open or read\n"
             "2> digestor-cli: e: Is a directory\n1> e: FAILED open or read\n"
             "2> digestor-cli: WARNING: 1 line is improperly formatted\n"
             "2> digestor-cli: WARNING: 2 listed files could not be read\n"
             "2> digestor-cli: WARNING: 1 computed checksum did NOT match\n");
-  O.Verbosity = cbStatus;
+  O.verbosity = cbStatus;
   EXPECT_EQ(Text(O), "2> digestor-cli: c: No such file or directory\n2> digestor-cli: e: Is a directory\n");
-  O.Verbosity = cbWarn;
-  O.IgnoreMissing = true;
-  O.Program = "sha256sum";
+  O.verbosity = cbWarn;
+  O.ignore_missing = true;
+  O.program = "sha256sum";
   EXPECT_EQ(Text(O),
             "1> a: OK\n1> b: FAILED\n2> sha256sum: S.md5: 4: improperly formatted MD5 checksum line\n1> d: OK\n"
             "2> sha256sum: e: Is a directory\n1> e: FAILED open or read\n"
@@ -109,10 +109,10 @@ TEST_F(Report, ExitStatusFollowsTheOptions) {
   Check->SetDigests(1, Abc);
   Check->SetDigests(4, Abc);
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));  // c is missing
-  O.IgnoreMissing = true;
+  O.ignore_missing = true;
   EXPECT_TRUE(ChecksumFilePassed(Reader, Check.get(), O));
   EXPECT_EQ(CheckExitStatus(true), 0);
-  O.Strict = true;  // the "junk" line
+  O.strict = true;  // the "junk" line
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
   EXPECT_EQ(CheckExitStatus(false), 1);
 }
@@ -123,10 +123,10 @@ TEST(ReportFile, NothingVerifiedWithIgnoreMissingIsAFailure) {
   ChecksumCheck Check(Reader.Entries(), "");
   Check.SetFailure(0, true, "No such file or directory");
   CheckReportOptions O;
-  O.IgnoreMissing = true;
+  O.ignore_missing = true;
   const std::vector<ReportLine> Lines = ReportChecksumFile("-", Reader, &Check, O);
   ASSERT_EQ(Lines.size(), 1u);
-  EXPECT_EQ(Lines[0].Text, "digestor-cli: 'standard input': no file was verified");
+  EXPECT_EQ(Lines[0].text, "digestor-cli: 'standard input': no file was verified");
   EXPECT_FALSE(ChecksumFilePassed(Reader, &Check, O));
 }
 
@@ -153,11 +153,11 @@ TEST(ReportFile, RefusedFileGivesItsOneMessage) {
     ChecksumFileReader Reader;
     Reader.ReadData(C.Data);
     CheckReportOptions O;
-    O.Verbosity = C.Verbosity;
+    O.verbosity = C.Verbosity;
     std::vector<std::string> Lines;
     for (const ReportLine& L : ReportChecksumFile("my sums", Reader, nullptr, O)) {
-      EXPECT_TRUE(L.ToStdErr);
-      Lines.push_back(L.Text);
+      EXPECT_TRUE(L.to_stderr);
+      Lines.push_back(L.text);
     }
     EXPECT_EQ(Lines, C.Lines) << C.Data.c_str();
     EXPECT_FALSE(ChecksumFilePassed(Reader, nullptr, O));
@@ -169,7 +169,7 @@ TEST(ReportFile, UnopenableChecksumFileGivesTheSystemsReason) {
   Reader.ReadFile("/nonexistent/dir/SHA1SUMS");
   const std::vector<ReportLine> Lines = ReportChecksumFile("/nonexistent/dir/SHA1SUMS", Reader, nullptr, {});
   ASSERT_EQ(Lines.size(), 1u);
-  EXPECT_EQ(Lines[0].Text, "digestor-cli: /nonexistent/dir/SHA1SUMS: No such file or directory");
+  EXPECT_EQ(Lines[0].text, "digestor-cli: /nonexistent/dir/SHA1SUMS: No such file or directory");
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
   const std::string WorkerText = "[EFOpenError] Cannot open file \"fifo\". Not a regular file";
   for (const auto& C : Cases) {
     const ListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
-    EXPECT_EQ(F.Missing, C.Missing) << C.Name.c_str();
-    EXPECT_EQ(F.Reason, std::string(C.Reason)) << C.Name.c_str();
+    EXPECT_EQ(F.missing, C.Missing) << C.Name.c_str();
+    EXPECT_EQ(F.reason, std::string(C.Reason)) << C.Name.c_str();
   }
 }
 
@@ -135,13 +135,13 @@ TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
                        Entry("./a", Sha1Abc, {htSHA1, htRIPEMD160}, 3), Entry("a", "352441c2", {htCRC32}, 4)},
                       "/d");
   ASSERT_EQ(Check.Files().size(), 2u);
-  EXPECT_EQ(Check.Files()[0].Path, "/d/a");
-  EXPECT_EQ(Check.Files()[0].Types, (THashTypes{htMD5, htSHA1, htRIPEMD160, htCRC32}));
-  EXPECT_EQ(Check.Files()[0].Entries, (std::vector<int>{0, 2, 3}));
-  EXPECT_EQ(Check.Files()[1].Types, THashTypes{htSHA1});
+  EXPECT_EQ(Check.Files()[0].path, "/d/a");
+  EXPECT_EQ(Check.Files()[0].types, (THashTypes{htMD5, htSHA1, htRIPEMD160, htCRC32}));
+  EXPECT_EQ(Check.Files()[0].entries, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(Check.Files()[1].types, THashTypes{htSHA1});
   EXPECT_EQ(Check.FileOf(2), 0);
   EXPECT_EQ(Check.FileOf(1), 1);
-  EXPECT_EQ(Check.Summary().Pending, 4);
+  EXPECT_EQ(Check.Summary().pending, 4);
 }
 
 THashList AbcDigests() {
@@ -175,8 +175,8 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
   };
   for (const auto& C : Cases) {
     const CheckOutcome O = JudgeEntry(C.Entry, AbcDigests());
-    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
-    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
+    EXPECT_EQ(O.verdict, C.Verdict) << C.Entry.digest;
+    EXPECT_EQ(O.matched, C.Matched) << C.Entry.digest;
   }
 }
 
@@ -205,9 +205,9 @@ TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
   };
   for (const auto& C : Cases) {
     const CheckOutcome O = JudgeEntry(C.Entry, Digests);
-    EXPECT_EQ(O.Verdict, C.Verdict) << C.Entry.Digest;
-    EXPECT_EQ(O.Matched, C.Matched) << C.Entry.Digest;
-    EXPECT_EQ(O.Alternate, C.Alternate) << C.Entry.Digest;
+    EXPECT_EQ(O.verdict, C.Verdict) << C.Entry.digest;
+    EXPECT_EQ(O.matched, C.Matched) << C.Entry.digest;
+    EXPECT_EQ(O.alternate, C.Alternate) << C.Entry.digest;
   }
 }
 
@@ -222,27 +222,27 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
   Check.SetDigests(0, Corrupt);
   Check.SetFailure(1, true, "No such file or directory");
   Check.SetFailure(2, false, "Is a directory");
-  EXPECT_EQ(Check.Outcome(4).Verdict, cvMissing);
-  EXPECT_EQ(Check.Outcome(4).Reason, "No such file or directory");
-  EXPECT_EQ(Check.Outcome(3).Verdict, cvUnreadable);
-  EXPECT_EQ(Check.Outcome(5).Verdict, cvFailed);
+  EXPECT_EQ(Check.Outcome(4).verdict, cvMissing);
+  EXPECT_EQ(Check.Outcome(4).reason, "No such file or directory");
+  EXPECT_EQ(Check.Outcome(3).verdict, cvUnreadable);
+  EXPECT_EQ(Check.Outcome(5).verdict, cvFailed);
   const CheckSummary S = Check.Summary();
-  EXPECT_EQ(S.Entries, 6);
-  EXPECT_EQ(S.OK, 2);
-  EXPECT_EQ(S.Failed, 1);
-  EXPECT_EQ(S.Missing, 2);
-  EXPECT_EQ(S.Unreadable, 1);
-  EXPECT_EQ(S.Pending, 0);
+  EXPECT_EQ(S.entries, 6);
+  EXPECT_EQ(S.ok, 2);
+  EXPECT_EQ(S.failed, 1);
+  EXPECT_EQ(S.missing, 2);
+  EXPECT_EQ(S.unreadable, 1);
+  EXPECT_EQ(S.pending, 0);
 }
 
 TEST_F(ListedNames, RunOnDiskGivesMissingAndUnreadable) {
   ChecksumCheck Check(
       {Entry("a.txt", Md5Abc, Hex32, 1), Entry("none", Md5Abc, {htMD5}, 2), Entry("win", Md5Abc, {htMD5}, 3)}, Folder);
   RunCheck(Check);
-  EXPECT_EQ(Check.Outcome(0).Verdict, cvOK);
-  EXPECT_EQ(Check.Outcome(1).Verdict, cvMissing);
-  EXPECT_EQ(Check.Outcome(2).Verdict, cvUnreadable);
-  EXPECT_EQ(Check.Outcome(2).Reason, "Is a directory");
+  EXPECT_EQ(Check.Outcome(0).verdict, cvOK);
+  EXPECT_EQ(Check.Outcome(1).verdict, cvMissing);
+  EXPECT_EQ(Check.Outcome(2).verdict, cvUnreadable);
+  EXPECT_EQ(Check.Outcome(2).reason, "Is a directory");
 }
 
 // A list with every quirk at once, read from disk and checked: a byte-order mark, CR LF,
@@ -277,9 +277,9 @@ TEST_F(ListedNames, ListWithEveryQuirkPasses) {
   ASSERT_EQ(Check.EntryCount(), 5);
   EXPECT_EQ(Check.Files().size(), 4u);  // "./a.txt" and the link's "a.txt" are one file
   RunCheck(Check);
-  for (int E = 0; E < Check.EntryCount(); ++E) EXPECT_EQ(Check.Outcome(E).Verdict, cvOK) << Check.Entry(E).Name.c_str();
-  EXPECT_EQ(Check.Outcome(0).Matched, htMD5);
-  EXPECT_EQ(Check.Outcome(1).Matched, htSHA1);
+  for (int E = 0; E < Check.EntryCount(); ++E) EXPECT_EQ(Check.Outcome(E).verdict, cvOK) << Check.Entry(E).name.c_str();
+  EXPECT_EQ(Check.Outcome(0).matched, htMD5);
+  EXPECT_EQ(Check.Outcome(1).matched, htSHA1);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ const char* const Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb
 
 ChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, THashType Forced = htNone) {
   ChecksumFileReader R;
-  R.ForcedType = Forced;
+  R.forced_type = Forced;
   R.ReadData(Data, FileName);
   return R;
 }
@@ -41,11 +41,11 @@ TEST_P(ReaderLine, GivesNameDigestAndTypes) {
   ASSERT_EQ(R.Entries().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0);
   const ChecksumEntry& E = R.Entries()[0];
-  EXPECT_EQ(E.Name, C.Name);
-  EXPECT_EQ(E.Digest, C.Digest);
-  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
-  EXPECT_EQ(E.Line, 2);
-  EXPECT_EQ(E.Size, C.Size);
+  EXPECT_EQ(E.name, C.Name);
+  EXPECT_EQ(E.digest, C.Digest);
+  EXPECT_EQ(E.candidates, C.Candidates) << HashTypesToString(E.candidates);
+  EXPECT_EQ(E.line, 2);
+  EXPECT_EQ(E.size, C.Size);
 }
 
 const std::string Md5 = Md5Abc;
@@ -128,17 +128,17 @@ TEST(ChecksumReader, BomCrLfBlankLinesAndCommentsAreAccepted) {
   const ChecksumFileReader R = Read(Data, std::string("x.sfv"));
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[0].Name, "a.txt");
-  EXPECT_EQ(R.Entries()[0].Line, 3);
-  EXPECT_EQ(R.Entries()[1].Name, "b.txt");
-  EXPECT_EQ(R.Entries()[1].Line, 6);
+  EXPECT_EQ(R.Entries()[0].name, "a.txt");
+  EXPECT_EQ(R.Entries()[0].line, 3);
+  EXPECT_EQ(R.Entries()[1].name, "b.txt");
+  EXPECT_EQ(R.Entries()[1].line, 6);
   EXPECT_EQ(R.ImproperLineCount(), 0);
 }
 
 TEST(ChecksumReader, LastLineWithoutLineBreakIsRead) {
   const ChecksumFileReader R = Read(std::string(Md5Abc) + "  a\n" + Md5Abc + "  b");
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[1].Name, "b");
+  EXPECT_EQ(R.Entries()[1].name, "b");
 }
 
 TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
@@ -150,14 +150,14 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
   const ChecksumFileReader R = Read(Data);
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[1].Line, 5);
+  EXPECT_EQ(R.Entries()[1].line, 5);
   ASSERT_EQ(R.ImproperLineCount(), 3);
-  EXPECT_EQ(R.Problems()[0].Line, 2);
-  EXPECT_EQ(R.Problems()[0].Kind, cpImproper);
-  EXPECT_EQ(R.Problems()[1].Line, 3);
-  EXPECT_EQ(R.Problems()[1].Kind, cpWrongLength);
-  EXPECT_EQ(R.Problems()[1].Message, std::string("The SHA256 digest has 32 hex digits instead of 64"));
-  EXPECT_EQ(R.Problems()[2].Line, 4);
+  EXPECT_EQ(R.Problems()[0].line, 2);
+  EXPECT_EQ(R.Problems()[0].kind, cpImproper);
+  EXPECT_EQ(R.Problems()[1].line, 3);
+  EXPECT_EQ(R.Problems()[1].kind, cpWrongLength);
+  EXPECT_EQ(R.Problems()[1].message, std::string("The SHA256 digest has 32 hex digits instead of 64"));
+  EXPECT_EQ(R.Problems()[2].line, 4);
 }
 
 // --- the hash type ---
@@ -179,7 +179,7 @@ TEST_P(ReaderType, ComesFromTagThenFileNameThenLength) {
     return;
   }
   ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
-  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
+  EXPECT_EQ(R.Entries()[0].candidates, C.Candidates) << HashTypesToString(R.Entries()[0].candidates);
 }
 
 const std::string Hex(int Digits) { return std::string(Digits, 'a'); }
@@ -225,20 +225,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChecksumReader, SfvFileReadsAnAmbiguousLineAsNameAndCrc) {
   const ChecksumFileReader Sfv = Read("deadbeef 352441c2\n", std::string("a.sfv"));
   ASSERT_EQ(Sfv.Entries().size(), 1u);
-  EXPECT_EQ(Sfv.Entries()[0].Name, "deadbeef");
+  EXPECT_EQ(Sfv.Entries()[0].name, "deadbeef");
   const ChecksumFileReader Sum = Read("deadbeef 352441c2\n");
   ASSERT_EQ(Sum.Entries().size(), 1u);
-  EXPECT_EQ(Sum.Entries()[0].Name, "352441c2");
+  EXPECT_EQ(Sum.Entries()[0].name, "352441c2");
 }
 
 TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
   const ChecksumFileReader R = Read(std::string(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n",
                                     std::string("x.sha1"), htMD4);
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
-  EXPECT_EQ(R.Entries()[1].Name, "c");
+  EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.Entries()[1].name, "c");
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Message, std::string("The line holds a SHA1 digest, not MD4"));
+  EXPECT_EQ(R.Problems()[0].message, std::string("The line holds a SHA1 digest, not MD4"));
 }
 
 struct UnsupportedCase {
@@ -255,10 +255,10 @@ TEST_P(ReaderUnsupported, NamesTheAlgorithm) {
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.Problems().size(), 1u);
   EXPECT_EQ(R.ImproperLineCount(), 0) << "a line of an algorithm Digestor lacks is not improperly formatted";
-  EXPECT_EQ(R.Problems()[0].Kind, cpUnsupported);
-  EXPECT_EQ(R.Problems()[0].Algorithm, std::string(C.Algorithm));
+  EXPECT_EQ(R.Problems()[0].kind, cpUnsupported);
+  EXPECT_EQ(R.Problems()[0].algorithm, std::string(C.Algorithm));
   const std::string Expected = std::string(C.Algorithm) + " checksums are not supported";
-  EXPECT_EQ(R.Problems()[0].Message, Expected);
+  EXPECT_EQ(R.Problems()[0].message, Expected);
   EXPECT_EQ(R.ErrorMessage(), Expected);
 }
 
@@ -292,8 +292,8 @@ TEST_P(ReaderWrongLength, SaysTheLength) {
   const ChecksumFileReader R = Read(C.Line + "\n", std::string(C.FileName));
   EXPECT_EQ(R.Error(), cfNoProperLines);
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Kind, cpWrongLength);
-  EXPECT_EQ(R.Problems()[0].Message, std::string(C.Message));
+  EXPECT_EQ(R.Problems()[0].kind, cpWrongLength);
+  EXPECT_EQ(R.Problems()[0].message, std::string(C.Message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +311,7 @@ TEST(ChecksumReader, MixedRhashListKeepsTheTypesItHas) {
   const ChecksumFileReader R = Read("TIGER (a) = " + Hex(48) + "\nSHA256 (a) = " + Sha256Abc + "\n");
   ASSERT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 1u);
-  EXPECT_EQ(R.Problems()[0].Algorithm, std::string("TIGER"));
+  EXPECT_EQ(R.Problems()[0].algorithm, std::string("TIGER"));
 }
 
 // --- input that is no checksum file ---
@@ -369,7 +369,7 @@ TEST(ChecksumReader, LineOfExactly64KiBIsStillALine) {
 TEST(ChecksumReader, UnknownDigestLengthIsNamed) {
   const ChecksumFileReader R = Read(Hex(30) + "  a\n" + Md5Abc + "  b\n");
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Message, std::string("A digest of 30 hex digits fits none of the supported algorithms"));
+  EXPECT_EQ(R.Problems()[0].message, std::string("A digest of 30 hex digits fits none of the supported algorithms"));
 }
 
 // --- reading from a device and a path ---
@@ -381,11 +381,11 @@ TEST(ChecksumReader, OverlongLineIsOneImproperLineAndReadingGoesOn) {
   R.ReadStream(Input, "x.md5");
   EXPECT_EQ(R.Error(), cfNone);
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[1].Name, "b");
-  EXPECT_EQ(R.Entries()[1].Line, 3);
+  EXPECT_EQ(R.Entries()[1].name, "b");
+  EXPECT_EQ(R.Entries()[1].line, 3);
   ASSERT_EQ(R.ImproperLineCount(), 1);
-  EXPECT_EQ(R.Problems()[0].Line, 2);
-  EXPECT_EQ(R.Problems()[0].Algorithm, std::string("MD5")) << "the list's name tells coreutils' name of the type";
+  EXPECT_EQ(R.Problems()[0].line, 2);
+  EXPECT_EQ(R.Problems()[0].algorithm, std::string("MD5")) << "the list's name tells coreutils' name of the type";
 }
 
 TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
@@ -398,7 +398,7 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
   ChecksumFileReader R;
   R.ReadFile(Path.toStdString());
   ASSERT_EQ(R.Entries().size(), 1u);
-  EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD4});
   EXPECT_EQ(R.NameType(), htMD4);
 }
 
@@ -419,7 +419,7 @@ TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
     for (const char* Tag : {"CRC32",  "MD2",  "MD4",    "MD5",    "SHA1",     "SHA256",     "SHA512",  "RMD128",
                             "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
                             "BLAKE3", "XXH3", "XXH128", "XXH32",  "XXH64",    "BLAKE2b-256"})
-      if (const ChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->Type == T) A = Found;
+      if (const ChecksumAlgorithm* Found = FindChecksumAlgorithmByTag(Tag); Found && Found->type == T) A = Found;
     EXPECT_NE(A, nullptr) << HashTypeToString(T);
     EXPECT_TRUE(HashTypesOfDigestLength(DigestHexLength(T)).Contains(T));
   });
@@ -466,8 +466,8 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
       for (const QByteArray& Spelling : {Tag, Tag.toLower(), Tag.toUpper()}) {
         const ChecksumAlgorithm* A = FindChecksumAlgorithmByTag(Spelling.toStdString());
         ASSERT_NE(A, nullptr) << Spelling.toStdString();
-        EXPECT_STREQ(A->Name, R.Name) << Spelling.toStdString();
-        EXPECT_EQ(A->Type, R.Type) << Spelling.toStdString();
+        EXPECT_STREQ(A->name, R.Name) << Spelling.toStdString();
+        EXPECT_EQ(A->type, R.Type) << Spelling.toStdString();
       }
   for (const char* Word : {"CRC-", "SHA2", "B2", "B3", "md5sum", "XXH3-128", "BLAKE2b-512x", ""})
     EXPECT_EQ(FindChecksumAlgorithmByTag(Word), nullptr) << Word;
@@ -510,8 +510,8 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
                                   QString::fromLatin1(Word) + QStringLiteral("-sums.txt")}) {
         const ChecksumNameMatch M = MatchChecksumFileName(File.toStdString());
         ASSERT_TRUE(M) << File.toStdString();
-        EXPECT_STREQ(M.Algorithm ? M.Algorithm->Name : nullptr, N.Name) << File.toStdString();
-        EXPECT_EQ(M.Family, N.Family) << File.toStdString();
+        EXPECT_STREQ(M.algorithm ? M.algorithm->name : nullptr, N.Name) << File.toStdString();
+        EXPECT_EQ(M.family, N.Family) << File.toStdString();
       }
     }
 

@@ -35,7 +35,7 @@ bool HaveTool(const char* Name) { return !QStandardPaths::findExecutable(QLatin1
 
 ChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
   ChecksumFileReader R;
-  R.ForcedType = Forced;
+  R.forced_type = Forced;
   R.ReadData(Data.toStdString(), FileName.toStdString());
   return R;
 }
@@ -43,13 +43,13 @@ ChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, TH
 std::vector<int> ImproperLines(const ChecksumFileReader& R) {
   std::vector<int> Lines;
   for (const ChecksumProblem& P : R.Problems())
-    if (P.Kind != cpUnsupported) Lines.push_back(P.Line);
+    if (P.kind != cpUnsupported) Lines.push_back(P.line);
   return Lines;
 }
 
 std::vector<QByteArray> Names(const ChecksumFileReader& R) {
   std::vector<QByteArray> Result;
-  for (const ChecksumEntry& E : R.Entries()) Result.push_back(QByteArray::fromStdString(E.Name));
+  for (const ChecksumEntry& E : R.Entries()) Result.push_back(QByteArray::fromStdString(E.name));
   return Result;
 }
 
@@ -165,7 +165,7 @@ TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
   EXPECT_EQ(ImproperLines(R), Expected.Improper);
   EXPECT_EQ(R.NameType(), htSHA256) << "the name of a signed list still tells its type";
   ASSERT_FALSE(R.Problems().empty());
-  EXPECT_EQ(R.Problems()[0].Algorithm, "SHA256");
+  EXPECT_EQ(R.Problems()[0].algorithm, "SHA256");
 }
 
 // --- a list's name and the digest's length ---
@@ -185,8 +185,8 @@ TEST_P(ReaderNameAndLength, GiveCandidatesAndTheOneToTryFirst) {
   const NameCase& C = GetParam();
   const ChecksumFileReader R = Read(Hex(C.Digits) + "  f\n", QString::fromLatin1(C.FileName));
   ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
-  EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
-  EXPECT_EQ(R.Entries()[0].Likely, C.Likely);
+  EXPECT_EQ(R.Entries()[0].candidates, C.Candidates) << HashTypesToString(R.Entries()[0].candidates);
+  EXPECT_EQ(R.Entries()[0].likely, C.Likely);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChecksumReader, ForcedTypeNamesTheTypeOfImproperLines) {
   const ChecksumFileReader R = Read("junk\n" + Sha256Abc + "  a\n", QStringLiteral("x.sfv"), htSHA256);
   ASSERT_EQ(R.Problems().size(), 1u);
-  EXPECT_EQ(R.Problems()[0].Algorithm, "SHA256");
+  EXPECT_EQ(R.Problems()[0].algorithm, "SHA256");
   const ChecksumFileReader Unnamed = Read("junk\n" + Sha256Abc + "  a\n");
   ASSERT_EQ(Unnamed.Problems().size(), 1u);
-  EXPECT_EQ(Unnamed.Problems()[0].Algorithm, "");
+  EXPECT_EQ(Unnamed.Problems()[0].algorithm, "");
 }
 
 // --- layouts of other tools ---
@@ -242,16 +242,16 @@ TEST_P(ReaderLayout, GivesTheEntry) {
   const LayoutCase& C = GetParam();
   const ChecksumFileReader R = Read(C.Line + "\n", QString::fromLatin1(C.ListName));
   if (C.Name.isEmpty()) {
-    EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].Name;
+    EXPECT_TRUE(R.Entries().empty()) << R.Entries()[0].name;
     EXPECT_EQ(R.ImproperLineCount(), 1);
     return;
   }
   ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
   const ChecksumEntry& E = R.Entries()[0];
-  EXPECT_EQ(QByteArray::fromStdString(E.Name), C.Name);
-  EXPECT_EQ(E.Digest, C.Digest.toStdString());
-  EXPECT_EQ(E.Candidates, C.Candidates) << HashTypesToString(E.Candidates);
-  EXPECT_EQ(E.Size, C.Size);
+  EXPECT_EQ(QByteArray::fromStdString(E.name), C.Name);
+  EXPECT_EQ(E.digest, C.Digest.toStdString());
+  EXPECT_EQ(E.candidates, C.Candidates) << HashTypesToString(E.candidates);
+  EXPECT_EQ(E.size, C.Size);
 }
 
 const QByteArray Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
@@ -345,18 +345,18 @@ TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
   EXPECT_EQ(R.Problems().size(), 0u);
   ASSERT_EQ(R.Entries().size(), 2u);
   for (const ChecksumEntry& E : R.Entries()) {
-    const QByteArray Data = E.Name == "a" ? "abc" : "hello";
-    EXPECT_TRUE(E.Name == "a" || E.Name == "b, c.txt") << E.Name;
-    EXPECT_EQ(E.Candidates, THashTypes{htSHA256});
-    EXPECT_EQ(QByteArray::fromStdString(E.Digest), Digest(Data, QCryptographicHash::Sha256));
-    EXPECT_EQ(E.Size, Data.size());
+    const QByteArray Data = E.name == "a" ? "abc" : "hello";
+    EXPECT_TRUE(E.name == "a" || E.name == "b, c.txt") << E.name;
+    EXPECT_EQ(E.candidates, THashTypes{htSHA256});
+    EXPECT_EQ(QByteArray::fromStdString(E.digest), Digest(Data, QCryptographicHash::Sha256));
+    EXPECT_EQ(E.size, Data.size());
   }
   // Without SHA256 the strongest column Digestor computes is SHA1; tiger and whirlpool it lacks.
   const ChecksumFileReader Other =
       Read(Make(QStringLiteral("hashdeep -c md5,sha1,tiger,whirlpool -l a")), QStringLiteral("list.txt"));
   ASSERT_EQ(Other.Entries().size(), 1u);
-  EXPECT_EQ(Other.Entries()[0].Candidates, THashTypes{htSHA1});
-  EXPECT_EQ(QByteArray::fromStdString(Other.Entries()[0].Digest), Digest("abc", QCryptographicHash::Sha1));
+  EXPECT_EQ(Other.Entries()[0].candidates, THashTypes{htSHA1});
+  EXPECT_EQ(QByteArray::fromStdString(Other.Entries()[0].digest), Digest("abc", QCryptographicHash::Sha1));
   const ChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
   EXPECT_EQ(Lacking.ErrorMessage(), "TIGER checksums are not supported");
@@ -366,11 +366,11 @@ TEST_F(ReaderOfTools, Md5deepSizedLinesGiveTheSize) {
   if (!HaveTool("md5deep")) GTEST_SKIP() << "md5deep is not installed";
   const ChecksumFileReader R = Read(Make(QStringLiteral("md5deep -z a; sha256deep -z a; md5deep a")));
   ASSERT_EQ(R.Entries().size(), 3u) << R.ErrorMessage();
-  EXPECT_EQ(R.Entries()[0].Size, 3);
-  EXPECT_EQ(R.Entries()[0].Likely, htMD5);
-  EXPECT_EQ(R.Entries()[1].Likely, htSHA256);
-  EXPECT_EQ(R.Entries()[1].Name, QFile::encodeName(Dir.filePath(QStringLiteral("a"))).toStdString());
-  EXPECT_EQ(R.Entries()[2].Size, -1);
+  EXPECT_EQ(R.Entries()[0].size, 3);
+  EXPECT_EQ(R.Entries()[0].likely, htMD5);
+  EXPECT_EQ(R.Entries()[1].likely, htSHA256);
+  EXPECT_EQ(R.Entries()[1].name, QFile::encodeName(Dir.filePath(QStringLiteral("a"))).toStdString());
+  EXPECT_EQ(R.Entries()[2].size, -1);
 }
 
 TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
@@ -393,18 +393,20 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
     const ChecksumFileReader R = Read(Make(QStringLiteral("rhash %1 a 'b, c.txt'").arg(QLatin1String(C.Options))));
     ASSERT_EQ(R.Entries().size(), 2u) << R.ErrorMessage();
     EXPECT_EQ(R.Problems().size(), 0u);
-    EXPECT_EQ(R.Entries()[0].Name, "a");
-    EXPECT_EQ(R.Entries()[1].Name, "b, c.txt");
-    EXPECT_EQ(R.Entries()[0].Candidates, C.Candidates) << HashTypesToString(R.Entries()[0].Candidates);
-    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].Digest), Digest("abc", C.Algorithm));
-    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[1].Digest), Digest("hello", C.Algorithm));
-    if (QByteArray(C.Options).startsWith("--magnet")) EXPECT_EQ(R.Entries()[1].Size, 5);
+    EXPECT_EQ(R.Entries()[0].name, "a");
+    EXPECT_EQ(R.Entries()[1].name, "b, c.txt");
+    EXPECT_EQ(R.Entries()[0].candidates, C.Candidates) << HashTypesToString(R.Entries()[0].candidates);
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].digest), Digest("abc", C.Algorithm));
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[1].digest), Digest("hello", C.Algorithm));
+    if (QByteArray(C.Options).startsWith("--magnet")) {
+      EXPECT_EQ(R.Entries()[1].size, 5);
+    }
   }
   const ChecksumFileReader Lacking = Read(Make(QStringLiteral("rhash --magnet --tth a")));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
   ASSERT_EQ(Lacking.Problems().size(), 1u);
-  EXPECT_EQ(Lacking.Problems()[0].Kind, cpUnsupported);
-  EXPECT_EQ(Lacking.Problems()[0].Algorithm, "TTH");
+  EXPECT_EQ(Lacking.Problems()[0].kind, cpUnsupported);
+  EXPECT_EQ(Lacking.Problems()[0].algorithm, "TTH");
 }
 
 // --type picks the digest of its type from a line that has several.
@@ -414,8 +416,8 @@ TEST_F(ReaderOfTools, ForcedTypeTakesItsOwnDigestOfSeveral) {
     SCOPED_TRACE(Command);
     const ChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
     ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
-    EXPECT_EQ(R.Entries()[0].Candidates, THashTypes{htMD5});
-    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].Digest), Digest("abc", QCryptographicHash::Md5));
+    EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD5});
+    EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].digest), Digest("abc", QCryptographicHash::Md5));
   }
   const ChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
   EXPECT_EQ(None.Error(), cfNoProperLines);
@@ -449,7 +451,7 @@ TEST_F(ReaderOfTools, LinesOfAlgorithmsWeLackAreUnsupportedNotImproper) {
     EXPECT_EQ(R.ImproperLineCount(), 0);
     std::vector<std::string> Unsupported;
     for (const ChecksumProblem& P : R.Problems())
-      if (P.Kind == cpUnsupported) Unsupported.push_back(P.Algorithm);
+      if (P.kind == cpUnsupported) Unsupported.push_back(P.algorithm);
     std::vector<std::string> Expected;
     for (const char* A : C.Unsupported) Expected.push_back(A);
     EXPECT_EQ(Unsupported, Expected);
@@ -460,19 +462,19 @@ TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
   if (!HaveTool("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
   const ChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(R128.Entries().size(), 1u) << R128.ErrorMessage();
-  EXPECT_EQ(R128.Entries()[0].Candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
+  EXPECT_EQ(R128.Entries()[0].candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
   const ChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(Each.Entries().size(), 2u) << Each.ErrorMessage();
-  EXPECT_EQ(Each.Entries()[0].Candidates, THashTypes{htXXH32});
-  EXPECT_EQ(Each.Entries()[1].Candidates, (THashTypes{htXXH64, htXXH3}));
-  EXPECT_EQ(Each.Entries()[1].Likely, htXXH64) << "xxhsum's default first";
+  EXPECT_EQ(Each.Entries()[0].candidates, THashTypes{htXXH32});
+  EXPECT_EQ(Each.Entries()[1].candidates, (THashTypes{htXXH64, htXXH3}));
+  EXPECT_EQ(Each.Entries()[1].likely, htXXH64) << "xxhsum's default first";
   const ChecksumFileReader Tags =
       Read(Make(QStringLiteral("xxhsum --tag -H0 a; xxhsum --tag -H1 a; xxhsum --tag -H2 a; xxhsum --tag -H3 a")));
   ASSERT_EQ(Tags.Entries().size(), 4u);
-  EXPECT_EQ(Tags.Entries()[0].Candidates, THashTypes{htXXH32});
-  EXPECT_EQ(Tags.Entries()[1].Candidates, THashTypes{htXXH64});
-  EXPECT_EQ(Tags.Entries()[2].Candidates, THashTypes{htXXH128});
-  EXPECT_EQ(Tags.Entries()[3].Candidates, THashTypes{htXXH3});
+  EXPECT_EQ(Tags.Entries()[0].candidates, THashTypes{htXXH32});
+  EXPECT_EQ(Tags.Entries()[1].candidates, THashTypes{htXXH64});
+  EXPECT_EQ(Tags.Entries()[2].candidates, THashTypes{htXXH128});
+  EXPECT_EQ(Tags.Entries()[3].candidates, THashTypes{htXXH3});
 }
 
 // --- the CRC-32 in a file's name ---
@@ -539,7 +541,7 @@ TEST(ChecksumStream, GivesEntriesAndProblemsInLineOrderFromAPipe) {
   ASSERT_TRUE(S.OpenHandle(Pipe[0], "x.sha256"));
   std::vector<std::pair<int, bool>> Items;
   ChecksumItem Item;
-  while (S.Next(Item)) Items.emplace_back(Item.IsProblem ? Item.Problem.Line : Item.Entry.Line, Item.IsProblem);
+  while (S.Next(Item)) Items.emplace_back(Item.is_problem ? Item.problem.line : Item.entry.line, Item.is_problem);
   Writer.join();
   ::close(Pipe[0]);
   const std::vector<std::pair<int, bool>> Expected{{1, false}, {2, true}, {3, true}, {5, false}};
@@ -656,8 +658,9 @@ TEST(ChecksumStream, MemoryStaysBoundedWhateverTheInput) {
   ASSERT_TRUE(WIFEXITED(Status));
   EXPECT_EQ(WEXITSTATUS(Status), 0);
   EXPECT_EQ(Values[2], 2 * 50 * 1024 + 1);  // every line was read
-  if (PeakTellsTheReader)
+  if (PeakTellsTheReader) {
     EXPECT_LT(Values[1] - Values[0], 64 * 1024) << "peak KiB before " << Values[0] << ", after " << Values[1];
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class ToolCheck : public ToolFolder {
   ToolRun Report(const QByteArray& ListName, const CheckReportOptions& Options) const {
     ToolRun R;
     for (const ReportLine& L : ReportChecksumFile(ListName.toStdString(), Reader, Check.get(), Options))
-      (L.ToStdErr ? R.Err : R.Out) += QByteArray::fromStdString(L.Text) + '\n';
+      (L.to_stderr ? R.Err : R.Out) += QByteArray::fromStdString(L.text) + '\n';
     R.Status = CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), Options));
     return R;
   }
@@ -51,7 +51,7 @@ class ToolCheck : public ToolFolder {
   void ExpectVerdicts(const std::vector<CheckVerdict>& Expected) const {
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E)
-      EXPECT_EQ(Check->Outcome(E).Verdict, Expected[static_cast<size_t>(E)]) << Check->Entry(E).Name;
+      EXPECT_EQ(Check->Outcome(E).verdict, Expected[static_cast<size_t>(E)]) << Check->Entry(E).name;
   }
 
   ChecksumFileReader Reader;
@@ -68,7 +68,7 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
 
   // Each listed file is read once, whatever number of lines name it.
   std::set<std::string> Paths;
-  for (const CheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.Path).second) << F.Path;
+  for (const CheckFile& F : Check->Files()) EXPECT_TRUE(Paths.insert(F.path).second) << F.path;
 
   if (C.Checker == ckCoreutils) {
     struct OptionCase {
@@ -77,9 +77,9 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
     };
     auto With = [](CheckVerbosity V, bool IgnoreMissing, bool Strict) {
       CheckReportOptions O;
-      O.Verbosity = V;
-      O.IgnoreMissing = IgnoreMissing;
-      O.Strict = Strict;
+      O.verbosity = V;
+      O.ignore_missing = IgnoreMissing;
+      O.strict = Strict;
       return O;
     };
     const OptionCase Options[] = {
@@ -93,7 +93,7 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
     };
     for (const OptionCase& O : Options) {
       CheckReportOptions Ours = O.Options;
-      Ours.Program = C.Tool;
+      Ours.program = C.Tool;
       // Started by its bare name, so that its messages begin with it as ours do.
       const ToolRun Theirs = RunTool(Folder, QStringLiteral("sh"),
                                      QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""),
@@ -116,9 +116,9 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
     const auto Expected = ParseNamedVerdicts(Theirs.Out, Theirs.Err);
     ASSERT_EQ(static_cast<int>(Expected.size()), Check->EntryCount());
     for (int E = 0; E < Check->EntryCount(); ++E) {
-      const auto It = Expected.find(QByteArray::fromStdString(Check->Entry(E).Name));
-      ASSERT_NE(It, Expected.end()) << Check->Entry(E).Name;
-      EXPECT_EQ(Check->Outcome(E).Verdict, It->second) << Check->Entry(E).Name;
+      const auto It = Expected.find(QByteArray::fromStdString(Check->Entry(E).name));
+      ASSERT_NE(It, Expected.end()) << Check->Entry(E).name;
+      EXPECT_EQ(Check->Outcome(E).verdict, It->second) << Check->Entry(E).name;
     }
     EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
   } else {
@@ -129,9 +129,9 @@ TEST_P(ToolCheck, GivesTheToolsVerdicts) {
     EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
   }
   const CheckSummary S = Check->Summary();
-  EXPECT_GT(S.OK, 0);
-  EXPECT_GT(S.Failed, 0);
-  EXPECT_GT(S.Missing, 0);
+  EXPECT_GT(S.ok, 0);
+  EXPECT_GT(S.failed, 0);
+  EXPECT_GT(S.missing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCheck, ::testing::ValuesIn(ToolCases()), ToolCaseName);
@@ -148,15 +148,15 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
     auto Record = std::make_unique<THashFile>(PathToNativeString(Folder + QLatin1Char('/') + QLatin1String(Name)));
     bool Missing = false;
     std::string Reason;
-    ASSERT_TRUE(HashPath((Raw + '/' + Name).toStdString(), AllHashTypes(), Record->HashList, Missing, Reason));
+    ASSERT_TRUE(HashPath((Raw + '/' + Name).toStdString(), AllHashTypes(), Record->hash_list, Missing, Reason));
     Log.Add(std::move(Record));
   }
   TVerificationWriter Writer;
-  Writer.VerifyFormat = Sfv ? vfSFV : vfSUM;
-  Writer.HashType = Sfv ? htCRC32 : htMD5;
-  Writer.UpperCaseHash = Sfv;
+  Writer.verify_format = Sfv ? vfSFV : vfSUM;
+  Writer.hash_type = Sfv ? htCRC32 : htMD5;
+  Writer.upper_case_hash = Sfv;
   int Next = 0;
-  Writer.OnNextFile = [&](const THashFile*& Record) {
+  Writer.on_next_file = [&](const THashFile*& Record) {
     if (Next >= Log.Count()) return false;
     Record = Log.Items(Next++);
     return true;
@@ -170,7 +170,7 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
     ExpectVerdicts(ParseToolVerdicts(Theirs.Out + Theirs.Err));
   } else {
     CheckReportOptions O;
-    O.Program = "md5sum";
+    O.program = "md5sum";
     EXPECT_EQ(Report(GetParam().ListName, O).Out.toStdString(), Theirs.Out.toStdString());
   }
   EXPECT_EQ(CheckExitStatus(ChecksumFilePassed(Reader, Check.get(), {})), Theirs.Status);
@@ -238,12 +238,12 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
     ASSERT_EQ(Check.EntryCount(), 4);
     for (int E = 0; E < 3; ++E) {
       SCOPED_TRACE(Files[E].Name);
-      EXPECT_EQ(Check.Entry(E).Name, std::string(Files[E].Name));
-      EXPECT_EQ(Check.Outcome(E).Verdict, cvOK);
-      EXPECT_EQ(Check.Outcome(E).Matched, htED2K);
-      EXPECT_EQ(Check.Outcome(E).Alternate, Files[E].WholeChunks);
+      EXPECT_EQ(Check.Entry(E).name, std::string(Files[E].Name));
+      EXPECT_EQ(Check.Outcome(E).verdict, cvOK);
+      EXPECT_EQ(Check.Outcome(E).matched, htED2K);
+      EXPECT_EQ(Check.Outcome(E).alternate, Files[E].WholeChunks);
     }
-    EXPECT_EQ(Check.Outcome(3).Verdict, cvFailed);
+    EXPECT_EQ(Check.Outcome(3).verdict, cvFailed);
     WriteRaw(Raw + "/bad.bin", Pattern(9728000, 5));
   }
 }
@@ -273,18 +273,18 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
     auto Record = std::make_unique<THashFile>(PathToNativeString(Dir.filePath(QLatin1String(Names[I]))));
     bool Missing = false;
     std::string Reason;
-    ASSERT_TRUE(HashPath((Raw + '/' + Names[I]).toStdString(), C.Computed, Record->HashList, Missing, Reason));
+    ASSERT_TRUE(HashPath((Raw + '/' + Names[I]).toStdString(), C.Computed, Record->hash_list, Missing, Reason));
     Log.Add(std::move(Record));
   }
   for (const bool Header : {false, true}) {
     SCOPED_TRACE(Header ? "with header" : "without header");
     TVerificationWriter Writer;
-    Writer.VerifyFormat = vfSUM;
-    Writer.HashType = C.Auto ? htNone : C.Type;
-    Writer.LineBreak = "\n";
-    Writer.WriteHeader = Header;
+    Writer.verify_format = vfSUM;
+    Writer.hash_type = C.Auto ? htNone : C.Type;
+    Writer.line_break = "\n";
+    Writer.write_header = Header;
     int Next = 0;
-    Writer.OnNextFile = [&](const THashFile*& Record) {
+    Writer.on_next_file = [&](const THashFile*& Record) {
       if (Next >= Log.Count()) return false;
       Record = Log.Items(Next++);
       return true;
@@ -307,10 +307,10 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
     RunCheck(Check);
     ASSERT_EQ(Check.EntryCount(), 5);
     for (int E = 0; E < 5; ++E) {
-      EXPECT_EQ(Check.Outcome(E).Verdict, Expected.at(QByteArray::fromStdString(Check.Entry(E).Name)))
-          << Check.Entry(E).Name;
-      if (Check.Outcome(E).Verdict == cvOK) {
-        EXPECT_EQ(Check.Outcome(E).Matched, C.Type);
+      EXPECT_EQ(Check.Outcome(E).verdict, Expected.at(QByteArray::fromStdString(Check.Entry(E).name)))
+          << Check.Entry(E).name;
+      if (Check.Outcome(E).verdict == cvOK) {
+        EXPECT_EQ(Check.Outcome(E).matched, C.Type);
       }
     }
     WriteRaw(Raw + "/bad.bin", Pattern(1000, 3));

@@ -39,22 +39,22 @@ class HostileNames : public ::testing::Test {
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
     auto R = std::make_unique<THashFile>(Name.toStdString());
-    R->HashList.SetDigest(
+    R->hash_list.SetDigest(
         htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
     const ToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
-    R->HashList.SetDigest(htCRC32,
-                          (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
+    R->hash_list.SetDigest(htCRC32,
+                           (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
     Log.Add(std::move(R));
   }
   void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(Name.toStdString())); }
   TVerificationWriter Writer(TVerifyFormat Format, THashType Type) {
     TVerificationWriter W;
-    W.VerifyFormat = Format;
-    W.HashType = Type;
-    W.UseFullPath = true;
-    W.WriteHeader = false;
-    W.LineBreak = "\n";
-    W.OnNextFile = [this](const THashFile*& Record) {
+    W.verify_format = Format;
+    W.hash_type = Type;
+    W.use_full_path = true;
+    W.write_header = false;
+    W.line_break = "\n";
+    W.on_next_file = [this](const THashFile*& Record) {
       if (Position >= Log.Count()) return false;
       Record = Log.Items(Position++);
       return true;
@@ -102,14 +102,14 @@ TEST_F(HostileNames, SfvLeavesOutWhatItCannotHoldAndSaysWhy) {
   EXPECT_EQ(Text.count('\n'), 2) << Text.toStdString();
   EXPECT_TRUE(Text.startsWith("plain.txt "));
   EXPECT_TRUE(Text.contains("\ncaf\xe9 "));
-  EXPECT_EQ(Report.Written, 2);
-  ASSERT_EQ(Report.LeftOut.size(), 3u);
+  EXPECT_EQ(Report.written, 2);
+  ASSERT_EQ(Report.left_out.size(), 3u);
   const std::string LineBreak = "An SFV file cannot hold a name with a line break.";
-  EXPECT_EQ(Report.LeftOut[0].Path, "a\nb");
-  EXPECT_EQ(Report.LeftOut[0].Reason, LineBreak);
-  EXPECT_EQ(Report.LeftOut[1].Reason, LineBreak);
-  EXPECT_EQ(Report.LeftOut[2].Reason, "An SFV file reads a name that begins with \";\" as a comment.");
-  EXPECT_EQ(Report.Messages().at(2), "Left out: \";comment\". " + Report.LeftOut[2].Reason);
+  EXPECT_EQ(Report.left_out[0].path, "a\nb");
+  EXPECT_EQ(Report.left_out[0].reason, LineBreak);
+  EXPECT_EQ(Report.left_out[1].reason, LineBreak);
+  EXPECT_EQ(Report.left_out[2].reason, "An SFV file reads a name that begins with \";\" as a comment.");
+  EXPECT_EQ(Report.Messages().at(2), "Left out: \";comment\". " + Report.left_out[2].reason);
   EXPECT_FALSE(Report.Complete());
   const ToolResult Check = RunTool({"cksfv", "-f", "out.sfv"}, Root());
   EXPECT_EQ(Check.Exit, 0) << Check.Out.toStdString();
@@ -122,7 +122,7 @@ TEST_F(HostileNames, FailedFilesDoNotStopTheCheckers) {
   AddFile("g\xe9", "3");
   VerificationReport Report;
   const QByteArray Sfv = Save(Writer(vfSFV, htCRC32), "out.sfv", &Report);
-  EXPECT_EQ(Report.WithoutDigest, 1);
+  EXPECT_EQ(Report.without_digest, 1);
   EXPECT_TRUE(Sfv.contains("\n; gone\\nbroken.txt: no digest (the file could not be hashed)\nlast.txt "));
   Save(Writer(vfSUM, htMD5), "out.md5");
   const struct {

@@ -62,11 +62,11 @@ TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
   ASSERT_EQ(Recorder.Log.Count(), 3);
   for (int I = 0; I < 3; ++I) {
     const THashFile* R = Recorder.Log.Items(I);
-    EXPECT_EQ(R->FilePath, Paths[I]);
-    EXPECT_TRUE(R->Properties.Valid);
-    EXPECT_EQ(R->Properties.Size, 10 * (I + 1));
-    EXPECT_EQ(R->HashList.HashTypes(), THashTypes{htMD5});
-    EXPECT_EQ(R->HashList.GetDigest(htMD5),
+    EXPECT_EQ(R->file_path, Paths[I]);
+    EXPECT_TRUE(R->properties.valid);
+    EXPECT_EQ(R->properties.size, 10 * (I + 1));
+    EXPECT_EQ(R->hash_list.HashTypes(), THashTypes{htMD5});
+    EXPECT_EQ(R->hash_list.GetDigest(htMD5),
               ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
   }
   // Started, busy, then per file: started, properties, progress 0 and 100, progress 100, hashed; then idle.
@@ -84,8 +84,8 @@ TEST_F(DigestorThread, ProgressPerBlock) {
   ASSERT_EQ(Recorder.Log.Count(), 4);
   for (int I = 0; I < 4; ++I) EXPECT_EQ(Recorder.Progress(Recorder.Log.Items(I)), Cases[I].Progress) << Cases[I].Size;
   const THashFile* Empty = Recorder.Log.Items(2);
-  EXPECT_EQ(Empty->HashList.GetDigest(htMD5), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-  EXPECT_EQ(Empty->HashList.GetDigest(htCRC32), QStringLiteral("00000000"));
+  EXPECT_EQ(Empty->hash_list.GetDigest(htMD5), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+  EXPECT_EQ(Empty->hash_list.GetDigest(htCRC32), QStringLiteral("00000000"));
   EXPECT_EQ(Worker->TotalBytes(), 262145 + 262144 + 786432);
 }
 
@@ -103,9 +103,9 @@ TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
   Start({htMD2});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 3);
-  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HasDigest(htMD2));
-  EXPECT_TRUE(Recorder.Log.Items(1)->HashList.HashTypes().IsEmpty());
-  EXPECT_TRUE(Recorder.Log.Items(2)->HashList.HasDigest(htMD2));
+  EXPECT_TRUE(Recorder.Log.Items(0)->hash_list.HasDigest(htMD2));
+  EXPECT_TRUE(Recorder.Log.Items(1)->hash_list.HashTypes().IsEmpty());
+  EXPECT_TRUE(Recorder.Log.Items(2)->hash_list.HasDigest(htMD2));
   ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
   // The cancellation of the second comes right before the start of the third.
   for (size_t I = 0; I < Recorder.Seen.size(); ++I) {
@@ -113,7 +113,7 @@ TEST_F(DigestorThread, SkipDuringTheSecondOfThree) {
     EXPECT_EQ(Recorder.Seen[I].Text, Second);
     ASSERT_LT(I + 1, Recorder.Seen.size());
     EXPECT_EQ(Recorder.Seen[I + 1].Kind, wnFileStarted);
-    EXPECT_EQ(Recorder.Seen[I + 1].Record->FilePath, Third);
+    EXPECT_EQ(Recorder.Seen[I + 1].Record->file_path, Third);
   }
 }
 
@@ -149,8 +149,8 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
   // The reason is the system's, and the path is named once.
   EXPECT_EQ(Error->Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
   ASSERT_EQ(Recorder.Log.Count(), 2);
-  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
-  EXPECT_EQ(Recorder.Log.Items(1)->HashList.HashTypes(), AllHashTypes()) << "the worker goes on";
+  EXPECT_TRUE(Recorder.Log.Items(0)->hash_list.HashTypes().IsEmpty());
+  EXPECT_EQ(Recorder.Log.Items(1)->hash_list.HashTypes(), AllHashTypes()) << "the worker goes on";
 }
 
 TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
@@ -167,7 +167,7 @@ TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
   Start({htMD2});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 2);
-  EXPECT_EQ(Recorder.Log.Items(1)->HashList.HashTypes(), THashTypes{htMD5});
+  EXPECT_EQ(Recorder.Log.Items(1)->hash_list.HashTypes(), THashTypes{htMD5});
 }
 
 TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
@@ -185,8 +185,8 @@ TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 1);
   EXPECT_TRUE(Changed);
-  EXPECT_EQ(Recorder.Log.Items(0)->HashList.HashTypes(), (THashTypes{htSHA512, htMD2}));
-  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.HashTypes(), (THashTypes{htSHA512, htMD2}));
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
 }
 
 TEST_F(DigestorThread, SmallFilesShareTheirWakes) {
@@ -240,14 +240,14 @@ TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
     EXPECT_LE(Batch.size(), 128u);
     for (WorkerNotice& N : Batch) Taken.push_back(std::move(N));
     Hashed = static_cast<int>(
-        std::count_if(Taken.begin(), Taken.end(), [](const WorkerNotice& N) { return N.Kind == wnFileHashed; }));
+        std::count_if(Taken.begin(), Taken.end(), [](const WorkerNotice& N) { return N.kind == wnFileHashed; }));
     QThread::msleep(1);
   }
   ASSERT_EQ(Hashed, Files);
   std::uint64_t Expected = 1;
   for (const WorkerNotice& N : Taken) {
-    if (N.Kind != wnFileHashed) continue;
-    EXPECT_EQ(N.FileNumber, Expected++);
+    if (N.kind != wnFileHashed) continue;
+    EXPECT_EQ(N.file_number, Expected++);
   }
 
   // Held again, then let go: by a detach (the files go on unannounced), and by the end.
@@ -400,10 +400,10 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
   EXPECT_EQ(Recorder.CountOf(wnError), 0);
   for (size_t I = 0; I < std::size(Cases); ++I) {
     const THashFile* R = Recorder.Log.Items(static_cast<int>(I));
-    EXPECT_EQ(R->HashList.HashTypes(), Cases[I].Types) << Cases[I].Size;
+    EXPECT_EQ(R->hash_list.HashTypes(), Cases[I].Types) << Cases[I].Size;
     ForEachHashType([&](THashType T) {
       if (!Cases[I].Types.Contains(T)) return;
-      EXPECT_EQ(R->HashList.GetDigest(T), ExpectedDigest(T, Contents[I]).toStdString())
+      EXPECT_EQ(R->hash_list.GetDigest(T), ExpectedDigest(T, Contents[I]).toStdString())
           << HashTypeToString(T) << " " << Cases[I].Size;
     });
   }
@@ -425,12 +425,12 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   Start({htMD2, htSHA1, htMD5, htCRC32});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 2);
-  EXPECT_TRUE(Recorder.Log.Items(0)->HashList.HashTypes().IsEmpty());
+  EXPECT_TRUE(Recorder.Log.Items(0)->hash_list.HashTypes().IsEmpty());
   ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
   EXPECT_LT(Worker->TotalBytes(), (64 << 20) + Last.size()) << "the skipped file was read to its end";
   // The threads left the skipped file's blocks behind: the next file's digests are its own.
   for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
-    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T);
+    EXPECT_EQ(Recorder.Log.Items(1)->hash_list.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T);
 }
 
 // BLAKE3 runs ahead of MD2 until the ring is full, its threads waiting for the next block.
@@ -460,7 +460,7 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   Queue.Push(Native(Path));
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
   for (THashType T : {htMD2, htBLAKE3, htSHA1})
-    EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(T), ExpectedDigest(T, Next)) << HashTypeToString(T);
+    EXPECT_EQ(Recorder.Log.Items(1)->hash_list.GetDigest(T), ExpectedDigest(T, Next)) << HashTypeToString(T);
 }
 
 TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
@@ -485,7 +485,7 @@ TEST_P(DigestorThreadPool, CancelMidFileStopsTheRun) {
   WriteFile(Path, After);
   Queue.Push(Native(Path));
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
-  EXPECT_EQ(Recorder.Log.Items(1)->HashList.GetDigest(htSHA512), ExpectedDigest(htSHA512, After));
+  EXPECT_EQ(Recorder.Log.Items(1)->hash_list.GetDigest(htSHA512), ExpectedDigest(htSHA512, After));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, DigestorThreadPool, ::testing::Values(1u, 2u, unsigned{kHashTypeCount - 1}),
@@ -506,9 +506,9 @@ TEST_F(DigestorThread, NamesThatAreNotUtf8AreHashedByTheirBytesAndNamedReadable)
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 2);
-  EXPECT_EQ(Recorder.Log.Items(0)->FilePath, Latin1);
-  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_EQ(Recorder.Log.Items(1)->FilePath, Gone);
+  EXPECT_EQ(Recorder.Log.Items(0)->file_path, Latin1);
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Recorder.Log.Items(1)->file_path, Gone);
   const RecordedNotification* Error = FirstOf(wnError);
   ASSERT_NE(Error, nullptr);
   EXPECT_EQ(Error->Text.toStdString(),

@@ -68,9 +68,9 @@ TEST_F(WorkerPlatform, FifosAndDevicesAreReadAndAFolderIsAnError) {
   EXPECT_EQ(Errors(),
             QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Is a directory").arg(Dir.path())});
   ASSERT_EQ(Recorder.Log.Count(), 4);
-  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD5), DigestOf(htMD5, "through the fifo"));
-  EXPECT_EQ(Recorder.Log.Items(2)->HashList.GetDigest(htMD5), DigestOf(htMD5, QByteArray()));
-  EXPECT_TRUE(Recorder.Log.Items(3)->HashList.HasDigest(htMD5));
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htMD5), DigestOf(htMD5, "through the fifo"));
+  EXPECT_EQ(Recorder.Log.Items(2)->hash_list.GetDigest(htMD5), DigestOf(htMD5, QByteArray()));
+  EXPECT_TRUE(Recorder.Log.Items(3)->hash_list.HasDigest(htMD5));
 }
 
 // A FIFO whose writer sends nothing keeps the read waiting: a skip ends the wait at once
@@ -83,7 +83,7 @@ TEST_F(WorkerPlatform, SkipAndTheEndOfTheRunEndAReadWaitingForAFifo) {
   Queue.Push(::Native(QStringList{Fifo, Ok, Fifo}));
   bool Skipped = false;
   Recorder.OnNotification = [&](const RecordedNotification& N) {
-    if (N.Kind == wnProgress && N.Record && PathFromNative(N.Record->FilePath) == Fifo && !Skipped) {
+    if (N.Kind == wnProgress && N.Record && PathFromNative(N.Record->file_path) == Fifo && !Skipped) {
       Skipped = true;
       Worker->RequestSkip();
     }
@@ -150,8 +150,8 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
       EXPECT_EQ(Texts(wnNote),
                 QStringList{QStringLiteral("File \"%1\" changed while it was read; it was read again").arg(Path)});
       ASSERT_EQ(Recorder.Log.Count(), 1);
-      EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htSHA256), DigestOf(htSHA256, Now));
-      EXPECT_EQ(Recorder.Log.Items(0)->Properties.Size, Now.size());
+      EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htSHA256), DigestOf(htSHA256, Now));
+      EXPECT_EQ(Recorder.Log.Items(0)->properties.size, Now.size());
     } else {
       EXPECT_EQ(
           Errors(),
@@ -177,7 +177,7 @@ TEST_F(WorkerPlatform, FileShrinkingWhileReadIsReadAgain) {
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
   EXPECT_EQ(Texts(wnNote).size(), 1);
   ASSERT_EQ(Recorder.Log.Count(), 1);
-  EXPECT_EQ(Recorder.Log.Items(0)->HashList.GetDigest(htMD2), DigestOf(htMD2, QByteArray(1000, '\0')));
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htMD2), DigestOf(htMD2, QByteArray(1000, '\0')));
 }
 
 TEST_F(WorkerPlatform, UnreadableFileReportsTheSystemText) {
@@ -217,8 +217,8 @@ TEST_F(WorkerPlatform, FileOver4GiBHashesCorrectly) {
   ASSERT_TRUE(WaitIdle(180000));
   ASSERT_EQ(Recorder.Log.Count(), 1);
   const THashFile* R = Recorder.Log.Items(0);
-  EXPECT_EQ(R->Properties.Size, Size);
-  EXPECT_EQ(R->HashList.GetDigest(htCRC32), QStringLiteral("%1").arg(Expected, 8, 16, QLatin1Char('0')).toUpper());
+  EXPECT_EQ(R->properties.size, Size);
+  EXPECT_EQ(R->hash_list.GetDigest(htCRC32), QStringLiteral("%1").arg(Expected, 8, 16, QLatin1Char('0')).toUpper());
   EXPECT_EQ(Worker->TotalBytes(), Size);
   const auto P = Recorder.Progress(R);
   EXPECT_TRUE(std::is_sorted(P.begin(), P.end()));

@@ -36,14 +36,14 @@ bool WorkerRecorder::event(QEvent* E) {
   WorkerNotices Notices;
   if (worker_) worker_->TakeNotices(Notices);
   for (WorkerNotice& W : Notices) {
-    if (W.Kind == wnFileStarted) {
-      auto Record = std::make_unique<THashFile>(W.Text);
+    if (W.kind == wnFileStarted) {
+      auto Record = std::make_unique<THashFile>(W.text);
       current_ = Record.get();
       Log.Add(std::move(Record));
     }
-    if (current_ && W.Kind == wnFileProperties) current_->Properties = W.Properties;
-    if (current_ && W.Kind == wnFileHashed) current_->HashList = W.HashList;
-    RecordedNotification N{W.Kind, W.Value, PathFromNative(W.Text), W.FileNumber > 0 ? current_ : nullptr};
+    if (current_ && W.kind == wnFileProperties) current_->properties = W.properties;
+    if (current_ && W.kind == wnFileHashed) current_->hash_list = W.hash_list;
+    RecordedNotification N{W.kind, W.value, PathFromNative(W.text), W.file_number > 0 ? current_ : nullptr};
     Seen.push_back(N);
     if (OnNotification) OnNotification(N);
   }

@@ -25,25 +25,25 @@ TCpuFeatures Probe() {
 #ifdef DIGESTOR_X86
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
-  f.SSSE3 = c & (1u << 9);
-  f.SSE41 = c & (1u << 19);
-  f.PCLMUL = c & (1u << 1);
+  f.ssse3 = c & (1u << 9);
+  f.sse41 = c & (1u << 19);
+  f.pclmul = c & (1u << 1);
   const bool os_xsave = c & (1u << 27);
   const bool avx_bit = c & (1u << 28);
   const unsigned long long xcr0 = os_xsave ? ReadXcr0() : 0;
   const bool ymm_state = (xcr0 & 0x6) == 0x6;
   const bool zmm_state = (xcr0 & 0xE6) == 0xE6;
-  f.AVX = avx_bit && ymm_state;
+  f.avx = avx_bit && ymm_state;
   unsigned max_leaf = __get_cpuid_max(0, nullptr);
   if (max_leaf >= 7) {
     __cpuid_count(7, 0, a, b, c, d);
-    f.AVX2 = f.AVX && (b & (1u << 5));
-    f.BMI1 = b & (1u << 3);
-    f.BMI2 = b & (1u << 8);
-    f.SHA = (b & (1u << 29)) && f.SSE41 && f.SSSE3;
+    f.avx2 = f.avx && (b & (1u << 5));
+    f.bmi1 = b & (1u << 3);
+    f.bmi2 = b & (1u << 8);
+    f.sha = (b & (1u << 29)) && f.sse41 && f.ssse3;
     const bool avx512f = b & (1u << 16), avx512_bw = b & (1u << 30), avx512_vl = b & (1u << 31);
-    f.AVX512 = zmm_state && avx512f && avx512_bw && avx512_vl;
-    f.VPCLMUL = f.AVX2 && (c & (1u << 10));
+    f.avx512 = zmm_state && avx512f && avx512_bw && avx512_vl;
+    f.vpclmul = f.avx2 && (c & (1u << 10));
   }
 #endif
   return f;
@@ -60,24 +60,24 @@ TCpuFeatures ApplyCpuMask(TCpuFeatures f, const std::string& mask, std::string* 
     const std::string name = mask.substr(start, end - start);
     bool known = name.empty();
     for (const CpuFeatureName& feature : kCpuFeatureNames)
-      if (name == feature.Name) f.*feature.Flag = false, known = true;
+      if (name == feature.name) f.*feature.flag = false, known = true;
     if (!known && unknown) *unknown += (unknown->empty() ? "" : ",") + name;
     start = end + 1;
   }
   // Dependent features go with the ones they need.
-  if (!f.SSSE3 || !f.SSE41) f.SHA = false;
-  if (!f.AVX) f.AVX2 = false;
-  if (!f.AVX2) f.AVX512 = false, f.VPCLMUL = false;
-  if (!f.PCLMUL) f.VPCLMUL = false;
+  if (!f.ssse3 || !f.sse41) f.sha = false;
+  if (!f.avx) f.avx2 = false;
+  if (!f.avx2) f.avx512 = false, f.vpclmul = false;
+  if (!f.pclmul) f.vpclmul = false;
   return f;
 }
 
 std::string CpuFeatureList(const TCpuFeatures& f) {
   std::string list;
   for (const CpuFeatureName& feature : kCpuFeatureNames) {
-    if (!(f.*feature.Flag)) continue;
+    if (!(f.*feature.flag)) continue;
     if (!list.empty()) list += ' ';
-    list += feature.Name;
+    list += feature.name;
   }
   return list;
 }

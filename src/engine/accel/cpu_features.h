@@ -11,28 +11,28 @@
 #include <string>
 
 struct TCpuFeatures {
-  bool SSSE3 = false;
-  bool SSE41 = false;
-  bool SHA = false;      // SHA-NI (SHA-1 and SHA-256 instructions)
-  bool PCLMUL = false;   // carry-less multiply, 128-bit
-  bool VPCLMUL = false;  // carry-less multiply on 256/512-bit vectors
-  bool AVX = false;      // with OS support for the YMM state
-  bool AVX2 = false;
-  bool AVX512 = false;  // F + VL + BW with OS support for the ZMM state
-  bool BMI1 = false;
-  bool BMI2 = false;
+  bool ssse3 = false;
+  bool sse41 = false;
+  bool sha = false;      // SHA-NI (SHA-1 and SHA-256 instructions)
+  bool pclmul = false;   // carry-less multiply, 128-bit
+  bool vpclmul = false;  // carry-less multiply on 256/512-bit vectors
+  bool avx = false;      // with OS support for the YMM state
+  bool avx2 = false;
+  bool avx512 = false;  // F + VL + BW with OS support for the ZMM state
+  bool bmi1 = false;
+  bool bmi2 = false;
 };
 
 // The one spelling of each feature, for the mask, reports and kernel names.
 struct CpuFeatureName {
-  const char* Name;
-  bool TCpuFeatures::*Flag;
+  const char* name;
+  bool TCpuFeatures::*flag;
 };
 inline constexpr CpuFeatureName kCpuFeatureNames[] = {
-    {"ssse3", &TCpuFeatures::SSSE3},   {"sse41", &TCpuFeatures::SSE41},     {"shani", &TCpuFeatures::SHA},
-    {"pclmul", &TCpuFeatures::PCLMUL}, {"vpclmul", &TCpuFeatures::VPCLMUL}, {"avx", &TCpuFeatures::AVX},
-    {"avx2", &TCpuFeatures::AVX2},     {"avx512", &TCpuFeatures::AVX512},   {"bmi1", &TCpuFeatures::BMI1},
-    {"bmi2", &TCpuFeatures::BMI2},
+    {"ssse3", &TCpuFeatures::ssse3},   {"sse41", &TCpuFeatures::sse41},     {"shani", &TCpuFeatures::sha},
+    {"pclmul", &TCpuFeatures::pclmul}, {"vpclmul", &TCpuFeatures::vpclmul}, {"avx", &TCpuFeatures::avx},
+    {"avx2", &TCpuFeatures::avx2},     {"avx512", &TCpuFeatures::avx512},   {"bmi1", &TCpuFeatures::bmi1},
+    {"bmi2", &TCpuFeatures::bmi2},
 };
 
 // The probed features minus those masked by DIGESTOR_CPU_MASK; computed on first use.

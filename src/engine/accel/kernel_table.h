@@ -16,9 +16,9 @@
 // function, and whether this machine may run it.
 template <typename TFunction>
 struct TKernel {
-  const char* Name;
-  TFunction Function;
-  bool (*Available)();
+  const char* name;
+  TFunction function;
+  bool (*available)();
 };
 
 inline bool AlwaysAvailable() { return true; }
@@ -62,14 +62,14 @@ class KernelTable final : public KernelSwitch {
   const char* Algorithm() const override { return algorithm_; }
   THashTypes HashTypes() const override { return types_; }
   unsigned Count() const override { return N; }
-  const char* Name(unsigned index) const override { return entries_[index].Name; }
-  bool Available(unsigned index) const override { return entries_[index].Available(); }
+  const char* Name(unsigned index) const override { return entries_[index].name; }
+  bool Available(unsigned index) const override { return entries_[index].available(); }
   unsigned Selected() const override {
     Function();
     return index_.load(std::memory_order_relaxed);
   }
   bool Force(unsigned index) override {
-    if (index >= N || !entries_[index].Available()) return false;
+    if (index >= N || !entries_[index].available()) return false;
     Use(index);
     return true;
   }
@@ -78,13 +78,13 @@ class KernelTable final : public KernelSwitch {
  private:
   TFunction Choose() const {
     unsigned index = 0;
-    while (index + 1 < N && !entries_[index].Available()) ++index;
+    while (index + 1 < N && !entries_[index].available()) ++index;
     return Use(index);
   }
   TFunction Use(unsigned index) const {
     index_.store(index, std::memory_order_relaxed);
-    function_.store(entries_[index].Function, std::memory_order_relaxed);
-    return entries_[index].Function;
+    function_.store(entries_[index].function, std::memory_order_relaxed);
+    return entries_[index].function;
   }
 
   const char* algorithm_;

@@ -89,9 +89,9 @@ void Blake3HashManyPortable(const std::uint8_t* const* inputs, std::size_t count
 constinit KernelTable<Blake3HashMany, 1 + DIGESTOR_ACCEL_COUNT(3)> Blake3Kernels(
     "BLAKE3", {htBLAKE3},
     {{
-        DIGESTOR_ACCEL_KERNEL("avx512", Blake3HashManyAvx512, CpuFeatures().AVX512)
-            DIGESTOR_ACCEL_KERNEL("avx2", Blake3HashManyAvx2, CpuFeatures().AVX2)
-                DIGESTOR_ACCEL_KERNEL("sse41", Blake3HashManySse41, CpuFeatures().SSE41&& CpuFeatures().SSSE3){
+        DIGESTOR_ACCEL_KERNEL("avx512", Blake3HashManyAvx512, CpuFeatures().avx512)
+            DIGESTOR_ACCEL_KERNEL("avx2", Blake3HashManyAvx2, CpuFeatures().avx2)
+                DIGESTOR_ACCEL_KERNEL("sse41", Blake3HashManySse41, CpuFeatures().sse41&& CpuFeatures().ssse3){
                     "portable", Blake3HashManyPortable, AlwaysAvailable},
     }});
 
@@ -142,24 +142,24 @@ void HashChunksDownTo(Blake3HashMany hash_many, const std::uint8_t* data, std::s
 // places in Cvs; the levels above them are merged afterwards in message order, where
 // every level down to sixteen nodes runs in the widest kernel.
 struct PoolBlock {
-  Blake3HashMany HashMany;
-  const std::uint8_t* Data;
-  std::uint64_t Counter;
-  alignas(64) std::uint8_t Cvs[kMaxSubtreeChunks * 32];
+  Blake3HashMany hash_many;
+  const std::uint8_t* data;
+  std::uint64_t counter;
+  alignas(64) std::uint8_t cvs[kMaxSubtreeChunks * 32];
 };
 
 void HashPoolPiece(void* context, unsigned piece) {
   auto& b = *static_cast<PoolBlock*>(context);
   const std::size_t first = piece * kPieceChunks;
   const std::uint8_t* inputs[kPieceChunks];
-  for (std::size_t i = 0; i < kPieceChunks; ++i) inputs[i] = b.Data + (first + i) * BLAKE3Hasher::kChunkSize;
-  b.HashMany(inputs, kPieceChunks, kChunkBlocks, blake3::kIv, b.Counter + first, true, 0, ChunkStart, ChunkEnd,
-             b.Cvs + 32 * first);
+  for (std::size_t i = 0; i < kPieceChunks; ++i) inputs[i] = b.data + (first + i) * BLAKE3Hasher::kChunkSize;
+  b.hash_many(inputs, kPieceChunks, kChunkBlocks, blake3::kIv, b.counter + first, true, 0, ChunkStart, ChunkEnd,
+              b.cvs + 32 * first);
   // The worker's reader writes the next blocks into these bytes' ring slot soon; were the
   // lines left shared in the caches of several cores, its copy would have to take each of
   // them back (on a 15-core machine the whole file hashed about 15 % faster with this).
 #if defined(__x86_64__) || defined(__i386__)
-  const std::uint8_t* piece0 = b.Data + first * BLAKE3Hasher::kChunkSize;
+  const std::uint8_t* piece0 = b.data + first * BLAKE3Hasher::kChunkSize;
   for (std::size_t o = 0; o < kPieceChunks * BLAKE3Hasher::kChunkSize; o += 64) _mm_clflush(piece0 + o);
 #endif
 }
@@ -221,13 +221,13 @@ void BLAKE3Hasher::HashBlockOnPool(const std::uint8_t* data, std::uint32_t (&lef
   pool_->Reserve(pool_threads);
   pool_->SetMessageOpen(true);
   PoolBlock b;
-  b.HashMany = Blake3Kernels.Function();
-  b.Data = data;
-  b.Counter = chunk_counter_;
+  b.hash_many = Blake3Kernels.Function();
+  b.data = data;
+  b.counter = chunk_counter_;
   pool_->Run(HashPoolPiece, &b, kPoolPieces, pool_threads);
-  MergeCvsDownTo(b.HashMany, b.Cvs, kMaxSubtreeChunks, 2);
-  blake3::LoadCv(left, b.Cvs);
-  blake3::LoadCv(right, b.Cvs + 32);
+  MergeCvsDownTo(b.hash_many, b.cvs, kMaxSubtreeChunks, 2);
+  blake3::LoadCv(left, b.cvs);
+  blake3::LoadCv(right, b.cvs + 32);
 }
 
 void BLAKE3Hasher::Update(const void* data, std::size_t count) {

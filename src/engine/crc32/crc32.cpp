@@ -53,8 +53,8 @@ std::uint32_t CRC32Portable(std::uint32_t c, const std::uint8_t* p, std::size_t 
 constinit KernelTable<CRC32Function, 1 + DIGESTOR_ACCEL_COUNT(2)> CRC32Kernels(
     "CRC-32", {htCRC32},
     {{
-        DIGESTOR_ACCEL_KERNEL("vpclmul", CRC32Vpclmul, CpuFeatures().VPCLMUL)
-            DIGESTOR_ACCEL_KERNEL("pclmul", CRC32Pclmul, CpuFeatures().PCLMUL&& CpuFeatures().SSE41){
+        DIGESTOR_ACCEL_KERNEL("vpclmul", CRC32Vpclmul, CpuFeatures().vpclmul)
+            DIGESTOR_ACCEL_KERNEL("pclmul", CRC32Pclmul, CpuFeatures().pclmul&& CpuFeatures().sse41){
                 "portable", CRC32Portable, AlwaysAvailable},
     }});
 

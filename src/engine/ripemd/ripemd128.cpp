@@ -11,7 +11,7 @@ void Ripemd128CompressPortable(std::uint32_t* state, const std::uint8_t* data, s
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd128Kernels(
     "RIPEMD-128", {htRIPEMD128},
     {{
-        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().BMI1&& CpuFeatures().BMI2){
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd128CompressBmi, CpuFeatures().bmi1&& CpuFeatures().bmi2){
             "portable", Ripemd128CompressPortable, AlwaysAvailable},
     }});
 

@@ -11,7 +11,7 @@ void Ripemd160CompressPortable(std::uint32_t* state, const std::uint8_t* data, s
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Ripemd160Kernels(
     "RIPEMD-160", {htRIPEMD160},
     {{
-        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().BMI1&& CpuFeatures().BMI2){
+        DIGESTOR_ACCEL_KERNEL("bmi1", Ripemd160CompressBmi, CpuFeatures().bmi1&& CpuFeatures().bmi2){
             "portable", Ripemd160CompressPortable, AlwaysAvailable},
     }});
 

@@ -36,9 +36,10 @@ void SHA1BlocksPortable(std::uint32_t* state, const std::uint8_t* Data, std::siz
     FIVE(R0, 5)
     FIVE(R0, 10)
     R0(a, b, c, d, e, 15)
-    R1(e, a, b, c, d, 16) R1(d, e, a, b, c, 17) R1(c, d, e, a, b, 18) R1(b, c, d, e, a, 19) FIVE(R2, 20) FIVE(R2, 25)
-        FIVE(R2, 30) FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50) FIVE(R3, 55) FIVE(R4, 60) FIVE(R4, 65)
-            FIVE(R4, 70) FIVE(R4, 75) a += a0;
+    R1(e, a, b, c, d, 16)
+    R1(d, e, a, b, c, 17) R1(c, d, e, a, b, 18) R1(b, c, d, e, a, 19) FIVE(R2, 20) FIVE(R2, 25) FIVE(R2, 30)
+        FIVE(R2, 35) FIVE(R3, 40) FIVE(R3, 45) FIVE(R3, 50) FIVE(R3, 55) FIVE(R4, 60) FIVE(R4, 65) FIVE(R4, 70)
+            FIVE(R4, 75) a += a0;
     b += b0;
     c += c0;
     d += d0;
@@ -54,7 +55,7 @@ void SHA1BlocksPortable(std::uint32_t* state, const std::uint8_t* Data, std::siz
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> SHA1Kernels(
     "SHA-1", {htSHA1},
     {{
-        DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().SHA){"portable", SHA1BlocksPortable,
+        DIGESTOR_ACCEL_KERNEL("shani", SHA1BlocksShaNi, CpuFeatures().sha){"portable", SHA1BlocksPortable,
                                                                            AlwaysAvailable},
     }});
 

@@ -70,7 +70,7 @@ void Sha256CompressPortable(std::uint32_t* state, const std::uint8_t* data, std:
 constinit KernelTable<BlockFunction32, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha256Kernels(
     "SHA-256", {htSHA256, htSHA224},
     {{
-        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().SHA){"portable", Sha256CompressPortable,
+        DIGESTOR_ACCEL_KERNEL("shani", Sha256CompressShaNi, CpuFeatures().sha){"portable", Sha256CompressPortable,
                                                                                AlwaysAvailable},
     }});
 

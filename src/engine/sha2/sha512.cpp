@@ -71,7 +71,7 @@ void Sha512CompressPortable(std::uint64_t* state, const std::uint8_t* data, std:
 constinit KernelTable<BlockFunction64, 1 + DIGESTOR_ACCEL_COUNT(1)> Sha512Kernels(
     "SHA-512", {htSHA512, htSHA384},
     {{
-        DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().AVX2&& CpuFeatures().BMI2){
+        DIGESTOR_ACCEL_KERNEL("avx2", Sha512CompressAvx2, CpuFeatures().avx2&& CpuFeatures().bmi2){
             "portable", Sha512CompressPortable, AlwaysAvailable},
     }});
 

@@ -30,18 +30,18 @@ namespace {
 
 // The round constants, each pair twice: both halves of a vector get the same pair.
 struct PairedConstants {
-  alignas(32) std::uint64_t K[160];
+  alignas(32) std::uint64_t k[160];
 };
 constexpr PairedConstants MakePairedConstants() {
   PairedConstants p{};
   for (int i = 0; i < 40; ++i) {
-    p.K[4 * i] = p.K[4 * i + 2] = kSha512K[2 * i];
-    p.K[4 * i + 1] = p.K[4 * i + 3] = kSha512K[2 * i + 1];
+    p.k[4 * i] = p.k[4 * i + 2] = kSha512K[2 * i];
+    p.k[4 * i + 1] = p.k[4 * i + 3] = kSha512K[2 * i + 1];
   }
   return p;
 }
 constexpr PairedConstants kPaired = MakePairedConstants();
-constexpr const std::uint64_t* kPairedK = kPaired.K;
+constexpr const std::uint64_t* kPairedK = kPaired.k;
 
 inline std::uint64_t Ror(std::uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 inline std::uint64_t BigSigma0(std::uint64_t x) { return Ror(x, 28) ^ Ror(x, 34) ^ Ror(x, 39); }
@@ -64,7 +64,7 @@ inline __m256i SmallSigma1(__m256i x) {
 // Word + constant of one pair: 40 entries of 32 bytes, entry P holding words 2P and
 // 2P + 1 of the first block, then the same words of the second block.
 struct PairSchedule {
-  alignas(32) std::uint64_t WK[160];
+  alignas(32) std::uint64_t wk[160];
 };
 
 // Loads the first sixteen words of both blocks into the ring X (entry P in X[P]) and
@@ -76,7 +76,7 @@ inline void StartSchedule(__m256i (&x)[8], PairSchedule& out, const std::uint8_t
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + 16 * i));
     x[i] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), byte_swap);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out.WK + 4 * i),
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.wk + 4 * i),
                        _mm256_add_epi64(x[i], _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairedK + 4 * i))));
   }
 }
@@ -99,7 +99,7 @@ __attribute__((always_inline)) inline void Schedule(__m256i (&x)[8], std::uint64
 inline void FinishSchedule(__m256i (&x)[8], PairSchedule& out, int first_step) {
 #pragma GCC unroll 1
   for (int s = first_step; s < 32; s += 8) {
-    std::uint64_t* o = out.WK + 4 * (8 + s);
+    std::uint64_t* o = out.wk + 4 * (8 + s);
     const std::uint64_t* k = kPairedK + 4 * (8 + s);
     Schedule<0>(x, o, k);
     Schedule<1>(x, o, k);
@@ -206,9 +206,9 @@ __attribute__((always_inline)) inline void PairRounds(std::uint64_t* state, cons
   // The empty assembly statements hide values from the optimiser, so that it neither
   // forwards the stored vectors into the rounds by extracting lanes nor unrolls the
   // loops (both measured slower).
-  const std::uint64_t* base = cur.WK;
+  const std::uint64_t* base = cur.wk;
   __asm__("" : "+r"(base));
-  std::uint64_t* Out = next.WK + 32;
+  std::uint64_t* Out = next.wk + 32;
   const std::uint64_t* Constants = kPairedK + 32;
   int lanes = Two ? 4 : 2;
   __asm__("" : "+r"(lanes));
@@ -280,6 +280,6 @@ void Sha512CompressAvx2(std::uint64_t* state, const std::uint8_t* data, std::siz
   }
   // The areas held message-derived words; clear them before the stack is reused.
   const __m256i zero = _mm256_setzero_si256();
-  for (int i = 0; i < 80; ++i) _mm256_store_si256(reinterpret_cast<__m256i*>(area[0].WK) + i, zero);
+  for (int i = 0; i < 80; ++i) _mm256_store_si256(reinterpret_cast<__m256i*>(area[0].wk) + i, zero);
   __asm__ __volatile__("" : : "r"(area) : "memory");
 }
