@@ -234,7 +234,7 @@ class LibB2Reference final : public TReference {
 // ED2K is MD4 over chunks, so its yardstick is the engine's own MD4.
 class OwnReference final : public TReference {
  public:
-  explicit OwnReference(THashType Type) : digestor_(Digestor::Create(Type)) {}
+  explicit OwnReference(HashType Type) : digestor_(Digestor::Create(Type)) {}
   void Init() override { digestor_->Init(); }
   void Update(const std::uint8_t* Data, std::uint32_t Count) override { digestor_->Update(Data, Count); }
   std::string Final() override {
@@ -273,7 +273,7 @@ ReferenceFactory OpenSSLFactory(const char* Name) {
 
 struct TRow {
   const char* Label;  // also the benchmark family name
-  THashType Type;
+  HashType Type;
   const char* ReferenceName;
   double Target;  // ours / reference must be at least this
   ReferenceFactory MakeReference;
@@ -321,7 +321,7 @@ std::string ReferenceBenchName(const TRow& Row) { return std::string(Row.Label) 
 // ---------------------------------------------------------------------------------------
 // Benchmark bodies.
 
-void BenchDigestor(benchmark::State& State, THashType Type) {
+void BenchDigestor(benchmark::State& State, HashType Type) {
   const auto D = Digestor::Create(Type);
   const std::uint8_t* Data = BenchBuffer().Bytes.data();
   D->Init();

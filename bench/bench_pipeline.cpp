@@ -60,7 +60,7 @@ class TInput {
   int Fd;
 };
 
-THashList HashWithList(const TInput& In, THashTypes Types) {
+DigestList HashWithList(const TInput& In, HashTypeSet Types) {
   DigestorList List;
   List.Init(Types);
   const auto Buffer = std::make_unique_for_overwrite<std::uint8_t[]>(Block);
@@ -71,12 +71,12 @@ THashList HashWithList(const TInput& In, THashTypes Types) {
     Offset += N;
   }
   List.Final();
-  THashList Digests;
+  DigestList Digests;
   StoreDigests(List, Digests);
   return Digests;
 }
 
-THashList HashWithPipeline(DigestorPipeline& Pipeline, const TInput& In, THashTypes Types) {
+DigestList HashWithPipeline(DigestorPipeline& Pipeline, const TInput& In, HashTypeSet Types) {
   const std::int64_t Size = In.Size();
   Pipeline.Init(Types, Size);
   for (std::int64_t Offset = 0; Offset < Size;) {
@@ -86,7 +86,7 @@ THashList HashWithPipeline(DigestorPipeline& Pipeline, const TInput& In, THashTy
     Offset += N;
   }
   Pipeline.Finish();
-  THashList Digests;
+  DigestList Digests;
   Pipeline.GetDigests(Digests);
   return Digests;
 }
@@ -125,9 +125,9 @@ double Median(std::vector<double> V) {
 
 struct TSide {
   std::string Name;
-  std::function<void(THashList&)> Work;  // leaves the digests it made, if any
+  std::function<void(DigestList&)> Work;  // leaves the digests it made, if any
   std::vector<double> Times;
-  THashList Digests;
+  DigestList Digests;
 };
 
 struct TRow {
@@ -135,9 +135,9 @@ struct TRow {
   std::vector<TSide> Sides;  // the first is the pipeline, the base of the ratios
 };
 
-bool SameDigests(const THashList& A, const THashList& B) {
+bool SameDigests(const DigestList& A, const DigestList& B) {
   bool Same = A.HashTypes() == B.HashTypes();
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (A.HasDigest(T) && A.GetDigest(T) != B.GetDigest(T)) Same = false;
   });
   return Same;
@@ -160,18 +160,18 @@ int main(int argc, char** argv) {
   DigestorPipeline Pipeline;
   bool Agree = true;
 
-  const THashTypes Eight{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};
-  auto PipelineSide = [&](THashTypes Types) {
-    return TSide{"pipeline", [&, Types](THashList& D) { D = HashWithPipeline(Pipeline, In, Types); }, {}, {}};
+  const HashTypeSet Eight{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};
+  auto PipelineSide = [&](HashTypeSet Types) {
+    return TSide{"pipeline", [&, Types](DigestList& D) { D = HashWithPipeline(Pipeline, In, Types); }, {}, {}};
   };
-  auto ListSide = [&](THashTypes Types) {
-    return TSide{"list, one thread", [&, Types](THashList& D) { D = HashWithList(In, Types); }, {}, {}};
+  auto ListSide = [&](HashTypeSet Types) {
+    return TSide{"list, one thread", [&, Types](DigestList& D) { D = HashWithList(In, Types); }, {}, {}};
   };
   auto ProgramSide = [&](std::vector<std::string> Args) {
     std::string Name;
     for (const std::string& A : Args) Name += (Name.empty() ? "" : " ") + (A == Path ? std::string("FILE") : A);
     return TSide{Name,
-                 [Args](THashList&) {
+                 [Args](DigestList&) {
                    if (!RunProgram(Args)) throw std::runtime_error(Args[0] + " failed");
                  },
                  {},

@@ -33,13 +33,13 @@
 #include <vector>
 
 // The probe reports an unsupported type as the engine raises it.
-std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType Type) { return Digestor::Create(Type); }
+std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(HashType Type) { return Digestor::Create(Type); }
 
 namespace {
 
 struct ProbeOptions {
   int jobs = 1;
-  THashType type = htSHA256;
+  HashType type = htSHA256;
   std::size_t stack_kib = 0;
   bool properties = true;
   std::vector<std::string> paths;
@@ -99,11 +99,11 @@ struct Job {
 void HashOne(Job& job, DigestorPipeline& pipeline, const std::string& path, std::string& line) {
   FileReader reader(path, FileReader::Mode::kOpenAny);
   if (job.options->properties) {
-    TFileProperties properties;
+    FileProperties properties;
     GetFileProperties(path, properties);
   }
   const std::int64_t total = reader.SizeIsLength() ? reader.OpenedSize() : -1;
-  pipeline.Init(THashTypes{job.options->type}, total);
+  pipeline.Init(HashTypeSet{job.options->type}, total);
   // As the worker reads: a file whose size is its length exactly that far, in blocks (one
   // read for a small file); anything else until a read returns nothing.
   std::int64_t left = total;

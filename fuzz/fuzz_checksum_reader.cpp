@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
   ChecksumFileReader Reader;
-  Reader.forced_type = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
+  Reader.forced_type = (Choice & 0x80) ? static_cast<HashType>((Choice >> 3) % kHashTypeCount) : htNone;
   Reader.ReadData(Bytes, FileNames[Choice % (sizeof FileNames / sizeof *FileNames)]);
 
   Require(Reader.Error() == cfNone || Reader.Entries().empty());
@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     LastLine = E.line;
     Require(!E.name.empty() && E.name.find('\0') == std::string::npos);
     Require(!E.candidates.IsEmpty() && !E.candidates.Contains(htNone));
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (E.candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.digest.size());
     });
     for (char C : E.digest) Require((C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'));
-    if (Reader.forced_type != htNone) Require(E.candidates == THashTypes{Reader.forced_type});
+    if (Reader.forced_type != htNone) Require(E.candidates == HashTypeSet{Reader.forced_type});
     (void)QuotedName(E.name);
     (void)ReportedName(E.name);
   }
@@ -53,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // A folder that does not exist, so that the plan never looks at real files.
   ChecksumCheck Check(Reader.Entries(), "/nonexistent-fuzz-folder");
   for (int F = 0; F < static_cast<int>(Check.Files().size()); ++F) {
-    THashList Digests;
+    DigestList Digests;
     if (F % 3 == 2) {
       Check.SetFailure(F, F % 2 == 0, "No such file or directory");
       continue;
     }
     for (int E : Check.Files()[static_cast<size_t>(F)].entries)
       for (int T = kFirstHashType; T <= kLastHashType; ++T)
-        if (Check.Entry(E).candidates.Contains(static_cast<THashType>(T)))
-          Digests.SetDigest(static_cast<THashType>(T), F % 3 == 0 ? Check.Entry(E).digest : std::string("0"));
+        if (Check.Entry(E).candidates.Contains(static_cast<HashType>(T)))
+          Digests.SetDigest(static_cast<HashType>(T), F % 3 == 0 ? Check.Entry(E).digest : std::string("0"));
     Check.SetDigests(F, Digests);
   }
   const CheckSummary S = Check.Summary();

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::int64_t Piece = 1 + Data[1] % 97;
   const std::string Bytes(reinterpret_cast<const char*>(Data + 2), Size - 2);
   const std::string FileName = FileNames[Choice % (sizeof FileNames / sizeof *FileNames)];
-  const THashType Forced = (Choice & 0x80) ? static_cast<THashType>((Choice >> 3) % kHashTypeCount) : htNone;
+  const HashType Forced = (Choice & 0x80) ? static_cast<HashType>((Choice >> 3) % kHashTypeCount) : htNone;
 
   ChecksumFileReader Whole;
   Whole.forced_type = Forced;
@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const ChecksumEntry& E = Item.entry;
     Require(!E.name.empty() && E.name.find('\0') == std::string::npos);
     Require(!E.candidates.IsEmpty() && !E.candidates.Contains(htNone) && E.candidates.Contains(E.likely));
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (E.candidates.Contains(T)) Require(static_cast<size_t>(DigestHexLength(T)) == E.digest.size());
     });
-    if (Forced != htNone) Require(E.candidates == THashTypes{Forced});
+    if (Forced != htNone) Require(E.candidates == HashTypeSet{Forced});
     if (Whole.Error() == cfNone) {
       Require(Entries < Whole.Entries().size());
       Require(SameEntry(Whole.Entries()[Entries], E));

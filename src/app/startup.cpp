@@ -63,7 +63,7 @@ void DigestorSession::Start(const QStringList& Arguments) {
   // The command line's texts are the program's too: its translation template lists them,
   // so that one catalogue translates both programs.
   RegisterCommandLineTexts();
-  queue_ = std::make_unique<TFileQueue>();
+  queue_ = std::make_unique<FileQueue>();
 
   InitStorage(QStringLiteral("Storage.ini"), QStringLiteral("Quarnel"), QStringLiteral("Digestor"));
   SettingsPathCache().clear();  // a new run resolves its own folder

@@ -9,7 +9,7 @@
 #include <memory>
 
 class QApplication;
-class TFileQueue;
+class FileQueue;
 
 // The settings file: "Settings.ini" in the storage folder, computed on first use after
 // the storage folder is resolved and kept for the rest of the run.
@@ -36,10 +36,10 @@ class DigestorSession {
   void Finish(bool SaveSettings = true);
 
   bool Started() const { return started_; }
-  TFileQueue& Queue() const { return *queue_; }
+  FileQueue& Queue() const { return *queue_; }
 
  private:
-  std::unique_ptr<TFileQueue> queue_;
+  std::unique_ptr<FileQueue> queue_;
   bool started_ = false;
 };
 

@@ -34,23 +34,23 @@
 class CheckTypesByFile {
  public:
   explicit CheckTypesByFile(size_t in_flight) : slots_(in_flight + 1) {}
-  void Set(std::uint64_t file_number, THashTypes types) {
+  void Set(std::uint64_t file_number, HashTypeSet types) {
     Slot(file_number).store(Tag(file_number) | types.Mask(), std::memory_order_release);
   }
   // Adds Types to a file no worker has taken up yet; false when one has.
-  bool Extend(std::uint64_t file_number, THashTypes types) {
+  bool Extend(std::uint64_t file_number, HashTypeSet types) {
     std::atomic<std::uint64_t>& s = Slot(file_number);
     std::uint64_t value = s.load(std::memory_order_acquire);
     while ((value & ~std::uint64_t{0xffffffff}) == Tag(file_number))
       if (s.compare_exchange_weak(value, value | types.Mask(), std::memory_order_acq_rel)) return true;
     return false;
   }
-  THashTypes Take(std::uint64_t file_number) {
+  HashTypeSet Take(std::uint64_t file_number) {
     std::atomic<std::uint64_t>& s = Slot(file_number);
     std::uint64_t value = s.load(std::memory_order_acquire);
     while ((value & ~std::uint64_t{0xffffffff}) == Tag(file_number))
       if (s.compare_exchange_weak(value, 0, std::memory_order_acq_rel))
-        return THashTypes::FromMask(static_cast<std::uint32_t>(value));
+        return HashTypeSet::FromMask(static_cast<std::uint32_t>(value));
     return {};
   }
 
@@ -119,7 +119,7 @@ class CheckListSource {
   // Started() tells whether the system made the thread (a limit of processes or of address
   // space may refuse it).
   CheckListSource(const CliOptions& options, EventLoop& loop, std::function<void()> on_wake)
-      : state_(std::make_shared<TState>()) {
+      : state_(std::make_shared<State>()) {
     state_->loop = &loop;
     state_->on_wake = std::move(on_wake);
     state_->events.Reserve(kChannelCapacity + kBatchSize);
@@ -153,7 +153,7 @@ class CheckListSource {
   }
 
  private:
-  struct TState {
+  struct State {
     std::mutex lock;
     std::condition_variable room;
     // Never more than a channel and a batch: the ring is made once, not a block per event.
@@ -168,7 +168,7 @@ class CheckListSource {
   };
 
   // Hands Batch over and empties it; false once the run has ended.
-  static bool Flush(TState& s, std::vector<CheckListEvent>& batch) {
+  static bool Flush(State& s, std::vector<CheckListEvent>& batch) {
     if (batch.empty()) return !Stopped(s);
     std::unique_lock<std::mutex> guard(s.lock);
     if (!s.stopped && s.events.Size() >= kChannelCapacity) {
@@ -185,14 +185,14 @@ class CheckListSource {
     }
     return true;
   }
-  static bool Stopped(TState& s) {
+  static bool Stopped(State& s) {
     const std::lock_guard<std::mutex> guard(s.lock);
     return s.stopped;
   }
   // Events go over in batches: the lines of one block of the list at once, so that the
   // lines naming one file reach the check together; a batch goes before the list thread
   // may wait for more of a pipe.
-  static bool Push(TState& s, std::vector<CheckListEvent>& batch, CheckListEvent&& event) {
+  static bool Push(State& s, std::vector<CheckListEvent>& batch, CheckListEvent&& event) {
     batch.push_back(std::move(event));
     return batch.size() < kBatchSize || Flush(s, batch);
   }
@@ -208,13 +208,13 @@ class CheckListSource {
     // it with every candidate at once, since it cannot be read again.
     if (list_is_standard_input ? e.name == "-" : IsStandardInputName(e.name)) return;
     const bool likely_known = e.likely != htNone && e.candidates.Contains(e.likely);
-    line.first = likely_known                               ? THashTypes{e.likely}
+    line.first = likely_known                               ? HashTypeSet{e.likely}
                  : std::has_single_bit(e.candidates.Mask()) ? e.candidates
-                                                            : THashTypes{PreferredMatch(e.candidates)};
+                                                            : HashTypeSet{PreferredMatch(e.candidates)};
     line.path = ResolveListedName(e.name, e.beside_list ? list_folder : folder);
   }
 
-  static void Run(TState& S, const std::vector<std::string>& lists, THashType forced, bool embedded, bool relative) {
+  static void Run(State& S, const std::vector<std::string>& lists, HashType forced, bool embedded, bool relative) {
     ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<CheckListEvent> batch;
     if (embedded) {
@@ -268,7 +268,7 @@ class CheckListSource {
   }
 
   // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
-  static bool SearchEmbedded(TState& S, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
+  static bool SearchEmbedded(State& S, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
     CheckListEvent begin;
     begin.kind = CheckListEvent::ceBegin;
     if (!Push(S, batch, std::move(begin))) return false;
@@ -285,7 +285,7 @@ class CheckListSource {
       e.kind = CheckListEvent::ceEntry;
       e.entry.name = path;
       e.entry.digest = *crc;
-      e.entry.candidates = THashTypes{htCRC32};
+      e.entry.candidates = HashTypeSet{htCRC32};
       e.entry.line = ++line;
       Prepare(e, false, {}, {});
       return Push(S, batch, std::move(e));
@@ -297,7 +297,7 @@ class CheckListSource {
         continue;
       }
       bool going = true;
-      TFolderSearcher searcher(path, [&](const std::string& folder, const std::string& reason) {
+      FolderSearchWithMessages searcher(path, [&](const std::string& folder, const std::string& reason) {
         CheckListEvent e;
         e.kind = CheckListEvent::ceNote;
         e.message = "digestor-cli: " + FolderErrorText(folder, reason);
@@ -313,7 +313,7 @@ class CheckListSource {
     return Push(S, batch, std::move(end));
   }
 
-  std::shared_ptr<TState> state_;
+  std::shared_ptr<State> state_;
   bool running_ = false;
 };
 
@@ -338,11 +338,11 @@ CliCheckRun::CliCheckRun(CliOptions options, CliOutput& output, std::FILE* err, 
   reads_.Reserve(window_);
   open_reads_.reserve(window_);
   for (int j = 0; j < jobs_; ++j) {
-    controllers_.push_back(std::make_unique<THashController>(file_queue_, THashController::lmDiscard, threads));
+    controllers_.push_back(std::make_unique<HashController>(file_queue_, HashController::lmDiscard, threads));
     AttachLoopDelivery(loop_, *controllers_.back());
     controllers_.back()->SetListener(this);
     controllers_.back()->slice_budget_ms = 1;
-    TDigestorThread* worker = controllers_.back()->Worker();
+    HashWorker* worker = controllers_.back()->Worker();
     worker->SetStandardInputName("-");
     worker->SetTypesOfFile([types = types_by_file_](std::uint64_t file_number) { return types->Take(file_number); });
   }
@@ -393,11 +393,11 @@ void CliCheckRun::Start() {
   }
 }
 
-void CliCheckRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
+void CliCheckRun::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* /*Record*/) {
   // Only these two tell the check anything; a file's other notices are not looked up.
   if (notice.kind != wnFileHashed && notice.kind != wnError) return;
   if (!reads_.Contains(notice.file_number)) return;
-  TRead& read = reads_.At(notice.file_number);
+  Read& read = reads_.At(notice.file_number);
   if (!read.live) return;
   if (notice.kind == wnFileHashed)
     read.hashed = true;
@@ -436,12 +436,12 @@ void CliCheckRun::AddEvent(CheckListEvent&& event) {
   const std::uint64_t number = slots_.End();
   const bool is_entry = event.kind == CheckListEvent::ceEntry;
   if (event.kind == CheckListEvent::ceDone) source_done_ = true;
-  TSlot& added = slots_.Push({std::move(event), {}, {}, kNoSlot});
+  Slot& added = slots_.Push({std::move(event), {}, {}, kNoSlot});
   if (!is_entry) return;
   if (!list_is_standard_input && IsStandardInputName(added.event.entry.name)) {
     // Read once, by one reader at a time: a second such line reads what is left of it
     // (nothing), as for sha256sum -c. Every candidate at once: it cannot be read again.
-    TRead read;
+    Read read;
     read.path = "-";
     read.types = added.event.entry.candidates;
     read.standard_input = true;
@@ -458,7 +458,7 @@ void CliCheckRun::AddEvent(CheckListEvent&& event) {
   AddToRead(number, std::exchange(added.event.path, {}), added.event.first);
 }
 
-void CliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
+void CliCheckRun::ChainSlot(Read& read, std::uint64_t slot) {
   SlotAt(slot).next_waiting = kNoSlot;
   if (read.last_waiting == kNoSlot)
     read.first_waiting = slot;
@@ -467,27 +467,27 @@ void CliCheckRun::ChainSlot(TRead& read, std::uint64_t slot) {
   read.last_waiting = slot;
 }
 
-void CliCheckRun::AddToRead(std::uint64_t slot, const std::string& path, THashTypes types) {
+void CliCheckRun::AddToRead(std::uint64_t slot, const std::string& path, HashTypeSet types) {
   // A read already queued serves the line when it computes what the line needs, or when
   // no worker has taken it up yet and can still be told to compute it (a read not yet
   // handed over always can).
   if (const auto open = open_reads_.find(path); open != open_reads_.end()) {
-    TRead& read = reads_.At(open->second);
+    Read& read = reads_.At(open->second);
     const bool computed = (read.types.Mask() & types.Mask()) == types.Mask();
     if (computed || types_by_file_->Extend(open->second, types)) {
-      read.types = THashTypes::FromMask(read.types.Mask() | types.Mask());
+      read.types = HashTypeSet::FromMask(read.types.Mask() | types.Mask());
       ChainSlot(read, slot);
       return;
     }
   }
-  TRead read;
+  Read read;
   read.path = path;
   read.types = types;
   ChainSlot(read, slot);
   QueueRead(std::move(read));
 }
 
-void CliCheckRun::QueueRead(TRead&& read) {
+void CliCheckRun::QueueRead(Read&& read) {
   const std::uint64_t number = reads_.End();
   types_by_file_->Set(number, read.types);
   queued_paths_.push_back(read.path);
@@ -502,9 +502,9 @@ void CliCheckRun::FlushReads() {
   queued_paths_.clear();
 }
 
-void CliCheckRun::FileDone(THashFile& record, std::uint64_t file_number) {
+void CliCheckRun::FileDone(HashedFile& record, std::uint64_t file_number) {
   if (finished_ || !reads_.Contains(file_number) || !reads_.At(file_number).live) return;
-  TRead read = std::move(reads_.At(file_number));
+  Read read = std::move(reads_.At(file_number));
   reads_.At(file_number).live = false;
   while (!reads_.Empty() && !reads_.Front().live) reads_.PopFront();
   if (const auto open = open_reads_.find(read.path); open != open_reads_.end() && open->second == file_number)
@@ -523,15 +523,15 @@ void CliCheckRun::FileDone(THashFile& record, std::uint64_t file_number) {
     const std::int64_t size = !read.standard_input && record.properties.valid ? record.properties.size : -1;
     while (next != kNoSlot) {
       const std::uint64_t number = next;
-      TSlot& s = SlotAt(number);
+      Slot& s = SlotAt(number);
       next = s.next_waiting;
       const ChecksumEntry& e = s.event.entry;
-      s.tried = THashTypes::FromMask(s.tried.Mask() | read.types.Mask());
+      s.tried = HashTypeSet::FromMask(s.tried.Mask() | read.types.Mask());
       const CheckOutcome o = JudgeEntry(e, record.hash_list, size);
       const bool size_differs = e.size >= 0 && size >= 0 && e.size != size;
       const std::uint32_t untried = e.candidates.Mask() & ~s.tried.Mask();
       if (o.verdict == cvFailed && !size_differs && untried != 0 && !read.standard_input)
-        AddToRead(number, read.path, THashTypes::FromMask(untried));
+        AddToRead(number, read.path, HashTypeSet::FromMask(untried));
       else
         s.outcome = o;
     }
@@ -557,7 +557,7 @@ void CliCheckRun::TellDecided() {
 
 void CliCheckRun::TellFront() {
   while (!slots_.Empty()) {
-    TSlot& s = slots_.Front();
+    Slot& s = slots_.Front();
     CheckListEvent& e = s.event;
     const auto teller = tellers_.find(e.list);
     switch (e.kind) {

@@ -80,8 +80,8 @@ class NumberedRing {
 // One thing a list said, in its order: its start, a line (an entry or a problem), a
 // message for standard error, its end, and after the last list, the end of them all.
 struct CheckListEvent {
-  enum TKind : int { ceBegin, ceEntry, ceProblem, ceNote, ceEnd, ceDone };
-  TKind kind = ceBegin;
+  enum Kind : int { ceBegin, ceEntry, ceProblem, ceNote, ceEnd, ceDone };
+  Kind kind = ceBegin;
   int list = 0;  // the list's place among the paths given
   ChecksumEntry entry;
   ChecksumProblem problem;
@@ -95,7 +95,7 @@ struct CheckListEvent {
   // per file than hashing's: the file to read (empty for standard input), as bytes and as
   // the queue takes it, and the types it is read with first.
   std::string path;
-  THashTypes first;
+  HashTypeSet first;
 };
 
 class CheckListSource;
@@ -116,18 +116,18 @@ class CliCheckRun final : private HashControllerListener {
  private:
   static constexpr std::uint64_t kNoSlot = ~std::uint64_t{0};
   // A line of the lists, from its reading until it is told.
-  struct TSlot {
+  struct Slot {
     CheckListEvent event;
     CheckOutcome outcome;  // entries: cvPending until decided
-    THashTypes tried;      // the types its file was read with so far
+    HashTypeSet tried;     // the types its file was read with so far
     // The next line waiting for the same read: the lines of one read are chained through
     // their slots instead of listed in the read.
     std::uint64_t next_waiting = kNoSlot;
   };
   // One read of a file, for the lines that wait for it.
-  struct TRead {
+  struct Read {
     std::string path;  // "-" for standard input
-    THashTypes types;
+    HashTypeSet types;
     std::uint64_t first_waiting = kNoSlot;  // the chain of the lines waiting for it
     std::uint64_t last_waiting = kNoSlot;
     bool standard_input = false;
@@ -136,8 +136,8 @@ class CliCheckRun final : private HashControllerListener {
     std::string error;  // the worker's message when it failed
   };
 
-  void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) override;
-  void FileDone(THashFile& record, std::uint64_t file_number) override;
+  void HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) override;
+  void FileDone(HashedFile& record, std::uint64_t file_number) override;
   void NotificationsHandled() override;
   // Takes the lines the list thread has read, as far as the window has room; tells what
   // is decided and ends the run when everything is. Flush: the output goes out now (else
@@ -146,14 +146,14 @@ class CliCheckRun final : private HashControllerListener {
   void AddEvent(CheckListEvent&& event);
   // The line at Slot waits for a read of Path with Types: one already queued that serves,
   // or a new one.
-  void AddToRead(std::uint64_t slot, const std::string& path, THashTypes types);
+  void AddToRead(std::uint64_t slot, const std::string& path, HashTypeSet types);
   // Numbers read (its lines already chained) and queues it with the next FlushReads.
-  void QueueRead(TRead&& read);
+  void QueueRead(Read&& read);
   // Appends the line at slot to the lines waiting for read.
-  void ChainSlot(TRead& read, std::uint64_t slot);
+  void ChainSlot(Read& read, std::uint64_t slot);
   // Hands the reads queued since the last call to the workers, at once.
   void FlushReads();
-  TSlot& SlotAt(std::uint64_t number) { return slots_.At(number); }
+  Slot& SlotAt(std::uint64_t number) { return slots_.At(number); }
   // Tells the slots at the front that are decided.
   void TellDecided();
   void TellFront();  // into Told
@@ -169,13 +169,13 @@ class CliCheckRun final : private HashControllerListener {
   int jobs_ = 1;
   size_t window_ = 1024;                             // lines in flight, at most
   std::shared_ptr<CheckTypesByFile> types_by_file_;  // before the workers that ask it
-  TFileQueue file_queue_;
-  std::vector<std::unique_ptr<THashController>> controllers_;  // after the queue they use
+  FileQueue file_queue_;
+  std::vector<std::unique_ptr<HashController>> controllers_;  // after the queue they use
   std::unique_ptr<CheckListSource> source_;
-  NumberedRing<TSlot> slots_;                                  // the lines in flight, numbered from 0
-  NumberedRing<TRead> reads_{1};                               // by their place in the queue order, from 1
+  NumberedRing<Slot> slots_;                                   // the lines in flight, numbered from 0
+  NumberedRing<Read> reads_{1};                                // by their place in the queue order, from 1
   std::unordered_map<std::string, std::uint64_t> open_reads_;  // path: its latest read not yet done
-  std::deque<TRead> standard_input_waiting_;                   // standard input is read by one at a time
+  std::deque<Read> standard_input_waiting_;                    // standard input is read by one at a time
   bool standard_input_busy_ = false;
   std::vector<std::string> queued_paths_;  // of the reads not yet handed to the workers
   std::vector<CheckListEvent> taken_;      // from the list thread (kept for its storage)

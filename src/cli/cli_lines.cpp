@@ -1,19 +1,19 @@
 #include "cli_lines.h"
 
-TCliLines::TCliLines(const CliOptions& options, CliOutput& output) : output_(output) { SetUpWriter(options, writer_); }
+CliLines::CliLines(const CliOptions& options, CliOutput& output) : output_(output) { SetUpWriter(options, writer_); }
 
-bool TCliLines::Begin() { return output_.Write(writer_.HeaderBytes()); }
+bool CliLines::Begin() { return output_.Write(writer_.HeaderBytes()); }
 
-bool TCliLines::Add(const THashFile& record) {
+bool CliLines::Add(const HashedFile& record) {
   const std::string bytes = writer_.RecordBytes(record, report_);
   return bytes.empty() ? !output_.Failed() : output_.Write(bytes);
 }
 
-void TCliLines::Append(const THashFile& record, std::string& pending) {
+void CliLines::Append(const HashedFile& record, std::string& pending) {
   pending += writer_.RecordBytes(record, report_);
 }
 
-std::vector<std::string> TCliLines::LeftOutMessages() const {
+std::vector<std::string> CliLines::LeftOutMessages() const {
   std::vector<std::string> lines;
   VerificationReport left_only;
   left_only.left_out = report_.left_out;

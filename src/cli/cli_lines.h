@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
-class TCliLines {
+class CliLines {
  public:
-  TCliLines(const CliOptions& options, CliOutput& output);
+  CliLines(const CliOptions& options, CliOutput& output);
   // False when the output failed (Output.Error() says why); the run then ends with 1.
   bool Begin();
-  bool Add(const THashFile& record);
+  bool Add(const HashedFile& record);
   // Appends Record's line to Pending, to be written with others at once.
-  void Append(const THashFile& record, std::string& pending);
+  void Append(const HashedFile& record, std::string& pending);
   // What was written: files without digest, files left out of an SFV file.
   const VerificationReport& Report() const { return report_; }
   // The lines for standard error about files left out (the failed ones report themselves).
   std::vector<std::string> LeftOutMessages() const;
 
  private:
-  TVerificationWriter writer_;
+  VerificationWriter writer_;
   CliOutput& output_;
   VerificationReport report_;
 };

@@ -41,7 +41,7 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-bool ParseTypeList(const std::string& text, THashTypes& types) {
+bool ParseTypeList(const std::string& text, HashTypeSet& types) {
   // "all" keeps its meaning from before the further types: the ten classic ones, the
   // window's default, so that scripts get the lines they always got; "every" is all of them.
   if (TypeKey(text) == "all") {
@@ -58,7 +58,7 @@ bool ParseTypeList(const std::string& text, THashTypes& types) {
     const std::string_view name(text.data() + begin, end - begin);
     begin = end + 1;
     if (name.empty()) continue;
-    const THashType t = CliHashType(Trimmed(name));
+    const HashType t = CliHashType(Trimmed(name));
     if (t == htNone) return false;
     types.Include(t);
   }
@@ -67,7 +67,7 @@ bool ParseTypeList(const std::string& text, THashTypes& types) {
 
 // --type with --check: a type's name or alias, or any tag a checksum file may carry; an
 // algorithm Digestor lacks is named as such.
-bool ParseCheckType(const std::optional<std::string>& name, THashType& type, std::string& error) {
+bool ParseCheckType(const std::optional<std::string>& name, HashType& type, std::string& error) {
   type = htNone;
   if (!name || TypeKey(*name) == "auto") return true;
   type = CliHashType(*name);
@@ -84,7 +84,7 @@ bool ParseCheckType(const std::optional<std::string>& name, THashType& type, std
 
 }  // namespace
 
-THashType CliHashType(std::string_view name) {
+HashType CliHashType(std::string_view name) {
   // The names and aliases of the algorithm table; XXH64 and XXH32 are other hashes than
   // XXH3, each a type of its own.
   return FindHashTypeByTypeName(TypeKey(name)).value_or(htNone);
@@ -290,7 +290,7 @@ bool ResolveCliOptions(CliParseState& state, std::string& error) {
   if (!state.compute_given) {
     // Auto computes only what it writes: the first of the classic ten, the line it wrote
     // when it computed them all.
-    options.computed_types = THashTypes{options.written_type == htNone ? kFirstHashType : options.written_type};
+    options.computed_types = HashTypeSet{options.written_type == htNone ? kFirstHashType : options.written_type};
   } else if (options.written_type != htNone && !options.computed_types.Contains(options.written_type)) {
     return fail(sclinotcomputed, HashTypeToString(options.written_type));
   }
@@ -350,7 +350,7 @@ bool ParseCliOptions(const std::vector<std::string>& arguments, CliOptions& opti
   return ok;
 }
 
-void SetUpWriter(const CliOptions& options, TVerificationWriter& writer) {
+void SetUpWriter(const CliOptions& options, VerificationWriter& writer) {
   writer.upper_case_hash = options.upper_case;
   writer.hash_type = options.written_type;
   writer.verify_format = options.format;

@@ -17,10 +17,10 @@
 struct CliOptions {
   // Without --type: SHA256 (CRC32 in SFV), or Auto when --compute is given. htNone: "Auto",
   // the first computed type of each file.
-  THashType written_type = htNone;
+  HashType written_type = htNone;
   // Without --compute: the written type alone; CRC32 for Auto.
-  THashTypes computed_types;
-  TVerifyFormat format = vfSUM;
+  HashTypeSet computed_types;
+  VerifyFormat format = vfSUM;
   bool upper_case = false;
   // Names as md5sum writes them: as given, or found below the given folder ("dir/sub/a.txt").
   bool full_path = false;   // absolute paths instead
@@ -39,7 +39,7 @@ struct CliOptions {
   // --relative-to-list: listed names are found under the list's folder (the window's way)
   // instead of the current folder.
   bool relative_to_list = false;
-  THashType check_type = htNone;    // --type with --check: every listed digest is of it
+  HashType check_type = htNone;     // --type with --check: every listed digest is of it
   CheckReportOptions check_report;  // --quiet, --status, --warn, --ignore-missing, --strict
   std::vector<std::string> paths;   // the system's bytes, as argv holds them
 };
@@ -49,9 +49,9 @@ struct CliOptions {
 bool ParseCliOptions(const std::vector<std::string>& arguments, CliOptions& options, std::string& error);
 // A type's name as users write it: any case, with or without "-" or "_", and the usual
 // aliases (RMD160, SHA-256, CRC-32, ...). htNone when it names no type.
-THashType CliHashType(std::string_view name);
+HashType CliHashType(std::string_view name);
 // The writer set up for these options' layout (header, line ends, names, failed files).
-void SetUpWriter(const CliOptions& options, TVerificationWriter& writer);
+void SetUpWriter(const CliOptions& options, VerificationWriter& writer);
 
 // The usage text of --help, made from the option table.
 std::string CliUsageText();

@@ -151,7 +151,7 @@ CliRun::CliRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop&
   const auto threads = static_cast<unsigned>(std::max(1, static_cast<int>(DefaultPipelineThreadCount()) / jobs));
   ahead_ = std::max<std::int64_t>(ahead_, 128 * static_cast<std::int64_t>(jobs));
   for (int j = 0; j < jobs; ++j) {
-    controllers_.push_back(std::make_unique<THashController>(file_queue_, THashController::lmDiscard, threads));
+    controllers_.push_back(std::make_unique<HashController>(file_queue_, HashController::lmDiscard, threads));
     AttachLoopDelivery(loop_, *controllers_.back());
     controllers_.back()->SetListener(this);
     // Short slices take the jobs' files in turns: a file done by one job waits less for the
@@ -187,8 +187,8 @@ bool CliRun::NextPath(std::string& path) {
     }
     switch (GetPathKind(argument)) {
       case PathKind::pkFolder:
-        searcher_ =
-            std::make_unique<TFolderSearcher>(argument, [this](const std::string& folder, const std::string& reason) {
+        searcher_ = std::make_unique<FolderSearchWithMessages>(
+            argument, [this](const std::string& folder, const std::string& reason) {
               ++failures_;
               PrintLine(CliMessageLine(FolderErrorText(folder, reason)));
             });
@@ -232,7 +232,7 @@ void CliRun::Start() {
     return;
   }
   if (controllers_.size() == 1 && FewSmallFiles(options_.paths)) {
-    THashController& controller = *controllers_.front();
+    HashController& controller = *controllers_.front();
     controller.SetHashTypes(options_.computed_types);
     Refill();
     controller.HashQueuedHere();
@@ -241,7 +241,7 @@ void CliRun::Start() {
   }
   const auto wanted = static_cast<int>(controllers_.size());
   for (auto it = controllers_.begin(); it != controllers_.end();) {
-    THashController& controller = **it;
+    HashController& controller = **it;
     controller.SetHashTypes(options_.computed_types);
     controller.Worker()->SetStandardInputName("-");
     // A thread the system refuses (a limit of processes or of memory) leaves its job out.
@@ -267,7 +267,7 @@ void CliRun::Start() {
   FinishWhenDone();
 }
 
-void CliRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*Record*/) {
+void CliRun::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* /*Record*/) {
   switch (notice.kind) {
     case wnProgress: ShowProgress(static_cast<int>(notice.value)); break;
     case wnFileHashed: ++hashed_; break;
@@ -281,12 +281,12 @@ void CliRun::HandleWorkerNotification(const WorkerNotice& notice, THashFile* /*R
   }
 }
 
-void CliRun::AppendLine(const THashFile& record) {
+void CliRun::AppendLine(const HashedFile& record) {
   ++next_line_;
   lines_.Append(record, pending_);
 }
 
-void CliRun::FileDone(THashFile& record, std::uint64_t file_number) {
+void CliRun::FileDone(HashedFile& record, std::uint64_t file_number) {
   if (finished_) return;
   ++done_;
   if (file_number == next_line_) {
@@ -295,7 +295,7 @@ void CliRun::FileDone(THashFile& record, std::uint64_t file_number) {
       AppendLine(*it->second);
   } else {
     // The record goes with this call: what its line needs is kept.
-    auto kept = std::make_unique<THashFile>(record.file_path);
+    auto kept = std::make_unique<HashedFile>(record.file_path);
     kept->properties = record.properties;
     kept->hash_list = record.hash_list;
     waiting_.emplace(file_number, std::move(kept));

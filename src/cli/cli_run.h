@@ -50,10 +50,10 @@ class CliRun final : private HashControllerListener {
   int ExitCode() const { return failures_ > 0 || output_.Failed() ? 1 : 0; }
 
  private:
-  void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) override;
+  void HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) override;
   // The jobs finish files out of order: a line waits until every file before it is done.
-  void FileDone(THashFile& record, std::uint64_t file_number) override;
-  void AppendLine(const THashFile& record);
+  void FileDone(HashedFile& record, std::uint64_t file_number) override;
+  void AppendLine(const HashedFile& record);
   // Lines that became due in a slice go out together at its end, before the event loop
   // can end the run: one write for many small files.
   void NotificationsHandled() override;
@@ -73,15 +73,15 @@ class CliRun final : private HashControllerListener {
   CliOutput& output_;
   std::FILE* err_;
   bool err_is_terminal_;
-  TCliLines lines_;
-  TFileQueue file_queue_;
-  std::vector<std::unique_ptr<THashController>> controllers_;  // after the queue they use
+  CliLines lines_;
+  FileQueue file_queue_;
+  std::vector<std::unique_ptr<HashController>> controllers_;  // after the queue they use
   // Lines not yet written, by their file's place in the queue order.
-  std::map<std::uint64_t, std::unique_ptr<THashFile>> waiting_;
+  std::map<std::uint64_t, std::unique_ptr<HashedFile>> waiting_;
   std::uint64_t next_line_ = 1;  // the queue numbers its files from 1
   std::string pending_;          // lines due, not yet written
   size_t next_argument_ = 0;
-  std::unique_ptr<TFolderSearcher> searcher_;
+  std::unique_ptr<FolderSearchWithMessages> searcher_;
   std::int64_t ahead_ = 1024;  // paths queued beyond the last line written, at most
   int failures_ = 0;
   int hashed_ = 0;

@@ -154,7 +154,7 @@ void LoopDelivery::CancelSlice() {
   slice_ = EventLoop::kNoTimer;
 }
 
-LoopDelivery& AttachLoopDelivery(EventLoop& loop, THashController& controller) {
+LoopDelivery& AttachLoopDelivery(EventLoop& loop, HashController& controller) {
   auto delivery = std::make_unique<LoopDelivery>(loop, controller);
   LoopDelivery& attached = *delivery;
   controller.SetDelivery(std::move(delivery));

@@ -95,7 +95,7 @@ class EventLoop {
 // which calls TakeBatch on the loop's thread; the slices run from zero-delay timers.
 class LoopDelivery final : public ControllerDelivery {
  public:
-  LoopDelivery(EventLoop& loop, THashController& controller) : loop_(loop), controller_(controller) {}
+  LoopDelivery(EventLoop& loop, HashController& controller) : loop_(loop), controller_(controller) {}
   ~LoopDelivery() override;
 
   void BatchReady() override { loop_.BatchReady(this); }
@@ -107,9 +107,9 @@ class LoopDelivery final : public ControllerDelivery {
   friend class EventLoop;
   void TakeBatch() { controller_.TakeBatch(); }
   EventLoop& loop_;
-  THashController& controller_;
+  HashController& controller_;
   EventLoop::TimerId slice_ = EventLoop::kNoTimer;
 };
 
 // Gives controller a LoopDelivery on loop; call before Start, on the loop's thread.
-LoopDelivery& AttachLoopDelivery(EventLoop& loop, THashController& controller);
+LoopDelivery& AttachLoopDelivery(EventLoop& loop, HashController& controller);

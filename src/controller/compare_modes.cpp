@@ -2,32 +2,32 @@
 
 #include "hash_list.h"
 
-void TCompareModes::SetCompareToNext(bool value) {
+void ComparisonModes::SetCompareToNext(bool value) {
   if (compare_to_next_ == value) return;
   compare_to_next_ = value;
   Changed();
 }
 
-void TCompareModes::SetCompareNextTwo(bool value) {
+void ComparisonModes::SetCompareNextTwo(bool value) {
   if (compare_next_two_ == value) return;
   compare_next_two_ = value;
   Changed();
 }
 
-void TCompareModes::Changed() {
+void ComparisonModes::Changed() {
   if (on_change) on_change();
 }
 
-void TCompareModes::CheckKeys(bool shift_down, bool ctrl_down) {
+void ComparisonModes::CheckKeys(bool shift_down, bool ctrl_down) {
   if (shift_down) SetCompareToNext(true);
   if (ctrl_down) SetCompareNextTwo(true);
 }
 
-TCompareModes::TResult TCompareModes::Check(const THashFile& record, const HashFileList& log,
-                                            const TCompareFiles& compare_files) {
-  TResult result;
+ComparisonModes::Result ComparisonModes::Check(const HashedFile& record, const HashFileList& log,
+                                               const CompareFiles& compare_files) {
+  Result result;
   if (compare_to_next_) {
-    if (const THashFile* previous = log.GetPrevious(&record)) {
+    if (const HashedFile* previous = log.GetPrevious(&record)) {
       SetCompareToNext(false);
       result.compared = true;
       result.previous = previous;

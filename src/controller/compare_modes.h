@@ -6,10 +6,10 @@
 
 #include <functional>
 
-class THashFile;
+class HashedFile;
 class HashFileList;
 
-class TCompareModes {
+class ComparisonModes {
  public:
   bool CompareToNext() const { return compare_to_next_; }
   bool CompareNextTwo() const { return compare_next_two_; }
@@ -19,18 +19,18 @@ class TCompareModes {
   // SHIFT held: compare-to-next on; CTRL held: compare-next-two on. Never switches off.
   void CheckKeys(bool shift_down, bool ctrl_down);
 
-  struct TResult {
+  struct Result {
     bool compared = false;  // CompareFiles ran
     bool matched = false;   // its answer
-    const THashFile* previous = nullptr;
+    const HashedFile* previous = nullptr;
   };
   // CompareFiles(newer, older) shows the comparison and says whether the two match.
-  using TCompareFiles = std::function<bool(const THashFile& file_a, const THashFile& file_b)>;
+  using CompareFiles = std::function<bool(const HashedFile& file_a, const HashedFile& file_b)>;
 
   // Runs after Record's digests are shown. With compare-to-next on and a record before
   // Record in Log, compare-to-next goes off and the two are compared; without one it stays
   // on. Then compare-next-two, when on, goes off and turns compare-to-next on.
-  TResult Check(const THashFile& record, const HashFileList& log, const TCompareFiles& compare_files);
+  Result Check(const HashedFile& record, const HashFileList& log, const CompareFiles& compare_files);
 
   // Called after every change of either mode.
   std::function<void()> on_change;

@@ -6,20 +6,20 @@ namespace {
 constexpr std::size_t kKeptNoticeCapacity = 256;
 }  // namespace
 
-THashController::THashController(TFileQueue& queue, TLogMode log_mode, unsigned digestor_threads)
-    : queue_(queue), log_mode_(log_mode), worker_(std::make_unique<TDigestorThread>(digestor_threads)) {
+HashController::HashController(FileQueue& queue, LogPolicy log_mode, unsigned digestor_threads)
+    : queue_(queue), log_mode_(log_mode), worker_(std::make_unique<HashWorker>(digestor_threads)) {
   speed_meter_.Reset(Now(), worker_->TotalBytes());
 }
 
-void THashController::SetDelivery(std::unique_ptr<ControllerDelivery> delivery) { delivery_ = std::move(delivery); }
+void HashController::SetDelivery(std::unique_ptr<ControllerDelivery> delivery) { delivery_ = std::move(delivery); }
 
-THashController::~THashController() {
+HashController::~HashController() {
   worker_->Detach();
   worker_->RequestTerminate();
   worker_->WaitForEnd();
 }
 
-bool THashController::Start() {
+bool HashController::Start() {
   announced_ = queue_.Taken();
   worker_->SetQueue(&queue_);
   worker_->SetReceiver(this);
@@ -28,40 +28,40 @@ bool THashController::Start() {
   return false;
 }
 
-void THashController::HashQueuedHere() {
+void HashController::HashQueuedHere() {
   announced_ = queue_.Taken();
   worker_->SetQueue(&queue_);
   worker_->SetReceiver(this);
   worker_->HashQueuedHere();
 }
 
-void THashController::Cancel() {
+void HashController::Cancel() {
   queue_.Clear();
   worker_->RequestSkip();
 }
 
-void THashController::NoticesWaiting() {
+void HashController::NoticesWaiting() {
   if (delivery_) delivery_->BatchReady();
 }
 
-void THashController::TakeBatch() {
+void HashController::TakeBatch() {
   worker_->TakeNotices(notices_);
   if (NoticesLeft() && delivery_ && !delivery_->SliceScheduled()) delivery_->ScheduleSlice();
 }
 
-void THashController::RunSlice() {
+void HashController::RunSlice() {
   // A slice handles the notifications for a few milliseconds, then lets the event loop
   // run: however fast the worker is, the window stays responsive.
   if (HandleNotifications(slice_budget_ms) && delivery_) delivery_->ScheduleSlice();
 }
 
-void THashController::HandleWaitingNotifications() {
+void HashController::HandleWaitingNotifications() {
   worker_->TakeNotices(notices_);
   HandleNotifications(-1);
   if (delivery_) delivery_->CancelSlice();
 }
 
-bool THashController::HandleNotifications(std::int64_t budget_ms) {
+bool HashController::HandleNotifications(std::int64_t budget_ms) {
   const auto begun = std::chrono::steady_clock::now();
   if (listener_) listener_->NotificationsStarting();
   int since_check = 0;
@@ -87,17 +87,17 @@ bool THashController::HandleNotifications(std::int64_t budget_ms) {
   return NoticesLeft();
 }
 
-THashFile* THashController::RecordOf(const WorkerNotice& notice) const {
+HashedFile* HashController::RecordOf(const WorkerNotice& notice) const {
   if (current_done_ || !current_ || notice.file_number != current_number_) return nullptr;
   return current_;
 }
 
-void THashController::Apply(WorkerNotice& notice) {
-  THashFile* record = nullptr;
+void HashController::Apply(WorkerNotice& notice) {
+  HashedFile* record = nullptr;
   switch (notice.kind) {
     case wnFileStarted: {
       FinishFile(CurrentRecord());
-      auto owned = std::make_unique<THashFile>(notice.text);
+      auto owned = std::make_unique<HashedFile>(notice.text);
       record = owned.get();
       if (log_mode_ == lmKeep)
         file_log_.Add(std::move(owned));
@@ -124,7 +124,7 @@ void THashController::Apply(WorkerNotice& notice) {
   if (notice.kind == wnFileHashed || notice.kind == wnError || notice.kind == wnFileCancelled) FinishFile(record);
 }
 
-void THashController::FinishFile(THashFile* record) {
+void HashController::FinishFile(HashedFile* record) {
   // The listener may have handled later notifications meanwhile: only the current record ends.
   if (!record || record != current_ || current_done_) return;
   current_done_ = true;
@@ -135,21 +135,21 @@ void THashController::FinishFile(THashFile* record) {
   }
 }
 
-void THashController::ClearLog() {
+void HashController::ClearLog() {
   HandleWaitingNotifications();
   if (log_mode_ == lmKeep) current_ = nullptr;
   file_log_.Clear();
 }
 
-TCompareModes::TResult THashController::CheckCompareModes(const THashFile& record,
-                                                          const TCompareModes::TCompareFiles& compare_files) {
+ComparisonModes::Result HashController::CheckCompareModes(const HashedFile& record,
+                                                          const ComparisonModes::CompareFiles& compare_files) {
   return compare_modes_.Check(record, file_log_, compare_files);
 }
 
-double THashController::Now() const {
+double HashController::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 
-void THashController::ResetSpeedMeter() { speed_meter_.Reset(Now(), worker_->TotalBytes()); }
+void HashController::ResetSpeedMeter() { speed_meter_.Reset(Now(), worker_->TotalBytes()); }
 
-std::int64_t THashController::SampleSpeed() { return speed_meter_.Sample(Now(), worker_->TotalBytes()); }
+std::int64_t HashController::SampleSpeed() { return speed_meter_.Sample(Now(), worker_->TotalBytes()); }

@@ -29,11 +29,11 @@ class HashControllerListener {
   // it holds the values just reported. Record is the record of the file the notification is
   // about, or nullptr when there is none (wnBusy, wnIdle, no queue) or it is gone (the log
   // was cleared since, or the file was already done).
-  virtual void HandleWorkerNotification(const WorkerNotice& notice, THashFile* record) = 0;
+  virtual void HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) = 0;
   // Record gets no further notification: hashed, failed or cancelled. FileNumber is its
   // place in the queue order (WorkerNotice::FileNumber). Without a kept log the record is
   // freed right after this call; a record that went with Clear Log is never reported here.
-  virtual void FileDone(THashFile& record, std::uint64_t file_number) {
+  virtual void FileDone(HashedFile& record, std::uint64_t file_number) {
     (void)record;
     (void)file_number;
   }
@@ -48,9 +48,9 @@ class ControllerDelivery {
  public:
   virtual ~ControllerDelivery() = default;
   // On the worker's thread, once per batch, with the worker's notice lock held: arranges
-  // one call of THashController::TakeBatch on the controller's thread, and does nothing else.
+  // one call of HashController::TakeBatch on the controller's thread, and does nothing else.
   virtual void BatchReady() = 0;
-  // On the controller's thread: arranges one call of THashController::RunSlice once the
+  // On the controller's thread: arranges one call of HashController::RunSlice once the
   // event loop has had its turn (one call however often it is asked until then).
   virtual void ScheduleSlice() = 0;
   // On the controller's thread: the slice asked for is not wanted any more.
@@ -58,21 +58,21 @@ class ControllerDelivery {
   virtual bool SliceScheduled() const = 0;
 };
 
-class THashController final : private NoticeReceiver {
+class HashController final : private NoticeReceiver {
  public:
-  enum TLogMode { lmKeep, lmDiscard };
+  enum LogPolicy { lmKeep, lmDiscard };
 
   // Queue must outlive the controller. With lmDiscard no log is kept: each record lives
   // from its wnFileStarted until FileDone, so memory does not grow with the files hashed.
-  // DigestorThreads: what the worker's digestors may use (see TDigestorThread).
-  explicit THashController(TFileQueue& queue, TLogMode log_mode = lmKeep, unsigned digestor_threads = 0);
-  ~THashController() override;  // ends the worker's run and waits for it (one block at most)
+  // DigestorThreads: what the worker's digestors may use (see HashWorker).
+  explicit HashController(FileQueue& queue, LogPolicy log_mode = lmKeep, unsigned digestor_threads = 0);
+  ~HashController() override;  // ends the worker's run and waits for it (one block at most)
   // Set before Start: what delivers the worker's batches and the slices (without one,
   // notifications are handled only when HandleWaitingNotifications is called).
   void SetDelivery(std::unique_ptr<ControllerDelivery> delivery);
   ControllerDelivery* Delivery() const { return delivery_.get(); }
-  THashController(const THashController&) = delete;
-  THashController& operator=(const THashController&) = delete;
+  HashController(const HashController&) = delete;
+  HashController& operator=(const HashController&) = delete;
 
   void SetListener(HashControllerListener* listener) { listener_ = listener; }
   // Starts the worker on the queue. Paths pushed before or after are hashed in order.
@@ -84,14 +84,14 @@ class THashController final : private NoticeReceiver {
   void HashQueuedHere();
 
   // --- the worker ------------------------------------------------------------------
-  TFileQueue& Queue() const { return queue_; }
+  FileQueue& Queue() const { return queue_; }
   // Paths not yet seen starting: those queued and those the worker has taken but whose
   // wnFileStarted is still on its way.
   int WaitingCount() const { return queue_.WaitingSince(announced_); }
-  TDigestorThread* Worker() const { return worker_.get(); }
+  HashWorker* Worker() const { return worker_.get(); }
   // The types computed from the next file on.
-  void SetHashTypes(THashTypes types) { worker_->SetHashTypes(types); }
-  THashTypes HashTypes() const { return worker_->HashTypes(); }
+  void SetHashTypes(HashTypeSet types) { worker_->SetHashTypes(types); }
+  HashTypeSet HashTypes() const { return worker_->HashTypes(); }
   bool Active() const { return worker_->Active(); }
   std::int64_t TotalBytes() const { return worker_->TotalBytes(); }
   // The file being read stops at the next block and is reported cancelled.
@@ -100,11 +100,11 @@ class THashController final : private NoticeReceiver {
   void Cancel();
 
   // --- the log ---------------------------------------------------------------------
-  TLogMode LogMode() const { return log_mode_; }
+  LogPolicy LogMode() const { return log_mode_; }
   HashFileList& FileLog() { return file_log_; }
   const HashFileList& FileLog() const { return file_log_; }
   // The record of the file being worked on until it is done, else nullptr.
-  THashFile* CurrentRecord() const { return current_done_ ? nullptr : current_; }
+  HashedFile* CurrentRecord() const { return current_done_ ? nullptr : current_; }
   // Handles every notification waiting, then empties the log. Allowed at any time: the
   // notifications still to come about a record that went carry no record.
   void ClearLog();
@@ -124,9 +124,10 @@ class THashController final : private NoticeReceiver {
   void RunSlice();
 
   // --- compare modes and speed -----------------------------------------------------
-  TCompareModes& CompareModes() { return compare_modes_; }
+  ComparisonModes& CompareModes() { return compare_modes_; }
   // After Record's digests are shown: runs the compare modes against the log.
-  TCompareModes::TResult CheckCompareModes(const THashFile& record, const TCompareModes::TCompareFiles& compare_files);
+  ComparisonModes::Result CheckCompareModes(const HashedFile& record,
+                                            const ComparisonModes::CompareFiles& compare_files);
   // The next speed sample counts from now and from the bytes read so far.
   void ResetSpeedMeter();
   // Bytes read per second since the previous sample.
@@ -136,27 +137,27 @@ class THashController final : private NoticeReceiver {
   void NoticesWaiting() override;  // the worker's thread: a batch is ready
   void Apply(WorkerNotice& notice);
   // The record Notice is about, when it is still the one being worked on.
-  THashFile* RecordOf(const WorkerNotice& notice) const;
-  void FinishFile(THashFile* record);
+  HashedFile* RecordOf(const WorkerNotice& notice) const;
+  void FinishFile(HashedFile* record);
   double Now() const;
 
-  TFileQueue& queue_;
-  const TLogMode log_mode_;
+  FileQueue& queue_;
+  const LogPolicy log_mode_;
   HashControllerListener* listener_ = nullptr;
   HashFileList file_log_;
-  std::unique_ptr<THashFile> unlogged_;  // lmDiscard: the current record
-  THashFile* current_ = nullptr;
+  std::unique_ptr<HashedFile> unlogged_;  // lmDiscard: the current record
+  HashedFile* current_ = nullptr;
   std::uint64_t current_number_ = 0;
   std::uint64_t announced_ = 0;  // the queue's ordinal of the last file seen starting
   bool current_done_ = true;
   WorkerNotices notices_;
   std::size_t next_notice_ = 0;  // notices_ before it are handled
   bool NoticesLeft() const { return next_notice_ < notices_.size(); }
-  TCompareModes compare_modes_;
+  ComparisonModes compare_modes_;
   SpeedMeter speed_meter_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   // Goes after the worker: no batch is announced to a delivery that is gone.
   std::unique_ptr<ControllerDelivery> delivery_;
   // Last: the worker's run ends before anything it reports into goes.
-  std::unique_ptr<TDigestorThread> worker_;
+  std::unique_ptr<HashWorker> worker_;
 };

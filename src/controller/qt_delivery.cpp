@@ -9,7 +9,7 @@ QEvent::Type WorkerWakeEvent::EventType() {
   return type;
 }
 
-QtControllerDelivery::QtControllerDelivery(THashController& controller) : controller_(controller) {
+QtControllerDelivery::QtControllerDelivery(HashController& controller) : controller_(controller) {
   slice_timer_.setSingleShot(true);
   slice_timer_.setInterval(0);
   QObject::connect(&slice_timer_, &QTimer::timeout, this, [this] { controller_.RunSlice(); });
@@ -33,7 +33,7 @@ bool QtControllerDelivery::event(QEvent* event) {
   return true;
 }
 
-QtControllerDelivery& AttachQtDelivery(THashController& controller) {
+QtControllerDelivery& AttachQtDelivery(HashController& controller) {
   auto delivery = std::make_unique<QtControllerDelivery>(controller);
   QtControllerDelivery& attached = *delivery;
   controller.SetDelivery(std::move(delivery));

@@ -21,7 +21,7 @@ class WorkerWakeEvent final : public QEvent {
 class QtControllerDelivery final : public QObject, public ControllerDelivery {
  public:
   // Lives on the thread that makes it, which is the controller's.
-  explicit QtControllerDelivery(THashController& controller);
+  explicit QtControllerDelivery(HashController& controller);
 
   void BatchReady() override;
   void ScheduleSlice() override { slice_timer_.start(); }
@@ -32,10 +32,10 @@ class QtControllerDelivery final : public QObject, public ControllerDelivery {
   bool event(QEvent* event) override;
 
  private:
-  THashController& controller_;
+  HashController& controller_;
   QTimer slice_timer_;
 };
 
 // Gives Controller a QtControllerDelivery on the calling thread; call before Start.
 // Returns it, e.g. for an event filter that watches the wakes.
-QtControllerDelivery& AttachQtDelivery(THashController& controller);
+QtControllerDelivery& AttachQtDelivery(HashController& controller);

@@ -124,13 +124,13 @@ enum HashTextCase : int { hcNone, hcUpper, hcLower };
 // clang-format on
 
 #define DIGESTOR_ALGORITHM_TYPE(Type, Class, ...) Type,
-enum THashType : int { htNone = 0, DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_TYPE) };
+enum HashType : int { htNone = 0, DIGESTOR_ALGORITHMS(DIGESTOR_ALGORITHM_TYPE) };
 #undef DIGESTOR_ALGORITHM_TYPE
 
 // The columns. Words are blank-separated; every text is a literal, so name, row_name and tag
 // end in a NUL and their data() is a C string as well.
 struct AlgorithmInfo {
-  THashType type = htNone;
+  HashType type = htNone;
   std::string_view name{};          // the stored name: settings, log columns, lists ("RipeMD160")
   std::string_view row_name{};      // the suffix of the window's row controls ("RMD128")
   std::string_view tag{};           // the tag of a tagged (BSD) line as coreutils or rhash writes it
@@ -159,7 +159,7 @@ inline constexpr AlgorithmInfo kAlgorithms[] = {AlgorithmInfo{.name = "", .row_n
 inline constexpr int kAlgorithmCount = static_cast<int>(std::size(kAlgorithms)) - 1;  // htNone left out
 
 // The row of a type; htNone's for values outside the table.
-constexpr const AlgorithmInfo& HashTypeInfo(THashType type) {
+constexpr const AlgorithmInfo& HashTypeInfo(HashType type) {
   return kAlgorithms[type > htNone && type <= kAlgorithmCount ? type : htNone];
 }
 
@@ -205,11 +205,11 @@ constexpr void ForEachTypeName(const AlgorithmInfo& row, Body&& body) {
 }
 
 // The type --type means by a spelling (see SameTypeName); nothing for a spelling no row has.
-constexpr std::optional<THashType> FindHashTypeByTypeName(std::string_view spelling) {
+constexpr std::optional<HashType> FindHashTypeByTypeName(std::string_view spelling) {
   for (int t = 1; t <= kAlgorithmCount; ++t) {
     bool found = false;
     ForEachTypeName(kAlgorithms[t], [&](std::string_view name) { found = found || SameTypeName(name, spelling); });
-    if (found) return static_cast<THashType>(t);
+    if (found) return static_cast<HashType>(t);
   }
   return std::nullopt;
 }
@@ -238,7 +238,7 @@ constexpr bool TypeNamesAreUnique() {
   for (int t = 1; t <= kAlgorithmCount; ++t) {
     bool clash = false;
     ForEachTypeName(kAlgorithms[t], [&](std::string_view name) {
-      const std::optional<THashType> owner = FindHashTypeByTypeName(name);
+      const std::optional<HashType> owner = FindHashTypeByTypeName(name);
       clash = clash || !owner || *owner != t;
     });
     if (clash) return false;

@@ -13,22 +13,22 @@ std::string DigestHex(std::span<const std::uint8_t> bytes, HashTextCase text_cas
 namespace {
 
 // The stored name of a type of the table, else its ordinal.
-std::string TypeText(THashType type) {
+std::string TypeText(HashType type) {
   if (HashTypeInfo(type).type != htNone) return std::string(HashTypeInfo(type).name);
   return std::to_string(static_cast<int>(type));
 }
 
 }  // namespace
 
-UnsupportedHashType::UnsupportedHashType(THashType type)
+UnsupportedHashType::UnsupportedHashType(HashType type)
     : std::invalid_argument("Not supported hash type: " + TypeText(type)), type_(type) {}
 
 DigestorList::DigestorList() = default;
 DigestorList::~DigestorList() = default;
 
-void DigestorList::Init(THashTypes types) {
-  types_ = THashTypes::FromMask(types.Mask() & EveryHashType().Mask());
-  ForEachHashType([&](THashType type) {
+void DigestorList::Init(HashTypeSet types) {
+  types_ = HashTypeSet::FromMask(types.Mask() & EveryHashType().Mask());
+  ForEachHashType([&](HashType type) {
     if (!types_.Contains(type)) return;
     if (!digestors_[type]) digestors_[type] = Digestor::Create(type);
     digestors_[type]->Init();
@@ -36,13 +36,13 @@ void DigestorList::Init(THashTypes types) {
 }
 
 void DigestorList::Update(const void* data, std::size_t size) {
-  ForEachHashType([&](THashType type) {
+  ForEachHashType([&](HashType type) {
     if (types_.Contains(type)) digestors_[type]->Update(data, size);
   });
 }
 
 void DigestorList::Final() {
-  ForEachHashType([&](THashType type) {
+  ForEachHashType([&](HashType type) {
     if (types_.Contains(type)) digestors_[type]->Final();
   });
 }

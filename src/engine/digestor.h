@@ -25,18 +25,18 @@ std::string DigestHex(std::span<const std::uint8_t> bytes, HashTextCase text_cas
 // command line show the translated one (see digestor_errors.h).
 class UnsupportedHashType : public std::invalid_argument {
  public:
-  explicit UnsupportedHashType(THashType type);
-  THashType type() const { return type_; }
+  explicit UnsupportedHashType(HashType type);
+  HashType type() const { return type_; }
 
  private:
-  THashType type_;
+  HashType type_;
 };
 
 // One streaming algorithm. Every cycle starts with Init, which discards all state of the
 // previous message; Digest is valid after Final of the same cycle.
 class Digestor {
  public:
-  explicit Digestor(THashType type) : type_(type) {}
+  explicit Digestor(HashType type) : type_(type) {}
   virtual ~Digestor() = default;
   Digestor(const Digestor&) = delete;
   Digestor& operator=(const Digestor&) = delete;
@@ -47,7 +47,7 @@ class Digestor {
   // The digest produced by the last Final.
   virtual std::span<const std::uint8_t> Digest() const = 0;
   // The other variant of that digest in use elsewhere, where the algorithm has two for
-  // the message (THashList::SetAlternateDigest); empty for all others.
+  // the message (DigestList::SetAlternateDigest); empty for all others.
   virtual std::span<const std::uint8_t> AlternateDigest() const { return {}; }
   // The threads the digestor may use for one message, the caller's included; set before
   // Init. Digestors that cannot spread their work ignore it.
@@ -59,14 +59,14 @@ class Digestor {
   // empty when there is none.
   std::string HexDigest() const { return DigestHex(Digest(), HashTypeInfo(type_).text_case); }
   std::string AlternateHexDigest() const { return DigestHex(AlternateDigest(), HashTypeInfo(type_).text_case); }
-  THashType type() const { return type_; }
+  HashType type() const { return type_; }
 
   // The digestor of a hash type; UnsupportedHashType for htNone, an unknown value or a
   // type this process cannot compute.
-  static std::unique_ptr<Digestor> Create(THashType type);
+  static std::unique_ptr<Digestor> Create(HashType type);
 
  private:
-  const THashType type_;
+  const HashType type_;
 };
 
 class DigestorList {
@@ -78,16 +78,16 @@ class DigestorList {
 
   // Starts a message of the given types; the digestor of a type is made when a message
   // first needs it.
-  void Init(THashTypes types);
+  void Init(HashTypeSet types);
   void Update(const void* data, std::size_t size);
   void UpdateText(std::string_view text) { Update(text.data(), text.size()); }
   void Final();
 
-  THashTypes HashTypes() const { return types_; }
+  HashTypeSet HashTypes() const { return types_; }
   // The digestor of an enabled type (nullptr for a type no message has used).
-  const Digestor* Get(THashType type) const { return digestors_[type].get(); }
+  const Digestor* Get(HashType type) const { return digestors_[type].get(); }
 
  private:
-  THashTypes types_;
+  HashTypeSet types_;
   std::array<std::unique_ptr<Digestor>, kHashTypeCount> digestors_;
 };

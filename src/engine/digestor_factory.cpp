@@ -17,7 +17,7 @@
 #include "sha512.h"
 #include "xxhash_digestors.h"
 
-std::unique_ptr<Digestor> Digestor::Create(THashType type) {
+std::unique_ptr<Digestor> Digestor::Create(HashType type) {
 #define DIGESTOR_ALGORITHM_FACTORY(Type, Class, ...) \
   case Type: return std::make_unique<Class>();
   switch (type) {

@@ -2,7 +2,7 @@
 
 #include "lib_crypto.h"
 
-DigestorEVP::DigestorEVP(const EVP_MD* algorithm, THashType type)
+DigestorEVP::DigestorEVP(const EVP_MD* algorithm, HashType type)
     : Digestor(type),
       crypto_(LibCrypto()),
       algorithm_(algorithm),

@@ -10,7 +10,7 @@
 
 struct evp_md_ctx_st;
 struct evp_md_st;
-struct TLibCrypto;
+struct LibCryptoFunctions;
 
 class DigestorEVP : public Digestor {
  public:
@@ -25,10 +25,10 @@ class DigestorEVP : public Digestor {
   // Algorithm is fetched once per process by each subclass; no libcrypto, or one without
   // the algorithm (or with another digest size), makes the type unsupported
   // (UnsupportedHashType).
-  DigestorEVP(const evp_md_st* algorithm, THashType type);
+  DigestorEVP(const evp_md_st* algorithm, HashType type);
 
  private:
-  const TLibCrypto* crypto_;
+  const LibCryptoFunctions* crypto_;
   const evp_md_st* algorithm_;
   evp_md_ctx_st* context_ = nullptr;
   std::size_t digest_size_;

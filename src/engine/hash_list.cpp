@@ -8,13 +8,13 @@ namespace {
 const std::string kNoDigest;
 }  // namespace
 
-void THashList::Clear() {
+void DigestList::Clear() {
   hash_types_ = {};
   alternate_type_ = htNone;
   digests_.reset();
 }
 
-THashList::Digests& THashList::Own() {
+DigestList::Digests& DigestList::Own() {
   if (!digests_) {
     digests_ = std::make_shared<Digests>();
   } else if (digests_.use_count() != 1) {
@@ -27,11 +27,11 @@ THashList::Digests& THashList::Own() {
   return *digests_;
 }
 
-const std::string& THashList::GetDigest(THashType hash_type) const {
+const std::string& DigestList::GetDigest(HashType hash_type) const {
   return HasDigest(hash_type) ? (*digests_)[Rank(hash_type)] : kNoDigest;
 }
 
-void THashList::SetDigest(THashType hash_type, std::string text) {
+void DigestList::SetDigest(HashType hash_type, std::string text) {
   if (hash_type < htNone || hash_type > kLastHashType) return;
   if (hash_type == alternate_type_) SetAlternateDigest(hash_type, {});
   Digests& items = Own();
@@ -43,7 +43,7 @@ void THashList::SetDigest(THashType hash_type, std::string text) {
   hash_types_.Include(hash_type);
 }
 
-void THashList::SetAlternateDigest(THashType hash_type, std::string text) {
+void DigestList::SetAlternateDigest(HashType hash_type, std::string text) {
   if (hash_type <= htNone || hash_type > kLastHashType) return;
   if (alternate_type_ != htNone) {
     Own().pop_back();
@@ -54,28 +54,28 @@ void THashList::SetAlternateDigest(THashType hash_type, std::string text) {
   alternate_type_ = hash_type;
 }
 
-const std::string& THashList::AlternateDigest(THashType hash_type) const {
+const std::string& DigestList::AlternateDigest(HashType hash_type) const {
   return hash_type != htNone && hash_type == alternate_type_ ? digests_->back() : kNoDigest;
 }
 
-const std::string& THashList::GetFirstDigest() const {
+const std::string& DigestList::GetFirstDigest() const {
   for (int t = kFirstHashType; t <= kLastHashType; ++t)
-    if (HasDigest(static_cast<THashType>(t))) return GetDigest(static_cast<THashType>(t));
+    if (HasDigest(static_cast<HashType>(t))) return GetDigest(static_cast<HashType>(t));
   return kNoDigest;
 }
 
-THashType THashList::FindDigest(const std::string& text) const {
+HashType DigestList::FindDigest(const std::string& text) const {
   for (int t = kFirstHashType; t <= kLastHashType; ++t)
-    if (HasDigest(static_cast<THashType>(t)) && SameDigest(GetDigest(static_cast<THashType>(t)), text))
-      return static_cast<THashType>(t);
+    if (HasDigest(static_cast<HashType>(t)) && SameDigest(GetDigest(static_cast<HashType>(t)), text))
+      return static_cast<HashType>(t);
   return htNone;
 }
 
-bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes& mismatched) const {
+bool DigestList::Compare(const DigestList& Other, HashTypeSet& Matched, HashTypeSet& mismatched) const {
   Matched = {};
   mismatched = {};
   bool Any = false, Differs = false;
-  ForEachHashType([&](THashType t) {
+  ForEachHashType([&](HashType t) {
     if (!HasDigest(t) || !Other.HasDigest(t)) return;
     Any = true;
     if (SameDigest(GetDigest(t), Other.GetDigest(t))) {
@@ -88,16 +88,16 @@ bool THashList::Compare(const THashList& Other, THashTypes& Matched, THashTypes&
   return Any && !Differs;
 }
 
-void THashFile::ReadProperties() {
+void HashedFile::ReadProperties() {
   if (!GetFileProperties(file_path, properties)) throw DigestorError(Translated(sfailedtoreadfileproperties));
 }
 
-int HashFileList::Add(std::unique_ptr<THashFile> item) {
+int HashFileList::Add(std::unique_ptr<HashedFile> item) {
   items_.push_back(std::move(item));
   return Count() - 1;
 }
 
-THashFile* HashFileList::GetPrevious(const THashFile* item) const {
+HashedFile* HashFileList::GetPrevious(const HashedFile* item) const {
   // Searched from the end: the caller nearly always asks about the newest record.
   for (size_t i = items_.size(); i-- > 0;)
     if (items_[i].get() == item) return i > 0 ? items_[i - 1].get() : nullptr;

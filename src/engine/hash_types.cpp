@@ -2,17 +2,17 @@
 
 #include "ascii.h"
 
-std::string HashTypeToString(THashType hash_type) { return std::string(HashTypeInfo(hash_type).name); }
+std::string HashTypeToString(HashType hash_type) { return std::string(HashTypeInfo(hash_type).name); }
 
-THashType StringToHashType(std::string_view text) {
+HashType StringToHashType(std::string_view text) {
   for (int t = kFirstHashType; t <= kLastHashType; ++t)
-    if (text == kAlgorithms[t].name) return static_cast<THashType>(t);
+    if (text == kAlgorithms[t].name) return static_cast<HashType>(t);
   return htNone;
 }
 
-std::string HashTypesToString(THashTypes types) {
+std::string HashTypesToString(HashTypeSet types) {
   std::string result;
-  ForEachHashType([&](THashType t) {
+  ForEachHashType([&](HashType t) {
     if (!types.Contains(t)) return;
     if (!result.empty()) result += ',';
     result += HashTypeInfo(t).name;
@@ -20,8 +20,8 @@ std::string HashTypesToString(THashTypes types) {
   return result;
 }
 
-THashTypes StringToHashTypes(std::string_view text) {
-  THashTypes result;
+HashTypeSet StringToHashTypes(std::string_view text) {
+  HashTypeSet result;
   while (!text.empty()) {
     const std::size_t comma = std::min(text.find(','), text.size());
     if (comma > 0) result.Include(StringToHashType(text.substr(0, comma)));
@@ -30,23 +30,23 @@ THashTypes StringToHashTypes(std::string_view text) {
   return result;
 }
 
-int CountHashTypes(THashTypes types) {
+int CountHashTypes(HashTypeSet types) {
   int n = 0;
-  ForEachHashType([&](THashType t) { n += types.Contains(t) ? 1 : 0; });
+  ForEachHashType([&](HashType t) { n += types.Contains(t) ? 1 : 0; });
   return n;
 }
 
-THashTypes AllHashTypes() {
-  THashTypes s;
-  ForEachHashType([&](THashType t) {
+HashTypeSet AllHashTypes() {
+  HashTypeSet s;
+  ForEachHashType([&](HashType t) {
     if (t <= kLastClassicHashType) s.Include(t);
   });
   return s;
 }
 
-THashTypes EveryHashType() {
-  THashTypes s;
-  ForEachHashType([&](THashType t) { s.Include(t); });
+HashTypeSet EveryHashType() {
+  HashTypeSet s;
+  ForEachHashType([&](HashType t) { s.Include(t); });
   return s;
 }
 

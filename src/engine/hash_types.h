@@ -12,13 +12,13 @@
 #include <string_view>
 
 inline constexpr int kHashTypeCount = kAlgorithmCount + 1;  // htNone included
-inline constexpr THashType kFirstHashType = htCRC32;
-inline constexpr THashType kLastHashType = static_cast<THashType>(kAlgorithmCount);
+inline constexpr HashType kFirstHashType = htCRC32;
+inline constexpr HashType kLastHashType = static_cast<HashType>(kAlgorithmCount);
 
 // The ten keep their ordinals whatever is appended.
 static_assert(htCRC32 == 1 && htSHA1 == 5 && htRIPEMD160 == 9 && htED2K == 10);
 // The last of the ten classic types; the default selection is htCRC32 .. LastClassicHashType.
-inline constexpr THashType kLastClassicHashType = htED2K;
+inline constexpr HashType kLastClassicHashType = htED2K;
 static_assert(kHashTypeCount < 32, "THashTypes holds one bit per ordinal in 32 bits");
 
 // Stored names by type, and digest sizes in bytes by type (columns of the table).
@@ -34,23 +34,23 @@ inline constexpr std::array<int, kHashTypeCount> kHashTypeDigestSizes = [] {
 }();
 
 // A set of hash types, one bit per ordinal.
-class THashTypes {
+class HashTypeSet {
  public:
-  constexpr THashTypes() = default;
-  constexpr THashTypes(std::initializer_list<THashType> types) {
-    for (THashType t : types) Include(t);
+  constexpr HashTypeSet() = default;
+  constexpr HashTypeSet(std::initializer_list<HashType> types) {
+    for (HashType t : types) Include(t);
   }
-  constexpr bool Contains(THashType t) const { return (bits_ >> t) & 1u; }
-  constexpr void Include(THashType t) { bits_ |= 1u << t; }
-  constexpr void Exclude(THashType t) { bits_ &= ~(1u << t); }
+  constexpr bool Contains(HashType t) const { return (bits_ >> t) & 1u; }
+  constexpr void Include(HashType t) { bits_ |= 1u << t; }
+  constexpr void Exclude(HashType t) { bits_ &= ~(1u << t); }
   constexpr bool IsEmpty() const { return bits_ == 0; }
   constexpr std::uint32_t Mask() const { return bits_; }
-  static constexpr THashTypes FromMask(std::uint32_t m) {
-    THashTypes s;
+  static constexpr HashTypeSet FromMask(std::uint32_t m) {
+    HashTypeSet s;
     s.bits_ = m & ((1u << kHashTypeCount) - 1);
     return s;
   }
-  friend constexpr bool operator==(THashTypes a, THashTypes b) = default;
+  friend constexpr bool operator==(HashTypeSet a, HashTypeSet b) = default;
 
  private:
   std::uint32_t bits_ = 0;
@@ -59,23 +59,23 @@ class THashTypes {
 // Iterates the table's types, htCRC32 .. LastHashType, in ordinal order.
 template <typename F>
 void ForEachHashType(F&& body) {
-  for (int t = kFirstHashType; t <= kLastHashType; ++t) body(static_cast<THashType>(t));
+  for (int t = kFirstHashType; t <= kLastHashType; ++t) body(static_cast<HashType>(t));
 }
 
 // The stored name of a type; empty for htNone and values outside the table.
-std::string HashTypeToString(THashType hash_type);
+std::string HashTypeToString(HashType hash_type);
 // The type of a stored name, matched exactly; htNone for any other text.
-THashType StringToHashType(std::string_view text);
+HashType StringToHashType(std::string_view text);
 // Stored names joined by ",", in ordinal order.
-std::string HashTypesToString(THashTypes types);
-THashTypes StringToHashTypes(std::string_view text);
-int CountHashTypes(THashTypes types);
+std::string HashTypesToString(HashTypeSet types);
+HashTypeSet StringToHashTypes(std::string_view text);
+int CountHashTypes(HashTypeSet types);
 // The ten classic types, the default selection of the settings and of `all` on the command line.
-THashTypes AllHashTypes();
+HashTypeSet AllHashTypes();
 // Every type of the table.
-THashTypes EveryHashType();
+HashTypeSet EveryHashType();
 // The suffix of the window's row controls of a type ("RMD128"); empty for htNone.
-inline const char* HashTypeRowName(THashType t) { return HashTypeInfo(t).row_name.data(); }
+inline const char* HashTypeRowName(HashType t) { return HashTypeInfo(t).row_name.data(); }
 
 // The digest texts are ASCII hexadecimal; other text passes through as UTF-8 bytes.
 // Equal but for the case of ASCII letters.

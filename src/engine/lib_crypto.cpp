@@ -9,7 +9,7 @@ namespace {
 
 // Set once, by the first LibCrypto; EndLibCryptoThread reads it without opening anything.
 std::once_flag OpenOnce;
-std::atomic<const TLibCrypto*> Opened{nullptr};
+std::atomic<const LibCryptoFunctions*> Opened{nullptr};
 
 template <typename TFunction>
 bool Resolve(void* library, const char* name, TFunction& target) {
@@ -17,11 +17,11 @@ bool Resolve(void* library, const char* name, TFunction& target) {
   return target != nullptr;
 }
 
-const TLibCrypto* Open() {
+const LibCryptoFunctions* Open() {
   // The soname the package depends on: the ABI these declarations describe.
   void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
   if (!library) return nullptr;
-  static TLibCrypto entries;
+  static LibCryptoFunctions entries;
   const bool complete = Resolve(library, "EVP_MD_fetch", entries.md_fetch) &&
                         Resolve(library, "EVP_MD_get_size", entries.md_get_size) &&
                         Resolve(library, "EVP_MD_CTX_new", entries.md_ctx_new) &&
@@ -36,11 +36,11 @@ const TLibCrypto* Open() {
 
 }  // namespace
 
-const TLibCrypto* LibCrypto() {
+const LibCryptoFunctions* LibCrypto() {
   std::call_once(OpenOnce, [] { Opened.store(Open(), std::memory_order_release); });
   return Opened.load(std::memory_order_acquire);
 }
 
 void EndLibCryptoThread() {
-  if (const TLibCrypto* entries = Opened.load(std::memory_order_acquire)) entries->thread_stop();
+  if (const LibCryptoFunctions* entries = Opened.load(std::memory_order_acquire)) entries->thread_stop();
 }

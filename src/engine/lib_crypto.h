@@ -6,7 +6,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-struct TLibCrypto {
+struct LibCryptoFunctions {
   decltype(&EVP_MD_fetch) md_fetch;
   decltype(&EVP_MD_get_size) md_get_size;
   decltype(&EVP_MD_CTX_new) md_ctx_new;
@@ -19,7 +19,7 @@ struct TLibCrypto {
 
 // The library's entry points, opened once per process; nullptr when libcrypto.so.3 or
 // one of the entry points is missing.
-const TLibCrypto* LibCrypto();
+const LibCryptoFunctions* LibCrypto();
 
 // Frees what libcrypto keeps for the calling thread (its error state), when libcrypto is
 // open. A worker thread calls it last: its waiter goes on before the thread's own end frees

@@ -10,7 +10,7 @@ struct Md5Traits {
   static constexpr std::size_t kDigestWords = 4;
   static constexpr std::size_t kBlockSize = 64;
   static constexpr std::endian kOrder = std::endian::little;
-  static constexpr THashType kType = htMD5;
+  static constexpr HashType kType = htMD5;
   static constexpr Word kInitialState[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
   // The entry of the algorithm's kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).

@@ -8,7 +8,7 @@
 namespace {
 
 // The library, or UnsupportedHashType for Type when this process cannot open it.
-const XxhashLibrary* Library(THashType type) {
+const XxhashLibrary* Library(HashType type) {
   const XxhashLibrary* lib = Xxhash();
   if (!lib) throw UnsupportedHashType(type);
   return lib;
@@ -16,7 +16,7 @@ const XxhashLibrary* Library(THashType type) {
 
 }  // namespace
 
-DigestorXXH3Base::DigestorXXH3Base(THashType type)
+DigestorXXH3Base::DigestorXXH3Base(HashType type)
     : Digestor(type),
       lib_(Library(type)),
       state_(lib_->xxh3_create_state()),

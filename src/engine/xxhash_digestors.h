@@ -19,7 +19,7 @@ class DigestorXXH3Base : public Digestor {
   std::span<const std::uint8_t> Digest() const override { return {digest_.data(), digest_size_}; }
 
  protected:
-  explicit DigestorXXH3Base(THashType type);  // the digest size of its row
+  explicit DigestorXXH3Base(HashType type);  // the digest size of its row
   const XxhashLibrary* lib_;
   XXH3_state_s* state_;
   std::size_t digest_size_;

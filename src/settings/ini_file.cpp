@@ -77,7 +77,7 @@ void IniFile::Parse(const QByteArray& Content) {
   }
 }
 
-void IniFile::LoadFromStream(TStream& Stream) { Parse(QByteArray::fromStdString(Stream.ReadAll())); }
+void IniFile::LoadFromStream(Stream& Stream) { Parse(QByteArray::fromStdString(Stream.ReadAll())); }
 
 QByteArray IniFile::ToBytes() const {
   QString Text;
@@ -89,7 +89,7 @@ QByteArray IniFile::ToBytes() const {
   return Text.toUtf8();
 }
 
-void IniFile::SaveToStream(TStream& Stream) const {
+void IniFile::SaveToStream(Stream& Stream) const {
   const QByteArray Bytes = ToBytes();
   Stream.WriteBuffer(Bytes.constData(), Bytes.size());
 }

@@ -18,18 +18,18 @@
 #include <QString>
 #include <vector>
 
-class TStream;
+class Stream;
 
 class IniFile {
  public:
   void Clear();
   void Parse(const QByteArray& Content);
   // Parses the rest of Stream.
-  void LoadFromStream(TStream& Stream);
+  void LoadFromStream(Stream& Stream);
 
   QByteArray ToBytes() const;
   // Writes the whole content in one piece.
-  void SaveToStream(TStream& Stream) const;
+  void SaveToStream(Stream& Stream) const;
 
   bool SectionExists(const QString& Section) const;
   bool ValueExists(const QString& Section, const QString& Key) const;

@@ -12,7 +12,7 @@
 namespace {
 
 // The stored name of a layout (verify_format.h) as the settings file writes it.
-QString VerifyFormatName(TVerifyFormat Format) {
+QString VerifyFormatName(VerifyFormat Format) {
   const std::string_view Name = VerifyFormatToString(Format);
   return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
 }
@@ -31,14 +31,14 @@ void ReadValue(const IniFile& ini, const QString& section, const QString& key, b
 void ReadValue(const IniFile& ini, const QString& section, const QString& key, QString& value) {
   value = ini.ReadString(section, key, value);
 }
-void ReadValue(const IniFile& ini, const QString& section, const QString& key, THashTypes& value) {
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, HashTypeSet& value) {
   value =
       StringToHashTypes(ini.ReadString(section, key, QString::fromStdString(HashTypesToString(value))).toStdString());
 }
-void ReadValue(const IniFile& ini, const QString& section, const QString& key, THashType& value) {
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, HashType& value) {
   value = StringToHashType(ini.ReadString(section, key, QString::fromStdString(HashTypeToString(value))).toStdString());
 }
-void ReadValue(const IniFile& ini, const QString& section, const QString& key, TVerifyFormat& value) {
+void ReadValue(const IniFile& ini, const QString& section, const QString& key, VerifyFormat& value) {
   value = StringToVerifyFormat(ini.ReadString(section, key, VerifyFormatName(value)).toStdString());
 }
 
@@ -48,20 +48,20 @@ void WriteValue(IniFile& ini, const QString& section, const QString& key, bool v
 void WriteValue(IniFile& ini, const QString& section, const QString& key, const QString& value) {
   ini.WriteString(section, key, value);
 }
-void WriteValue(IniFile& ini, const QString& section, const QString& key, THashTypes value) {
+void WriteValue(IniFile& ini, const QString& section, const QString& key, HashTypeSet value) {
   ini.WriteString(section, key, QString::fromStdString(HashTypesToString(value)));
 }
-void WriteValue(IniFile& ini, const QString& section, const QString& key, THashType value) {
+void WriteValue(IniFile& ini, const QString& section, const QString& key, HashType value) {
   ini.WriteString(section, key, QString::fromStdString(HashTypeToString(value)));
 }
-void WriteValue(IniFile& ini, const QString& section, const QString& key, TVerifyFormat value) {
+void WriteValue(IniFile& ini, const QString& section, const QString& key, VerifyFormat value) {
   ini.WriteString(section, key, VerifyFormatName(value));
 }
 
 }  // namespace
 
-THashTypes DefaultHashTypes() {
-  THashTypes Types = AllHashTypes();
+HashTypeSet DefaultHashTypes() {
+  HashTypeSet Types = AllHashTypes();
   Types.Exclude(htMD2);
   return Types;
 }
@@ -78,7 +78,7 @@ void TSettings::SetDefaults() {
   LogViewerLocation.ResetLocation();
 }
 
-void TSettings::LoadFromStream(TStream& Stream) {
+void TSettings::LoadFromStream(Stream& Stream) {
   IniFile Ini;
   Ini.LoadFromStream(Stream);
 #define DIGESTOR_SETTING_LOAD(section, key, type, field, default_value) \
@@ -86,7 +86,7 @@ void TSettings::LoadFromStream(TStream& Stream) {
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_LOAD)
 #undef DIGESTOR_SETTING_LOAD
   // Only the newer types are chosen there; a classic or an unknown name means nothing.
-  MoreHashTypes = THashTypes::FromMask(MoreHashTypes.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
+  MoreHashTypes = HashTypeSet::FromMask(MoreHashTypes.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
   // A file from before relative paths chose between full paths and names alone.
   const QString SaveLog = QStringLiteral("SaveLog");
   if (!Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")) && Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
@@ -96,7 +96,7 @@ void TSettings::LoadFromStream(TStream& Stream) {
   LogViewerLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
 }
 
-void TSettings::SaveToStream(TStream& Stream) {
+void TSettings::SaveToStream(Stream& Stream) {
   IniFile Ini;
 #define DIGESTOR_SETTING_SAVE(section, key, type, field, default_value) \
   WriteValue(Ini, QStringLiteral(section), QStringLiteral(key), field);

@@ -9,21 +9,21 @@
 
 #include <QString>
 
-class TStream;
+class Stream;
 
 // The selection of a fresh start: the ten classic types without MD2, which runs at a
 // small fraction of the others' speed (about 14 MB/s); its box stays one click away.
-THashTypes DefaultHashTypes();
+HashTypeSet DefaultHashTypes();
 
 // Every stored setting once: its section and key in the settings file, its type, its
 // field in TSettings and its default. The field, the defaults, loading and saving all come
 // from this list, in this order, which is the order of the keys in the file.
 #define DIGESTOR_SETTINGS(X)                                                       \
   X("General", "UpperCaseHash", bool, UpperCaseHash, false)                        \
-  X("General", "HashTypes", THashTypes, HashTypes, DefaultHashTypes())             \
+  X("General", "HashTypes", HashTypeSet, HashTypes, DefaultHashTypes())            \
   /* The types beyond the ten that have rows in the main window ("More             \
      algorithms"); only those are kept when the file is read. */                   \
-  X("General", "MoreHashTypes", THashTypes, MoreHashTypes, THashTypes())           \
+  X("General", "MoreHashTypes", HashTypeSet, MoreHashTypes, HashTypeSet())         \
   X("General", "ToolbarCaptions", bool, ToolbarCaptions, false)                    \
   X("General", "CompareToAnyHash", bool, CompareToAnyHash, false)                  \
   /* A language code, "AUTOMATIC", "DEFAULT" or empty. */                          \
@@ -32,8 +32,8 @@ THashTypes DefaultHashTypes();
   X("General", "BiDiCode", QString, BiDiCode, QString())                           \
   X("General", "StayOnTop", bool, StayOnTop, false)                                \
   /* htNone: automatic. */                                                         \
-  X("SaveLog", "HashType", THashType, SaveLogHashType, htNone)                     \
-  X("SaveLog", "VerifyFormat", TVerifyFormat, SaveLogVerifyFormat, vfSFV)          \
+  X("SaveLog", "HashType", HashType, SaveLogHashType, htNone)                      \
+  X("SaveLog", "VerifyFormat", VerifyFormat, SaveLogVerifyFormat, vfSFV)           \
   X("SaveLog", "FileName", QString, SaveLogFileName, QString())                    \
   /* The names a saved list gives its files: full paths, the names alone, or       \
      (neither, the default) the paths relative to the list's folder, which a       \
@@ -68,9 +68,9 @@ class TSettings {
   bool SaveToFile(const QString& Path);
 
   // A missing key leaves its field as it was (a missing placement clears its tracker).
-  void LoadFromStream(TStream& Stream);
+  void LoadFromStream(Stream& Stream);
   // Every key every time; visible windows first give their current placement.
-  void SaveToStream(TStream& Stream);
+  void SaveToStream(Stream& Stream);
 };
 
 // The process's one settings object, created on first use.

@@ -61,17 +61,17 @@ QString DigestOfUserText(const QString& UserText) {
   return Clean;
 }
 
-DigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
-                                   bool CompareToAny, const THashList& Available) {
+DigestComparison CompareUserDigest(const QString& UserText, HashType CompareType, const QString& CompareDigest,
+                                   bool CompareToAny, const DigestList& Available) {
   const QString User = DigestOfUserText(UserText);
   DigestComparison Result;
   Result.Shown = CompareDigest;
   if (!CompareDigest.isEmpty() && CompareType != htNone)
     Result.TypeText = QString::fromStdString(HashTypeToString(CompareType));
   Result.Match = SameDigest(User.toStdString(), CompareDigest.toStdString());
-  THashType Matched = Result.Match ? CompareType : htNone;
+  HashType Matched = Result.Match ? CompareType : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
-  const auto MatchesAlternate = [&](THashType T) {
+  const auto MatchesAlternate = [&](HashType T) {
     const std::string& Other = Available.AlternateDigest(T);
     if (Other.empty() || !SameDigest(User.toStdString(), Other)) return false;
     Result.Match = true;
@@ -88,7 +88,7 @@ DigestComparison CompareUserDigest(const QString& UserText, THashType CompareTyp
     if (Result.Match) {
       Result.Shown = QString::fromStdString(Available.GetDigest(Matched));
     } else if (CompareType == htNone || !MatchesAlternate(CompareType)) {
-      ForEachHashType([&](THashType T) {
+      ForEachHashType([&](HashType T) {
         if (!Result.Match) MatchesAlternate(T);
       });
     }
@@ -195,7 +195,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   initializing_ = false;
 }
 
-void FormCompare::ShowCompare(THashType HashType, const QString& Digest) {
+void FormCompare::ShowCompare(HashType HashType, const QString& Digest) {
   compare_type_ = HashType;
   compare_digest_ = Digest;
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);

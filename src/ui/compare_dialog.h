@@ -37,8 +37,8 @@ QString DigestOfUserText(const QString& UserText);
 // fails, the first type of Available (ordinal order) holding the same digest counts as a match and is shown instead: a
 // digest is compared with every computed type of its length (an MD5 pasted on the SHA256 row matches the MD5), and with
 // CompareToAny with every type at all. A match names its type ("matches the MD5"), a mismatch the row's type.
-DigestComparison CompareUserDigest(const QString& UserText, THashType CompareType, const QString& CompareDigest,
-                                   bool CompareToAny, const THashList& Available);
+DigestComparison CompareUserDigest(const QString& UserText, HashType CompareType, const QString& CompareDigest,
+                                   bool CompareToAny, const DigestList& Available);
 
 // Text with the characters up to the space (code 32 and below) removed from both ends.
 QString TrimControlChars(const QString& Text);
@@ -64,12 +64,12 @@ class FormCompare final : public QDialog {
   explicit FormCompare(QWidget* Parent = nullptr);
 
   // Filled by the main window before every ShowCompare.
-  THashList& AvailableDigests() { return available_digests_; }
+  DigestList& AvailableDigests() { return available_digests_; }
   // Remembers the row's type and digest, shows the window (or brings it to the front)
   // and compares.
-  void ShowCompare(THashType HashType, const QString& Digest);
+  void ShowCompare(HashType HashType, const QString& Digest);
 
-  THashType CompareType() const { return compare_type_; }
+  HashType CompareType() const { return compare_type_; }
   QString CompareDigest() const { return compare_digest_; }
 
  protected:
@@ -82,8 +82,8 @@ class FormCompare final : public QDialog {
   void UpdateComparison();
   void ShowResult(bool Match);
 
-  THashList available_digests_;
-  THashType compare_type_ = htNone;
+  DigestList available_digests_;
+  HashType compare_type_ = htNone;
   QString compare_digest_;
   bool initializing_ = false;
   bool placed_ = false;

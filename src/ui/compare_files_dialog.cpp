@@ -20,16 +20,16 @@ void RegisterCompareFilesStrings() {
 namespace {
 const bool Registered = (RegisterCompareFilesStrings(), true);
 
-QString DigestLine(THashType HashType, const QString& Digest, bool UpperCase) {
+QString DigestLine(HashType HashType, const QString& Digest, bool UpperCase) {
   return QStringLiteral("* ") + QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(": ") +
          QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCase));
 }
 
 }  // namespace
 
-FileComparison CompareHashLists(const THashList& A, const THashList& B, bool UpperCase) {
-  THashTypes Matched;
-  THashTypes Mismatched;
+FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool UpperCase) {
+  HashTypeSet Matched;
+  HashTypeSet Mismatched;
   FileComparison C;
   C.Result = A.Compare(B, Matched, Mismatched);
   const int M = CountHashTypes(Matched);
@@ -38,14 +38,14 @@ FileComparison CompareHashLists(const THashList& A, const THashList& B, bool Upp
   if (M > 0) {
     C.Lines << QString()
             << ResStr(smatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Matched));
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (Matched.Contains(T)) C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase);
     });
   }
   if (N > 0) {
     C.Lines << QString()
             << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Mismatched));
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (!Mismatched.Contains(T)) return;
       C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase)
               << DigestLine(T, QString::fromStdString(B.GetDigest(T)), UpperCase);
@@ -114,7 +114,7 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   setMinimumSize(size());
 }
 
-bool FormCompareFiles::CompareFiles(const THashFile& FileA, const THashFile& FileB) {
+bool FormCompareFiles::CompareFiles(const HashedFile& FileA, const HashedFile& FileB) {
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();

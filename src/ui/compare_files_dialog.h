@@ -28,7 +28,7 @@ struct FileComparison {
 // Compares every type present in both lists and builds the report: the result line, then
 // the matching types with A's digests, then the differing types with A's and B's digests,
 // every digest in the case UpperCase asks for.
-FileComparison CompareHashLists(const THashList& A, const THashList& B, bool UpperCase);
+FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool UpperCase);
 
 class FormCompareFiles final : public QDialog {
  public:
@@ -36,7 +36,7 @@ class FormCompareFiles final : public QDialog {
 
   // Shows the window with the comparison of FileA (the file just hashed) and FileB (the
   // one logged before it); true when they match. Keeps no reference to the records.
-  bool CompareFiles(const THashFile& FileA, const THashFile& FileB);
+  bool CompareFiles(const HashedFile& FileA, const HashedFile& FileB);
 
  protected:
   void showEvent(QShowEvent* Event) override;

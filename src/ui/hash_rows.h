@@ -9,23 +9,23 @@
 #include <QString>
 
 // The types beyond the ten that the settings dialog offers as "More algorithms".
-THashTypes MoreHashTypesOffered();
+HashTypeSet MoreHashTypesOffered();
 
 // The caption of a type's row in the main window, translated, which its box in the
 // settings shows too: the ten keep their short captions ("RMD128"), a newer type shows
 // its stored name ("SHA3-256"; its row name "SHA3_256" only names the controls).
-QString HashRowCaption(THashType T);
+QString HashRowCaption(HashType T);
 
 // The newer types chosen in the settings, and any newer type checked in the stored
 // selection (a settings file written by hand): a checked type always has its row.
-THashTypes ChosenMoreHashTypes(THashTypes ChosenMore, THashTypes Checked);
+HashTypeSet ChosenMoreHashTypes(HashTypeSet ChosenMore, HashTypeSet Checked);
 
 // The rows of the main window: the ten and the chosen newer types.
-THashTypes ShownHashTypes(THashTypes ChosenMore);
+HashTypeSet ShownHashTypes(HashTypeSet ChosenMore);
 
 // The hash types a log holds digests of.
-THashTypes HashTypesInLog(const HashFileList& Log);
+HashTypeSet HashTypesInLog(const HashFileList& Log);
 
 // The save-log dialog's list: the rows shown, the types the log holds and the type chosen
 // last time (kept, so that a choice is never silently replaced by "Auto").
-THashTypes SaveLogHashTypes(THashTypes Shown, THashTypes InLog, THashType Chosen);
+HashTypeSet SaveLogHashTypes(HashTypeSet Shown, HashTypeSet InLog, HashType Chosen);

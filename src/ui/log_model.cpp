@@ -29,14 +29,14 @@ const QString LineEnd = QStringLiteral("\r\n");
 
 }  // namespace
 
-int TLogModel::HashColumn(THashType HashType) {
+int TLogModel::HashColumn(HashType HashType) {
   if (HashType < kFirstHashType || HashType > kLastHashType) return -1;
   return FirstHashColumn + (HashType - kFirstHashType);
 }
 
-THashType TLogModel::ColumnHashType(int Column) {
+HashType TLogModel::ColumnHashType(int Column) {
   if (Column < FirstHashColumn || Column >= ColumnCount) return htNone;
-  return static_cast<THashType>(kFirstHashType + (Column - FirstHashColumn));
+  return static_cast<HashType>(kFirstHashType + (Column - FirstHashColumn));
 }
 
 int TLogModel::ColumnWidth(int Column) {
@@ -95,7 +95,7 @@ Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-int TLogModel::AddFile(const THashFile& HashFile) {
+int TLogModel::AddFile(const HashedFile& HashFile) {
   const int Row = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), Row, Row);
   // The record keeps the name as carried, for opening; the list shows it readable.
@@ -107,12 +107,12 @@ int TLogModel::AddFile(const THashFile& HashFile) {
   return Row;
 }
 
-int TLogModel::RowOf(const THashFile& HashFile) const {
+int TLogModel::RowOf(const HashedFile& HashFile) const {
   const auto Found = row_of_.find(&HashFile);
   return Found != row_of_.end() ? Found->second : -1;
 }
 
-void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
+void TLogModel::UpdateFile(const HashedFile& HashFile, bool UpperCase) {
   const int Row = RowOf(HashFile);
   if (!ValidRow(Row)) return;
   TRow& R = rows_[static_cast<size_t>(Row)];
@@ -121,7 +121,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
     R.SizeValue = HashFile.properties.size;
     NoteLength(ColSize, R.Size);
   }
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (!HashFile.hash_list.HasDigest(T)) return;
     ShowColumn(HashColumn(T));
     QString& Digest = R.Digests[static_cast<size_t>(T - kFirstHashType)];
@@ -131,7 +131,7 @@ void TLogModel::UpdateFile(const THashFile& HashFile, bool UpperCase) {
   emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
 }
 
-void TLogModel::SetVerdict(const THashFile& HashFile, CheckVerdict Verdict) {
+void TLogModel::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict) {
   const int Row = RowOf(HashFile);
   if (!ValidRow(Row)) return;
   rows_[static_cast<size_t>(Row)].Verdict = Verdict;

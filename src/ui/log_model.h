@@ -41,9 +41,9 @@ class TLogModel final : public QAbstractTableModel {
   static constexpr int NotPassedRole = Qt::UserRole + 1;
 
   // The column of a hash type (htCRC32 .. htED2K), -1 for htNone.
-  static int HashColumn(THashType HashType);
+  static int HashColumn(HashType HashType);
   // The hash type a column shows, htNone for the first four columns.
-  static THashType ColumnHashType(int Column);
+  static HashType ColumnHashType(int Column);
   // Designed width of a column in device-independent pixels.
   static int ColumnWidth(int Column);
 
@@ -58,15 +58,15 @@ class TLogModel final : public QAbstractTableModel {
   // Appends a row for HashFile (number and path; the other cells empty) and remembers it
   // as the record's row until ClearRows: the log keeps its records that long. Returns the
   // row's index.
-  int AddFile(const THashFile& HashFile);
+  int AddFile(const HashedFile& HashFile);
   // The row of HashFile, -1 for a record that has none.
-  int RowOf(const THashFile& HashFile) const;
+  int RowOf(const HashedFile& HashFile) const;
   // Writes the size (when the properties are valid) and every digest the record holds
   // into its row; a hash column that receives its first digest becomes visible. Nothing
   // happens for a record without a row.
-  void UpdateFile(const THashFile& HashFile, bool UpperCase);
+  void UpdateFile(const HashedFile& HashFile, bool UpperCase);
   // The verdict of the row of HashFile; the column turns visible with the first one.
-  void SetVerdict(const THashFile& HashFile, CheckVerdict Verdict);
+  void SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict);
   CheckVerdict Verdict(int Row) const;
   // Removes every row and forgets their records; the columns keep their visibility.
   void ClearRows();
@@ -109,7 +109,7 @@ class TLogModel final : public QAbstractTableModel {
 
   std::deque<TRow> rows_;  // grows without moving a million rows at once
   // The row of each record shown: the window's state stays out of the engine's record.
-  std::unordered_map<const THashFile*, int> row_of_;
+  std::unordered_map<const HashedFile*, int> row_of_;
   void NoteLength(int Column, const QString& Text);
 
   std::array<bool, ColumnCount> visible_{};

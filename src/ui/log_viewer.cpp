@@ -198,11 +198,11 @@ void FormLogViewer::CreateHashColumns() {
   }
 }
 
-void FormLogViewer::AddFile(const THashFile& HashFile) { model_->AddFile(HashFile); }
+void FormLogViewer::AddFile(const HashedFile& HashFile) { model_->AddFile(HashFile); }
 
-void FormLogViewer::UpdateFile(const THashFile& HashFile) { model_->UpdateFile(HashFile, Settings().UpperCaseHash); }
+void FormLogViewer::UpdateFile(const HashedFile& HashFile) { model_->UpdateFile(HashFile, Settings().UpperCaseHash); }
 
-void FormLogViewer::SetVerdict(const THashFile& HashFile, CheckVerdict Verdict) {
+void FormLogViewer::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict) {
   model_->SetVerdict(HashFile, Verdict);
 }
 

@@ -23,10 +23,10 @@ class FormLogViewer final : public QWidget {
   FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent = nullptr);
   ~FormLogViewer() override;
 
-  void AddFile(const THashFile& HashFile);
+  void AddFile(const HashedFile& HashFile);
   // The record's digests must have been announced (wnFileHashed).
-  void UpdateFile(const THashFile& HashFile);
-  void SetVerdict(const THashFile& HashFile, CheckVerdict Verdict);
+  void UpdateFile(const HashedFile& HashFile);
+  void SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict);
   void ClearRows();
   void ApplyDigestCase(bool Upper);
 

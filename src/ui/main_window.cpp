@@ -115,8 +115,8 @@ QColor BannerColor(const QPalette& Palette) {
 
 }  // namespace
 
-FormMain::FormMain(TFileQueue& Queue)
-    : QMainWindow(nullptr), queue_(Queue), controller_(std::make_unique<THashController>(Queue)) {
+FormMain::FormMain(FileQueue& Queue)
+    : QMainWindow(nullptr), queue_(Queue), controller_(std::make_unique<HashController>(Queue)) {
   AttachQtDelivery(*controller_);
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
@@ -406,7 +406,7 @@ QWidget* FormMain::CreateHashRows() {
     B->setFocusPolicy(Qt::NoFocus);
     return B;
   };
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     const QString Suffix = QLatin1String(HashTypeRowName(T));
     const int Row = T - kFirstHashType;
     THashRow& R = hash_rows_[T];
@@ -541,7 +541,7 @@ void FormMain::BindActions() {
                    [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
-  ForEachHashType([this](THashType T) {
+  ForEachHashType([this](HashType T) {
     const THashRow& R = hash_rows_[T];
     QObject::connect(R.Copy, &QToolButton::clicked, this, [this, B = R.Copy] { HandleHashCopyClick(B); });
     QObject::connect(R.Compare, &QToolButton::clicked, this, [this, B = R.Compare] { HandleHashCompareClick(B); });
@@ -566,7 +566,7 @@ void FormMain::BindActions() {
 }
 
 void FormMain::FormCreate() {
-  current_properties_ = TFileProperties();
+  current_properties_ = FileProperties();
 
   // The hint of the control under the mouse goes to the status text.
   hint_router_ = std::make_unique<HintRouter>();
@@ -689,7 +689,7 @@ void FormMain::OffsetFromOtherInstances() {
 }
 
 void FormMain::BuildHashRows() {
-  ForEachHashType([this](THashType T) {
+  ForEachHashType([this](HashType T) {
     const THashRow& R = hash_rows_[T];
     const QString Suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(T)) + QLatin1Char(')');
     R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
@@ -747,18 +747,17 @@ void FormMain::ApplySettings(bool Initial) {
   }
 }
 
-THashTypes FormMain::GetSelectedHashTypes() const {
-  THashTypes Types;
-  ForEachHashType([&](THashType T) {
+HashTypeSet FormMain::GetSelectedHashTypes() const {
+  HashTypeSet Types;
+  ForEachHashType([&](HashType T) {
     if (hash_rows_[T].CheckBox->isChecked()) Types.Include(T);
   });
   return Types;
 }
 
-void FormMain::SetSelectedHashTypes(THashTypes Types) {
+void FormMain::SetSelectedHashTypes(HashTypeSet Types) {
   applying_selection_ = true;
-  ForEachHashType(
-      [&](THashType T) { hash_rows_[T].CheckBox->setChecked(Types.Contains(T) && row_types_.Contains(T)); });
+  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(Types.Contains(T) && row_types_.Contains(T)); });
   applying_selection_ = false;
   UpdateWorkerHashTypes();
 }
@@ -774,13 +773,13 @@ void FormMain::HandleHashTypeChange() {
   if (!applying_selection_) UpdateWorkerHashTypes();
 }
 
-void FormMain::SetRowTypes(THashTypes Types) {
+void FormMain::SetRowTypes(HashTypeSet Types) {
   Types = ShownHashTypes(Types);
   if (Types == row_types_) return;
   // The messages panel keeps the height it has; the rows' part of the window changes.
   const int MessagesHeight = shown_once_ ? std::max(0, ClientHeight() - CompactHeight()) : 0;
   applying_selection_ = true;
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     const bool Shown = Types.Contains(T);
     if (Shown == row_types_.Contains(T)) return;
     const THashRow& R = hash_rows_[T];
@@ -816,7 +815,7 @@ void SetEditText(QLineEdit* Edit, const QString& Text) {
 
 // The stored local wall-clock time as "YYYY-MM-DD HH:MM:SS", by calendar arithmetic: no
 // time zone is consulted, so a time in a summer-time change reads as it was stored.
-QString FormatFileTime(TDateTime Time) {
+QString FormatFileTime(DateTime Time) {
   if (Time == 0) return {};
   constexpr qint64 MSecsPerDay = 86400000;
   const double Days = std::trunc(Time);
@@ -850,14 +849,14 @@ void FormMain::FlushFieldTexts() {
   field_texts_.clear();
 }
 
-void FormMain::ShowDigests(const THashList& Hashes) {
+void FormMain::ShowDigests(const DigestList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     SetFieldText(hash_rows_[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
   });
 }
 
-void FormMain::ShowProperties(const TFileProperties& Properties) {
+void FormMain::ShowProperties(const FileProperties& Properties) {
   SetFieldText(edit_file_size_, LocaleFormatSize(Properties.size));
   SetFieldText(edit_attributes_, FileModeText(Properties.mode));
   SetFieldText(edit_file_time_created_, FormatFileTime(Properties.created));
@@ -870,15 +869,15 @@ void FormMain::ClearFileInfo() {
 }
 
 void FormMain::ApplyDigestCase(bool UpperCase) {
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     SetEditText(hash_rows_[T].Edit,
                 QString::fromStdString(FormatDigest(hash_rows_[T].Edit->text().toStdString(), UpperCase)));
   });
 }
 
-void FormMain::FillHashList(THashList& Hashes) const {
+void FormMain::FillHashList(DigestList& Hashes) const {
   Hashes.Clear();
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     const THashRow& R = hash_rows_[T];
     if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text().toStdString());
   });

@@ -93,28 +93,28 @@ enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgre
 
 class FormMain final : public QMainWindow, private HashControllerListener {
  public:
-  explicit FormMain(TFileQueue& Queue);
+  explicit FormMain(FileQueue& Queue);
   ~FormMain() override;
 
   // --- settings and hash rows -----------------------------------------------------
   // Stay on top, toolbar captions and the rows of the chosen newer types; unless Initial,
   // the digest case of both windows.
   void ApplySettings(bool Initial);
-  THashTypes GetSelectedHashTypes() const;
+  HashTypeSet GetSelectedHashTypes() const;
   // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
-  void SetSelectedHashTypes(THashTypes Types);
+  void SetSelectedHashTypes(HashTypeSet Types);
   // The types whose rows the window shows: the ten and the chosen newer ones.
-  THashTypes RowTypes() const { return row_types_; }
+  HashTypeSet RowTypes() const { return row_types_; }
   void UpdateWorkerHashTypes();
-  void ShowDigests(const THashList& Hashes);
-  void ShowProperties(const TFileProperties& Properties);
+  void ShowDigests(const DigestList& Hashes);
+  void ShowProperties(const FileProperties& Properties);
   // Empties the file name, the file information and every digest field.
   void ClearFileInfo();
   void ApplyDigestCase(bool UpperCase);
   // Every checked row with a digest, as displayed.
-  void FillHashList(THashList& Hashes) const;
-  const THashRow& HashRow(THashType HashType) const { return hash_rows_[HashType]; }
-  const TFileProperties& CurrentProperties() const { return current_properties_; }
+  void FillHashList(DigestList& Hashes) const;
+  const THashRow& HashRow(HashType HashType) const { return hash_rows_[HashType]; }
+  const FileProperties& CurrentProperties() const { return current_properties_; }
 
   // --- adding paths and compare modes ---------------------------------------------
   // A file is queued; a folder is searched and its files queued in time slices; anything
@@ -129,8 +129,8 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
   void CheckCompareKeys();
   void HideBanners();
-  void CheckCompareModes(const THashFile& Record);
-  TCompareModes& CompareModes() { return controller_->CompareModes(); }
+  void CheckCompareModes(const HashedFile& Record);
+  ComparisonModes& CompareModes() { return controller_->CompareModes(); }
   // Folders are still being searched for files to queue.
   bool AddingPaths() const;
   // Queues everything still waiting in the folder search at once.
@@ -153,13 +153,13 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   FormVerifyResult* VerifyResult() const { return verify_result_; }
 
   // --- the worker, progress, status bar and messages ------------------------------
-  THashController& Controller() const { return *controller_; }
+  HashController& Controller() const { return *controller_; }
   HashFileList& FileLog() { return controller_->FileLog(); }
-  TDigestorThread* Worker() const { return controller_->Worker(); }
-  TFileQueue& Queue() const { return queue_; }
+  HashWorker* Worker() const { return controller_->Worker(); }
+  FileQueue& Queue() const { return queue_; }
   // Shows one notification the controller has applied (Record: see HashControllerListener).
-  void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
+  void HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) override;
+  void FileDone(HashedFile& Record, std::uint64_t FileNumber) override;
   // Handles every notification received so far, at once.
   void HandleWaitingNotifications() { controller_->HandleWaitingNotifications(); }
   void SetStatusText(const QString& Text);
@@ -195,7 +195,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // Hashes Data with the checked types and shows the digests; nothing goes into the log.
   void HashText(const QByteArray& Data);
   // The log's records, oldest first, for the verification writer.
-  bool NextLogRecord(const THashFile*& Record);
+  bool NextLogRecord(const HashedFile*& Record);
   // The file information and digests as the export puts them on the clipboard.
   QString BuildExportText() const;
 
@@ -303,7 +303,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void HandleHashTypeChange();
   // Shows the rows of Types (the ten always) and hides the others; a row that appears is
   // checked, one that goes is unchecked. The window's height follows the rows.
-  void SetRowTypes(THashTypes Types);
+  void SetRowTypes(HashTypeSet Types);
 
   // main_window_worker.cpp
   void StatusBarClick();
@@ -337,12 +337,12 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // main_window_verify.cpp
   void ActionVerifyChecksumFileExecute();
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
-  void ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const VerifyFileResult& Result);
+  void ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
   // is left in the queue for them): the closing line and the result picture.
   void EndVerifyRuns(bool Abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
-  bool IsListedFile(const THashFile* Record) const;
+  bool IsListedFile(const HashedFile* Record) const;
   void ActionCheckCrcInFileNamesExecute();
   // A run joins the checks, and the slices start that read and queue it.
   void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
@@ -379,13 +379,13 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // Shows a secondary window without making it modal, or brings it to the front.
   static void ShowWindow(QWidget* Window);
 
-  TFileQueue& queue_;
-  std::unique_ptr<THashController> controller_;
+  FileQueue& queue_;
+  std::unique_ptr<HashController> controller_;
   bool batching_fields_ = false;
   std::vector<std::pair<QLineEdit*, QString>> field_texts_;
-  TFileProperties current_properties_;
+  FileProperties current_properties_;
   std::array<THashRow, kHashTypeCount> hash_rows_;
-  THashTypes row_types_ = AllHashTypes();
+  HashTypeSet row_types_ = AllHashTypes();
   int save_log_position_ = 0;
   QStringList command_line_;
   bool shown_once_ = false;

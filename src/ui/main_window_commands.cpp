@@ -48,7 +48,7 @@ void FormMain::HandleHashCopyClick(QObject* Sender) {
     R.Edit->selectAll();
     // An empty field copies nothing; the status still reports the copy.
     if (!R.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(R.Edit->text());
-    SetStatusText(QString::fromStdString(HashTypeToString(static_cast<THashType>(T))) + QLatin1Char(' ') +
+    SetStatusText(QString::fromStdString(HashTypeToString(static_cast<HashType>(T))) + QLatin1Char(' ') +
                   ResStr(shashcoppied));
     return;
   }
@@ -60,7 +60,7 @@ void FormMain::HandleHashCompareClick(QObject* Sender) {
     if (R.Compare != Sender) continue;
     if (FormCompare* Compare = AppWindows().Compare) {
       FillHashList(Compare->AvailableDigests());
-      Compare->ShowCompare(static_cast<THashType>(T), R.Edit->text());
+      Compare->ShowCompare(static_cast<HashType>(T), R.Edit->text());
     }
     return;
   }
@@ -68,19 +68,19 @@ void FormMain::HandleHashCompareClick(QObject* Sender) {
 
 void FormMain::HandleHashSelectClick(QObject* Sender) {
   // Each box's change passes the new set to the worker.
-  ForEachHashType([&](THashType T) { hash_rows_[T].CheckBox->setChecked(hash_rows_[T].Select == Sender); });
+  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(hash_rows_[T].Select == Sender); });
 }
 
 void FormMain::ActionSelectAllExecute() {
   applying_selection_ = true;
-  ForEachHashType([&](THashType T) { hash_rows_[T].CheckBox->setChecked(row_types_.Contains(T)); });
+  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(row_types_.Contains(T)); });
   applying_selection_ = false;
   UpdateWorkerHashTypes();
 }
 
 void FormMain::ActionSelectNoneExecute() {
   applying_selection_ = true;
-  ForEachHashType([&](THashType T) { hash_rows_[T].CheckBox->setChecked(false); });
+  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(false); });
   applying_selection_ = false;
   UpdateWorkerHashTypes();
 }
@@ -100,9 +100,9 @@ QString FormMain::BuildExportText() const {
   Text += label_attributes_->text() + Space + edit_attributes_->text() + LineEnd;
   Text += label_file_time_created_->text() + Space + edit_file_time_created_->text() + LineEnd;
   Text += label_file_time_modified_->text() + Space + edit_file_time_modified_->text() + LineEnd;
-  THashList Hashes;
+  DigestList Hashes;
   FillHashList(Hashes);
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (Hashes.HasDigest(T))
       Text += QString::fromStdString(HashTypeToString(T)) + QStringLiteral(": ") +
               QString::fromStdString(Hashes.GetDigest(T)) + LineEnd;
@@ -117,14 +117,14 @@ void FormMain::HashText(const QByteArray& Data) {
   ClearFileInfo();
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
-  current_properties_ = TFileProperties();
+  current_properties_ = FileProperties();
   current_properties_.size = Data.size();
   SetFieldText(edit_file_size_, LocaleFormatSize(current_properties_.size));
   DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
   Digestors.Final();
-  THashList Hashes;
+  DigestList Hashes;
   StoreDigests(Digestors, Hashes);
   ShowDigests(Hashes);
   SetStatusText(ResStr(stexthashed));
@@ -152,7 +152,7 @@ void FormMain::ActionClearLogExecute() {
   SetStatusText(ResStr(sstatuslogcleared));
 }
 
-bool FormMain::NextLogRecord(const THashFile*& Record) {
+bool FormMain::NextLogRecord(const HashedFile*& Record) {
   const HashFileList& Log = controller_->FileLog();
   if (save_log_position_ < Log.Count()) {
     Record = Log.Items(save_log_position_);
@@ -178,7 +178,7 @@ void FormMain::ActionSaveLogExecute() {
   bool Failed = false;
   try {
     save_log_position_ = 0;
-    TVerificationWriter Writer;
+    VerificationWriter Writer;
     Writer.upper_case_hash = Settings().UpperCaseHash;
     Writer.hash_type = Dialog->SelectedHashType();
     Writer.verify_format = Dialog->SelectedFormat();
@@ -190,19 +190,19 @@ void FormMain::ActionSaveLogExecute() {
     // Relative to the list's folder: each record is written under the path a checker
     // started there finds it by ("sub/a.txt", "../b.txt").
     const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
-    std::unique_ptr<THashFile> Relative;
+    std::unique_ptr<HashedFile> Relative;
     // The file the worker is on has no digest yet; its comment line says so, not that it
     // failed. The log does not change while the file is written.
-    const THashFile* InProgress = controller_->CurrentRecord();
-    const THashFile* Written = nullptr;
-    Writer.on_no_digest_reason = [&InProgress, &Written](const THashFile&) {
+    const HashedFile* InProgress = controller_->CurrentRecord();
+    const HashedFile* Written = nullptr;
+    Writer.on_no_digest_reason = [&InProgress, &Written](const HashedFile&) {
       return Written && Written == InProgress ? std::string("still being hashed") : std::string();
     };
-    Writer.on_next_file = [this, Names, &ListFolder, &Relative, &Written](const THashFile*& Record) {
+    Writer.on_next_file = [this, Names, &ListFolder, &Relative, &Written](const HashedFile*& Record) {
       if (!NextLogRecord(Record)) return false;
       Written = Record;
       if (Names == lnRelative) {
-        Relative = std::make_unique<THashFile>(
+        Relative = std::make_unique<HashedFile>(
             PathToNativeString(ListFolder.relativeFilePath(PathFromNative(Record->file_path))));
         Relative->hash_list = Record->hash_list;
         Relative->properties = Record->properties;

@@ -162,10 +162,10 @@ void FormMain::ActionRehashFileExecute() {
 }
 
 void FormMain::ForgetShownFile() {
-  current_properties_ = TFileProperties();
+  current_properties_ = FileProperties();
   for (QLineEdit* Edit : {edit_file_size_, edit_attributes_, edit_file_time_created_, edit_file_time_modified_})
     SetFieldText(Edit, QString());
-  ForEachHashType([&](THashType T) { SetFieldText(hash_rows_[T].Edit, QString()); });
+  ForEachHashType([&](HashType T) { SetFieldText(hash_rows_[T].Edit, QString()); });
 }
 
 void FormMain::EditFileKeyPress(int Key) {
@@ -190,9 +190,9 @@ void FormMain::SyncCompareActions() {
   actions_.CompareNextTwoFiles->setChecked(CompareModes().CompareNextTwo());
 }
 
-void FormMain::CheckCompareModes(const THashFile& Record) {
-  const TCompareModes::TResult Result =
-      controller_->CheckCompareModes(Record, [](const THashFile& FileA, const THashFile& FileB) {
+void FormMain::CheckCompareModes(const HashedFile& Record) {
+  const ComparisonModes::Result Result =
+      controller_->CheckCompareModes(Record, [](const HashedFile& FileA, const HashedFile& FileB) {
         FormCompareFiles* Dialog = AppWindows().CompareFiles;
         return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
       });

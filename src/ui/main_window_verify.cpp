@@ -84,7 +84,7 @@ void FormMain::CheckCrcInFileNames(const QStringList& Files) {
     ChecksumEntry Entry;
     Entry.name = Native.toStdString();
     Entry.digest = *Crc;
-    Entry.candidates = THashTypes{htCRC32};
+    Entry.candidates = HashTypeSet{htCRC32};
     Entry.line = static_cast<int>(Entries.size()) + 1;
     Entries.push_back(std::move(Entry));
   }
@@ -187,14 +187,14 @@ void FormMain::CancelVerifyRuns() {
   UpdateActions();
 }
 
-bool FormMain::IsListedFile(const THashFile* Record) const {
+bool FormMain::IsListedFile(const HashedFile* Record) const {
   if (!Record) return false;
   for (const auto& Run : verify_runs_)
     if (Run->Awaits(PathFromNative(Record->file_path))) return true;
   return false;
 }
 
-void FormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
+void FormMain::FileDone(HashedFile& Record, std::uint64_t /*FileNumber*/) {
   const QString WorkerError = std::exchange(worker_error_, {});
   if (verify_runs_.empty()) return;
   for (const auto& Run : verify_runs_) {
@@ -209,7 +209,7 @@ void FormMain::FileDone(THashFile& Record, std::uint64_t /*FileNumber*/) {
   EndVerifyRuns(false);
 }
 
-void FormMain::ShowVerifyFileResult(TVerifyRun& Run, const THashFile& Record, const VerifyFileResult& Result) {
+void FormMain::ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result) {
   if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->SetVerdict(Record, Result.Verdict);
   if (Result.Verdict == cvOK || Result.Verdict == cvPending) return;
   if (Run.ListedLines >= VerifyMessageLimit) {

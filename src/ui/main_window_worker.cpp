@@ -36,7 +36,7 @@ void FormMain::NotificationsHandled() {
     EndVerifyRuns(true);
 }
 
-void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) {
+void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) {
   switch (Notice.kind) {
     case wnThreadStarted: break;
     case wnError:

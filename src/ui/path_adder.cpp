@@ -48,10 +48,11 @@ class FolderSearch {
 
  private:
   void Run() {
-    TFolderSearcher Searcher(PathToNativeString(folder_), [this](const std::string& Folder, const std::string& Reason) {
-      std::lock_guard Guard(lock_);
-      errors_.emplace_back(PathFromNative(Folder), QString::fromStdString(Reason));
-    });
+    FolderSearchWithMessages Searcher(PathToNativeString(folder_),
+                                      [this](const std::string& Folder, const std::string& Reason) {
+                                        std::lock_guard Guard(lock_);
+                                        errors_.emplace_back(PathFromNative(Folder), QString::fromStdString(Reason));
+                                      });
     std::vector<QString> Batch;
     std::string Path;
     const auto Hand = [&](bool Last) {

@@ -48,7 +48,7 @@ void SelectByData(QComboBox& Combo, int Value) {
 
 QString FormSaveLog::ChooserFilter() { return SaveLogFilter(); }
 
-QString FormSaveLog::SuggestedExtension(TVerifyFormat Format, THashType HashType) {
+QString FormSaveLog::SuggestedExtension(VerifyFormat Format, HashType HashType) {
   if (Format != vfSUM) return QStringLiteral(".sfv");
   // "Auto" writes each file's first digest, MD5 when it was computed: the usual sum file.
   if (HashType == htNone) return QStringLiteral(".md5");
@@ -63,7 +63,7 @@ QString FormSaveLog::WithExtension(const QString& Path, const QString& Extension
   QStringList Known{QStringLiteral(".sfv")};
   for (const QString& Pattern : SumFilePatterns().split(QLatin1Char(';'))) Known << Pattern.mid(1);
   ForEachHashType(
-      [&](THashType T) { Known << QLatin1Char('.') + QString::fromStdString(HashTypeToString(T)).toLower(); });
+      [&](HashType T) { Known << QLatin1Char('.') + QString::fromStdString(HashTypeToString(T)).toLower(); });
   if (!Known.contains(Current)) return Path;
   return Path.left(Path.size() - (Name.size() - Dot)) + Extension;
 }
@@ -173,20 +173,20 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
 
 void FormSaveLog::FillChoices() {
   const TSettings& S = Settings();
-  for (TVerifyFormat F : {vfSFV, vfSUM})
+  for (VerifyFormat F : {vfSFV, vfSUM})
     file_format_->addItem(QString::fromStdString(VerifyFormatDescription(F)), static_cast<int>(F));
   SelectByData(*file_format_, S.SaveLogVerifyFormat);
   hash_type_->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
-  OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), THashTypes(), S.SaveLogHashType));
+  OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), HashTypeSet(), S.SaveLogHashType));
   SelectByData(*hash_type_, S.SaveLogHashType);
 }
 
-void FormSaveLog::OfferHashTypes(THashTypes Types) {
+void FormSaveLog::OfferHashTypes(HashTypeSet Types) {
   // Refilled without telling anyone: the chosen entry, and so the path's extension, stay.
   const QSignalBlocker Quiet(hash_type_);
   const int Chosen = SelectedHashType();
   while (hash_type_->count() > 1) hash_type_->removeItem(1);
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (Types.Contains(T)) hash_type_->addItem(QString::fromStdString(HashTypeToString(T)), static_cast<int>(T));
   });
   SelectByData(*hash_type_, Chosen);
@@ -211,14 +211,14 @@ void FormSaveLog::StoreToSettings() {
   S.SaveLogNamesOnly = NameMode() == lnNamesOnly;
 }
 
-TVerifyFormat FormSaveLog::SelectedFormat() const {
+VerifyFormat FormSaveLog::SelectedFormat() const {
   if (file_format_->currentIndex() < 0) return vfNone;
-  return static_cast<TVerifyFormat>(file_format_->currentData().toInt());
+  return static_cast<VerifyFormat>(file_format_->currentData().toInt());
 }
 
-THashType FormSaveLog::SelectedHashType() const {
+HashType FormSaveLog::SelectedHashType() const {
   if (hash_type_->currentIndex() < 0) return htNone;
-  return static_cast<THashType>(hash_type_->currentData().toInt());
+  return static_cast<HashType>(hash_type_->currentData().toInt());
 }
 
 bool FormSaveLog::UseFilePaths() const { return use_file_path_->isChecked(); }
@@ -279,7 +279,7 @@ void FormSaveLog::BitBtn_SaveClick() {
     target_path_->setText(TargetPath() + SuggestedExtension(SelectedFormat(), SelectedHashType()));
     StoreToSettings();
   }
-  const THashType Type = SelectedHashType();
+  const HashType Type = SelectedHashType();
   if (SelectedFormat() == vfSFV && Type != htNone && Type != htCRC32 &&
       MessageDlg(FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(Type))}),
                  mtConfirmation, mbYes | mbNo, this) != mrYes)

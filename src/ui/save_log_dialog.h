@@ -45,9 +45,9 @@ class FormSaveLog final : public QDialog {
   explicit FormSaveLog(QWidget* Parent = nullptr);
 
   // vfNone when no entry is selected.
-  TVerifyFormat SelectedFormat() const;
+  VerifyFormat SelectedFormat() const;
   // htNone when no entry or "Auto" is selected.
-  THashType SelectedHashType() const;
+  HashType SelectedHashType() const;
   bool UseFilePaths() const;
   SaveLogNames NameMode() const;
   // The paths of the log's files, for the checks of names alone; set before each showing.
@@ -57,14 +57,14 @@ class FormSaveLog final : public QDialog {
   static QStringList NamesOnlyProblems(const QStringList& Paths, const QString& Target);
   // The hash types the list offers after "Auto", in table order; the entry chosen stays
   // chosen when Types holds it, else "Auto" is.
-  void OfferHashTypes(THashTypes Types);
+  void OfferHashTypes(HashTypeSet Types);
   // The path field's text as it stands.
   QString TargetPath() const;
 
   // The chooser's filter, as its pairs of description and pattern.
   static QString ChooserFilter();
   // The file-name extension that suits Format and HashType: ".sfv", ".md5", ".sha256"...
-  static QString SuggestedExtension(TVerifyFormat Format, THashType HashType);
+  static QString SuggestedExtension(VerifyFormat Format, HashType HashType);
   // Path with an extension of a checksum file replaced by Extension; any other path as it is.
   static QString WithExtension(const QString& Path, const QString& Extension);
 

@@ -66,7 +66,7 @@ FormSettings::FormSettings(std::function<void(bool)> ApplySettings, QWidget* Par
   CB_SlowMD2->setObjectName(QStringLiteral("CB_SlowMD2"));
   More->addWidget(CB_SlowMD2, 0, 0);
   int Place = 1;
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (!MoreHashTypesOffered().Contains(T)) return;
     auto* Box = new QCheckBox(GroupBox_MoreAlgorithms);
     Box->setObjectName(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
@@ -113,7 +113,7 @@ void FormSettings::TranslateWindow() {
       WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption", "Include header in the log viewer export"));
   GroupBox_MoreAlgorithms->setTitle(WindowText("TFormSettings.GroupBox_MoreAlgorithms.Caption", "More algorithms"));
   // The same caption as the row the box adds to the main window.
-  ForEachHashType([this](THashType T) {
+  ForEachHashType([this](HashType T) {
     if (QCheckBox* Box = CB_More[T]) Box->setText(HashRowCaption(T));
   });
   CB_SlowMD2->setText(HashRowCaption(htMD2) + QLatin1Char(' ') +
@@ -143,7 +143,7 @@ void FormSettings::LoadFromSettings() {
   CB_RememberLocationMainWindow->setChecked(S.MainFormLocation.GetRemember());
   CB_RememberLocationLogViewer->setChecked(S.LogViewerLocation.GetRemember());
   CB_IncludeHeaderInLogViewerExport->setChecked(S.IncludeHeaderInExport);
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (CB_More[T]) CB_More[T]->setChecked(S.MoreHashTypes.Contains(T));
   });
   CB_SlowMD2->setChecked(S.HashTypes.Contains(htMD2));
@@ -157,8 +157,8 @@ void FormSettings::StoreToSettings() {
   S.MainFormLocation.SetRemember(CB_RememberLocationMainWindow->isChecked());
   S.LogViewerLocation.SetRemember(CB_RememberLocationLogViewer->isChecked());
   S.IncludeHeaderInExport = CB_IncludeHeaderInLogViewerExport->isChecked();
-  THashTypes More;
-  ForEachHashType([&](THashType T) {
+  HashTypeSet More;
+  ForEachHashType([&](HashType T) {
     if (CB_More[T] && CB_More[T]->isChecked()) More.Include(T);
   });
   S.MoreHashTypes = More;

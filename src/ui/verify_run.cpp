@@ -51,14 +51,14 @@ ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerTe
   return {false, QString(WorkerText).remove(ClassName)};
 }
 
-THashType LikelyChecksumType(const ChecksumEntry& Entry) {
+HashType LikelyChecksumType(const ChecksumEntry& Entry) {
   if (Entry.likely != htNone && Entry.candidates.Contains(Entry.likely)) return Entry.likely;
   // The most common type of the candidates (CRC-32, MD5, SHA-1, SHA-256, SHA-512 first).
   return PreferredMatch(Entry.candidates);
 }
 
 // Written by the reading thread until Done is set; from then on the window's.
-struct TVerifyRun::TReading {
+struct TVerifyRun::Reading {
   QString Path;
   std::atomic<bool> Done{false};
   std::atomic<bool> Abandoned{false};
@@ -67,8 +67,8 @@ struct TVerifyRun::TReading {
   int Improper = 0;
   QString RelativeTo;
   std::unique_ptr<ChecksumCheck> Check;
-  THashTypes Types;
-  std::vector<THashTypes> FirstTypes;
+  HashTypeSet Types;
+  std::vector<HashTypeSet> FirstTypes;
   QHash<QString, int> Pending;
 };
 
@@ -78,14 +78,14 @@ std::atomic<int> ReadingsRunning{0};
 
 // Everything the window needs of the entries, worked out where they were read: a list
 // of a million lines costs the window nothing but the handing over.
-void Resolve(TVerifyRun::TReading& R, std::vector<ChecksumEntry> Entries, const std::string& Folder) {
+void Resolve(TVerifyRun::Reading& R, std::vector<ChecksumEntry> Entries, const std::string& Folder) {
   for (const ChecksumEntry& E : Entries)
     if (!E.name.starts_with('/')) {
       R.RelativeTo = FromNative(Folder);
       break;
     }
   // The likely type of each line, before the check takes the entries.
-  std::vector<THashType> Likely;
+  std::vector<HashType> Likely;
   Likely.reserve(Entries.size());
   for (const ChecksumEntry& E : Entries) Likely.push_back(LikelyChecksumType(E));
   R.Check = std::make_unique<ChecksumCheck>(std::move(Entries), Folder);
@@ -94,8 +94,8 @@ void Resolve(TVerifyRun::TReading& R, std::vector<ChecksumEntry> Entries, const 
   R.Pending.reserve(static_cast<qsizetype>(Files.size()));
   for (size_t I = 0; I < Files.size(); ++I) {
     const CheckFile& File = Files[I];
-    R.Types = THashTypes::FromMask(R.Types.Mask() | File.types.Mask());
-    THashTypes First;
+    R.Types = HashTypeSet::FromMask(R.Types.Mask() | File.types.Mask());
+    HashTypeSet First;
     for (int E : File.entries) First.Include(Likely[static_cast<size_t>(E)]);
     R.FirstTypes.push_back(First);
     R.Pending.insert(FromNative(File.path), static_cast<int>(I));
@@ -104,7 +104,7 @@ void Resolve(TVerifyRun::TReading& R, std::vector<ChecksumEntry> Entries, const 
 
 // Line by line, with the memory of one line of the list besides its entries; an abandoned
 // reading stops at the next line.
-void ReadList(TVerifyRun::TReading& R) {
+void ReadList(TVerifyRun::Reading& R) {
   try {
     ChecksumStream Stream;
     std::vector<ChecksumEntry> Entries;
@@ -134,12 +134,12 @@ TVerifyRun::TVerifyRun(const QString& Path) : TVerifyRun(Path, Deferred) {
   Ready();
 }
 
-TVerifyRun::TVerifyRun(const QString& Path, TDeferred) : path_(Path), reading_(std::make_shared<TReading>()) {
+TVerifyRun::TVerifyRun(const QString& Path, TDeferred) : path_(Path), reading_(std::make_shared<Reading>()) {
   reading_->Path = Path;
 }
 
 TVerifyRun::TVerifyRun(const QString& Title, std::vector<ChecksumEntry> Entries)
-    : path_(Title), from_names_(true), reading_(std::make_shared<TReading>()) {
+    : path_(Title), from_names_(true), reading_(std::make_shared<Reading>()) {
   Resolve(*reading_, std::move(Entries), {});
   reading_->Done.store(true);
   Ready();
@@ -180,7 +180,7 @@ bool TVerifyRun::Ready() {
   return true;
 }
 
-void TVerifyRun::Take(TReading& Reading) {
+void TVerifyRun::Take(Reading& Reading) {
   error_ = Reading.Error;
   error_message_ = std::move(Reading.ErrorMessage);
   improper_ = Reading.Improper;
@@ -214,22 +214,22 @@ bool TVerifyRun::NextBatch(int MaxCount, VerifyBatch& Batch) {
   return true;
 }
 
-bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, VerifyFileResult& Result) {
+bool TVerifyRun::TakeRecord(const HashedFile& Record, const QString& WorkerText, VerifyFileResult& Result) {
   if (!ready_) return false;
   const auto Found = pending_.constFind(PathFromNative(Record.file_path));
   if (Found == pending_.cend()) return false;
   const int Index = *Found;
   const CheckFile& File = check_->Files()[static_cast<size_t>(Index)];
   const auto Retrying = retrying_.constFind(Index);
-  const THashTypes Needed = Retrying != retrying_.cend() ? *Retrying : FirstTypes(Index);
-  const THashTypes Have = Record.hash_list.HashTypes();
+  const HashTypeSet Needed = Retrying != retrying_.cend() ? *Retrying : FirstTypes(Index);
+  const HashTypeSet Have = Record.hash_list.HashTypes();
   if (!Have.IsEmpty()) {
     if ((Have.Mask() & Needed.Mask()) != Needed.Mask()) return false;
-    THashList Digests = Record.hash_list;
+    DigestList Digests = Record.hash_list;
     if (Retrying != retrying_.cend()) {
       // The second reading adds the other candidates to what the first one gave.
-      const THashList& First = first_digests_[Index];
-      ForEachHashType([&](THashType T) {
+      const DigestList& First = first_digests_[Index];
+      ForEachHashType([&](HashType T) {
         if (First.HasDigest(T) && !Digests.HasDigest(T)) Digests.SetDigest(T, First.GetDigest(T));
       });
       retrying_.remove(Index);
@@ -238,11 +238,11 @@ bool TVerifyRun::TakeRecord(const THashFile& Record, const QString& WorkerText, 
     // A line that gives the file's size (hashdeep, ED2K and magnet links) is held to it.
     check_->SetDigests(Index, Digests, Record.properties.valid ? Record.properties.size : -1);
     // Lines that failed with candidates not computed yet: the file is read again with them.
-    THashTypes Others;
+    HashTypeSet Others;
     for (int E : File.entries)
       if (check_->Outcome(E).verdict == cvFailed)
         Others =
-            THashTypes::FromMask(Others.Mask() | (check_->Entry(E).candidates.Mask() & ~Digests.HashTypes().Mask()));
+            HashTypeSet::FromMask(Others.Mask() | (check_->Entry(E).candidates.Mask() & ~Digests.HashTypes().Mask()));
     if (!Others.IsEmpty()) {
       first_digests_.insert(Index, Digests);
       retrying_.insert(Index, Others);

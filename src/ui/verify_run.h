@@ -65,7 +65,7 @@ struct VerifyFileResult {
   QString Name;    // the first listed name, readable (see PathForDisplay)
   QString Reason;  // cvMissing, cvUnreadable: the system's reason
   // cvPending: the file failed its likely types and is to be read again with these.
-  THashTypes RetryTypes;
+  HashTypeSet RetryTypes;
 };
 
 // Why a file the worker could not read failed: Missing when nothing is there, else the
@@ -79,12 +79,12 @@ ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerTe
 // The listed files to queue next: consecutive ones that need the same types.
 struct VerifyBatch {
   QStringList Paths;  // carried names
-  THashTypes Types;
+  HashTypeSet Types;
 };
 
 // The type a line is tried with first: the reader's likely type (the tag's or the list
 // name's, else the most common of its length: MD5 for 32 digits, SHA-256 for 64, ...).
-THashType LikelyChecksumType(const ChecksumEntry& Entry);
+HashType LikelyChecksumType(const ChecksumEntry& Entry);
 
 // Reading threads of checksum lists still running, in the whole process.
 int VerifyReadingsRunning();
@@ -127,9 +127,9 @@ class TVerifyRun {
   // The carried paths to queue, each listed file once, in the checksum file's order.
   QStringList PathsToQueue() const;
   // Every type the lines may need.
-  THashTypes Types() const { return types_; }
+  HashTypeSet Types() const { return types_; }
   // The types a listed file is read with first: the likely type of each of its lines.
-  THashTypes FirstTypes(int FileIndex) const { return first_types_[static_cast<size_t>(FileIndex)]; }
+  HashTypeSet FirstTypes(int FileIndex) const { return first_types_[static_cast<size_t>(FileIndex)]; }
   // The next files to queue, at most MaxCount, consecutive ones with the same first types;
   // false when every file has been handed out.
   bool NextBatch(int MaxCount, VerifyBatch& Batch);
@@ -143,14 +143,14 @@ class TVerifyRun {
   // error). True with Result filled when the record decides one of the files still
   // awaited, or sends it to be read again (cvPending with RetryTypes); a cancelled record
   // (no digests, no error) decides nothing.
-  bool TakeRecord(const THashFile& Record, const QString& WorkerText, VerifyFileResult& Result);
+  bool TakeRecord(const HashedFile& Record, const QString& WorkerText, VerifyFileResult& Result);
   bool Complete() const { return pending_.isEmpty(); }
 
   VerifyTally Tally() const;
   // The closing line: "Verified N files: X OK, Y failed, Z missing".
   QString SummaryText() const;
 
-  struct TReading;  // the state shared with the reading thread
+  struct Reading;  // the state shared with the reading thread
 
   // The window's marks: the check was announced in the messages; the reading was said to
   // take a while.
@@ -161,23 +161,23 @@ class TVerifyRun {
   QElapsedTimer Since;    // from the start of the reading
 
  private:
-  void Take(TReading& Reading);
+  void Take(Reading& Reading);
   VerifyFileResult Decide(int FileIndex) const;
 
   QString path_;
   bool from_names_ = false;
-  std::shared_ptr<TReading> reading_;
+  std::shared_ptr<Reading> reading_;
   bool ready_ = false;
   ChecksumFileError error_ = cfNone;
   QString error_message_;
   int improper_ = 0;
   QString relative_to_;
   std::unique_ptr<ChecksumCheck> check_;
-  THashTypes types_;
-  std::vector<THashTypes> first_types_;
+  HashTypeSet types_;
+  std::vector<HashTypeSet> first_types_;
   std::size_t next_to_queue_ = 0;
-  QHash<QString, int> pending_;          // carried path -> index in Check().Files()
-  QHash<int, THashList> first_digests_;  // files read again: the digests of the first reading
-  QHash<int, THashTypes> retrying_;      // files read again: with these types
+  QHash<QString, int> pending_;           // carried path -> index in Check().Files()
+  QHash<int, DigestList> first_digests_;  // files read again: the digests of the first reading
+  QHash<int, HashTypeSet> retrying_;      // files read again: with these types
   std::vector<CheckVerdict> file_verdicts_;
 };

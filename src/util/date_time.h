@@ -6,4 +6,4 @@
 #include "file_time.h"
 
 // SplitFileTime (file_time.h), raising OSError with the system's reason when it fails.
-TDateTime FileTimeToDateTime(TFileTime file_time, bool to_local);
+DateTime FileTimeToDateTime(FileTime file_time, bool to_local);

@@ -8,7 +8,7 @@ namespace {
 constexpr std::int64_t kMSecsPerDay = 86400000;
 }  // namespace
 
-QDateTime DateTimeToQDateTime(TDateTime Value) {
+QDateTime DateTimeToQDateTime(DateTime Value) {
   if (Value == 0) return {};
   const double Days = std::trunc(Value);
   const double Frac = std::fabs(Value - Days);

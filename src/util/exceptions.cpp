@@ -5,12 +5,12 @@
 #include <typeinfo>
 
 namespace {
-std::atomic<TOutOfMemoryHandler> Handler{nullptr};
+std::atomic<OutOfMemoryCallback> Handler{nullptr};
 }  // namespace
 
-void SetOutOfMemoryHandler(TOutOfMemoryHandler h) { Handler.store(h); }
+void SetOutOfMemoryHandler(OutOfMemoryCallback h) { Handler.store(h); }
 
-TOutOfMemoryHandler OutOfMemoryHandler() { return Handler.load(); }
+OutOfMemoryCallback OutOfMemoryHandler() { return Handler.load(); }
 
 std::string ExceptionReportText(const std::exception& e) {
   std::string text = "[";

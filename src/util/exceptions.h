@@ -31,8 +31,8 @@ class Exception : public std::exception {
 DIGESTOR_DECLARE_EXCEPTION(StreamError, Exception, "EStreamError");
 DIGESTOR_DECLARE_EXCEPTION(FileOpenError, StreamError, "EFOpenError");
 DIGESTOR_DECLARE_EXCEPTION(FileCreateError, StreamError, "EFCreateError");
-DIGESTOR_DECLARE_EXCEPTION(EReadError, StreamError, "EReadError");
-DIGESTOR_DECLARE_EXCEPTION(EWriteError, StreamError, "EWriteError");
+DIGESTOR_DECLARE_EXCEPTION(ReadError, StreamError, "EReadError");
+DIGESTOR_DECLARE_EXCEPTION(WriteError, StreamError, "EWriteError");
 // A failing operating-system call outside the file streams.
 DIGESTOR_DECLARE_EXCEPTION(OSError, Exception, "EOSError");
 
@@ -42,6 +42,6 @@ std::string ExceptionReportText(const std::exception& e);
 // What the program does when memory runs out: digestor-cli ends with one message and
 // status 1 (as coreutils' tools do); without a handler (the window) the failure is reported
 // as an error of what was being done. The worker calls it when an allocation fails.
-using TOutOfMemoryHandler = void (*)();
-void SetOutOfMemoryHandler(TOutOfMemoryHandler handler);
-TOutOfMemoryHandler OutOfMemoryHandler();
+using OutOfMemoryCallback = void (*)();
+void SetOutOfMemoryHandler(OutOfMemoryCallback handler);
+OutOfMemoryCallback OutOfMemoryHandler();

@@ -8,13 +8,13 @@
 
 namespace {
 
-bool ToLocal(const statx_timestamp& t, TDateTime& value, int* error) {
+bool ToLocal(const statx_timestamp& t, DateTime& value, int* error) {
   return SplitFileTime(UnixTimeToFileTime(t.tv_sec, t.tv_nsec), true, value, error);
 }
 
 }  // namespace
 
-bool GetFileProperties(const std::string& native, TFileProperties& properties, int* error) {
+bool GetFileProperties(const std::string& native, FileProperties& properties, int* error) {
   const auto fail = [error](int code) {
     if (error) *error = code;
     return false;
@@ -29,7 +29,7 @@ bool GetFileProperties(const std::string& native, TFileProperties& properties, i
   const bool is_link = S_ISLNK(link.stx_mode);
   if (is_link && statx(at.Folder(), at.Name(), 0, mask, &target) != 0) return fail(errno);
 
-  TFileProperties p;
+  FileProperties p;
   p.size = static_cast<std::int64_t>(target.stx_size);
   if ((target.stx_mask & STATX_BTIME) && !ToLocal(target.stx_btime, p.created, error)) return false;
   if (!ToLocal(target.stx_mtime, p.modified, error)) return false;

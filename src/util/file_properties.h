@@ -18,10 +18,10 @@ enum : std::uint32_t {
   faSymLink = 0x400,
 };
 
-struct TFileProperties {
+struct FileProperties {
   std::int64_t size = 0;
-  TDateTime created = 0;   // local time; 0 when the file system keeps no birth time
-  TDateTime modified = 0;  // local time of the last write
+  DateTime created = 0;   // local time; 0 when the file system keeps no birth time
+  DateTime modified = 0;  // local time of the last write
   std::uint32_t attributes = 0;
   std::uint32_t mode = 0;  // st_mode of what is hashed (a link's target): type and permissions
   bool valid = false;
@@ -34,4 +34,4 @@ struct TFileProperties {
 // L (symbolic link); the other letters stay clear. The path may be of any length. On
 // false, error (when given) holds the errno that says why ("Too many levels of symbolic
 // links" for a link loop; EOVERFLOW for a time the system cannot split).
-bool GetFileProperties(const std::string& native, TFileProperties& properties, int* error = nullptr);
+bool GetFileProperties(const std::string& native, FileProperties& properties, int* error = nullptr);

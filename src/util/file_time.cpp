@@ -21,7 +21,7 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 constexpr std::int64_t kDaysFrom1899To1970 = 25569;
 }  // namespace
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
   const std::int64_t days =
       DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysFrom1899To1970;
   const double frac =
@@ -30,11 +30,11 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
   return days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
 }
 
-TFileTime UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds) {
-  return static_cast<TFileTime>((seconds + kSecondsFrom1601To1970) * kFileTimeTicksPerSec + nanoseconds / 100);
+FileTime UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds) {
+  return static_cast<FileTime>((seconds + kSecondsFrom1601To1970) * kFileTimeTicksPerSec + nanoseconds / 100);
 }
 
-bool SplitFileTime(TFileTime file_time, bool to_local, TDateTime& value, int* error) {
+bool SplitFileTime(FileTime file_time, bool to_local, DateTime& value, int* error) {
   const std::int64_t ticks = static_cast<std::int64_t>(file_time);
   const std::time_t seconds = static_cast<std::time_t>(ticks / kFileTimeTicksPerSec - kSecondsFrom1601To1970);
   const int msec = static_cast<int>((ticks % kFileTimeTicksPerSec) / 10000);

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-using TDateTime = double;
+using DateTime = double;
 
 // Platform file time: 100-nanosecond intervals since 1601-01-01 00:00 UTC.
-using TFileTime = std::uint64_t;
+using FileTime = std::uint64_t;
 
 // Builds a date-time from calendar fields (no validation beyond the calendar's own).
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
+DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
 // Seconds and nanoseconds since 1970-01-01 UTC as a file time.
-TFileTime UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
+FileTime UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
 // Splits file_time into calendar fields, in UTC or converted to the local time that was
 // in force at that moment (summer time stamps keep their summer offset). False, with the
 // errno in error when given, when the system cannot split it (a year beyond its range).
-bool SplitFileTime(TFileTime file_time, bool to_local, TDateTime& value, int* error = nullptr);
+bool SplitFileTime(FileTime file_time, bool to_local, DateTime& value, int* error = nullptr);

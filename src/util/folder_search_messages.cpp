@@ -21,7 +21,7 @@ std::string ReasonOf(const FolderSearchError& error) {
   return FillPlaceholders(Translated(sfoldermoved), {left});
 }
 
-FolderSearcher::ErrorHandler Reporter(TFolderSearcher::TErrorHandler on_error) {
+FolderSearcher::ErrorHandler Reporter(FolderSearchWithMessages::ErrorHandler on_error) {
   if (!on_error) return {};
   return [on_error = std::move(on_error)](const FolderSearchError& error) { on_error(error.folder, ReasonOf(error)); };
 }
@@ -32,5 +32,5 @@ std::string FolderErrorText(const std::string& folder, const std::string& reason
   return FillPlaceholders(Translated(scannotlistfolder), {NameForDisplay(folder), reason});
 }
 
-TFolderSearcher::TFolderSearcher(const std::string& folder, TErrorHandler on_error)
+FolderSearchWithMessages::FolderSearchWithMessages(const std::string& folder, ErrorHandler on_error)
     : search_(folder, Reporter(std::move(on_error))) {}

@@ -7,15 +7,15 @@
 #include <functional>
 #include <string>
 
-class TFolderSearcher {
+class FolderSearchWithMessages {
  public:
   // Called on the searching thread with the folder's path and the reason in UTF-8 (the
   // system's "Permission denied", "File name too long", ..., or what a move left unsearched).
-  using TErrorHandler = std::function<void(const std::string& folder, const std::string& reason)>;
+  using ErrorHandler = std::function<void(const std::string& folder, const std::string& reason)>;
 
-  explicit TFolderSearcher(const std::string& folder, TErrorHandler on_error = {});
-  TFolderSearcher(const TFolderSearcher&) = delete;
-  TFolderSearcher& operator=(const TFolderSearcher&) = delete;
+  explicit FolderSearchWithMessages(const std::string& folder, ErrorHandler on_error = {});
+  FolderSearchWithMessages(const FolderSearchWithMessages&) = delete;
+  FolderSearchWithMessages& operator=(const FolderSearchWithMessages&) = delete;
 
   // The next file found; false when the search is complete.
   bool Next(std::string& path) { return search_.Next(path); }

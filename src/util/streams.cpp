@@ -35,29 +35,29 @@ std::string MessageOf(const FileReadError& error, const std::string& path) {
 
 std::string SystemErrorText(int error) { return SystemErrorMessage(error); }
 
-std::string TStream::EndedEarlyText() const { return Translated(sreaderror); }
+std::string Stream::EndedEarlyText() const { return Translated(sreaderror); }
 
-void TStream::ReadBuffer(void* buffer, std::int64_t count) {
+void Stream::ReadBuffer(void* buffer, std::int64_t count) {
   auto* p = static_cast<char*>(buffer);
   while (count > 0) {
     const std::int64_t n = Read(p, count);
-    if (n <= 0) throw EReadError(EndedEarlyText());
+    if (n <= 0) throw ReadError(EndedEarlyText());
     p += n;
     count -= n;
   }
 }
 
-void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
+void Stream::WriteBuffer(const void* buffer, std::int64_t count) {
   auto* p = static_cast<const char*>(buffer);
   while (count > 0) {
     const std::int64_t n = Write(p, count);
-    if (n <= 0) throw EWriteError(Translated(swriteerror));
+    if (n <= 0) throw WriteError(Translated(swriteerror));
     p += n;
     count -= n;
   }
 }
 
-std::string TStream::ReadAll() {
+std::string Stream::ReadAll() {
   std::string result;
   char chunk[65536];
   for (;;) {
@@ -85,7 +85,7 @@ std::int64_t MemoryStream::Write(const void* buffer, std::int64_t count) {
   return count;
 }
 
-FileStream::FileStream(const std::string& path, TMode mode) : path_(path) {
+FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
   if (mode != fmCreate) {
     const FileReader::Mode reading = mode == fmStandardInput ? FileReader::Mode::kStandardInput
                                      : mode == fmOpenRead    ? FileReader::Mode::kOpenRead
@@ -120,20 +120,20 @@ FileStream::~FileStream() {
 std::int64_t FileStream::Read(void* buffer, std::int64_t count) {
   // Made for writing: its descriptor cannot be read.
   if (!reader_)
-    throw EReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(path_), SystemErrorText(EBADF)}));
+    throw ReadError(FillPlaceholders(Translated(sfreaderror), {NameForDisplay(path_), SystemErrorText(EBADF)}));
   try {
     return reader_->Read(buffer, count);
   } catch (const FileReadError& e) {
-    throw EReadError(MessageOf(e, path_));
+    throw ReadError(MessageOf(e, path_));
   }
 }
 
 std::int64_t FileStream::Write(const void* buffer, std::int64_t count) {
-  if (handle_ < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(EBADF));
+  if (handle_ < 0) throw WriteError(Translated(swriteerror) + ": " + SystemErrorText(EBADF));
   for (;;) {
     const ssize_t n = ::write(handle_, buffer, static_cast<size_t>(count));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EWriteError(Translated(swriteerror) + ": " + SystemErrorText(errno));
+    if (n < 0) throw WriteError(Translated(swriteerror) + ": " + SystemErrorText(errno));
     position_ += n;
     return n;
   }

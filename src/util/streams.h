@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-class TStream {
+class Stream {
  public:
-  virtual ~TStream() = default;
+  virtual ~Stream() = default;
   // Reads up to Count bytes; returns how many were read (0 at the end).
   virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
   // Writes up to Count bytes; returns how many were accepted.
@@ -18,10 +18,10 @@ class TStream {
   virtual std::int64_t Size() const = 0;
   virtual std::int64_t Position() const = 0;
 
-  // Exactly Count bytes or EReadError ("Stream read error", or for a file "Cannot read
+  // Exactly Count bytes or ReadError ("Stream read error", or for a file "Cannot read
   // file "name". It ended early").
   void ReadBuffer(void* buffer, std::int64_t count);
-  // All Count bytes (short writes retried) or EWriteError ("Stream write error").
+  // All Count bytes (short writes retried) or WriteError ("Stream write error").
   void WriteBuffer(const void* buffer, std::int64_t count);
   // The rest of the stream from the current position.
   std::string ReadAll();
@@ -31,7 +31,7 @@ class TStream {
   virtual std::string EndedEarlyText() const;
 };
 
-class MemoryStream final : public TStream {
+class MemoryStream final : public Stream {
  public:
   MemoryStream() = default;
   explicit MemoryStream(std::string initial) : data_(std::move(initial)) {}
@@ -52,12 +52,12 @@ class MemoryStream final : public TStream {
 // fmOpenAny, for what the user names to be hashed, takes whatever the path names but a folder: a regular file, a FIFO
 // (opened without waiting for a writer; the first read waits for one), a character or block device, a terminal. The
 // path may be of any length.
-class FileStream final : public TStream {
+class FileStream final : public Stream {
  public:
   // fmStandardInput reads a copy of descriptor 0 whatever it is (a pipe, a terminal, a
   // file); the path is only its name ("-" on the command line).
-  enum TMode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
-  FileStream(const std::string& path, TMode mode);
+  enum Mode { fmOpenRead, fmCreate, fmStandardInput, fmOpenAny };
+  FileStream(const std::string& path, Mode mode);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;

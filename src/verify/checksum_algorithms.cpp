@@ -65,7 +65,7 @@ struct ReaderRow {
 const std::deque<ReaderRow>& Algorithms() {
   static const std::deque<ReaderRow> rows = [] {
     std::vector<const AlgorithmInfo*> computed;
-    ForEachHashType([&](THashType t) { computed.push_back(&HashTypeInfo(t)); });
+    ForEachHashType([&](HashType t) { computed.push_back(&HashTypeInfo(t)); });
     std::sort(computed.begin(), computed.end(),
               [](const AlgorithmInfo* l, const AlgorithmInfo* r) { return l->preference < r->preference; });
     std::deque<ReaderRow> result;
@@ -90,15 +90,15 @@ const ChecksumAlgorithm* FindRowByName(std::string_view name) {
 // "BLAKE2b-N". A length Digestor computes is a row of the algorithm table; each other one is
 // a row of its own that refuses its lines by their true name instead of as a digest of a
 // wrong length. The family of the shortened rows is the full algorithm's, named by its tag.
-const THashType ShortenedFamilies[] = {htBLAKE2b, htBLAKE2s};
+const HashType ShortenedFamilies[] = {htBLAKE2b, htBLAKE2s};
 
 struct ShortenedAlgorithm {
-  THashType full;
+  HashType full;
   std::string name;
   ChecksumAlgorithm row;  // named by Name
 };
 
-std::string ShortenedName(THashType full, int bits) {
+std::string ShortenedName(HashType full, int bits) {
   char number[16];
   const auto [end, error] = std::to_chars(number, number + sizeof number, bits);
   (void)error;  // a few digits always fit
@@ -112,7 +112,7 @@ std::string ShortenedName(THashType full, int bits) {
 const std::deque<ShortenedAlgorithm>& ShortenedAlgorithms() {
   static const std::deque<ShortenedAlgorithm> rows = [] {
     std::deque<ShortenedAlgorithm> result;
-    for (const THashType full : ShortenedFamilies)
+    for (const HashType full : ShortenedFamilies)
       for (int bits = 8; bits < 8 * kHashTypeDigestSizes[full]; bits += 8) {
         std::string name = ShortenedName(full, bits);
         if (FindRowByName(name)) continue;
@@ -248,8 +248,8 @@ ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int HexDigits)
   return pick;
 }
 
-const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_digits) {
-  for (const THashType f : ShortenedFamilies)
+const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(HashType full, int hex_digits) {
+  for (const HashType f : ShortenedFamilies)
     if (f == full && hex_digits < DigestHexLength(full))
       if (const ChecksumAlgorithm* a = FindRowByName(ShortenedName(full, hex_digits * 4))) return a;
   for (const ShortenedAlgorithm& s : ShortenedAlgorithms())
@@ -257,31 +257,31 @@ const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_
   return nullptr;
 }
 
-int DigestHexLength(THashType type) {
+int DigestHexLength(HashType type) {
   if (type < kFirstHashType || type > kLastHashType) return 0;
   return 2 * kHashTypeDigestSizes[type];
 }
 
-THashTypes HashTypesOfDigestLength(int HexDigits) {
-  THashTypes Result;
-  ForEachHashType([&](THashType t) {
+HashTypeSet HashTypesOfDigestLength(int HexDigits) {
+  HashTypeSet Result;
+  ForEachHashType([&](HashType t) {
     if (DigestHexLength(t) == HexDigits) Result.Include(t);
   });
   return Result;
 }
 
-THashType PreferredMatch(THashTypes matched) {
-  THashType best = htNone;
-  ForEachHashType([&](THashType t) {
+HashType PreferredMatch(HashTypeSet matched) {
+  HashType best = htNone;
+  ForEachHashType([&](HashType t) {
     if (matched.Contains(t) && (best == htNone || HashTypeInfo(t).preference < HashTypeInfo(best).preference)) best = t;
   });
   return best;
 }
 
-THashType StrongestType(THashTypes types) {
+HashType StrongestType(HashTypeSet types) {
   // The ranked ones first, the strongest of them; the others by preference.
-  THashType best = htNone;
-  ForEachHashType([&](THashType t) {
+  HashType best = htNone;
+  ForEachHashType([&](HashType t) {
     const int strength = HashTypeInfo(t).strength;
     if (types.Contains(t) && strength > 0 && (best == htNone || strength < HashTypeInfo(best).strength)) best = t;
   });

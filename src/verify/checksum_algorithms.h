@@ -11,7 +11,7 @@
 
 struct ChecksumAlgorithm {
   const char* name;         // as shown in messages and as coreutils writes its tag
-  THashType type;           // htNone: an algorithm Digestor does not compute
+  HashType type;            // htNone: an algorithm Digestor does not compute
   std::string_view family;  // algorithms a list's name may stand for together ("SHA3", "XXH"); "" none
   int hex_digits;           // the digest's hex digits
 };
@@ -40,7 +40,7 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_n
 // empty and Unsupported set: only algorithms Digestor lacks have that length; both empty:
 // the name tells nothing about a digest of that length.
 struct ChecksumFamilyPick {
-  THashTypes types;
+  HashTypeSet types;
   const ChecksumAlgorithm* unsupported = nullptr;
 };
 ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int hex_digits);
@@ -48,17 +48,17 @@ ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int hex_digits
 // The algorithm of a digest of Type shortened to HexDigits digits, as b2sum -l writes one
 // ("BLAKE2b-256" for 64 digits of BLAKE2b; its Type is set when Digestor computes that
 // length). nullptr for any other type or length, the full one included.
-const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(THashType full, int hex_digits);
+const ChecksumAlgorithm* FindShortenedChecksumAlgorithm(HashType full, int hex_digits);
 // The types whose hexadecimal digest has this many digits (32: MD2, MD4, MD5, RIPEMD-128,
 // ED2K, XXH128; 64: SHA-256, SHA3-256, BLAKE2s, BLAKE3); the empty set for any other length.
-THashTypes HashTypesOfDigestLength(int hex_digits);
+HashTypeSet HashTypesOfDigestLength(int hex_digits);
 // Hexadecimal digits of a type's digest.
-int DigestHexLength(THashType type);
+int DigestHexLength(HashType type);
 // The type to name first when several candidates of one line match the same file (MD4
 // and ED2K agree on every file under 9,500 KiB): the more common algorithm wins. It is
 // also the type to try first among a digest's candidates (CRC32 for 8 digits, MD5 for 32,
 // SHA1 for 40, SHA256 for 64, SHA512 for 128).
-THashType PreferredMatch(THashTypes matched);
+HashType PreferredMatch(HashTypeSet matched);
 // The strongest of Types, for the lists that give one file several digests (hashdeep,
 // magnet links, rhash --simple): the one digest a check computes. htNone for the empty set.
-THashType StrongestType(THashTypes types);
+HashType StrongestType(HashTypeSet types);

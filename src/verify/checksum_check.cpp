@@ -15,7 +15,7 @@ ChecksumCheck::ChecksumCheck(std::vector<ChecksumEntry> entries, std::string_vie
     const int file_index = found->second;
     if (added) files_.push_back({std::move(path), {}, {}});
     CheckFile& file = files_[static_cast<size_t>(file_index)];
-    file.types = THashTypes::FromMask(file.types.Mask() | entries_[i].candidates.Mask());
+    file.types = HashTypeSet::FromMask(file.types.Mask() | entries_[i].candidates.Mask());
     file.entries.push_back(static_cast<int>(i));
     file_of_entry_.push_back(file_index);
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class THashList;  // the digests the worker computed for a file
+class DigestList;  // the digests the worker computed for a file
 
 enum CheckVerdict : int {
   cvPending = 0,  // its file has not been reported yet
@@ -22,16 +22,16 @@ enum CheckVerdict : int {
 // One file to read.
 struct CheckFile {
   std::string path;          // resolved, the system's bytes
-  THashTypes types;          // every candidate type of every line naming the file
+  HashTypeSet types;         // every candidate type of every line naming the file
   std::vector<int> entries;  // indexes of the lines that name it, in file order
 };
 
 // The outcome of one line.
 struct CheckOutcome {
   CheckVerdict verdict = cvPending;
-  THashType matched = htNone;  // cvOK: the type whose digest matched
-  std::string reason;          // cvMissing, cvUnreadable: the system's reason
-  bool alternate = false;      // cvOK: Matched's other variant matched (THashList::AlternateDigest)
+  HashType matched = htNone;  // cvOK: the type whose digest matched
+  std::string reason;         // cvMissing, cvUnreadable: the system's reason
+  bool alternate = false;     // cvOK: Matched's other variant matched (DigestList::AlternateDigest)
 };
 
 struct CheckSummary {
@@ -57,7 +57,7 @@ class ChecksumCheck {
 
   // The file at FileIndex was read: every line naming it gets its verdict. FileSize: the
   // size read (-1 unknown), compared with the size a line gives.
-  void SetDigests(int file_index, const THashList& digests, std::int64_t file_size = -1);
+  void SetDigests(int file_index, const DigestList& digests, std::int64_t file_size = -1);
   // The file at FileIndex could not be read; Missing when it is not there at all.
   void SetFailure(int file_index, bool missing, const std::string& reason);
 
@@ -73,4 +73,4 @@ class ChecksumCheck {
 // The verdict of one line against the digests of its file: OK with the matching type
 // (the preferred one when several candidates match), or FAILED. A line that gives the
 // file's size (hashdeep, magnet, ED2K links) fails when FileSize is known and differs.
-CheckOutcome JudgeEntry(const ChecksumEntry& entry, const THashList& digests, std::int64_t file_size = -1);
+CheckOutcome JudgeEntry(const ChecksumEntry& entry, const DigestList& digests, std::int64_t file_size = -1);

@@ -17,8 +17,8 @@ struct ParsedLine {
   std::string hex;
   const ChecksumAlgorithm* tag = nullptr;  // the tagged layout's algorithm
   std::int64_t size = -1;
-  int sum_form = 0;    // the sum layout: the blanks the line shows (ChecksumLineParser::sum_form_)
-  THashTypes types{};  // set: the layout chose the types itself (several digests of one file)
+  int sum_form = 0;     // the sum layout: the blanks the line shows (ChecksumLineParser::sum_form_)
+  HashTypeSet types{};  // set: the layout chose the types itself (several digests of one file)
   const ChecksumAlgorithm* unsupported = nullptr;  // the layout holds only digests Digestor lacks
 };
 
@@ -41,14 +41,14 @@ std::string ImproperLineText() { return Translated(simproperchecksumline); }
 std::string UnsupportedTypeText(std::string_view algorithm) {
   return FillPlaceholders(Translated(sunsupportedchecksumtype), {algorithm});
 }
-std::string WrongLengthText(THashType type, int digits, int expected) {
+std::string WrongLengthText(HashType type, int digits, int expected) {
   return FillPlaceholders(Translated(schecksumwronglength),
                           {HashTypeInfo(type).name, DecimalText(digits), DecimalText(expected)});
 }
 std::string UnknownLengthText(int digits) {
   return FillPlaceholders(Translated(schecksumunknownlength), {DecimalText(digits)});
 }
-std::string TypeConflictText(std::string_view tag, THashType forced) {
+std::string TypeConflictText(std::string_view tag, HashType forced) {
   return FillPlaceholders(Translated(schecksumtypeconflict), {tag, HashTypeInfo(forced).name});
 }
 
@@ -325,22 +325,22 @@ struct DigestChoice {
   std::string hex;
   std::vector<const ChecksumAlgorithm*> algorithms;
 };
-bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashType forced) {
+bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, HashType forced) {
   // --type names the digest to take.
   if (forced != htNone) {
     for (const DigestChoice& d : digests)
       for (const ChecksumAlgorithm* a : d.algorithms)
         if (a->type == forced) {
           line.hex = AsciiLowered(d.hex);
-          line.types = THashTypes{forced};
+          line.types = HashTypeSet{forced};
           return true;
         }
     return false;
   }
   for (const bool sure : {true, false}) {
-    THashType best = htNone;
+    HashType best = htNone;
     for (const DigestChoice& d : digests) {
-      THashTypes types;
+      HashTypeSet types;
       bool all_computed = !d.algorithms.empty();
       for (const ChecksumAlgorithm* a : d.algorithms)
         if (a->type == htNone)
@@ -348,8 +348,8 @@ bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashTyp
         else
           types.Include(a->type);
       if (types.IsEmpty() || (sure && !all_computed)) continue;
-      const THashType strongest = StrongestType(types);
-      if (best == htNone || StrongestType(THashTypes{best, strongest}) == strongest) {
+      const HashType strongest = StrongestType(types);
+      if (best == htNone || StrongestType(HashTypeSet{best, strongest}) == strongest) {
         best = strongest;
         line.hex = AsciiLowered(d.hex);
         line.types = types;
@@ -366,7 +366,7 @@ bool Choose(const std::vector<DigestChoice>& digests, ParsedLine& line, THashTyp
 }
 
 // "magnet:?xl=SIZE&dn=NAME&xt=urn:ALGORITHM:DIGEST&..." as rhash --magnet writes it.
-std::optional<ParsedLine> ParseMagnet(std::string_view body, THashType forced) {
+std::optional<ParsedLine> ParseMagnet(std::string_view body, HashType forced) {
   constexpr std::string_view kPrefix("magnet:?");
   if (!StartsWithNoCase(body, kPrefix)) return std::nullopt;
   ParsedLine result;
@@ -427,7 +427,7 @@ bool RhashFits(std::string_view word, int algorithm) {
   return base32 ? Base32ToHex(word).has_value() : AllHex(word);
 }
 
-std::optional<ParsedLine> ParseRhashSimple(std::string_view line, THashType forced) {
+std::optional<ParsedLine> ParseRhashSimple(std::string_view line, HashType forced) {
   std::vector<std::string_view> words;  // last first, turned round below
   Index end = Size(line);
   while (end >= 2) {
@@ -472,7 +472,7 @@ std::optional<ParsedLine> ParseRhashSimple(std::string_view line, THashType forc
   return result;
 }
 
-std::string CoreutilsName(THashType type) {
+std::string CoreutilsName(HashType type) {
   const ChecksumAlgorithm* a = FindChecksumAlgorithmByTag(HashTypeInfo(type).name);
   return std::string(a ? a->name : HashTypeInfo(type).name);
 }
@@ -481,7 +481,7 @@ std::string CoreutilsName(THashType type) {
 
 // --- one list's lines ---
 
-ChecksumLineParser::ChecksumLineParser(THashType forced_type, const std::string& file_name)
+ChecksumLineParser::ChecksumLineParser(HashType forced_type, const std::string& file_name)
     : forced_type_(forced_type), name_(std::make_unique<ChecksumNameMatch>()) {
   list_file_name_ = Mid(file_name, FindLast(file_name, '/') + 1);
   if (forced_type != htNone) {
@@ -528,7 +528,7 @@ bool ChecksumLineParser::ReadHashdeepHeader(std::string_view line) {
   return true;
 }
 
-struct ChecksumLineParser::TReading {
+struct ChecksumLineParser::Reading {
   std::optional<ParsedLine> line;
   bool name_escaped = false;
 };
@@ -567,7 +567,7 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
   // line, not an SFV line naming "SHA384 (a) =", and a tag no algorithm has makes an
   // improper line. Only the tagged and the sum layout know the escaped form: an SFV
   // reading keeps a leading backslash as part of the name.
-  std::vector<TReading> readings;
+  std::vector<Reading> readings;
   if (hashdeep_ == 2) {
     const std::vector<std::string_view> fields = Split(plain, ',');
     ParsedLine row;
@@ -645,7 +645,7 @@ bool ChecksumLineParser::ReadBody(std::string_view plain, int number, ChecksumIt
   return true;
 }
 
-bool ChecksumLineParser::Finish(std::vector<TReading>& readings, int number, ChecksumItem& item) {
+bool ChecksumLineParser::Finish(std::vector<Reading>& readings, int number, ChecksumItem& item) {
   std::optional<ChecksumProblem> first;
   for (auto& [reading, name_escaped] : readings)
     if (Try(std::move(reading), name_escaped, number, item, first)) return true;
@@ -679,7 +679,7 @@ bool ChecksumLineParser::Try(std::optional<ParsedLine> reading, bool name_escape
     if (forced_type_ != htNone && !reading->types.Contains(forced_type_)) {
       problem = Improper(number);
     } else {
-      entry.candidates = forced_type_ != htNone ? THashTypes{forced_type_} : reading->types;
+      entry.candidates = forced_type_ != htNone ? HashTypeSet{forced_type_} : reading->types;
       entry.likely = PreferredMatch(entry.candidates);
       entry.digest = AsciiLowered(reading->hex);
       fits = Size(entry.digest) == DigestHexLength(entry.likely);
@@ -705,11 +705,11 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
     problem = {Number, cpUnsupported, UnsupportedTypeText(name), name};
     return false;
   };
-  auto wrong_length = [&](THashType type) {
+  auto wrong_length = [&](HashType type) {
     problem = {Number, cpWrongLength, WrongLengthText(type, digits, DigestHexLength(type)), list_algorithm_};
     return false;
   };
-  THashTypes types;
+  HashTypeSet types;
   if (tag) {
     // b2sum takes any length under the tag "BLAKE2b": the digest's length is the length.
     if (tag->type != htNone && digits != DigestHexLength(tag->type))

@@ -16,12 +16,12 @@
 
 // One listed file.
 struct ChecksumEntry {
-  std::string name;           // as listed, after unescaping or %-decoding: raw file-name bytes
-  std::string digest;         // the expected digest, lower-case hexadecimal
-  THashTypes candidates;      // one type, or every type of the digest's length when nothing else tells
-  int line = 0;               // 1-based line number in the checksum file
-  std::int64_t size = -1;     // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
-  THashType likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
+  std::string name;          // as listed, after unescaping or %-decoding: raw file-name bytes
+  std::string digest;        // the expected digest, lower-case hexadecimal
+  HashTypeSet candidates;    // one type, or every type of the digest's length when nothing else tells
+  int line = 0;              // 1-based line number in the checksum file
+  std::int64_t size = -1;    // the size an ED2K or magnet link or a hashdeep list gives; -1 otherwise
+  HashType likely = htNone;  // the candidate to try first (the tag's or the name's, else the most common)
   // The name is the list's own without its extension ("x.iso" of "x.iso.sha256"): the file
   // lies beside the list wherever names are found from.
   bool beside_list = false;
@@ -71,7 +71,7 @@ struct ParsedLine;
 class ChecksumLineParser {
  public:
   // FileName: the list's name or path (empty for a pipe); it may tell the hash type.
-  ChecksumLineParser(THashType forced_type, const std::string& file_name);
+  ChecksumLineParser(HashType forced_type, const std::string& file_name);
   ~ChecksumLineParser();
   ChecksumLineParser(const ChecksumLineParser&) = delete;
   ChecksumLineParser& operator=(const ChecksumLineParser&) = delete;
@@ -82,12 +82,12 @@ class ChecksumLineParser {
   // The problem of a line over MaxChecksumLineLength bytes.
   ChecksumProblem OverlongLine(int number) const;
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
-  THashType NameType() const { return name_type_; }
+  HashType NameType() const { return name_type_; }
 
  private:
-  struct TReading;
+  struct Reading;
   bool ReadBody(std::string_view line, int number, ChecksumItem& item);
-  bool Finish(std::vector<TReading>& readings, int number, ChecksumItem& item);
+  bool Finish(std::vector<Reading>& readings, int number, ChecksumItem& item);
   // One layout's reading: true when it fits (Item is its entry), else its fault goes to
   // First unless an earlier one is there.
   bool Try(std::optional<ParsedLine> reading, bool name_escaped, int number, ChecksumItem& item,
@@ -97,10 +97,10 @@ class ChecksumLineParser {
   ChecksumProblem Improper(int number) const;
   bool ReadHashdeepHeader(std::string_view line);
 
-  THashType forced_type_;
+  HashType forced_type_;
   std::string list_file_name_;  // the list's own name, without its folder
   std::unique_ptr<ChecksumNameMatch> name_;
-  THashType name_type_ = htNone;
+  HashType name_type_ = htNone;
   std::string list_algorithm_;  // coreutils' name of the list's type, for improper lines
   bool prefer_sfv_ = false;
   int sum_form_ = 0;                               // 0 not yet known, 1 "HEX  NAME" (two blanks), 2 "HEX NAME" (one)
@@ -112,7 +112,7 @@ class ChecksumLineParser {
 class ChecksumFileReader {
  public:
   // Every line is of this type; a tag or length that disagrees makes the line unreadable.
-  THashType forced_type = htNone;
+  HashType forced_type = htNone;
 
   // Reads the file at Path (the system's bytes); "-" reads standard input. The file's
   // name (its extension, "SHA256SUMS", ...) may tell the hash type of lines without a tag.
@@ -129,7 +129,7 @@ class ChecksumFileReader {
   ChecksumFileError Error() const { return error_; }
   const std::string& ErrorMessage() const { return error_message_; }
   // The type the file's name stands for (htNone: none, or one Digestor lacks).
-  THashType NameType() const { return name_type_; }
+  HashType NameType() const { return name_type_; }
 
  private:
   void Read(class ChecksumStream& stream);
@@ -139,7 +139,7 @@ class ChecksumFileReader {
   int improper_ = 0;
   ChecksumFileError error_ = cfNone;
   std::string error_message_;
-  THashType name_type_ = htNone;
+  HashType name_type_ = htNone;
 };
 
 // The CRC-32 a file's name carries, as release groups name files and rhash --check-embedded

@@ -17,13 +17,13 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-ChecksumStream::ChecksumStream(THashType forced_type) : forced_type_(forced_type) {}
+ChecksumStream::ChecksumStream(HashType forced_type) : forced_type_(forced_type) {}
 
 ChecksumStream::~ChecksumStream() {
   if (owned_handle_ >= 0) ::close(owned_handle_);
 }
 
-THashType ChecksumStream::NameType() const { return parser_ ? parser_->NameType() : htNone; }
+HashType ChecksumStream::NameType() const { return parser_ ? parser_->NameType() : htNone; }
 
 bool ChecksumStream::Open(const std::string& path) {
   if (path == "-") return OpenHandle(0, {});

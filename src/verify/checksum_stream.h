@@ -16,7 +16,7 @@
 // main thread.
 class ChecksumStream {
  public:
-  explicit ChecksumStream(THashType forced_type = htNone);
+  explicit ChecksumStream(HashType forced_type = htNone);
   ~ChecksumStream();
   ChecksumStream(const ChecksumStream&) = delete;
   ChecksumStream& operator=(const ChecksumStream&) = delete;
@@ -38,7 +38,7 @@ class ChecksumStream {
   bool Next(ChecksumItem& item);
   ChecksumFileError Error() const { return error_; }
   const std::string& ErrorMessage() const { return error_message_; }
-  THashType NameType() const;
+  HashType NameType() const;
   int ImproperLineCount() const { return improper_; }  // so far
 
  private:
@@ -47,7 +47,7 @@ class ChecksumStream {
   bool RawLine(std::string& line, bool& too_long);
   void End();
 
-  THashType forced_type_;
+  HashType forced_type_;
   std::unique_ptr<ChecksumLineParser> parser_;
   Source source_;
   int owned_handle_ = -1;

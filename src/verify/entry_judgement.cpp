@@ -1,29 +1,29 @@
-// The judgement of a listed entry against the digests the worker computed (THashList).
+// The judgement of a listed entry against the digests the worker computed (DigestList).
 #include "checksum_algorithms.h"
 #include "checksum_check.h"
 #include "hash_list.h"
 
 namespace {
 
-// The digest of Type in Digests (its other variant when Alternate, THashList::AlternateDigest);
+// The digest of Type in Digests (its other variant when Alternate, DigestList::AlternateDigest);
 // empty when there is none.
-const std::string& DigestOf(const THashList& digests, THashType type, bool alternate) {
+const std::string& DigestOf(const DigestList& digests, HashType type, bool alternate) {
   return alternate ? digests.AlternateDigest(type) : digests.GetDigest(type);
 }
 
 // Expected (lower- or upper-case hex) equals the digest of Type in Digests, or its other
 // variant when Alternate.
-bool DigestMatches(const THashList& digests, THashType type, const std::string& expected, bool alternate) {
+bool DigestMatches(const DigestList& digests, HashType type, const std::string& expected, bool alternate) {
   const std::string& digest = DigestOf(digests, type, alternate);
   return !digest.empty() && SameDigest(digest, expected);
 }
 
 }  // namespace
 
-CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, std::int64_t file_size) {
+CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const DigestList& Digests, std::int64_t file_size) {
   if (Entry.size >= 0 && file_size >= 0 && Entry.size != file_size) return {cvFailed, htNone, {}};
-  THashTypes matched, matched_alternate;
-  ForEachHashType([&](THashType t) {
+  HashTypeSet matched, matched_alternate;
+  ForEachHashType([&](HashType t) {
     if (!Entry.candidates.Contains(t) || !Digests.HasDigest(t)) return;
     if (DigestMatches(Digests, t, Entry.digest, false)) {
       matched.Include(t);
@@ -34,11 +34,11 @@ CheckOutcome JudgeEntry(const ChecksumEntry& Entry, const THashList& Digests, st
     }
   });
   if (matched.IsEmpty()) return {cvFailed, htNone, {}};
-  const THashType type = PreferredMatch(matched);
+  const HashType type = PreferredMatch(matched);
   return {cvOK, type, {}, matched_alternate.Contains(type)};
 }
 
-void ChecksumCheck::SetDigests(int file_index, const THashList& digests, std::int64_t file_size) {
+void ChecksumCheck::SetDigests(int file_index, const DigestList& digests, std::int64_t file_size) {
   for (int e : files_[static_cast<size_t>(file_index)].entries)
     outcomes_[static_cast<size_t>(e)] = JudgeEntry(entries_[static_cast<size_t>(e)], digests, file_size);
 }

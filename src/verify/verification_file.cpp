@@ -17,7 +17,7 @@ void RegisterVerificationFileStrings() {
 namespace {
 
 // The digest of Type in Digests; for htNone ("Auto") the first one the record has.
-const std::string& RecordDigest(const THashList& digests, THashType type) {
+const std::string& RecordDigest(const DigestList& digests, HashType type) {
   return type != htNone ? digests.GetDigest(type) : digests.GetFirstDigest();
 }
 
@@ -26,16 +26,16 @@ std::string DecimalText(int value) {
   return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
 
-[[noreturn]] void RaiseNotSupported(TVerifyFormat format) {
+[[noreturn]] void RaiseNotSupported(VerifyFormat format) {
   throw VerificationError(
       FillPlaceholders(Translated(snotsupportedverificationformat), {DecimalText(static_cast<int>(format))}));
 }
 
 // The type whose digest a record's line holds: the chosen one, or for Auto its first.
-THashType WrittenHashType(THashType chosen, const THashList& digests) {
+HashType WrittenHashType(HashType chosen, const DigestList& digests) {
   if (chosen != htNone) return chosen;
-  THashType first = htNone;
-  ForEachHashType([&](THashType t) {
+  HashType first = htNone;
+  ForEachHashType([&](HashType t) {
     if (first == htNone && digests.HasDigest(t)) first = t;
   });
   return first;
@@ -101,7 +101,7 @@ std::string OneLineName(std::string_view native) {
 }
 }  // namespace
 
-std::string VerifyFormatDescription(TVerifyFormat format) {
+std::string VerifyFormatDescription(VerifyFormat format) {
   switch (format) {
     case vfSFV: return Translated(sverifyformatsfv);
     case vfSUM: return Translated(sverifyformatsum);
@@ -112,7 +112,7 @@ std::string VerifyFormatDescription(TVerifyFormat format) {
 std::vector<std::string> VerificationReport::Messages() const {
   std::vector<std::string> lines;
   if (without_digest > 0) lines.push_back(FillPlaceholders(Translated(sverifynodigest), {DecimalText(without_digest)}));
-  for (const TLeftOut& l : left_out)
+  for (const LeftOut& l : left_out)
     lines.push_back(FillPlaceholders(Translated(sverifyleftout), {OneLineName(l.path), l.reason}));
   if (!sfv_other_types.IsEmpty()) {
     std::string types;
@@ -125,17 +125,17 @@ std::vector<std::string> VerificationReport::Messages() const {
   return lines;
 }
 
-VerificationReport TVerificationWriter::SaveToFile(const std::string& path) const {
+VerificationReport VerificationWriter::SaveToFile(const std::string& path) const {
   FileStream stream(path, FileStream::fmCreate);  // closed by its destructor, also on errors
   return SaveToStream(stream);
 }
 
-VerificationReport TVerificationWriter::SaveToStream(TStream& stream) const {
+VerificationReport VerificationWriter::SaveToStream(Stream& stream) const {
   VerificationReport report;
   const std::string header = HeaderBytes();
   stream.WriteBuffer(header.data(), static_cast<std::int64_t>(header.size()));
   if (!on_next_file) return report;
-  const THashFile* record = nullptr;
+  const HashedFile* record = nullptr;
   while (on_next_file(record)) {
     const std::string bytes = RecordBytes(*record, report);
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -143,14 +143,14 @@ VerificationReport TVerificationWriter::SaveToStream(TStream& stream) const {
   return report;
 }
 
-std::string TVerificationWriter::HeaderBytes() const {
+std::string VerificationWriter::HeaderBytes() const {
   if (write_header) return GetHeaderLine() + line_break;
   // The format is checked also when no header is wanted; the date is not looked up.
   if (verify_format != vfSFV && verify_format != vfSUM) RaiseNotSupported(verify_format);
   return {};
 }
 
-std::string TVerificationWriter::RecordBytes(const THashFile& hash_file, VerificationReport& report) const {
+std::string VerificationWriter::RecordBytes(const HashedFile& hash_file, VerificationReport& report) const {
   if (GetFileDigest(hash_file).empty()) {
     ++report.without_digest;
     if (omit_failed) return {};
@@ -161,14 +161,14 @@ std::string TVerificationWriter::RecordBytes(const THashFile& hash_file, Verific
     ++report.written;
     // SFV is CRC32's layout: other digests there are written (rhash reads them), but said.
     if (verify_format == vfSFV) {
-      const THashType written = WrittenHashType(hash_type, hash_file.hash_list);
+      const HashType written = WrittenHashType(hash_type, hash_file.hash_list);
       if (written != htCRC32) report.sfv_other_types.Include(written);
     }
   }
   return GetFileLine(hash_file) + line_break;
 }
 
-std::string TVerificationWriter::GetHeaderLine() const {
+std::string VerificationWriter::GetHeaderLine() const {
   if (verify_format != vfSFV && verify_format != vfSUM) RaiseNotSupported(verify_format);
   const auto moment = generated_at.value_or(std::chrono::system_clock::now());
   // The comment mark of the layout: cksfv takes ";" only, sha256sum --strict "#" only.
@@ -176,7 +176,7 @@ std::string TVerificationWriter::GetHeaderLine() const {
          FillPlaceholders("Generated by %s (%s) on %s", {"Digestor", kProductWebSite, HeaderDateTime(moment)});
 }
 
-std::string TVerificationWriter::GetFileLine(const THashFile& hash_file) const {
+std::string VerificationWriter::GetFileLine(const HashedFile& hash_file) const {
   if (verify_format != vfSFV && verify_format != vfSUM) RaiseNotSupported(verify_format);
   const std::string name = GetFileEntryName(hash_file);
   const std::string digest = GetFileDigest(hash_file);
@@ -196,7 +196,7 @@ std::string TVerificationWriter::GetFileLine(const THashFile& hash_file) const {
   return digest + "  " + name;
 }
 
-std::string TVerificationWriter::GetFileEntryName(const THashFile& hash_file) const {
+std::string VerificationWriter::GetFileEntryName(const HashedFile& hash_file) const {
   const std::string& path = hash_file.file_path;
   if (use_full_path) {
     if (!absolute_path || path.starts_with('/')) return path;
@@ -208,18 +208,18 @@ std::string TVerificationWriter::GetFileEntryName(const THashFile& hash_file) co
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string TVerificationWriter::GetFileDigest(const THashFile& hash_file) const {
+std::string VerificationWriter::GetFileDigest(const HashedFile& hash_file) const {
   return FormatDigest(RecordDigest(hash_file.hash_list, hash_type), upper_case_hash);
 }
 
-std::string TVerificationWriter::NameProblem(std::string_view name) const {
+std::string VerificationWriter::NameProblem(std::string_view name) const {
   if (verify_format != vfSFV) return {};
   if (name.find_first_of("\n\r") != std::string_view::npos) return Translated(sverifylinebreak);
   if (name.starts_with(';')) return Translated(sverifysemicolon);
   return {};
 }
 
-std::string TVerificationWriter::NoDigestReason(const THashFile& hash_file) const {
+std::string VerificationWriter::NoDigestReason(const HashedFile& hash_file) const {
   if (on_no_digest_reason)
     if (std::string reason = on_no_digest_reason(hash_file); !reason.empty()) return reason;
   if (hash_type != htNone && !RecordDigest(hash_file.hash_list, htNone).empty())

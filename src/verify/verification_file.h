@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-class THashFile;
-class TStream;
+class HashedFile;
+class Stream;
 
 DIGESTOR_RESOURCESTRING(sverifyformatsfv, "uVerificationFile", "Simple file verification (SFV)");
 DIGESTOR_RESOURCESTRING(sverifyformatsum, "uVerificationFile", "Sum file (MD5SUM, SHA1SUM, etc)");
@@ -42,15 +42,15 @@ DIGESTOR_DECLARE_EXCEPTION(VerificationError, Exception, "ETVerificationError");
 
 // What a save wrote, for the caller to tell the user.
 struct VerificationReport {
-  struct TLeftOut {
+  struct LeftOut {
     std::string path;    // the record's path, the system's bytes
     std::string reason;  // translated
   };
   int written = 0;         // lines with a digest
   int without_digest = 0;  // records written as a comment line, or skipped with OmitFailed
-  std::vector<TLeftOut> left_out;
+  std::vector<LeftOut> left_out;
   // The types other than CRC32 whose digests went into an SFV file.
-  THashTypes sfv_other_types;
+  HashTypeSet sfv_other_types;
   bool Complete() const { return without_digest == 0 && left_out.empty(); }
   // Translated lines for the user (UTF-8, names as NameForDisplay shows them): the count
   // without digest, each file left out with its reason and the SFV file's digests that are
@@ -59,18 +59,18 @@ struct VerificationReport {
 };
 
 // The layout's name for the user (translated); empty for vfNone.
-std::string VerifyFormatDescription(TVerifyFormat format);
+std::string VerifyFormatDescription(VerifyFormat format);
 
 // The product's web address written into the header line of every verification file.
 inline constexpr const char* kProductWebSite = "https://digestor.quarnel.example/";
 
-class TVerificationWriter {
+class VerificationWriter {
  public:
   // Yields the next record to write: true with Record set, false when there are no more.
-  using NextFileEvent = std::function<bool(const THashFile*& record)>;
+  using NextFileEvent = std::function<bool(const HashedFile*& record)>;
 
-  THashType hash_type = htNone;  // htNone: the first digest each record has ("Auto")
-  TVerifyFormat verify_format = vfNone;
+  HashType hash_type = htNone;  // htNone: the first digest each record has ("Auto")
+  VerifyFormat verify_format = vfNone;
   // The record's path as it is held (the window's absolute path, the command line's path
   // as given); false: the name after the last "/".
   bool use_full_path = false;
@@ -81,7 +81,7 @@ class TVerificationWriter {
   // Records without a digest get no line at all (their failure is reported elsewhere).
   bool omit_failed = false;
   // Why a record has no digest, for its comment line; unset or empty: a general reason.
-  std::function<std::string(const THashFile& record)> on_no_digest_reason;
+  std::function<std::string(const HashedFile& record)> on_no_digest_reason;
   NextFileEvent on_next_file;
   bool upper_case_hash = false;
   // The moment named in the header line, in the local time zone; now when not set.
@@ -89,25 +89,25 @@ class TVerificationWriter {
 
   // Creates (replaces) the file named by Path (the system's bytes) and writes the whole text.
   VerificationReport SaveToFile(const std::string& path) const;
-  VerificationReport SaveToStream(TStream& stream) const;
+  VerificationReport SaveToStream(Stream& stream) const;
   // The header (when wanted) with its line break, for a caller that writes line by line.
   std::string HeaderBytes() const;
   // The bytes for one record, line break included, and the report updated; empty when
   // the record gets no line (left out, or failed with OmitFailed).
-  std::string RecordBytes(const THashFile& hash_file, VerificationReport& report) const;
+  std::string RecordBytes(const HashedFile& hash_file, VerificationReport& report) const;
 
   // The header line without line break (UTF-8).
   std::string GetHeaderLine() const;
   // The record's line without line break; a comment line when it has no digest.
-  std::string GetFileLine(const THashFile& hash_file) const;
+  std::string GetFileLine(const HashedFile& hash_file) const;
   // The name the record's line holds, the system's bytes.
-  std::string GetFileEntryName(const THashFile& hash_file) const;
-  std::string GetFileDigest(const THashFile& hash_file) const;
+  std::string GetFileEntryName(const HashedFile& hash_file) const;
+  std::string GetFileDigest(const HashedFile& hash_file) const;
   // Why the name cannot be written into this layout (translated); empty when it can.
   std::string NameProblem(std::string_view name) const;
 
  private:
-  std::string NoDigestReason(const THashFile& hash_file) const;
+  std::string NoDigestReason(const HashedFile& hash_file) const;
 };
 
 void RegisterVerificationFileStrings();

@@ -4,18 +4,18 @@
 
 #include <charconv>
 
-void StoreDigest(const Digestor& digestor, THashList& target) {
+void StoreDigest(const Digestor& digestor, DigestList& target) {
   target.SetDigest(digestor.type(), DigestText(digestor));
   if (!digestor.AlternateDigest().empty()) target.SetAlternateDigest(digestor.type(), digestor.AlternateHexDigest());
 }
 
-void StoreDigests(const DigestorList& list, THashList& target) {
-  ForEachHashType([&](THashType type) {
+void StoreDigests(const DigestorList& list, DigestList& target) {
+  ForEachHashType([&](HashType type) {
     if (list.HashTypes().Contains(type)) StoreDigest(*list.Get(type), target);
   });
 }
 
-std::unique_ptr<Digestor> CreateReportedDigestor(THashType type) {
+std::unique_ptr<Digestor> CreateReportedDigestor(HashType type) {
   try {
     return Digestor::Create(type);
   } catch (const UnsupportedHashType& error) {

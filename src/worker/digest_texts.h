@@ -13,9 +13,9 @@ inline std::string DigestText(const Digestor& digestor) { return digestor.HexDig
 
 // Stores the digest (and the alternate digest, where there is one) of every enabled type
 // of list in target; other types of target stay.
-void StoreDigests(const DigestorList& list, THashList& target);
-void StoreDigest(const Digestor& digestor, THashList& target);
+void StoreDigests(const DigestorList& list, DigestList& target);
+void StoreDigest(const Digestor& digestor, DigestList& target);
 
 // Digestor::Create, with an unsupported type raised as DigestorError with the
 // translated text.
-std::unique_ptr<Digestor> CreateReportedDigestor(THashType type);
+std::unique_ptr<Digestor> CreateReportedDigestor(HashType type);

@@ -16,7 +16,7 @@
 // it. Every wait is a std::atomic wait, a futex underneath: after the library's short
 // spin a waiting thread sleeps until the value it waits on changes.
 
-struct alignas(64) DigestorPipeline::TGroup {
+struct alignas(64) DigestorPipeline::Group {
   std::vector<Digestor*> digestors;
   std::uint32_t slice = 0;
   std::atomic<std::uint64_t> consumed{0};
@@ -54,33 +54,33 @@ unsigned DefaultPipelineThreadCount() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-double DigestorPipeline::TypeCost(THashType type) {
+double DigestorPipeline::TypeCost(HashType type) {
   // Seconds per MB from the single-core MB/s of the type's row (bench_digestors). Only the
   // proportions matter; MD2, a chain of dependent table look-ups, dwarfs all.
   const int megabytes_per_second = HashTypeInfo(type).megabytes_per_second;
   return megabytes_per_second > 0 ? 1.0 / megabytes_per_second : 0;
 }
 
-std::uint32_t DigestorPipeline::SliceFor(THashTypes types) {
+std::uint32_t DigestorPipeline::SliceFor(HashTypeSet types) {
   // Above about 2 ms a block (MD2 takes 25): the others keep whole blocks, which BLAKE3
   // spreads over its threads.
   double cost = 0;
-  ForEachHashType([&](THashType t) {
+  ForEachHashType([&](HashType t) {
     if (types.Contains(t)) cost += TypeCost(t);
   });
   return cost * kBlockSize / 1e6 > 0.002 ? kSliceSize : kBlockSize;
 }
 
-std::vector<THashTypes> DigestorPipeline::GroupByCost(THashTypes types, unsigned group_count) {
-  std::vector<THashType> order;
-  ForEachHashType([&](THashType t) {
+std::vector<HashTypeSet> DigestorPipeline::GroupByCost(HashTypeSet types, unsigned group_count) {
+  std::vector<HashType> order;
+  ForEachHashType([&](HashType t) {
     if (types.Contains(t)) order.push_back(t);
   });
-  std::stable_sort(order.begin(), order.end(), [](THashType a, THashType b) { return TypeCost(a) > TypeCost(b); });
+  std::stable_sort(order.begin(), order.end(), [](HashType a, HashType b) { return TypeCost(a) > TypeCost(b); });
   const std::size_t count = std::min<std::size_t>(std::max(1u, group_count), order.size());
-  std::vector<THashTypes> groups(count);
+  std::vector<HashTypeSet> groups(count);
   std::vector<double> load(count, 0.0);
-  for (THashType t : order) {
+  for (HashType t : order) {
     const auto lightest = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
     groups[lightest].Include(t);
     load[lightest] += TypeCost(t);
@@ -111,11 +111,11 @@ std::uint8_t* DigestorPipeline::Slot(std::uint64_t block) const {
   return ring_ + static_cast<std::size_t>(block % static_cast<std::uint64_t>(ring_slots_)) * kBlockSize;
 }
 
-std::vector<THashTypes> DigestorPipeline::LastGroups() const { return last_groups_; }
+std::vector<HashTypeSet> DigestorPipeline::LastGroups() const { return last_groups_; }
 
-void DigestorPipeline::Init(THashTypes types, std::int64_t size) {
+void DigestorPipeline::Init(HashTypeSet types, std::int64_t size) {
   if (state_ == psOpen) Abort();
-  hash_types_ = THashTypes::FromMask(types.Mask() & EveryHashType().Mask());
+  hash_types_ = HashTypeSet::FromMask(types.Mask() & EveryHashType().Mask());
   // ED2K of a message shorter than one chunk (the empty message included) is the MD4 of
   // the message. One of exactly 9,728,000 bytes is too, but it also has the other ED2K
   // (with an empty chunk after it), which only the ED2K digestor gives.
@@ -130,7 +130,7 @@ void DigestorPipeline::Init(THashTypes types, std::int64_t size) {
   const auto groups = may_use_threads_ ? std::min<unsigned>(thread_limit_, CountHashTypes(work_)) : 1u;
   // A digestor is made when a message first needs its type: a run of one type neither
   // builds nor loads the others (the library-backed ones set up their library on creation).
-  ForEachHashType([&](THashType t) {
+  ForEachHashType([&](HashType t) {
     if (!work_.Contains(t)) return;
     if (!digestors_[t]) digestors_[t] = MakeDigestor(t);
     digestors_[t]->SetThreadBudget(thread_limit_ - groups + 1);
@@ -185,7 +185,7 @@ void DigestorPipeline::UpdateInline(const std::uint8_t* data, std::uint32_t coun
   for (std::uint32_t done = 0; done < count; done += inline_slice_) {
     if (interrupt_.load(std::memory_order_relaxed)) return;
     const std::uint32_t N = std::min(inline_slice_, count - done);
-    ForEachHashType([&](THashType t) {
+    ForEachHashType([&](HashType t) {
       if (work_.Contains(t)) digestors_[t]->Update(data + done, N);
     });
   }
@@ -226,11 +226,11 @@ void DigestorPipeline::Start() {
     last_groups_ = GroupByCost(work_, static_cast<unsigned>(workers_.size()));
   }
   const auto count = static_cast<unsigned>(last_groups_.size());
-  while (groups_.size() < count) groups_.push_back(std::make_unique<TGroup>());
+  while (groups_.size() < count) groups_.push_back(std::make_unique<Group>());
   for (unsigned g = 0; g < count; ++g) {
-    TGroup& group = *groups_[g];
+    Group& group = *groups_[g];
     group.digestors.clear();
-    ForEachHashType([&](THashType t) {
+    ForEachHashType([&](HashType t) {
       if (last_groups_[g].Contains(t)) group.digestors.push_back(digestors_[t].get());
     });
     group.consumed.store(0, std::memory_order_relaxed);
@@ -257,7 +257,7 @@ void DigestorPipeline::WorkerLoop(unsigned index, std::uint64_t seen_job) {
   }
 }
 
-void DigestorPipeline::Consume(TGroup& group) {
+void DigestorPipeline::Consume(Group& group) {
   std::uint64_t block = 0;
   try {
     for (;;) {
@@ -306,7 +306,7 @@ void DigestorPipeline::Finish() {
     try {
       if (blocks_ == 1 && may_use_threads_)
         UpdateInline(ring_, static_cast<std::uint32_t>(committed_));  // the held-back block
-      ForEachHashType([&](THashType t) {
+      ForEachHashType([&](HashType t) {
         if (work_.Contains(t)) digestors_[t]->Final();
       });
     } catch (...) {
@@ -322,13 +322,13 @@ void DigestorPipeline::Abort() {
   state_ = psIdle;
 }
 
-const Digestor* DigestorPipeline::Result(THashType type) const {
+const Digestor* DigestorPipeline::Result(HashType type) const {
   if (state_ != psFinished) throw std::logic_error("TDigestorPipeline::Result before Finish");
   if (type == htED2K && ed2k_from_md4_) return digestors_[htMD4].get();
   return work_.Contains(type) ? digestors_[type].get() : nullptr;
 }
 
-std::string DigestorPipeline::HexDigest(THashType type) const {
+std::string DigestorPipeline::HexDigest(HashType type) const {
   const Digestor* d = Result(type);
   return d ? d->HexDigest() : std::string();
 }

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-class THashList;
+class DigestList;
 
 // Every public member is called from one thread, the reader's. Per message:
 //   Init(Types, Size); { Buffer = NextBuffer(); read into Buffer; Commit(N); }...; Finish();
@@ -42,7 +42,7 @@ class DigestorPipeline {
   // Starts a message. Size is the exact number of bytes that will be committed, or -1
   // when not known; knowing it lets MD4 serve ED2K for a message of one ED2K chunk.
   // A message still open is aborted first.
-  void Init(THashTypes types, std::int64_t size = -1);
+  void Init(HashTypeSet types, std::int64_t size = -1);
   // The slot to read the next block into, BlockSize bytes. Waits while the slowest
   // digestor is a whole ring behind.
   std::span<std::uint8_t> NextBuffer();
@@ -56,42 +56,42 @@ class DigestorPipeline {
   // the processing of one block.
   void Abort();
   // After Finish: stores the digest of every enabled type in Target; other types stay.
-  void GetDigests(THashList& target) const;
+  void GetDigests(DigestList& target) const;
   // After Finish: the digest text of an enabled type, ED2K served by MD4 included; empty
   // for a type the message did not compute.
-  std::string HexDigest(THashType type) const;
+  std::string HexDigest(HashType type) const;
   // After Finish: the digestor that computed Type (for ED2K served by MD4, MD4's);
   // nullptr for a type the message did not compute.
-  const Digestor* Result(THashType type) const;
+  const Digestor* Result(HashType type) const;
   // The one call from any thread: the message in hand stops hashing within a slice of a
   // block (of a few milliseconds even for MD2), its digests worthless; the caller then
   // aborts it. Holds until ResetInterrupt.
   void Interrupt() { interrupt_.store(true, std::memory_order_relaxed); }
   void ResetInterrupt() { interrupt_.store(false, std::memory_order_relaxed); }
 
-  THashTypes HashTypes() const { return hash_types_; }
+  HashTypeSet HashTypes() const { return hash_types_; }
   // The threads the digestors may use: as asked, or as many as the system made when it
   // refused one (the messages then share those, or run on the reader's thread).
   unsigned ThreadCount() const { return thread_limit_; }
   // The digestors grouped per thread for the last message that used threads, each group
   // in its own list (test and benchmark insight; empty when the message ran inline).
-  std::vector<THashTypes> LastGroups() const;
+  std::vector<HashTypeSet> LastGroups() const;
 
   // Relative cost per byte of each type, from single-core throughput measurements.
-  static double TypeCost(THashType type);
+  static double TypeCost(HashType type);
   // Splits Types into at most GroupCount groups of balanced cost (longest processing
   // time first); no group is empty.
-  static std::vector<THashTypes> GroupByCost(THashTypes types, unsigned group_count);
+  static std::vector<HashTypeSet> GroupByCost(HashTypeSet types, unsigned group_count);
 
  private:
-  enum TState { psIdle, psOpen, psFinished };
-  struct TGroup;
+  enum State { psIdle, psOpen, psFinished };
+  struct Group;
   // Slow digestors take a block in slices, looking for an interrupt between them.
   static constexpr std::uint32_t kSliceSize = 65536;
-  static std::uint32_t SliceFor(THashTypes types);
+  static std::uint32_t SliceFor(HashTypeSet types);
   // The digestor of a type, made when a message first needs it; defined by the side that
   // links the pipeline (see the top of this file).
-  static std::unique_ptr<Digestor> MakeDigestor(THashType type);
+  static std::unique_ptr<Digestor> MakeDigestor(HashType type);
 
   std::uint8_t* Slot(std::uint64_t block) const;
   void Start();  // hands the blocks held so far to the pool
@@ -102,7 +102,7 @@ class DigestorPipeline {
   void StopConsumers(std::uint64_t flag);
   void UpdateInline(const std::uint8_t* data, std::uint32_t count);
   void WorkerLoop(unsigned index, std::uint64_t seen_job);
-  void Consume(TGroup& group);
+  void Consume(Group& group);
 
   const unsigned thread_count_;
   unsigned thread_limit_;  // thread_count_, lowered when a thread could not be made
@@ -111,15 +111,15 @@ class DigestorPipeline {
   std::uint8_t* ring_ = nullptr;  // ring_slots_ x BlockSize, cache-line aligned
   std::array<std::unique_ptr<Digestor>, kHashTypeCount> digestors_;
 
-  THashTypes hash_types_;  // what GetDigests reports
-  THashTypes work_;        // what is computed (ED2K may be served by MD4)
+  HashTypeSet hash_types_;  // what GetDigests reports
+  HashTypeSet work_;        // what is computed (ED2K may be served by MD4)
   bool ed2k_from_md4_ = false;
   bool may_use_threads_ = false;  // else every block is hashed on the reader's thread
   std::uint32_t inline_slice_ = kBlockSize;
   std::atomic<bool> interrupt_{false};
   std::int64_t size_ = -1;
   std::int64_t committed_ = 0;
-  TState state_ = psIdle;
+  State state_ = psIdle;
   bool threaded_ = false;     // the pool has the message
   std::uint64_t blocks_ = 0;  // blocks committed
   std::vector<std::uint32_t> slot_sizes_;
@@ -131,10 +131,10 @@ class DigestorPipeline {
   std::atomic<std::uint64_t> job_{0};  // bumped for every message handed to the pool
   std::atomic<int> running_{0};        // consumers still on the current message
   std::atomic<bool> stopping_{false};
-  std::vector<std::unique_ptr<TGroup>> groups_;  // the first group_count_ serve the message
+  std::vector<std::unique_ptr<Group>> groups_;  // the first group_count_ serve the message
   std::atomic<unsigned> group_count_{0};
   std::vector<std::thread> workers_;  // thread I consumes for groups_[I]
-  std::vector<THashTypes> last_groups_;
+  std::vector<HashTypeSet> last_groups_;
 };
 
 unsigned DefaultPipelineThreadCount();

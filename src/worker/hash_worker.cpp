@@ -10,9 +10,9 @@
 
 void RegisterThreadStrings() { RegisterResourceStrings({&sthreadqueuesnotassigned, &sfilechanged, &sfilereadagain}); }
 
-// --- TFileQueue -------------------------------------------------------------------
+// --- FileQueue -------------------------------------------------------------------
 
-void TFileQueue::Push(std::string path) {
+void FileQueue::Push(std::string path) {
   {
     std::lock_guard guard(lock_);
     queue_.Push(std::move(path));
@@ -23,9 +23,9 @@ void TFileQueue::Push(std::string path) {
   arrived_.notify_one();
 }
 
-void TFileQueue::Push(const std::vector<std::string>& paths) { Push(paths, THashTypes()); }
+void FileQueue::Push(const std::vector<std::string>& paths) { Push(paths, HashTypeSet()); }
 
-void TFileQueue::Push(const std::vector<std::string>& paths, THashTypes types) {
+void FileQueue::Push(const std::vector<std::string>& paths, HashTypeSet types) {
   if (paths.empty()) return;
   {
     std::lock_guard guard(lock_);
@@ -41,75 +41,75 @@ void TFileQueue::Push(const std::vector<std::string>& paths, THashTypes types) {
     arrived_.notify_all();
 }
 
-bool TFileQueue::Pop(std::string& path) {
+bool FileQueue::Pop(std::string& path) {
   std::uint64_t ordinal = 0;
   return Pop(path, ordinal);
 }
 
-bool TFileQueue::Pop(std::string& path, std::uint64_t& ordinal) {
-  THashTypes types;
+bool FileQueue::Pop(std::string& path, std::uint64_t& ordinal) {
+  HashTypeSet types;
   return Pop(path, ordinal, types);
 }
 
-bool TFileQueue::Pop(std::string& path, std::uint64_t& ordinal, THashTypes& types) {
+bool FileQueue::Pop(std::string& path, std::uint64_t& ordinal, HashTypeSet& types) {
   std::lock_guard guard(lock_);
   if (!queue_.Pop(path)) return false;
-  types = THashTypes::FromMask(types_.front());
+  types = HashTypeSet::FromMask(types_.front());
   types_.pop_front();
   ordinal = ++taken_;
   return true;
 }
 
-void TFileQueue::Clear() {
+void FileQueue::Clear() {
   std::lock_guard guard(lock_);
   queue_.Clear();
   types_.clear();
 }
 
-int TFileQueue::Count() const {
+int FileQueue::Count() const {
   std::lock_guard guard(lock_);
   return queue_.Count();
 }
 
-int TFileQueue::WaitingSince(std::uint64_t announced) const {
+int FileQueue::WaitingSince(std::uint64_t announced) const {
   std::lock_guard guard(lock_);
   const std::uint64_t unannounced = taken_ > announced ? taken_ - announced : 0;
   return queue_.Count() + static_cast<int>(unannounced);
 }
 
-std::uint64_t TFileQueue::Taken() const {
+std::uint64_t FileQueue::Taken() const {
   std::lock_guard guard(lock_);
   return taken_;
 }
 
-void TFileQueue::WaitForPath(std::chrono::milliseconds timeout, const std::function<bool()>& stop) {
+void FileQueue::WaitForPath(std::chrono::milliseconds timeout, const std::function<bool()>& stop) {
   std::unique_lock guard(lock_);
   arrived_.wait_for(guard, timeout, [&] { return queue_.Count() > 0 || (stop && stop()); });
 }
 
-void TFileQueue::Wake() {
+void FileQueue::Wake() {
   // Taking the lock orders the wake after any check of the condition in progress.
   { std::lock_guard guard(lock_); }
   arrived_.notify_all();
 }
 
-// --- TDigestorThread --------------------------------------------------------------
+// --- HashWorker --------------------------------------------------------------
 
-TDigestorThread::TDigestorThread(unsigned digestor_threads)
+HashWorker::HashWorker(unsigned digestor_threads)
     : pipeline_(digestor_threads),
       max_waiting_(kNoticesPerCore * (digestor_threads == 0 ? DefaultPipelineThreadCount() : digestor_threads)) {}
 
-TDigestorThread::~TDigestorThread() {
+HashWorker::~HashWorker() {
   RequestTerminate();
   WaitForEnd();
 }
 
-void TDigestorThread::WaitForEnd() {
+void HashWorker::WaitForEnd() {
   // The join orders everything the run wrote before the caller's next step.
   if (thread_.joinable()) thread_.join();
 }
 
-void TDigestorThread::SetReceiver(NoticeReceiver* target) {
+void HashWorker::SetReceiver(NoticeReceiver* target) {
   std::lock_guard guard(notice_lock_);
   target_ = target;
   // Whatever waits was meant for the previous target; a new one starts with a wake.
@@ -121,7 +121,7 @@ void TDigestorThread::SetReceiver(NoticeReceiver* target) {
   notices_taken_.notify_all();  // a worker held back for the previous target goes on
 }
 
-void TDigestorThread::TakeNotices(WorkerNotices& into) {
+void HashWorker::TakeNotices(WorkerNotices& into) {
   std::lock_guard guard(notice_lock_);
   // Swapped whole when possible: the lock is held for no longer than a pointer exchange.
   if (into.empty())
@@ -134,7 +134,7 @@ void TDigestorThread::TakeNotices(WorkerNotices& into) {
   notices_taken_.notify_all();
 }
 
-void TDigestorThread::RequestTerminate() {
+void HashWorker::RequestTerminate() {
   terminate_.store(true);
   {
     // Under the lock: a worker held back by its receiver has either not yet checked the
@@ -147,18 +147,18 @@ void TDigestorThread::RequestTerminate() {
   if (queue_) queue_->Wake();
 }
 
-void TDigestorThread::RequestSkip() {
+void HashWorker::RequestSkip() {
   std::lock_guard guard(skip_lock_);
   skip_requested_.store(true);
   cancel_.Cancel();
   pipeline_.Interrupt();
 }
 
-bool TDigestorThread::Stopped() const {
+bool HashWorker::Stopped() const {
   return Terminated() || skip_requested_.load() || cancel_.Cancelled() || ProcessReadCancel().Cancelled();
 }
 
-bool TDigestorThread::StartRun() {
+bool HashWorker::StartRun() {
   if (thread_.joinable()) return true;  // started before
   terminate_.store(false);
   run_ended_.store(false);
@@ -170,26 +170,26 @@ bool TDigestorThread::StartRun() {
   return true;
 }
 
-void TDigestorThread::Pause() {
+void HashWorker::Pause() {
   SendHeldWake(true);
   queue_->WaitForPath(std::chrono::milliseconds(200), [this] { return Terminated(); });
 }
 
-void TDigestorThread::WakeTarget() {
+void HashWorker::WakeTarget() {
   target_->NoticesWaiting();
   wake_posted_ = true;
   wake_held_ = false;
   last_wake_ = std::chrono::steady_clock::now();
 }
 
-void TDigestorThread::SendHeldWake(bool force) {
+void HashWorker::SendHeldWake(bool force) {
   std::lock_guard guard(notice_lock_);
   if (wake_held_ && target_ && !wake_posted_ &&
       (force || std::chrono::steady_clock::now() - last_wake_ >= kWakeInterval))
     WakeTarget();
 }
 
-void TDigestorThread::Post(WorkerNotice&& notice, bool wake_now) {
+void HashWorker::Post(WorkerNotice&& notice, bool wake_now) {
   // Held while posting, so that a target cleared by Detach is never woken again.
   std::unique_lock guard(notice_lock_);
   while (target_ && waiting_.size() >= max_waiting_ && !hashing_here_ && !Terminated()) {
@@ -208,21 +208,21 @@ void TDigestorThread::Post(WorkerNotice&& notice, bool wake_now) {
     wake_held_ = true;  // sent before the worker waits, if nothing sends it earlier
 }
 
-void TDigestorThread::Notify(WorkerNotification kind, std::int64_t value, bool wake_now) {
+void HashWorker::Notify(WorkerNotification kind, std::int64_t value, bool wake_now) {
   WorkerNotice notice;
   notice.kind = kind;
   notice.value = value;
   Post(std::move(notice), wake_now);
 }
 
-void TDigestorThread::NotifyText(WorkerNotification kind, std::string text, bool wake_now) {
+void HashWorker::NotifyText(WorkerNotification kind, std::string text, bool wake_now) {
   WorkerNotice notice;
   notice.kind = kind;
   notice.text = std::move(text);
   Post(std::move(notice), wake_now);
 }
 
-void TDigestorThread::Run() {
+void HashWorker::Run() {
   // The library's per-thread state goes with the run, on every way out.
   const struct EndThread {
     std::atomic<bool>& ended;
@@ -243,7 +243,7 @@ void TDigestorThread::Run() {
   }
 }
 
-void TDigestorThread::HashQueuedHere() {
+void HashWorker::HashQueuedHere() {
   if (thread_.joinable() || !queue_) return;
   hashing_here_ = true;
   HashQueued();
@@ -251,10 +251,10 @@ void TDigestorThread::HashQueuedHere() {
   SendHeldWake(true);
 }
 
-void TDigestorThread::HashQueued() {
+void HashWorker::HashQueued() {
   std::string path;
   std::uint64_t ordinal = 0;
-  THashTypes types;
+  HashTypeSet types;
   while (!Terminated() && queue_->Pop(path, ordinal, types)) {
     try {
       SetActive(true, path);
@@ -263,13 +263,13 @@ void TDigestorThread::HashQueued() {
     } catch (const std::bad_alloc&) {
       // Even the report found no memory: nothing escapes the thread, which would end
       // the process. A handler ends it in order; without one the next file is tried.
-      if (const TOutOfMemoryHandler handler = OutOfMemoryHandler()) handler();
+      if (const OutOfMemoryCallback handler = OutOfMemoryHandler()) handler();
     }
   }
   if (!Terminated()) SetActive(false, std::string());
 }
 
-void TDigestorThread::SetActive(bool value, const std::string& file_name) {
+void HashWorker::SetActive(bool value, const std::string& file_name) {
   if (active_.load() != value) {
     active_.store(value);
     Notify(value ? wnBusy : wnIdle, 0);
@@ -291,12 +291,12 @@ void TDigestorThread::SetActive(bool value, const std::string& file_name) {
   current_file_ = value ? file_name : std::string();
 }
 
-void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
+void HashWorker::HashFile(const std::string& path, HashTypeSet types) {
   SendHeldWake(false);
   // Opening and the properties take no longer than a block read: what comes next wakes.
   NotifyText(wnFileStarted, path, false);
   // The worker's own record: what the receiver gets are copies.
-  THashFile record(path);
+  HashedFile record(path);
   try {
     const bool standard_input = !standard_input_name_.empty() && path == standard_input_name_;
     for (int attempt = 0;; ++attempt) {
@@ -315,7 +315,7 @@ void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
       bool finished = false, changed = false;
       try {
         finished = HashStream(stream, !stream.SizeIsLength(), types);
-      } catch (const EReadError&) {
+      } catch (const ReadError&) {
         if (!stream.WatchesChanges() || !stream.ChangedSinceOpened()) throw;
         changed = true;
       }
@@ -332,10 +332,10 @@ void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
       }
       // Read once more when that is cheap: a file that was being saved has often settled.
       if (attempt > 0 || stream.OpenedSize() > kRereadLimit || Stopped())
-        throw EReadError(FillPlaceholders(Translated(sfilechanged), {NameForDisplay(path)}));
+        throw ReadError(FillPlaceholders(Translated(sfilechanged), {NameForDisplay(path)}));
     }
   } catch (const std::bad_alloc& e) {
-    if (const TOutOfMemoryHandler handler = OutOfMemoryHandler()) handler();
+    if (const OutOfMemoryCallback handler = OutOfMemoryHandler()) handler();
     ReportError(ExceptionReportText(e));
   } catch (const std::exception& e) {
     ReportError(ExceptionReportText(e));
@@ -344,7 +344,7 @@ void TDigestorThread::HashFile(const std::string& path, THashTypes types) {
   }
 }
 
-bool TDigestorThread::HashStream(FileStream& stream, bool to_the_end, THashTypes types) {
+bool HashWorker::HashStream(FileStream& stream, bool to_the_end, HashTypeSet types) {
   const std::int64_t total = to_the_end ? -1 : std::max<std::int64_t>(0, stream.OpenedSize() - stream.Position());
   // A file of one block is read at once: its progress rides with the wake of its result.
   const bool one_read = !to_the_end && total <= DigestorPipeline::kBlockSize;
@@ -400,4 +400,4 @@ bool TDigestorThread::HashStream(FileStream& stream, bool to_the_end, THashTypes
   return true;
 }
 
-void TDigestorThread::ReportError(std::string text) { NotifyText(wnError, std::move(text)); }
+void HashWorker::ReportError(std::string text) { NotifyText(wnError, std::move(text)); }

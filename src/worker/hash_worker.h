@@ -52,10 +52,10 @@ struct WorkerNotice {
   std::int64_t value = 0;
   std::string text;  // UTF-8; a path is the system's bytes
   // The file the notification is about: its path's place in the order of the file queue
-  // (TFileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
+  // (FileQueue::Pop's Ordinal), from its wnFileStarted on; 0 before the first file.
   std::uint64_t file_number = 0;
-  TFileProperties properties;
-  THashList hash_list;
+  FileProperties properties;
+  DigestList hash_list;
 };
 
 // Notifications in the order they were posted. A vector, handed over whole: its storage
@@ -73,7 +73,7 @@ class NoticeReceiver {
   virtual void NoticesWaiting() = 0;
 };
 
-class TFileQueue {
+class FileQueue {
  public:
   // Wakes a worker waiting for paths.
   void Push(std::string path);
@@ -81,12 +81,12 @@ class TFileQueue {
   void Push(const std::vector<std::string>& paths);
   // Each path is hashed with its own Types instead of the worker's (a listed file of a
   // checksum file gets the types its lines need); an empty set means the worker's.
-  void Push(const std::vector<std::string>& paths, THashTypes types);
+  void Push(const std::vector<std::string>& paths, HashTypeSet types);
   bool Pop(std::string& path);
   // Ordinal: how many paths were taken from this queue so far, this one included.
   bool Pop(std::string& path, std::uint64_t& ordinal);
   // Types: the path's own types, empty for the worker's.
-  bool Pop(std::string& path, std::uint64_t& ordinal, THashTypes& types);
+  bool Pop(std::string& path, std::uint64_t& ordinal, HashTypeSet& types);
   void Clear();
   int Count() const;
   // The paths queued plus those taken after the first Announced ones, read at one moment:
@@ -108,17 +108,17 @@ class TFileQueue {
   std::uint64_t taken_ = 0;
 };
 
-class TDigestorThread final {
+class HashWorker final {
  public:
   // DigestorThreads: the threads the digestors of one file may use (0: one per core, 1:
   // all of them on this worker's thread).
-  explicit TDigestorThread(unsigned digestor_threads = 0);
-  ~TDigestorThread();  // asks the run to end and waits for it
-  TDigestorThread(const TDigestorThread&) = delete;
-  TDigestorThread& operator=(const TDigestorThread&) = delete;
+  explicit HashWorker(unsigned digestor_threads = 0);
+  ~HashWorker();  // asks the run to end and waits for it
+  HashWorker(const HashWorker&) = delete;
+  HashWorker& operator=(const HashWorker&) = delete;
 
   // Set before start.
-  void SetQueue(TFileQueue* queue) { queue_ = queue; }
+  void SetQueue(FileQueue* queue) { queue_ = queue; }
   // Is told whenever notifications start waiting.
   void SetReceiver(NoticeReceiver* target);
   // Clears the notification target: nothing is posted from now on.
@@ -128,13 +128,13 @@ class TDigestorThread final {
   void TakeNotices(WorkerNotices& into);
 
   // The types computed from the next file on.
-  void SetHashTypes(THashTypes types) { hash_types_.store(types.Mask(), std::memory_order_relaxed); }
+  void SetHashTypes(HashTypeSet types) { hash_types_.store(types.Mask(), std::memory_order_relaxed); }
   // Chooses the types of each file instead, by its place in the queue order (FileNumber),
   // called on the worker's thread as the file is taken up. Set before start.
-  void SetTypesOfFile(std::function<THashTypes(std::uint64_t file_number)> choose) {
+  void SetTypesOfFile(std::function<HashTypeSet(std::uint64_t file_number)> choose) {
     types_of_file_ = std::move(choose);
   }
-  THashTypes HashTypes() const { return THashTypes::FromMask(hash_types_.load(std::memory_order_relaxed)); }
+  HashTypeSet HashTypes() const { return HashTypeSet::FromMask(hash_types_.load(std::memory_order_relaxed)); }
   // Ends the file being read at the next block; a wait for a pipe or a device ends at once.
   void RequestSkip();
   bool Active() const { return active_.load(); }
@@ -171,11 +171,11 @@ class TDigestorThread final {
   void HashQueued();
   bool Terminated() const { return terminate_.load(); }
   void SetActive(bool value, const std::string& file_name);
-  // Types: the path's own (see TFileQueue::Push), empty for the worker's.
-  void HashFile(const std::string& path, THashTypes types);
+  // Types: the path's own (see FileQueue::Push), empty for the worker's.
+  void HashFile(const std::string& path, HashTypeSet types);
   // ToTheEnd: read until the stream ends instead of as far as its reported size. False
   // when the file was left unfinished (skipped, cancelled, the run ending).
-  bool HashStream(FileStream& stream, bool to_the_end, THashTypes types);
+  bool HashStream(FileStream& stream, bool to_the_end, HashTypeSet types);
   // The file in hand is to be left: skipped, the run ending, or a read cancelled.
   bool Stopped() const;
   void ReportError(std::string text);
@@ -194,8 +194,8 @@ class TDigestorThread final {
 
   DigestorPipeline pipeline_;
   std::atomic<std::uint32_t> hash_types_{0};
-  std::function<THashTypes(std::uint64_t)> types_of_file_;
-  TFileQueue* queue_ = nullptr;
+  std::function<HashTypeSet(std::uint64_t)> types_of_file_;
+  FileQueue* queue_ = nullptr;
   std::atomic<std::int64_t> total_bytes_{0};
   std::atomic<bool> skip_requested_{false};
   // Cancelled with every skip and at the end of the run: wakes a read waiting for a pipe.

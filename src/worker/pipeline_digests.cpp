@@ -6,11 +6,11 @@
 
 #include <stdexcept>
 
-std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(THashType type) { return CreateReportedDigestor(type); }
+std::unique_ptr<Digestor> DigestorPipeline::MakeDigestor(HashType type) { return CreateReportedDigestor(type); }
 
-void DigestorPipeline::GetDigests(THashList& target) const {
+void DigestorPipeline::GetDigests(DigestList& target) const {
   if (state_ != psFinished) throw std::logic_error("TDigestorPipeline::GetDigests before Finish");
-  ForEachHashType([&](THashType t) {
+  ForEachHashType([&](HashType t) {
     if (!work_.Contains(t)) return;
     StoreDigest(*digestors_[t], target);
   });

@@ -11,7 +11,7 @@
 
 namespace {
 
-class CliLines : public ::testing::Test {
+class CliLinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(File.open());
@@ -23,8 +23,8 @@ class CliLines : public ::testing::Test {
     EXPECT_TRUE(F.open(QIODevice::ReadOnly));
     return F.readAll();
   }
-  static std::unique_ptr<THashFile> Record(const QString& Path, const char* Md5) {
-    auto R = std::make_unique<THashFile>(PathToNativeString(Path));
+  static std::unique_ptr<HashedFile> Record(const QString& Path, const char* Md5) {
+    auto R = std::make_unique<HashedFile>(PathToNativeString(Path));
     if (Md5) R->hash_list.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
     return R;
   }
@@ -40,9 +40,9 @@ class CliLines : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(CliLines, EachLineIsWrittenAsSoonAsItsFileIsDone) {
+TEST_F(CliLinesTest, EachLineIsWrittenAsSoonAsItsFileIsDone) {
   CliOutput Output(Handle, false);
-  TCliLines Lines(Parsed({"--type", "md5", "x"}), Output);
+  CliLines Lines(Parsed({"--type", "md5", "x"}), Output);
   ASSERT_TRUE(Lines.Begin());
   EXPECT_EQ(Written(), QByteArray());  // no header by default
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("dir/a.txt"), "aa")));
@@ -55,9 +55,9 @@ TEST_F(CliLines, EachLineIsWrittenAsSoonAsItsFileIsDone) {
   EXPECT_TRUE(Output.Close());
 }
 
-TEST_F(CliLines, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
+TEST_F(CliLinesTest, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
   CliOutput Output(Handle, false);
-  TCliLines Lines(Parsed({"--type", "md5", "--format", "sfv", "--header", "--crlf", "x"}), Output);
+  CliLines Lines(Parsed({"--type", "md5", "--format", "sfv", "--header", "--crlf", "x"}), Output);
   ASSERT_TRUE(Lines.Begin());
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("b\nc"), "bb")));
   ASSERT_TRUE(Lines.Add(*Record(QStringLiteral("ok"), "cc")));
@@ -70,11 +70,11 @@ TEST_F(CliLines, SfvLeavesOutAndSaysSoWithHeaderAndCrLf) {
       std::vector<std::string>{"digestor-cli: Left out: \"b\\nc\". An SFV file cannot hold a name with a line break."});
 }
 
-TEST_F(CliLines, AFailedOutputStopsTheLines) {
+TEST_F(CliLinesTest, AFailedOutputStopsTheLines) {
   ::close(Handle);
   Handle = ::open("/dev/full", O_WRONLY);
   CliOutput Output(Handle, false);
-  TCliLines Lines(Parsed({"--type", "md5", "x"}), Output);
+  CliLines Lines(Parsed({"--type", "md5", "x"}), Output);
   EXPECT_TRUE(Lines.Begin());  // nothing to write yet
   EXPECT_FALSE(Lines.Add(*Record(QStringLiteral("a"), "aa")));
   EXPECT_FALSE(Lines.Add(*Record(QStringLiteral("failed"), nullptr)));

@@ -23,7 +23,7 @@ TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
   std::string E;
   ASSERT_TRUE(Parse({"file"}, O, E));
   EXPECT_EQ(O.written_type, htSHA256);
-  EXPECT_EQ(O.computed_types, THashTypes{htSHA256});
+  EXPECT_EQ(O.computed_types, HashTypeSet{htSHA256});
   EXPECT_EQ(O.format, vfSUM);
   EXPECT_FALSE(O.upper_case || O.full_path || O.bare_names || O.header || O.crlf || O.help || O.version);
   EXPECT_EQ(O.paths, Arguments{"file"});
@@ -34,8 +34,8 @@ TEST(CliOptions, DefaultsAreSha256AloneInSumFormatAsSha256sumWritesIt) {
 TEST(CliOptions, TheWrittenTypeAndTheComputedSetFollowTypeComputeAndFormat) {
   const struct {
     Arguments Args;
-    THashType Written;
-    THashTypes Computed;
+    HashType Written;
+    HashTypeSet Computed;
   } Cases[] = {
       {{"x"}, htSHA256, {htSHA256}},
       {{"--format", "sfv", "x"}, htCRC32, {htCRC32}},  // SFV's own type, as cksfv reads it
@@ -64,12 +64,12 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   std::string E;
   ASSERT_TRUE(Parse({"--type", "RipeMD160", "--format", "sfv", "--upper", "--full-path", "a", "b"}, O, E));
   EXPECT_EQ(O.written_type, htRIPEMD160);
-  EXPECT_EQ(O.computed_types, THashTypes{htRIPEMD160});
+  EXPECT_EQ(O.computed_types, HashTypeSet{htRIPEMD160});
   EXPECT_EQ(O.format, vfSFV);
   EXPECT_TRUE(O.upper_case && O.full_path);
   EXPECT_EQ(O.paths, (Arguments{"a", "b"}));
   ASSERT_TRUE(Parse({"--compute", "MD5,SHA1", "--", "--odd-name"}, O, E));
-  EXPECT_EQ(O.computed_types, (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(O.computed_types, (HashTypeSet{htMD5, htSHA1}));
   EXPECT_EQ(O.paths, Arguments{"--odd-name"});
   ASSERT_TRUE(Parse({"--compute", "all", "--type", "ED2K", "x"}, O, E));
   EXPECT_EQ(O.computed_types, AllHashTypes());
@@ -78,13 +78,13 @@ TEST(CliOptions, TypeAloneIsAlsoTheComputedSet) {
   EXPECT_EQ(O.computed_types, EveryHashType());
   EXPECT_EQ(CountHashTypes(O.computed_types), 22);
   ASSERT_TRUE(Parse({"--compute", "b2,xxh3,sha3-256", "x"}, O, E));
-  EXPECT_EQ(O.computed_types, (THashTypes{htBLAKE2b, htXXH3, htSHA3_256}));
+  EXPECT_EQ(O.computed_types, (HashTypeSet{htBLAKE2b, htXXH3, htSHA3_256}));
 }
 
 TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
   const struct {
     const char* Name;
-    THashType Type;
+    HashType Type;
   } Cases[] = {
       {"md5", htMD5},
       {"MD5", htMD5},
@@ -146,7 +146,7 @@ TEST(CliOptions, TypeNamesIgnoreCaseAndTakeTheUsualAliases) {
   std::string E;
   ASSERT_TRUE(Parse({"--type=auto", "--compute=sha-1,md5", "--format=SFV", "x"}, O, E)) << E;
   EXPECT_EQ(O.written_type, htNone);
-  EXPECT_EQ(O.computed_types, (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(O.computed_types, (HashTypeSet{htMD5, htSHA1}));
   EXPECT_EQ(O.format, vfSFV);
 }
 
@@ -239,12 +239,12 @@ TEST(CliOptions, WriterFollowsTheLayoutOptions) {
   CliOptions O;
   std::string E;
   ASSERT_TRUE(Parse({"--type", "md5", "x"}, O, E));
-  TVerificationWriter W;
+  VerificationWriter W;
   SetUpWriter(O, W);
   EXPECT_FALSE(W.write_header);
   EXPECT_EQ(W.line_break, "\n");
   EXPECT_TRUE(W.use_full_path && !W.absolute_path && W.omit_failed);
-  THashFile Record("dir/sub/a.txt");
+  HashedFile Record("dir/sub/a.txt");
   EXPECT_EQ(W.GetFileEntryName(Record), "dir/sub/a.txt");
   ASSERT_TRUE(Parse({"--full-path", "--header", "--crlf", "x"}, O, E));
   SetUpWriter(O, W);
@@ -261,7 +261,7 @@ TEST(CliOptions, CheckTakesTheOptionsOfSha256sumDashC) {
     Arguments Args;
     CheckVerbosity Verbosity;
     bool IgnoreMissing, Strict;
-    THashType Type;
+    HashType Type;
     Arguments Paths;
   } Cases[] = {
       {{"-c"}, cbNormal, false, false, htNone, {}},  // no list: standard input, as sha256sum -c
@@ -296,7 +296,7 @@ TEST(CliOptions, EveryOptionIsDeclaredOnceAndExplainedInTheUsage) { EXPECT_EQ(Jo
 TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
   const struct {
     const char* Name;
-    THashType Type;
+    HashType Type;
   } Cases[] = {
       // The stored names.
       {"CRC32", htCRC32},
@@ -391,7 +391,7 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
       ASSERT_TRUE(Parse({"--type=" + Name, "x"}, O, E)) << Name << ": " << E;
       EXPECT_EQ(O.written_type, C.Type) << Name;
       ASSERT_TRUE(Parse({"--compute=md5," + Name, "x"}, O, E)) << Name;
-      EXPECT_EQ(O.computed_types, (THashTypes{htMD5, C.Type})) << Name;
+      EXPECT_EQ(O.computed_types, (HashTypeSet{htMD5, C.Type})) << Name;
       ASSERT_TRUE(Parse({"--check", "--type=" + Name}, O, E)) << Name;
       EXPECT_EQ(O.check_type, C.Type) << Name;
     }
@@ -401,7 +401,7 @@ TEST(CliOptions, TypeTakesEverySpellingItEverTook) {
   // as the reader does, exactly and ignoring case only.
   const struct {
     const char* Name;
-    THashType Type;  // htNone: --check --type refuses it as not supported
+    HashType Type;  // htNone: --check --type refuses it as not supported
     const char* Error;
   } CheckOnly[] = {
       {"BLAKE2", htBLAKE2b, ""},

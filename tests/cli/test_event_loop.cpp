@@ -74,11 +74,11 @@ TEST(EventLoop, ZeroDelayTimersLeaveTheLoopItsTurnAndCanBeCancelled) {
 class Counting final : public HashControllerListener {
  public:
   Counting(EventLoop& loop, int files) : loop_(loop), files_(files) {}
-  void HandleWorkerNotification(const WorkerNotice&, THashFile*) override {
+  void HandleWorkerNotification(const WorkerNotice&, HashedFile*) override {
     EXPECT_EQ(std::this_thread::get_id(), loop_thread_);
     ++notifications_;
   }
-  void FileDone(THashFile&, std::uint64_t) override {
+  void FileDone(HashedFile&, std::uint64_t) override {
     if (++done_ == files_) loop_.Quit(0);
   }
   EventLoop& loop_;
@@ -108,14 +108,14 @@ TEST(EventLoop, DeliveriesServeSeveralControllersWithOneWakePerBatch) {
   {
     EventLoop loop;
     Counting counting(loop, kFiles);
-    TFileQueue queue;
-    std::vector<std::unique_ptr<THashController>> controllers;
+    FileQueue queue;
+    std::vector<std::unique_ptr<HashController>> controllers;
     for (int j = 0; j < 3; ++j) {
-      controllers.push_back(std::make_unique<THashController>(queue, THashController::lmDiscard, 1));
+      controllers.push_back(std::make_unique<HashController>(queue, HashController::lmDiscard, 1));
       AttachLoopDelivery(loop, *controllers.back());
       controllers.back()->SetListener(&counting);
       controllers.back()->slice_budget_ms = 1;
-      controllers.back()->SetHashTypes(THashTypes{htMD5});
+      controllers.back()->SetHashTypes(HashTypeSet{htMD5});
       ASSERT_TRUE(controllers.back()->Start());
     }
     queue.Push(paths);

@@ -13,7 +13,7 @@ void ControllerRecorder::NotificationsHandled() {
   --SliceDepth;
 }
 
-void ControllerRecorder::HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) {
+void ControllerRecorder::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) {
   EXPECT_GT(SliceDepth, 0) << "notifications come inside a slice";
   if (Notice.kind == wnFileStarted) {
     EXPECT_NE(Record, nullptr);
@@ -30,7 +30,7 @@ void ControllerRecorder::HandleWorkerNotification(const WorkerNotice& Notice, TH
   if (OnNotification) OnNotification(Seen.back());
 }
 
-void ControllerRecorder::FileDone(THashFile& Record, std::uint64_t FileNumber) {
+void ControllerRecorder::FileDone(HashedFile& Record, std::uint64_t FileNumber) {
   const auto Number = numbers_.find(&Record);
   ASSERT_NE(Number, numbers_.end());
   EXPECT_EQ(Number->second, FileNumber);

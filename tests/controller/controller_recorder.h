@@ -16,15 +16,15 @@ struct SeenNotice {
   std::int64_t Value = 0;
   QString Text;
   std::uint64_t FileNumber = 0;
-  THashFile* Record = nullptr;
-  THashList HashList;
+  HashedFile* Record = nullptr;
+  DigestList HashList;
 };
 
 struct DoneFile {
   QString Path;
   std::uint64_t FileNumber = 0;
-  THashList HashList;
-  TFileProperties Properties;
+  DigestList HashList;
+  FileProperties Properties;
 };
 
 class ControllerRecorder final : public HashControllerListener {
@@ -38,8 +38,8 @@ class ControllerRecorder final : public HashControllerListener {
   std::function<void(const SeenNotice&)> OnNotification;
 
   void NotificationsStarting() override;
-  void HandleWorkerNotification(const WorkerNotice& Notice, THashFile* Record) override;
-  void FileDone(THashFile& Record, std::uint64_t FileNumber) override;
+  void HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) override;
+  void FileDone(HashedFile& Record, std::uint64_t FileNumber) override;
   void NotificationsHandled() override;
 
   int CountOf(WorkerNotification Kind) const;
@@ -47,7 +47,7 @@ class ControllerRecorder final : public HashControllerListener {
   QString Kinds() const;
 
  private:
-  std::map<const THashFile*, std::uint64_t> numbers_;  // record -> file number, while alive
+  std::map<const HashedFile*, std::uint64_t> numbers_;  // record -> file number, while alive
 };
 
 // Runs the event loop until Done() holds or the time is up; false on time-out.

@@ -20,12 +20,12 @@ void SpinUntil(const std::function<bool()>& Done, int TimeoutMs) {
   while (!Done() && Clock.elapsed() <= TimeoutMs) QThread::yieldCurrentThread();
 }
 
-class ControllerRaces : public ::testing::TestWithParam<THashController::TLogMode> {};
+class ControllerRaces : public ::testing::TestWithParam<HashController::LogPolicy> {};
 
 }  // namespace
 
 TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
-  const THashController::TLogMode Mode = GetParam();
+  const HashController::LogPolicy Mode = GetParam();
   QTemporaryDir Dir;
   QStringList Files;
   for (int I = 0; I < 5; ++I) {
@@ -38,16 +38,16 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
   const unsigned Seed = std::random_device{}();
   SCOPED_TRACE(testing::Message() << "seed " << Seed);
   std::mt19937 Rng(Seed);
-  const THashTypes TypeChoices[] = {{htMD5}, {htCRC32, htSHA1}, {htSHA256, htED2K}, {htMD4, htRIPEMD160}};
+  const HashTypeSet TypeChoices[] = {{htMD5}, {htCRC32, htSHA1}, {htSHA256, htED2K}, {htMD4, htRIPEMD160}};
 
-  TFileQueue Queue;
+  FileQueue Queue;
   QElapsedTimer Clock;
   Clock.start();
   int Lives = 0;
   while (Clock.elapsed() < 3000 || Lives < 2) {
     ++Lives;
     ControllerRecorder Recorder;
-    auto Controller = std::make_unique<THashController>(Queue, Mode);
+    auto Controller = std::make_unique<HashController>(Queue, Mode);
     AttachQtDelivery(*Controller);
     int StartedAtClear = 0;
     const auto Clear = [&] {
@@ -57,7 +57,7 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
     bool ClearInside = false;
     Recorder.OnNotification = [&](const SeenNotice& N) {
       const int Started = Recorder.CountOf(wnFileStarted);
-      if (Mode == THashController::lmKeep) {
+      if (Mode == HashController::lmKeep) {
         ASSERT_EQ(Controller->FileLog().Count(), Started - StartedAtClear);
       } else {
         ASSERT_EQ(Controller->FileLog().Count(), 0);
@@ -101,6 +101,6 @@ TEST_P(ControllerRaces, StartClearSkipCancelAndEndingWhileBusyHarmNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LogModes, ControllerRaces,
-                         ::testing::Values(THashController::lmKeep, THashController::lmDiscard), [](const auto& Info) {
-                           return std::string(Info.param == THashController::lmKeep ? "KeptLog" : "NoLog");
+                         ::testing::Values(HashController::lmKeep, HashController::lmDiscard), [](const auto& Info) {
+                           return std::string(Info.param == HashController::lmKeep ? "KeptLog" : "NoLog");
                          });

@@ -12,10 +12,10 @@
 
 namespace {
 
-class HashController : public ::testing::Test {
+class HashControllerTest : public ::testing::Test {
  protected:
-  void Start(THashTypes Types, THashController::TLogMode Mode = THashController::lmKeep) {
-    Controller = std::make_unique<THashController>(Queue, Mode);
+  void Start(HashTypeSet Types, HashController::LogPolicy Mode = HashController::lmKeep) {
+    Controller = std::make_unique<HashController>(Queue, Mode);
     Delivery = &AttachQtDelivery(*Controller);
     Controller->SetListener(&Recorder);
     Controller->SetHashTypes(Types);
@@ -40,10 +40,10 @@ class HashController : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
-  TFileQueue Queue;
+  FileQueue Queue;
   ControllerRecorder Recorder;
-  std::unique_ptr<THashController> Controller;  // ends before the recorder and the queue go
-  QtControllerDelivery* Delivery = nullptr;     // the controller's
+  std::unique_ptr<HashController> Controller;  // ends before the recorder and the queue go
+  QtControllerDelivery* Delivery = nullptr;    // the controller's
 };
 
 // Counts the wake-ups the worker posts to the controller.
@@ -58,7 +58,7 @@ class WakeCounter final : public QObject {
 
 }  // namespace
 
-TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
+TEST_F(HashControllerTest, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   const QStringList Paths{File("A", "a"), File("B", QByteArray(20, 'b')), File("C", QByteArray(300, 'c'))};
   for (const QString& P : Paths) Queue.Push(Native(P));
   Start({htMD5});
@@ -66,7 +66,7 @@ TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   const HashFileList& Log = Controller->FileLog();
   ASSERT_EQ(Log.Count(), 3);
   for (int I = 0; I < 3; ++I) {
-    const THashFile* R = Log.Items(I);
+    const HashedFile* R = Log.Items(I);
     EXPECT_EQ(R->file_path, Paths[I]);
     EXPECT_TRUE(R->properties.valid);
     EXPECT_EQ(R->properties.size, QFileInfo(Paths[I]).size());
@@ -85,7 +85,7 @@ TEST_F(HashController, TheLogHoldsEveryFileWithTheValuesTheWorkerReported) {
   EXPECT_EQ(Controller->CurrentRecord(), nullptr);
 }
 
-TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWithoutARecord) {
+TEST_F(HashControllerTest, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWithoutARecord) {
   // Eight blocks of MD2: well over a hundred milliseconds after its first block.
   const QString First = Dir.filePath("first");
   MakeSparseFile(First, 2 << 20);
@@ -115,7 +115,7 @@ TEST_F(HashController, ClearLogInTheMiddleOfAFileLeavesItsLaterNotificationsWith
   EXPECT_EQ(Hashed->HashList.GetDigest(htMD2), DigestOf(htMD2, QByteArray(2 << 20, '\0')));
 }
 
-TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
+TEST_F(HashControllerTest, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
   const QStringList Paths{File("one", "1"), Dir.filePath("missing"), File("three", QByteArray(262145, '3'))};
   for (const QString& P : Paths) Queue.Push(Native(P));
   Recorder.OnNotification = [&](const SeenNotice& N) {
@@ -125,7 +125,7 @@ TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
       EXPECT_EQ(N.Record->file_path, Paths[1]);
     }
   };
-  Start({htCRC32, htMD5}, THashController::lmDiscard);
+  Start({htCRC32, htMD5}, HashController::lmDiscard);
   ASSERT_TRUE(WaitDone(3));
   ASSERT_EQ(Recorder.Done.size(), 3u);
   for (size_t I = 0; I < 3; ++I) EXPECT_EQ(Recorder.Done[I].Path, Paths[static_cast<int>(I)]);
@@ -138,7 +138,7 @@ TEST_F(HashController, WithoutALogEachRecordIsHandedOverWhenItsFileIsDone) {
   EXPECT_EQ(Controller->CurrentRecord(), nullptr);
 }
 
-TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderInSlices) {
+TEST_F(HashControllerTest, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderInSlices) {
   constexpr int Files = 40;
   for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("f%1").arg(I), QByteArray(I + 1, 'x'))));
   Start({htMD5});
@@ -163,7 +163,7 @@ TEST_F(HashController, NotificationsWaitingAreTakenWithOneWakeAndHandledInOrderI
   EXPECT_GE(Counter.Wakes, 2);
 }
 
-TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOrder) {
+TEST_F(HashControllerTest, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOrder) {
   // A listener that clears the log handles every waiting notification from inside its own
   // handling of one: the outer slice then goes on after the last one the inner handling
   // took. The worker finishes every file first, so the inner handling takes several batches.
@@ -188,7 +188,7 @@ TEST_F(HashController, NotificationsHandledFromInsideAListenerAreSeenOnceAndInOr
   for (int I = 0; I < Files; ++I) EXPECT_EQ(Recorder.Done[static_cast<size_t>(I)].FileNumber, I + 1u);
 }
 
-TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
+TEST_F(HashControllerTest, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   const QString Big = SlowFile("big");
   Queue.Push(Native(Big));
   for (int I = 0; I < 3; ++I) Queue.Push(Native(File(QStringLiteral("more%1").arg(I), "m")));
@@ -207,7 +207,7 @@ TEST_F(HashController, CancelDropsTheQueueAndReportsTheFileAfterTheIdle) {
   EXPECT_TRUE(Recorder.Done[0].HashList.HashTypes().IsEmpty());
 }
 
-TEST_F(HashController, SkipGoesOnWithTheNextFile) {
+TEST_F(HashControllerTest, SkipGoesOnWithTheNextFile) {
   const QString Big = SlowFile("big");
   const QString Small = File("small", "abc");
   Queue.Push(Native(Big));
@@ -229,7 +229,7 @@ TEST_F(HashController, SkipGoesOnWithTheNextFile) {
   EXPECT_EQ(Recorder.CountOf(wnFileCancelled), 1);
 }
 
-TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt) {
+TEST_F(HashControllerTest, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt) {
   Queue.Push(Native(File("A", "same")));
   Start({htMD5});
   ASSERT_TRUE(WaitDone(1));
@@ -237,7 +237,7 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
   std::vector<std::pair<QString, QString>> Compared;
   Recorder.OnNotification = [&](const SeenNotice& N) {
     if (N.Kind != wnFileHashed || !N.Record) return;
-    const auto Result = Controller->CheckCompareModes(*N.Record, [&](const THashFile& A, const THashFile& B) {
+    const auto Result = Controller->CheckCompareModes(*N.Record, [&](const HashedFile& A, const HashedFile& B) {
       Compared.emplace_back(PathFromNative(A.file_path), PathFromNative(B.file_path));
       return A.hash_list.GetDigest(htMD5) == B.hash_list.GetDigest(htMD5);
     });
@@ -251,7 +251,7 @@ TEST_F(HashController, CompareToNextComparesTheNextFileWithTheOneLoggedBeforeIt)
   EXPECT_FALSE(Controller->CompareModes().CompareToNext());
 }
 
-TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextController) {
+TEST_F(HashControllerTest, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextController) {
   Queue.Push(Native(SlowFile("big")));
   Queue.Push(Native(File("left", "l")));
   bool Busy = false;
@@ -270,7 +270,7 @@ TEST_F(HashController, EndingWhileBusyStopsTheWorkerAndTheQueueServesTheNextCont
   EXPECT_EQ(Controller->FileLog().Items(0)->hash_list.GetDigest(htMD5), DigestOf(htMD5, "l"));
 }
 
-TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
+TEST_F(HashControllerTest, SpeedIsTheBytesReadSinceTheLastSample) {
   Start({htCRC32});
   Controller->ResetSpeedMeter();
   QThread::msleep(5);
@@ -288,7 +288,7 @@ TEST_F(HashController, SpeedIsTheBytesReadSinceTheLastSample) {
   EXPECT_EQ(Controller->SampleSpeed(), 0);
 }
 
-TEST_F(HashController, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {
+TEST_F(HashControllerTest, APathTheWorkerHasTakenStillWaitsUntilItsStartIsSeen) {
   Start({htMD2});
   const QString Big = SlowFile("big");
   Queue.Push(Native(Big));

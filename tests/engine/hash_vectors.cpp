@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-std::vector<THashVector> LoadHashVectors(THashType Type) {
+std::vector<THashVector> LoadHashVectors(HashType Type) {
   const QString Path =
       QStringLiteral(DIGESTOR_TEST_DATA "/hash/") + QString::fromStdString(HashTypeToString(Type)).toLower() + ".vec";
   QFile F(Path);
@@ -43,13 +43,13 @@ std::vector<THashVector> LoadHashVectors(THashType Type) {
   return Result;
 }
 
-std::vector<THashType> HashTypeParams() {
-  std::vector<THashType> Types;
-  ForEachHashType([&](THashType T) { Types.push_back(T); });
+std::vector<HashType> HashTypeParams() {
+  std::vector<HashType> Types;
+  ForEachHashType([&](HashType T) { Types.push_back(T); });
   return Types;
 }
 
-std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info) {
+std::string HashTypeParamName(const ::testing::TestParamInfo<HashType>& Info) {
   // GoogleTest names hold letters, digits and underscores only ("SHA3-256" -> "SHA3_256").
   return QString::fromStdString(HashTypeToString(Info.param)).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 }

@@ -24,11 +24,11 @@ struct THashVector {
   QString Expected;
 };
 
-std::vector<THashVector> LoadHashVectors(THashType Type);
+std::vector<THashVector> LoadHashVectors(HashType Type);
 // Every type of the hash-type table, for the tests' parameter lists.
-std::vector<THashType> HashTypeParams();
+std::vector<HashType> HashTypeParams();
 // The stored name as the test name of a type parameter.
-std::string HashTypeParamName(const ::testing::TestParamInfo<THashType>& Info);
+std::string HashTypeParamName(const ::testing::TestParamInfo<HashType>& Info);
 // The whole message of a vector (Repeat copies); use only for modest sizes.
 QByteArray ExpandMessage(const THashVector& V);
 

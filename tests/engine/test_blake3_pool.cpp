@@ -141,7 +141,7 @@ TEST(ForkJoinPool, EveryPieceRunsOnceInEveryTask) {
   struct TRuns {
     std::atomic<int> Count[64];
   } Runs;
-  const ForkJoinPool::TTask Count = [](void* Context, unsigned Piece) {
+  const ForkJoinPool::Task Count = [](void* Context, unsigned Piece) {
     static_cast<TRuns*>(Context)->Count[Piece].fetch_add(1, std::memory_order_relaxed);
   };
   ForkJoinPool Pool;

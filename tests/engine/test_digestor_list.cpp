@@ -10,7 +10,7 @@ namespace {
 
 // Raw texts of the empty message, in the letter case each digestor reports.
 const struct {
-  THashType Type;
+  HashType Type;
   const char* Empty;
 } EmptyDigests[] = {
     {htCRC32, "00000000"},
@@ -31,7 +31,7 @@ const struct {
 
 TEST(DigestorFactory, UnsupportedTypeNamesTheOrdinal) {
   for (int Bad : {0, static_cast<int>(kLastHashType) + 1, -1}) {
-    const auto Type = static_cast<THashType>(Bad);
+    const auto Type = static_cast<HashType>(Bad);
     try {
       Digestor::Create(Type);
       FAIL() << Bad;
@@ -53,7 +53,7 @@ TEST(DigestorList, EmptyMessageGivesRawTextsOfEveryType) {
   DigestorList List;
   List.Init(AllHashTypes());
   List.Final();
-  THashList Result;
+  DigestList Result;
   StoreDigests(List, Result);
   for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), C.Empty) << C.Type;
 }
@@ -63,11 +63,11 @@ TEST(DigestorList, OnlyEnabledTypesRunAndOthersStayInTarget) {
   List.Init({htMD5, htCRC32});
   List.UpdateText(TextOf("abc"));
   List.Final();
-  THashList Target;
+  DigestList Target;
   Target.SetDigest(htSHA1, "kept");
   Target.SetDigest(htMD5, "replaced");
   StoreDigests(List, Target);
-  EXPECT_EQ(Target.HashTypes(), (THashTypes{htCRC32, htMD5, htSHA1}));
+  EXPECT_EQ(Target.HashTypes(), (HashTypeSet{htCRC32, htMD5, htSHA1}));
   EXPECT_EQ(Target.GetDigest(htSHA1), "kept");
   EXPECT_EQ(Target.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Target.GetDigest(htCRC32), "352441C2");
@@ -80,7 +80,7 @@ TEST(DigestorList, AbandonedCycleLeavesNothingBehind) {
   List.UpdateText(TextOf(Junk));  // abandoned: no Final
   List.Init(AllHashTypes());
   List.Final();
-  THashList Result;
+  DigestList Result;
   StoreDigests(List, Result);
   for (const auto& C : EmptyDigests) EXPECT_EQ(Result.GetDigest(C.Type), C.Empty) << C.Type;
 }
@@ -90,7 +90,7 @@ TEST(DigestorList, EmptySetComputesNothing) {
   List.Init({});
   List.UpdateText(TextOf("abc"));
   List.Final();
-  THashList Result;
+  DigestList Result;
   StoreDigests(List, Result);
   EXPECT_TRUE(Result.HashTypes().IsEmpty());
 }

@@ -152,7 +152,7 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
     List.Init({htMD4, htED2K});
     List.Update(Zeros.data(), static_cast<std::uint32_t>(C.Length));
     List.Final();
-    THashList Digests;
+    DigestList Digests;
     StoreDigests(List, Digests);
     EXPECT_EQ(Digests.GetDigest(htED2K), C.Ours);
     EXPECT_EQ(Digests.AlternateDigest(htED2K), C.RHash);
@@ -163,7 +163,7 @@ TEST(ED2K, WholeChunksHaveBothKnownVariants) {
   List.Init({htED2K});
   List.Update(Zeros.data(), 100);
   List.Final();
-  THashList Digests;
+  DigestList Digests;
   StoreDigests(List, Digests);
   EXPECT_EQ(Digests.AlternateDigest(htED2K), "");
 }

@@ -9,15 +9,15 @@
 #include <vector>
 
 TEST(HashList, FreshListHasNothing) {
-  THashList L;
+  DigestList L;
   EXPECT_EQ(L.GetFirstDigest(), std::string());
-  ForEachHashType([&](THashType T) { EXPECT_FALSE(L.HasDigest(T)); });
+  ForEachHashType([&](HashType T) { EXPECT_FALSE(L.HasDigest(T)); });
   EXPECT_EQ(L.FindDigest(std::string("abc")), htNone);
   EXPECT_EQ(L.FindDigest(std::string()), htNone);
 }
 
 TEST(HashList, EmptyTextStillMarksPresence) {
-  THashList L;
+  DigestList L;
   L.SetDigest(htMD5, std::string());
   EXPECT_TRUE(L.HasDigest(htMD5));
   EXPECT_EQ(L.GetDigest(htMD5), std::string());
@@ -27,7 +27,7 @@ TEST(HashList, EmptyTextStillMarksPresence) {
 }
 
 TEST(HashList, FirstAndFindFollowOrdinalOrder) {
-  THashList L;
+  DigestList L;
   L.SetDigest(htSHA1, std::string("sha1text"));
   L.SetDigest(htCRC32, std::string("CRCTEXT"));
   EXPECT_EQ(L.GetFirstDigest(), std::string("CRCTEXT"));
@@ -40,14 +40,14 @@ TEST(HashList, FirstAndFindFollowOrdinalOrder) {
 TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
   // Set from the last type to the first, every third first, then one overwritten: each
   // type reads back its own text, and a copy keeps what it had when the original changes.
-  std::vector<THashType> Order;
+  std::vector<HashType> Order;
   for (int Start = 2; Start >= 0; --Start)
-    for (int T = kLastHashType - Start; T >= kFirstHashType; T -= 3) Order.push_back(static_cast<THashType>(T));
-  THashList L;
-  for (THashType T : Order) L.SetDigest(T, HashTypeToString(T) + "-text");
-  const THashList Copy = L;
+    for (int T = kLastHashType - Start; T >= kFirstHashType; T -= 3) Order.push_back(static_cast<HashType>(T));
+  DigestList L;
+  for (HashType T : Order) L.SetDigest(T, HashTypeToString(T) + "-text");
+  const DigestList Copy = L;
   L.SetDigest(htSHA256, std::string("changed"));
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     const std::string Own = HashTypeToString(T) + "-text";
     EXPECT_TRUE(L.HasDigest(T)) << T;
     EXPECT_EQ(L.GetDigest(T), T == htSHA256 ? std::string("changed") : Own) << T;
@@ -59,8 +59,8 @@ TEST(HashList, EveryTypeKeepsItsOwnDigestWhateverTheOrderOfSetting) {
 }
 
 TEST(HashList, Compare) {
-  THashList A, B;
-  THashTypes M, X;
+  DigestList A, B;
+  HashTypeSet M, X;
   A.SetDigest(htMD5, std::string("aa"));
   B.SetDigest(htSHA1, std::string("bb"));
   EXPECT_FALSE(A.Compare(B, M, X));
@@ -69,19 +69,19 @@ TEST(HashList, Compare) {
 
   B.SetDigest(htMD5, std::string("AA"));
   EXPECT_TRUE(A.Compare(B, M, X));
-  EXPECT_EQ(M, THashTypes{htMD5});
+  EXPECT_EQ(M, HashTypeSet{htMD5});
 
   A.SetDigest(htCRC32, std::string("01"));
   B.SetDigest(htCRC32, std::string("02"));
   EXPECT_FALSE(A.Compare(B, M, X));
-  EXPECT_EQ(M, THashTypes{htMD5});
-  EXPECT_EQ(X, THashTypes{htCRC32});
+  EXPECT_EQ(M, HashTypeSet{htMD5});
+  EXPECT_EQ(X, HashTypeSet{htCRC32});
 }
 
 // The other variant of a digest sits beside the list's digests without disturbing them,
 // goes with a new digest of its type, and a copy keeps its own.
 TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
-  THashList L;
+  DigestList L;
   L.SetDigest(htED2K, std::string("ours"));
   L.SetDigest(htSHA1, std::string("sha1"));
   EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
@@ -91,12 +91,12 @@ TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
   EXPECT_EQ(L.AlternateDigest(htED2K), std::string("theirs"));
   EXPECT_EQ(L.AlternateDigest(htMD4), std::string());
   EXPECT_EQ(L.AlternateDigest(htNone), std::string());
-  EXPECT_EQ(L.HashTypes(), (THashTypes{htCRC32, htSHA1, htED2K, htXXH64}));
+  EXPECT_EQ(L.HashTypes(), (HashTypeSet{htCRC32, htSHA1, htED2K, htXXH64}));
   for (auto [T, Text] : {std::pair{htCRC32, "crc"}, {htSHA1, "sha1"}, {htED2K, "ours"}, {htXXH64, "xxh64"}})
     EXPECT_EQ(L.GetDigest(T), std::string(Text)) << T;
   EXPECT_EQ(L.FindDigest(std::string("theirs")), htNone) << "only the list's own digests are found";
 
-  const THashList Copy = L;
+  const DigestList Copy = L;
   L.SetDigest(htED2K, std::string("next"));
   EXPECT_EQ(L.AlternateDigest(htED2K), std::string());
   EXPECT_EQ(L.GetDigest(htXXH64), std::string("xxh64"));
@@ -118,9 +118,9 @@ TEST(HashList, AlternateDigestBelongsToTheDigestOfItsType) {
 
 TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
   HashFileList Log;
-  THashFile* Records[3];
+  HashedFile* Records[3];
   for (int I = 0; I < 3; ++I) {
-    auto R = std::make_unique<THashFile>(std::string("/f") + static_cast<char>('0' + I));
+    auto R = std::make_unique<HashedFile>(std::string("/f") + static_cast<char>('0' + I));
     Records[I] = R.get();
     EXPECT_EQ(Log.Add(std::move(R)), I);
   }
@@ -128,7 +128,7 @@ TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
   EXPECT_EQ(Log.Items(1), Records[1]);
   EXPECT_EQ(Log.GetPrevious(Records[0]), nullptr);
   EXPECT_EQ(Log.GetPrevious(Records[2]), Records[1]);
-  THashFile Outside(std::string("/elsewhere"));
+  HashedFile Outside(std::string("/elsewhere"));
   EXPECT_EQ(Log.GetPrevious(&Outside), nullptr);
   Log.Clear();
   EXPECT_EQ(Log.Count(), 0);
@@ -136,7 +136,7 @@ TEST(HashFileList, OwnsRecordsInOrderAndFindsPredecessor) {
 
 TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
   QTemporaryDir Dir;
-  THashFile R(Dir.filePath(QStringLiteral("vanished")).toStdString());
+  HashedFile R(Dir.filePath(QStringLiteral("vanished")).toStdString());
   try {
     R.ReadProperties();
     FAIL() << "no error";
@@ -154,7 +154,7 @@ TEST(HashFile, ReadPropertiesOfFile) {
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   F.write("12345");
   F.close();
-  THashFile R(Path.toStdString());
+  HashedFile R(Path.toStdString());
   R.ReadProperties();
   EXPECT_TRUE(R.properties.valid);
   EXPECT_EQ(R.properties.size, 5);
@@ -164,16 +164,16 @@ TEST(HashFile, ReadPropertiesOfFile) {
 // Copies share their digests until one of them changes: whichever changes, the other
 // keeps what it had, the alternate digest included.
 TEST(HashList, ACopyAndItsOriginalChangeApart) {
-  THashList Original;
+  DigestList Original;
   Original.SetDigest(htMD5, "md5");
   Original.SetDigest(htED2K, "ours");
   Original.SetAlternateDigest(htED2K, "theirs");
   for (const bool ChangeCopy : {true, false}) {
     SCOPED_TRACE(ChangeCopy ? "copy changed" : "original changed");
-    THashList A = Original;
-    THashList B = A;
-    THashList& Changed = ChangeCopy ? B : A;
-    const THashList& Kept = ChangeCopy ? A : B;
+    DigestList A = Original;
+    DigestList B = A;
+    DigestList& Changed = ChangeCopy ? B : A;
+    const DigestList& Kept = ChangeCopy ? A : B;
     Changed.SetDigest(htMD5, "other");
     Changed.SetDigest(htCRC32, "crc");
     Changed.SetAlternateDigest(htED2K, std::string());
@@ -183,7 +183,7 @@ TEST(HashList, ACopyAndItsOriginalChangeApart) {
     EXPECT_EQ(Changed.GetDigest(htMD5), "other");
     EXPECT_EQ(Changed.GetDigest(htED2K), "ours");
     EXPECT_EQ(Changed.AlternateDigest(htED2K), std::string());
-    THashList Cleared = Kept;
+    DigestList Cleared = Kept;
     Cleared.Clear();
     EXPECT_EQ(Kept.GetDigest(htED2K), "ours");
   }

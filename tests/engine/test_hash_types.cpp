@@ -10,13 +10,13 @@
 TEST(HashTypes, NamesMatchExactlyAndCaseSensitively) {
   const struct {
     const char* Text;
-    THashType Expected;
+    HashType Expected;
   } Cases[] = {
       {"RipeMD128", htRIPEMD128}, {"RIPEMD128", htNone}, {"ripemd128", htNone}, {" RipeMD128", htNone},
       {"CRC32", htCRC32},         {"ED2K", htED2K},      {"", htNone},          {"MD5 ", htNone},
   };
   for (const auto& C : Cases) EXPECT_EQ(StringToHashType(C.Text), C.Expected) << C.Text;
-  ForEachHashType([](THashType T) { EXPECT_EQ(StringToHashType(HashTypeToString(T)), T); });
+  ForEachHashType([](HashType T) { EXPECT_EQ(StringToHashType(HashTypeToString(T)), T); });
   EXPECT_EQ(HashTypeToString(htNone), "");
 }
 
@@ -25,12 +25,12 @@ TEST(HashTypes, SetTexts) {
   EXPECT_EQ(HashTypesToString({}), "");
   EXPECT_EQ(HashTypesToString({htNone, htSHA1, htMD5}), "MD5,SHA1");
 
-  const THashTypes Mixed = StringToHashTypes("MD5,nonsense");
-  EXPECT_EQ(Mixed, (THashTypes{htNone, htMD5}));
+  const HashTypeSet Mixed = StringToHashTypes("MD5,nonsense");
+  EXPECT_EQ(Mixed, (HashTypeSet{htNone, htMD5}));
   EXPECT_EQ(CountHashTypes(Mixed), 1);
-  EXPECT_EQ(StringToHashTypes("MD5,,SHA1,"), (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(StringToHashTypes("MD5,,SHA1,"), (HashTypeSet{htMD5, htSHA1}));
   EXPECT_TRUE(StringToHashTypes("").IsEmpty());
-  EXPECT_EQ(StringToHashTypes("md5"), THashTypes{htNone});
+  EXPECT_EQ(StringToHashTypes("md5"), HashTypeSet{htNone});
   EXPECT_EQ(CountHashTypes(AllHashTypes()), 10);
   EXPECT_FALSE(AllHashTypes().Contains(htNone));
 }
@@ -38,7 +38,7 @@ TEST(HashTypes, SetTexts) {
 // Each digestor writes the digest size and case its table row gives, for messages long
 // enough that every hex letter is likely to show up; the row name is a control name.
 TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
-  ForEachHashType([](THashType T) {
+  ForEachHashType([](HashType T) {
     const AlgorithmInfo& Row = HashTypeInfo(T);
     SCOPED_TRACE(std::string(Row.name));
     EXPECT_EQ(Row.type, T);
@@ -60,8 +60,8 @@ TEST(HashTypes, DigestorsProduceTheTextTheirRowDescribes) {
     }
     EXPECT_TRUE(SawLetter);
   });
-  EXPECT_EQ(HashTypeInfo(static_cast<THashType>(kHashTypeCount)).type, htNone);
-  EXPECT_EQ(HashTypeToString(static_cast<THashType>(kHashTypeCount)), "");
+  EXPECT_EQ(HashTypeInfo(static_cast<HashType>(kHashTypeCount)).type, htNone);
+  EXPECT_EQ(HashTypeToString(static_cast<HashType>(kHashTypeCount)), "");
   EXPECT_STREQ(HashTypeRowName(htNone), "");
   EXPECT_STREQ(kHashTypeNames[htNone], "");
 }

@@ -50,7 +50,7 @@ class KernelPath : public ::testing::TestWithParam<TKernelPath> {
 
   template <typename TBody>
   void ForEachType(TBody&& Body) {
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (!GetParam().Table->HashTypes().Contains(T)) return;
       SCOPED_TRACE(HashTypeToString(T));
       Body(T);
@@ -59,7 +59,7 @@ class KernelPath : public ::testing::TestWithParam<TKernelPath> {
 };
 
 TEST_P(KernelPath, KnownAnswersFedEveryWay) {
-  ForEachType([](THashType T) {
+  ForEachType([](HashType T) {
     const auto D = Digestor::Create(T);
     std::mt19937 Rng(777);
     for (const THashVector& V : LoadHashVectors(T)) {
@@ -75,7 +75,7 @@ TEST_P(KernelPath, KnownAnswersFedEveryWay) {
 // come from Crypto++ and zlib; ED2K's from Crypto++'s MD4 by its rule (a message of
 // exactly one chunk is that chunk's MD4; rhash appends the MD4 of an empty chunk there).
 struct LongInput {
-  THashType Type;
+  HashType Type;
   std::uint32_t Count;
   const char* Expected;
 };
@@ -129,7 +129,7 @@ constexpr LongInput LongInputs[] = {
 TEST_P(KernelPath, LongInputsAndChunkBoundaries) {
   // 256 KiB pieces as the worker feeds them, the last one short.
   static const QByteArray Piece(262144, 'a');
-  ForEachType([](THashType T) {
+  ForEachType([](HashType T) {
     const auto D = Digestor::Create(T);
     for (const LongInput& L : LongInputs) {
       if (L.Type != T) continue;
@@ -164,9 +164,9 @@ TEST(KernelTables, PortableEntryLastAndAlwaysAvailable) {
 // would never run them; ED2K runs MD4's table, SHA-224 and SHA-384 those of SHA-256 and
 // SHA-512. The types libcrypto, libxxhash and libb2 compute choose their code paths themselves.
 TEST(KernelTables, EveryHashTypeIsServedByOneTable) {
-  const THashTypes LibraryTypes{htSHA3_256, htSHA3_512, htBLAKE2b, htBLAKE2s,   htXXH3,
-                                htXXH128,   htXXH32,    htXXH64,   htBLAKE2b256};
-  ForEachHashType([&](THashType T) {
+  const HashTypeSet LibraryTypes{htSHA3_256, htSHA3_512, htBLAKE2b, htBLAKE2s,   htXXH3,
+                                 htXXH128,   htXXH32,    htXXH64,   htBLAKE2b256};
+  ForEachHashType([&](HashType T) {
     int Tables = 0;
     for (const KernelSwitch* Table : KernelTables()) Tables += Table->HashTypes().Contains(T) ? 1 : 0;
     EXPECT_EQ(Tables, LibraryTypes.Contains(T) ? 0 : 1) << HashTypeToString(T);
@@ -214,8 +214,8 @@ TEST(KernelTables, ForcedEntryIsUsedUntilReset) {
 // ---------------------------------------------------------------------------------
 // DIGESTOR_CPU_MASK.
 
-TCpuFeatures Everything() {
-  TCpuFeatures F;
+CpuFeatureFlags Everything() {
+  CpuFeatureFlags F;
   for (const CpuFeatureName& Name : kCpuFeatureNames) F.*Name.flag = true;
   return F;
 }
@@ -245,7 +245,7 @@ TEST(CpuMask, NamedFeaturesAndThoseThatNeedThem) {
 
 TEST(CpuMask, UnknownNamesAreReportedNotIgnored) {
   std::string Unknown;
-  const TCpuFeatures F = ApplyCpuMask(Everything(), "sha,avx2,SSE41,bmi", &Unknown);
+  const CpuFeatureFlags F = ApplyCpuMask(Everything(), "sha,avx2,SSE41,bmi", &Unknown);
   EXPECT_EQ(Unknown, "sha,SSE41,bmi");
   EXPECT_TRUE(F.sha && F.sse41 && F.bmi1);
   EXPECT_FALSE(F.avx2);

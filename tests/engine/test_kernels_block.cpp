@@ -13,11 +13,11 @@ namespace {
 
 template <typename TWord, typename TFunction, unsigned N>
 void CompareWithPortable(const KernelTable<TFunction, N>& Kernels, std::size_t kBlockSize) {
-  const TKernel<TFunction>& Portable = Kernels.Entry(N - 1);
+  const Kernel<TFunction>& Portable = Kernels.Entry(N - 1);
   ASSERT_STREQ(Portable.name, "portable");
   int Tried = 0;
   for (unsigned K = 0; K + 1 < N; ++K) {
-    const TKernel<TFunction>& Kernel = Kernels.Entry(K);
+    const Kernel<TFunction>& Kernel = Kernels.Entry(K);
     if (!Kernel.available()) continue;
     ++Tried;
     SCOPED_TRACE(Kernel.name);

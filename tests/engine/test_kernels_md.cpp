@@ -198,7 +198,7 @@ TEST(MdDigestor, LengthsBeyondThirtyTwoBits) {
 // The digestors' texts.
 
 struct TextCase {
-  THashType Type;
+  HashType Type;
   const char* Pattern;  // the raw text's exact form
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class KnownAnswers : public ::testing::TestWithParam<THashType> {};
+class KnownAnswers : public ::testing::TestWithParam<HashType> {};
 
 TEST_P(KnownAnswers, PublishedVectors) {
   const auto Vectors = LoadHashVectors(GetParam());

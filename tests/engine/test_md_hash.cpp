@@ -26,7 +26,7 @@ const char kTwoBlocks512[] =
 // The sample messages of FIPS 180-4 and of the RIPEMD authors, in the letter case of each
 // type.
 const struct {
-  THashType type;
+  HashType type;
   const char* message;
   const char* digest;
 } kSamples[] = {

@@ -39,7 +39,7 @@ QString Reference(const char* Name, const QByteArray& M) {
 }
 
 const struct {
-  THashType Type;
+  HashType Type;
   const char* OpenSSLName;
 } Pairs[] = {{htMD4, "MD4"},       {htMD5, "MD5"},       {htSHA1, "SHA1"},
              {htSHA256, "SHA256"}, {htSHA512, "SHA512"}, {htRIPEMD160, "RIPEMD160"},

@@ -17,7 +17,7 @@ bool Mapped(const std::string& name) {
   return text.find(name) != std::string::npos;
 }
 
-std::string DigestOfAbc(THashType type) {
+std::string DigestOfAbc(HashType type) {
   const auto digestor = Digestor::Create(type);
   digestor->Init();
   digestor->UpdateText("abc");
@@ -29,7 +29,7 @@ std::string DigestOfAbc(THashType type) {
 
 TEST(SharedLibraries, EachIsOpenedByTheFirstDigestorOfItsTypes) {
   // The classic types and BLAKE3 are the program's own code.
-  for (const THashType type : {htCRC32, htMD5, htSHA256, htSHA512, htBLAKE3}) DigestOfAbc(type);
+  for (const HashType type : {htCRC32, htMD5, htSHA256, htSHA512, htBLAKE3}) DigestOfAbc(type);
   EXPECT_FALSE(Mapped("libxxhash.so"));
   EXPECT_FALSE(Mapped("libb2.so"));
   EXPECT_FALSE(Mapped("libgomp.so"));

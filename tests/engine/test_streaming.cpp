@@ -35,7 +35,7 @@ QString InPieces(Digestor& D, const QByteArray& M, const std::vector<int>& Cuts)
   return HexText(D);
 }
 
-class Streaming : public ::testing::TestWithParam<THashType> {};
+class Streaming : public ::testing::TestWithParam<HashType> {};
 
 TEST_P(Streaming, SplitsGiveTheOneShotDigest) {
   std::mt19937 Rng(static_cast<unsigned>(GetParam()) * 7919u);

@@ -57,7 +57,7 @@ const std::vector<qsizetype>& Lengths() {
   return L;
 }
 
-QString Ours(THashType Type, const QByteArray& M, qsizetype Piece) {
+QString Ours(HashType Type, const QByteArray& M, qsizetype Piece) {
   const auto D = Digestor::Create(Type);
   D->Init();
   for (qsizetype At = 0; At < M.size(); At += Piece)
@@ -67,7 +67,7 @@ QString Ours(THashType Type, const QByteArray& M, qsizetype Piece) {
 }
 
 struct ToolType {
-  THashType Type;
+  HashType Type;
   const char* Tool;
   const char* Arguments;
 };

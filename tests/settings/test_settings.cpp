@@ -66,8 +66,8 @@ QByteArray Replaced(QByteArray Text, const char* Old, const char* New) { return 
 // Every field away from its default.
 void ChangeEverything(TSettings& S) {
   S.UpperCaseHash = true;
-  S.HashTypes = THashTypes{htMD5, htSHA256, htED2K, htSHA3_256};
-  S.MoreHashTypes = THashTypes{htSHA3_256, htXXH128};
+  S.HashTypes = HashTypeSet{htMD5, htSHA256, htED2K, htSHA3_256};
+  S.MoreHashTypes = HashTypeSet{htSHA3_256, htXXH128};
   S.SaveLogHashType = htRIPEMD160;
   S.SaveLogVerifyFormat = vfSUM;
   S.SaveLogFileName = QString::fromUtf8("/home/j\xC3\xBCrgen/logs/run 1.sfv");
@@ -167,7 +167,7 @@ TEST(Settings, ValueRules) {
   };
   auto Real = [](const TSettings& S) {
     int N = 0;
-    ForEachHashType([&](THashType T) { N += S.HashTypes.Contains(T); });
+    ForEachHashType([&](HashType T) { N += S.HashTypes.Contains(T); });
     return N;
   };
   const TCase Cases[] = {
@@ -176,21 +176,21 @@ TEST(Settings, ValueRules) {
       {"[General]\nHashTypes=\n", [](const TSettings& S) { return S.HashTypes.IsEmpty(); }, "empty set"},
       {"[General]\nHashTypes=MD5,,SHA1\n",
        [](const TSettings& S) {
-         return S.HashTypes == THashTypes{htMD5, htSHA1};
+         return S.HashTypes == HashTypeSet{htMD5, htSHA1};
        },
        "empty pieces skipped"},
       {"[General]\nHashTypes=md5\n", [&](const TSettings& S) { return Real(S) == 0; }, "names match exactly"},
       {"[General]\nHashTypes=MD5,BLAKE2b,XXH3\n",
        [](const TSettings& S) {
-         return S.HashTypes == THashTypes{htMD5, htBLAKE2b, htXXH3};
+         return S.HashTypes == HashTypeSet{htMD5, htBLAKE2b, htXXH3};
        },
        "newer names"},
       {"[General]\nHashTypes=MD5\n",
-       [](const TSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == THashTypes{htMD5}; },
+       [](const TSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == HashTypeSet{htMD5}; },
        "a file of the ten chooses no newer type"},
       {"[General]\nMoreHashTypes=SHA224,MD5,,blake3,XXH128\n",
        [](const TSettings& S) {
-         return S.MoreHashTypes == THashTypes{htSHA224, htXXH128};
+         return S.MoreHashTypes == HashTypeSet{htSHA224, htXXH128};
        },
        "only known newer names are chosen"},
       {"[general]\nstayontop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "names without case"},

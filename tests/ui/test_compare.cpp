@@ -22,8 +22,8 @@ const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 const QString Sha1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
 const QString Crc = QStringLiteral("352441c2");
 
-THashList FileDigests() {
-  THashList L;
+DigestList FileDigests() {
+  DigestList L;
   L.SetDigest(htCRC32, Crc.toStdString());
   L.SetDigest(htMD5, Md5.toStdString());
   L.SetDigest(htSHA1, Sha1.toStdString());
@@ -41,7 +41,7 @@ struct CompareCase {
 };
 
 TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
-  const THashList Available = FileDigests();
+  const DigestList Available = FileDigests();
   const std::vector<CompareCase> Cases{
       {"blanks and line breaks anywhere", "  9001509 83cd24fb0d6963f7d28e17f72\r\n", Md5, false, true, Md5,
        "matches the MD5"},
@@ -68,7 +68,7 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).TypeText, QString());
   // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first
   // type in ordinal order holding the digest.
-  THashList Same;
+  DigestList Same;
   Same.SetDigest(htSHA256, Crc.toStdString());
   Same.SetDigest(htCRC32, Crc.toStdString());
   EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "matches the CRC32");
@@ -80,12 +80,12 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
 TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
   const QString Ours = QStringLiteral("d7def262a127cd79096a108e7a9fc138");
   const QString Theirs = QStringLiteral("fc21d9af828f92a8df64beac3357425d");
-  THashList Available;
+  DigestList Available;
   Available.SetDigest(htMD4, Ours.toStdString());
   Available.SetDigest(htED2K, Ours.toStdString());
   Available.SetAlternateDigest(htED2K, Theirs.toStdString());
   const struct {
-    THashType Row;
+    HashType Row;
     bool CompareToAny;
     bool Match;
     QString Shown;
@@ -139,7 +139,7 @@ class CompareDialog : public ::testing::Test {
     return !Good->isHidden();
   }
 
-  void OpenFor(THashType Type, const QString& Digest) {
+  void OpenFor(HashType Type, const QString& Digest) {
     Dialog->ShowCompare(Type, Digest);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
   }

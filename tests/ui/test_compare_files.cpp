@@ -23,16 +23,16 @@ const QString Sha1A = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d")
 const QString Sha1B = QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709");
 const QString Md5B = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
 
-THashList Digests(std::initializer_list<std::pair<THashType, QString>> Items) {
-  THashList L;
+DigestList Digests(std::initializer_list<std::pair<HashType, QString>> Items) {
+  DigestList L;
   for (const auto& [Type, Digest] : Items) L.SetDigest(Type, Digest.toStdString());
   return L;
 }
 
 TEST(CompareHashLists, ReportOfTheTypicalMismatchIsExact) {
   // Stored in upper case: the report follows the case asked for, not the stored one.
-  const THashList A = Digests({{htCRC32, CrcA.toUpper()}, {htMD5, Md5A}, {htSHA1, Sha1A}});
-  const THashList B = Digests({{htCRC32, CrcA}, {htMD5, Md5A.toUpper()}, {htSHA1, Sha1B}});
+  const DigestList A = Digests({{htCRC32, CrcA.toUpper()}, {htMD5, Md5A}, {htSHA1, Sha1A}});
+  const DigestList B = Digests({{htCRC32, CrcA}, {htMD5, Md5A.toUpper()}, {htSHA1, Sha1B}});
   const FileComparison C = CompareHashLists(A, B, false);
   EXPECT_FALSE(C.Result);
   const QStringList Expected{
@@ -53,8 +53,8 @@ TEST(CompareHashLists, ReportOfTheTypicalMismatchIsExact) {
 TEST(CompareHashLists, ReportShapes) {
   struct TCase {
     const char* Name;
-    THashList A;
-    THashList B;
+    DigestList A;
+    DigestList B;
     bool Result;
     QStringList Lines;
   };
@@ -106,7 +106,7 @@ class CompareFilesDialog : public ::testing::Test {
     Settings().SetDefaults();
   }
 
-  bool Compare(THashList DigestsA, THashList DigestsB) {
+  bool Compare(DigestList DigestsA, DigestList DigestsB) {
     A.hash_list = std::move(DigestsA);
     B.hash_list = std::move(DigestsB);
     const bool Result = Dialog->CompareFiles(A, B);
@@ -119,8 +119,8 @@ class CompareFilesDialog : public ::testing::Test {
     return !Good->isHidden();
   }
 
-  THashFile A{"/data/new/file.iso"};
-  THashFile B{"/data/old/file.iso"};
+  HashedFile A{"/data/new/file.iso"};
+  HashedFile B{"/data/old/file.iso"};
   std::unique_ptr<FormCompareFiles> Dialog;
   QPlainTextEdit* Memo = nullptr;
   QLineEdit* EditA = nullptr;

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"not a digest at all", "notadigestatall"}, LineCase{"a  b\nc  d", "abcd"}));
 
 TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
-  THashList Available;
+  DigestList Available;
   EXPECT_TRUE(
       CompareUserDigest(QStringLiteral("900150983cd24fb0d6963f7d28e17f72  abc.txt"), htMD5, Md5, false, Available)
           .Match);

@@ -17,9 +17,9 @@ const QString Sha1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
 class LogModel : public ::testing::Test {
  protected:
   // A record as the worker leaves it: properties when Size >= 0, the given digests.
-  THashFile& Add(const QString& Path, std::int64_t Size, const std::map<THashType, QString>& Digests) {
-    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
-    THashFile& F = *Files.back();
+  HashedFile& Add(const QString& Path, std::int64_t Size, const std::map<HashType, QString>& Digests) {
+    Files.push_back(std::make_unique<HashedFile>(PathToNativeString(Path)));
+    HashedFile& F = *Files.back();
     if (Size >= 0) {
       F.properties.size = Size;
       F.properties.valid = true;
@@ -37,7 +37,7 @@ class LogModel : public ::testing::Test {
     return Result;
   }
 
-  std::vector<std::unique_ptr<THashFile>> Files;
+  std::vector<std::unique_ptr<HashedFile>> Files;
   TLogModel Model;
 };
 
@@ -115,14 +115,14 @@ TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
   EXPECT_EQ(Model.BuildRowLine(1), "2\t/failed\t\t");
   EXPECT_EQ(Model.BuildRowLine(2), "3\t/noprops\t\t" + Md5);
   // A row that never got UpdateFile (file started, then cancelled) has "#" and "File" only.
-  THashFile Started("/started");
+  HashedFile Started("/started");
   Model.AddFile(Started);
   EXPECT_EQ(Model.BuildRowLine(3), "4\t/started\t\t");
 }
 
 TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
-  THashFile& A = Add(QStringLiteral("/a"), 1, {});
-  THashFile& B = Add(QStringLiteral("/b"), 1, {});
+  HashedFile& A = Add(QStringLiteral("/a"), 1, {});
+  HashedFile& B = Add(QStringLiteral("/b"), 1, {});
   EXPECT_EQ(Model.RowOf(A), 0);
   EXPECT_EQ(Model.RowOf(B), 1);
   EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
@@ -140,8 +140,8 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
 // A record the viewer never got (or lost with Clear) has no row: its digests and its
 // verdict go nowhere, least of all into the first row.
 TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
-  THashFile& Shown = Add(QStringLiteral("/shown"), 1, {});
-  THashFile Unseen("/unseen");
+  HashedFile& Shown = Add(QStringLiteral("/shown"), 1, {});
+  HashedFile Unseen("/unseen");
   Unseen.hash_list.SetDigest(htMD5, Md5.toStdString());
   EXPECT_EQ(Model.RowOf(Unseen), -1);
   Model.UpdateFile(Unseen, false);
@@ -164,14 +164,14 @@ TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
   Model.ClearRows();
   EXPECT_EQ(Model.rowCount(), 0);
   EXPECT_TRUE(Model.IsColumnVisible(TLogModel::HashColumn(htSHA1)));
-  THashFile& Next = Add(QStringLiteral("/next"), 5, {{htMD5, Md5}});
+  HashedFile& Next = Add(QStringLiteral("/next"), 5, {{htMD5, Md5}});
   EXPECT_EQ(Model.RowOf(Next), 0);
   EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\tMD5\tSHA1\r\n1\t/next\t5\t" + Md5 + "\t\r\n");
 }
 
 TEST_F(LogModel, DigestsFollowTheCaseSetting) {
-  Files.push_back(std::make_unique<THashFile>(PathToNativeString(QStringLiteral("/upper"))));
-  THashFile& F = *Files.back();
+  Files.push_back(std::make_unique<HashedFile>(PathToNativeString(QStringLiteral("/upper"))));
+  HashedFile& F = *Files.back();
   F.hash_list.SetDigest(htMD5, Md5.toStdString());
   Model.AddFile(F);
   Model.UpdateFile(F, true);

@@ -27,9 +27,9 @@ class LogVerdicts : public ::testing::Test {
     Viewer.reset();
     Settings().SetDefaults();
   }
-  THashFile& Hash(const QString& Path) {
-    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
-    THashFile& F = *Files.back();
+  HashedFile& Hash(const QString& Path) {
+    Files.push_back(std::make_unique<HashedFile>(PathToNativeString(Path)));
+    HashedFile& F = *Files.back();
     Viewer->AddFile(F);
     F.properties.size = 3;
     F.properties.valid = true;
@@ -45,7 +45,7 @@ class LogVerdicts : public ::testing::Test {
   }
 
   std::unique_ptr<FormLogViewer> Viewer;
-  std::vector<std::unique_ptr<THashFile>> Files;
+  std::vector<std::unique_ptr<HashedFile>> Files;
 };
 
 TEST_F(LogVerdicts, TheColumnAppearsWithTheFirstVerdictAndGoesIntoTheExport) {
@@ -86,7 +86,7 @@ TEST_F(LogVerdicts, TheBoxLeavesTheFilesThatDidNotPassAlsoWhenTheirVerdictComesL
   EXPECT_TRUE(Viewer->OnlyNotPassed());
   EXPECT_EQ(ShownFiles(), QStringList({"/failed"}));
   // A row that arrives and later fails joins once the rows rest.
-  THashFile& Late = Hash(QStringLiteral("/late"));
+  HashedFile& Late = Hash(QStringLiteral("/late"));
   Viewer->SetVerdict(Hash(QStringLiteral("/missing")), cvMissing);
   Viewer->SetVerdict(Late, cvUnreadable);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ShownFiles().size() == 3; }, 3000));

@@ -42,10 +42,10 @@ class LogViewer : public ::testing::Test {
   }
 
   // Started and finished, as the main window drives the viewer.
-  THashFile& Hash(const QString& Path, std::int64_t Size,
-                  std::initializer_list<std::pair<THashType, QString>> Digests) {
-    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
-    THashFile& F = *Files.back();
+  HashedFile& Hash(const QString& Path, std::int64_t Size,
+                   std::initializer_list<std::pair<HashType, QString>> Digests) {
+    Files.push_back(std::make_unique<HashedFile>(PathToNativeString(Path)));
+    HashedFile& F = *Files.back();
     Viewer->AddFile(F);
     F.properties.size = Size;
     F.properties.valid = true;
@@ -73,7 +73,7 @@ class LogViewer : public ::testing::Test {
   QAction SaveLog{QStringLiteral("Save Log")};
   std::unique_ptr<FormLogViewer> Viewer;
   QTableView* List = nullptr;
-  std::vector<std::unique_ptr<THashFile>> Files;
+  std::vector<std::unique_ptr<HashedFile>> Files;
 };
 
 TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
@@ -139,7 +139,7 @@ TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
   Viewer->ClearRows();
   EXPECT_EQ(List->model()->rowCount(), 0);
   EXPECT_FALSE(List->isColumnHidden(Md5Column));
-  THashFile& Next = Hash(QStringLiteral("/next"), 1, {{htCRC32, Crc}});
+  HashedFile& Next = Hash(QStringLiteral("/next"), 1, {{htCRC32, Crc}});
   EXPECT_EQ(Viewer->Model().RowOf(Next), 0);
   EXPECT_EQ(List->model()->index(0, 0).data().toString(), "1");
   EXPECT_EQ(Viewer->BuildExportText(), "#\tFile\tSize\tCRC32\tMD5\r\n1\t/next\t1\t" + Crc + "\t\r\n");
@@ -202,7 +202,7 @@ TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
   Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}, {htCRC32, Crc}});
   Settings().UpperCaseHash = false;
   Hash(QStringLiteral("/b"), 1, {{htMD5, Md5}});
-  const auto Shown = [&](int Row, THashType T) {
+  const auto Shown = [&](int Row, HashType T) {
     return List->model()->index(Row, TLogModel::HashColumn(T)).data().toString();
   };
   EXPECT_EQ(Shown(0, htMD5), Md5.toUpper());

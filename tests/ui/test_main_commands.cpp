@@ -153,13 +153,13 @@ TEST_F(MainWindowTest, RowButtonsCarryTheirHintsAndRowsButMD2StartCheckedWithout
 TEST_F(MainWindowTest, SelectButtonLeavesOnlyItsTypeAndTheNextFileGetsOnlyThatDigest) {
   StartSession();
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_SelectMD5")), Qt::LeftButton);
-  EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
+  EXPECT_EQ(Main->GetSelectedHashTypes(), HashTypeSet({htMD5}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5}));
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
   ASSERT_TRUE(WaitUntilFinished(1));
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_TRUE(Edit("EditSHA1")->text().isEmpty());
-  EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), THashTypes({htMD5}));
+  EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), HashTypeSet({htMD5}));
 
   // Select None by its shortcut, Select All from the check boxes' pop-up menu.
   QTest::keyClick(Main, Qt::Key_Minus, Qt::ControlModifier);

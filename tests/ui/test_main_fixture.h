@@ -136,7 +136,7 @@ class MainWindowTest : public ::testing::Test {
     QCoreApplication::sendEvent(Main, &DropEvent);
   }
 
-  void SelectOnly(std::initializer_list<THashType> Types) { Main->SetSelectedHashTypes(THashTypes(Types)); }
+  void SelectOnly(std::initializer_list<HashType> Types) { Main->SetSelectedHashTypes(HashTypeSet(Types)); }
 
   QTemporaryDir AppFolder;
   QTemporaryDir DataFolder;

@@ -152,20 +152,20 @@ TEST_F(PathAdderTest, AFolderThatCannotBeListedIsReportedWithItsReason) {
 
 class CompareModesTest : public ::testing::Test {
  protected:
-  THashFile& Log(const char* Name) {
-    auto Record = std::make_unique<THashFile>(Name);
-    THashFile& R = *Record;
+  HashedFile& Log(const char* Name) {
+    auto Record = std::make_unique<HashedFile>(Name);
+    HashedFile& R = *Record;
     FileLog.Add(std::move(Record));
     return R;
   }
-  TCompareModes::TCompareFiles Recorder() {
-    return [this](const THashFile& A, const THashFile& B) {
+  ComparisonModes::CompareFiles Recorder() {
+    return [this](const HashedFile& A, const HashedFile& B) {
       Compared.push_back({PathFromNative(A.file_path), PathFromNative(B.file_path)});
       return Answer;
     };
   }
   HashFileList FileLog;
-  TCompareModes Modes;
+  ComparisonModes Modes;
   std::vector<std::pair<QString, QString>> Compared;
   bool Answer = true;
 };

@@ -25,12 +25,12 @@
 namespace {
 
 // The engine's digest of Data, as the window shows it (lower case).
-QString EngineDigest(THashType Type, const QByteArray& Data) {
+QString EngineDigest(HashType Type, const QByteArray& Data) {
   DigestorList Digestors;
-  Digestors.Init(THashTypes{Type});
+  Digestors.Init(HashTypeSet{Type});
   Digestors.UpdateText(TextOf(Data));
   Digestors.Final();
-  THashList Hashes;
+  DigestList Hashes;
   StoreDigests(Digestors, Hashes);
   return QString::fromStdString(FormatDigest(Hashes.GetDigest(Type), false));
 }
@@ -41,10 +41,10 @@ class MoreTypesTest : public MainWindowTest {
  protected:
   // The settings dialog, opened from the menu, with exactly the boxes of Chosen checked
   // under "More algorithms", saved.
-  void ChooseInSettings(THashTypes Chosen) {
+  void ChooseInSettings(HashTypeSet Chosen) {
     ModalAnswer = [Chosen](QDialog& Dialog) {
       EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
-      ForEachHashType([&](THashType T) {
+      ForEachHashType([&](HashType T) {
         auto* Box = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
         EXPECT_EQ(Box != nullptr, MoreHashTypesOffered().Contains(T)) << HashTypeRowName(T);
         if (Box) Box->setChecked(Chosen.Contains(T));
@@ -59,7 +59,7 @@ class MoreTypesTest : public MainWindowTest {
   // The names of the rows a person sees, top to bottom.
   QStringList VisibleRows() const {
     QStringList Rows;
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       auto* Check = Box((QStringLiteral("CheckBox") + QLatin1String(HashTypeRowName(T))).toLatin1().constData());
       if (Check && Check->isVisible()) Rows << Check->text();
     });
@@ -88,7 +88,7 @@ class MoreTypesTest : public MainWindowTest {
     return Offered;
   }
 
-  static THashTypes MoreTypes() { return MoreHashTypesOffered(); }
+  static HashTypeSet MoreTypes() { return MoreHashTypesOffered(); }
 };
 
 TEST_F(MoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTheOthers) {
@@ -99,7 +99,7 @@ TEST_F(MoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTh
   EXPECT_EQ(Main->GetSelectedHashTypes(), DefaultHashTypes());
   EXPECT_EQ(Main->Worker()->HashTypes(), DefaultHashTypes());
   EXPECT_EQ(CountHashTypes(MoreTypes()), 12);
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (!MoreTypes().Contains(T)) return;
     const QString Row = QLatin1String(HashTypeRowName(T));
     // Built from the table, named after it, waiting hidden and unchecked.
@@ -142,7 +142,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
   const QByteArray Data("The quick brown fox jumps over the lazy dog");
   Drop({MakeFile(QStringLiteral("fox.txt"), Data)});
   ASSERT_TRUE(WaitUntilFinished(1));
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     SCOPED_TRACE(HashTypeRowName(T));
     EXPECT_EQ(Edit((QStringLiteral("Edit") + QLatin1String(HashTypeRowName(T))).toLatin1().constData())->text(),
               EngineDigest(T, Data));
@@ -170,7 +170,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
   EXPECT_EQ(QGuiApplication::clipboard()->text(), EngineDigest(htBLAKE2b, Data));
   EXPECT_EQ(Main->StatusText(), QStringLiteral("BLAKE2b copied"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_SelectXXH3")), Qt::LeftButton);
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htXXH3}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htXXH3}));
   Main->HashText("abc");
   EXPECT_EQ(Edit("EditXXH3")->text(), EngineDigest(htXXH3, "abc"));
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
@@ -182,7 +182,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
                            "8086072ba1e7cc2358baeca134c825a7"));
 
   // Taken away again: the rows go, are no longer computed, and the window is as before.
-  ChooseInSettings(THashTypes());
+  ChooseInSettings(HashTypeSet());
   EXPECT_EQ(VisibleRows().size(), 10);
   EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
   EXPECT_EQ(Main->CompactHeight(), CompactTen);
@@ -195,14 +195,14 @@ TEST_F(MoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
   Main->ActionToggleMessages()->trigger();
   const int Messages = Main->ClientHeight() - Main->CompactHeight();
   ASSERT_EQ(Messages, 80);
-  ChooseInSettings(THashTypes{htBLAKE3, htSHA3_256});
+  ChooseInSettings(HashTypeSet{htBLAKE3, htSHA3_256});
   EXPECT_EQ(VisibleRows().size(), 12);
   EXPECT_EQ(Main->ClientHeight() - Main->CompactHeight(), Messages);
 }
 
 TEST_F(MoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
   StartSession();
-  ChooseInSettings(THashTypes{htSHA3_256, htBLAKE3});
+  ChooseInSettings(HashTypeSet{htSHA3_256, htBLAKE3});
   Box("CheckBoxSHA3_256")->setChecked(false);
   Box("CheckBoxMD2")->setChecked(false);
   EndSession();
@@ -217,7 +217,7 @@ TEST_F(MoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
   EXPECT_FALSE(Box("CheckBoxSHA3_256")->isChecked());
   EXPECT_TRUE(Box("CheckBoxBLAKE3")->isChecked());
   EXPECT_EQ(Main->Worker()->HashTypes(),
-            THashTypes::FromMask((AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask()) | THashTypes{htBLAKE3}.Mask()));
+            HashTypeSet::FromMask((AllHashTypes().Mask() & ~HashTypeSet{htMD2}.Mask()) | HashTypeSet{htBLAKE3}.Mask()));
   ExpectRowsPanelFitsItsRows("EditBLAKE3");
 }
 
@@ -226,7 +226,7 @@ TEST_F(MoreTypesTest, TheChoiceAndTheCheckedNewRowsComeBackAfterARestart) {
 struct OldSettingsCase {
   const char* File;
   QStringList ExtraRows;
-  THashTypes Checked;
+  HashTypeSet Checked;
 };
 
 class OldSettingsTest : public MoreTypesTest, public ::testing::WithParamInterface<OldSettingsCase> {};
@@ -250,32 +250,32 @@ INSTANTIATE_TEST_SUITE_P(
                         "RipeMD160,ED2K\r\nToolbarCaptions=0\r\n",
                         {},
                         AllHashTypes()},
-        OldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, THashTypes{htMD5, htSHA1}},
-        OldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, THashTypes{htMD5, htXXH128}},
+        OldSettingsCase{"[General]\r\nHashTypes=MD5,SHA1\r\n", {}, HashTypeSet{htMD5, htSHA1}},
+        OldSettingsCase{"[General]\r\nHashTypes=MD5,XXH128\r\n", {"XXH128"}, HashTypeSet{htMD5, htXXH128}},
         OldSettingsCase{"[General]\r\nHashTypes=MD5,XXH64\r\nMoreHashTypes=BLAKE2b-256,XXH32\r\n",
                         {"XXH32", "XXH64", "BLAKE2b-256"},
-                        THashTypes{htMD5, htXXH64}},
+                        HashTypeSet{htMD5, htXXH64}},
         OldSettingsCase{
-            "[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"}, THashTypes{htMD5}}));
+            "[General]\r\nHashTypes=MD5\r\nMoreHashTypes=SHA224,MD4,Bogus\r\n", {"SHA224"}, HashTypeSet{htMD5}}));
 
 TEST_F(MoreTypesTest, TheSaveLogListOffersTheTenAndTheNewerTypesShownOrLogged) {
   StartSession();
   const QStringList Ten{"Auto",   "CRC32",  "MD2",       "MD4",       "MD5", "SHA1",
                         "SHA256", "SHA512", "RipeMD128", "RipeMD160", "ED2K"};
   EXPECT_EQ(SaveLogOffers(), Ten);
-  ChooseInSettings(THashTypes{htBLAKE3, htXXH3});
+  ChooseInSettings(HashTypeSet{htBLAKE3, htXXH3});
   SelectOnly({htBLAKE3});
   Drop({MakeFile(QStringLiteral("a.txt"), "a")});
   ASSERT_TRUE(WaitUntilFinished(1));
   EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3", "XXH3"}));
   // XXH3's row goes, and so does BLAKE3's, but the log holds BLAKE3 digests.
-  ChooseInSettings(THashTypes());
+  ChooseInSettings(HashTypeSet());
   EXPECT_EQ(SaveLogOffers(), Ten + QStringList({"BLAKE3"}));
 }
 
 TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   StartSession();
-  Settings().MoreHashTypes = THashTypes{htBLAKE2b};
+  Settings().MoreHashTypes = HashTypeSet{htBLAKE2b};
   Main->ApplySettings(false);
   SelectOnly({htBLAKE2b});
   Drop({MakeFile(QStringLiteral("abc.txt"), "abc")});
@@ -318,7 +318,7 @@ TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColum
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
   // The window keeps its ten rows; the check computed what the list needs.
   EXPECT_EQ(VisibleRows().size(), 10);
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5}));
   FormLogViewer& Viewer = *AppWindows().LogViewer;
   EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
   EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
@@ -332,7 +332,7 @@ TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColum
 
 TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   StartSession();
-  ChooseInSettings(THashTypes{htSHA3_512});
+  ChooseInSettings(HashTypeSet{htSHA3_512});
   SelectOnly({htSHA3_512});
   const QString A = MakeFile(QStringLiteral("a.txt"), "same");
   const QString C = MakeFile(QStringLiteral("c.txt"), "different");
@@ -345,7 +345,7 @@ TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htSHA3_512);
   EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));
-  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), THashTypes({htSHA3_512}));
+  EXPECT_EQ(Compare->AvailableDigests().HashTypes(), HashTypeSet({htSHA3_512}));
   EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(),
             QStringLiteral("matches the SHA3-512"));
   Compare->close();

@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePla
   EndSession();
 
   StartSession();
-  EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5, htSHA1}));
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5, htSHA1}));
+  EXPECT_EQ(Main->GetSelectedHashTypes(), HashTypeSet({htMD5, htSHA1}));
+  EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5, htSHA1}));
   EXPECT_TRUE(Settings().UpperCaseHash);
   Main->HashText("abc");
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWi
   StartSession();
   // MD2 runs at a small fraction of the others' speed: a fresh start leaves it out.
   EXPECT_EQ(Main->GetSelectedHashTypes(),
-            THashTypes({htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128, htRIPEMD160, htED2K}));
+            HashTypeSet({htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128, htRIPEMD160, htED2K}));
   EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
   EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isVisible());
   EXPECT_FALSE(Settings().UpperCaseHash);

@@ -91,9 +91,9 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
                 {mkInfo, QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing")},
             }));
   // Each listed file is in the log with its SHA-256 alone; the checked rows are untouched.
-  for (int I : {0, 123, 999}) EXPECT_EQ(Main->FileLog().Items(I)->hash_list.HashTypes(), THashTypes({htSHA256})) << I;
-  EXPECT_EQ(Main->Worker()->HashTypes(), THashTypes({htMD5}));
-  EXPECT_EQ(Main->GetSelectedHashTypes(), THashTypes({htMD5}));
+  for (int I : {0, 123, 999}) EXPECT_EQ(Main->FileLog().Items(I)->hash_list.HashTypes(), HashTypeSet({htSHA256})) << I;
+  EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5}));
+  EXPECT_EQ(Main->GetSelectedHashTypes(), HashTypeSet({htMD5}));
   EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
 
   FormVerifyResult* Result = Main->VerifyResult();
@@ -278,21 +278,21 @@ TEST_F(VerifyWindowTest, TheCheckComputesOnlyTheTypesTheListNeedsAndTriesTheOthe
                                                                 "  md4.bin\n" + QByteArray(32, 'a') + "  bad.bin\n");
   StartSession();
   Main->SetSelectedHashTypes(AllHashTypes());
-  const THashTypes Selected = Main->GetSelectedHashTypes();
+  const HashTypeSet Selected = Main->GetSelectedHashTypes();
   Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
   ASSERT_TRUE(WaitUntilVerified(5));
   EXPECT_EQ(MessageTexts(Main->Messages()).back(),
             std::make_pair(mkInfo, QStringLiteral("Verified 3 files: 2 OK, 1 failed, 0 missing")));
   EXPECT_EQ(MessageTexts(Main->Messages())[2], std::make_pair(mkError, QStringLiteral("FAILED: bad.bin")));
   // What the worker computed for each reading, in the log's order.
-  const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
-  const std::vector<std::pair<QString, THashTypes>> Expected{
+  const HashTypeSet Others = HashTypeSet::FromMask(HashTypesOfDigestLength(32).Mask() & ~HashTypeSet{htMD5}.Mask());
+  const std::vector<std::pair<QString, HashTypeSet>> Expected{
       {QStringLiteral("md5.bin"), {htMD5}}, {QStringLiteral("md4.bin"), {htMD5}}, {QStringLiteral("bad.bin"), {htMD5}},
       {QStringLiteral("md4.bin"), Others},  {QStringLiteral("bad.bin"), Others},
   };
   ASSERT_EQ(Main->FileLog().Count(), 5);
   for (int I = 0; I < 5; ++I) {
-    const THashFile* Record = Main->FileLog().Items(I);
+    const HashedFile* Record = Main->FileLog().Items(I);
     EXPECT_TRUE(PathFromNative(Record->file_path).endsWith(QLatin1Char('/') + Expected[size_t(I)].first))
         << Record->file_path;
     EXPECT_EQ(Record->hash_list.HashTypes(), Expected[size_t(I)].second) << I;
@@ -311,9 +311,9 @@ TEST_F(VerifyWindowTest, AFileAddedDuringACheckIsHashedWithTheCheckedRows) {
   Drop({Other});
   ASSERT_TRUE(WaitUntilVerified(3));
   for (int I = 0; I < 3; ++I) {
-    const THashFile* Record = Main->FileLog().Items(I);
+    const HashedFile* Record = Main->FileLog().Items(I);
     EXPECT_EQ(Record->hash_list.HashTypes(),
-              PathFromNative(Record->file_path) == Other ? THashTypes({htMD5, htSHA1}) : THashTypes({htSHA256}))
+              PathFromNative(Record->file_path) == Other ? HashTypeSet({htMD5, htSHA1}) : HashTypeSet({htSHA256}))
         << Record->file_path;
   }
 }
@@ -389,7 +389,7 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
                                                 {mkError, QStringLiteral("FAILED: %1").arg(Bad)},
                                                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
                                             }));
-  EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), THashTypes({htCRC32}));
+  EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), HashTypeSet({htCRC32}));
   EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
   EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("FAILED"));
   EXPECT_FALSE(Main->VerifyResult()->Passed());

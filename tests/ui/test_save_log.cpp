@@ -31,14 +31,14 @@ class SaveLogDialog : public ::testing::Test {
   void Create() {
     Dialog = std::make_unique<FormSaveLog>();
     Format = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
-    HashType = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
+    hash_type_box = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
     NamesOnly = Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseFileNameOnly"));
     FullPaths = Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseFilePath"));
     Path = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
     Browse = Dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton_Browse"));
     Save = Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_Save"));
     Cancel = Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_Cancel"));
-    ASSERT_TRUE(Format && HashType && NamesOnly && FullPaths && Path && Browse && Save && Cancel);
+    ASSERT_TRUE(Format && hash_type_box && NamesOnly && FullPaths && Path && Browse && Save && Cancel);
   }
 
   // Runs the dialog modally; Act plays the person.
@@ -61,7 +61,7 @@ class SaveLogDialog : public ::testing::Test {
 
   std::unique_ptr<FormSaveLog> Dialog;
   QComboBox* Format = nullptr;
-  QComboBox* HashType = nullptr;
+  QComboBox* hash_type_box = nullptr;
   QRadioButton* NamesOnly = nullptr;
   QRadioButton* FullPaths = nullptr;
   QLineEdit* Path = nullptr;
@@ -87,20 +87,20 @@ TEST_F(SaveLogDialog, WindowControlsAndEntriesAsDesigned) {
   EXPECT_FALSE(Cancel->icon().isNull());
   EXPECT_FALSE(Browse->icon().isNull());
   EXPECT_FALSE(Format->isEditable());
-  EXPECT_FALSE(HashType->isEditable());
+  EXPECT_FALSE(hash_type_box->isEditable());
 
   EXPECT_EQ(Entries(*Format), (QStringList{"Simple file verification (SFV)", "Sum file (MD5SUM, SHA1SUM, etc)"}));
-  EXPECT_EQ(Entries(*HashType), (QStringList{"Auto", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512",
-                                             "RipeMD128", "RipeMD160", "ED2K"}));
+  EXPECT_EQ(Entries(*hash_type_box), (QStringList{"Auto", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512",
+                                                  "RipeMD128", "RipeMD160", "ED2K"}));
   // Every entry carries its value.
-  for (int I = 0; I < HashType->count(); ++I) {
-    HashType->setCurrentIndex(I);
-    EXPECT_EQ(Dialog->SelectedHashType(), static_cast<THashType>(I));
+  for (int I = 0; I < hash_type_box->count(); ++I) {
+    hash_type_box->setCurrentIndex(I);
+    EXPECT_EQ(Dialog->SelectedHashType(), static_cast<HashType>(I));
   }
   Format->setCurrentIndex(1);
   EXPECT_EQ(Dialog->SelectedFormat(), vfSUM);
   Format->setCurrentIndex(-1);
-  HashType->setCurrentIndex(-1);
+  hash_type_box->setCurrentIndex(-1);
   EXPECT_EQ(Dialog->SelectedFormat(), vfNone);
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);
 }
@@ -120,8 +120,8 @@ TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatToCancel) {
 
 TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
   struct TCase {
-    TVerifyFormat Stored;
-    THashType StoredType;
+    VerifyFormat Stored;
+    HashType StoredType;
     bool FullPath;
     QString FormatShown;
     QString TypeShown;
@@ -138,7 +138,7 @@ TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
     Settings().SaveLogFileName = QStringLiteral("/tmp/log.sfv");
     Create();
     EXPECT_EQ(Format->currentText(), C.FormatShown);
-    EXPECT_EQ(HashType->currentText(), C.TypeShown);
+    EXPECT_EQ(hash_type_box->currentText(), C.TypeShown);
     EXPECT_EQ(FullPaths->isChecked(), C.FullPath);
     EXPECT_FALSE(NamesOnly->isChecked());
     EXPECT_EQ(Dialog->NameMode(), C.FullPath ? lnFullPaths : lnRelative);
@@ -150,7 +150,7 @@ TEST_F(SaveLogDialog, SaveStoresTheChoicesAndAccepts) {
   Create();
   const int Result = Run([&] {
     Format->setCurrentIndex(1);
-    HashType->setCurrentIndex(HashType->findText(QStringLiteral("SHA256")));
+    hash_type_box->setCurrentIndex(hash_type_box->findText(QStringLiteral("SHA256")));
     FullPaths->click();
     Path->setText(QStringLiteral(" /tmp/out file.md5sum "));
     QTest::mouseClick(Save, Qt::LeftButton);
@@ -186,7 +186,7 @@ TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheC
     return mrOK;
   });
   const int Result = Run([&] {
-    HashType->setCurrentIndex(HashType->findText(QStringLiteral("MD5")));
+    hash_type_box->setCurrentIndex(hash_type_box->findText(QStringLiteral("MD5")));
     FullPaths->click();
     Path->setText(QStringLiteral("  "));
     QTest::mouseClick(Save, Qt::LeftButton);
@@ -212,7 +212,7 @@ TEST_F(SaveLogDialog, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
   Create();
   const auto Change = [&] {
     Format->setCurrentIndex(1);
-    HashType->setCurrentIndex(HashType->findText(QStringLiteral("CRC32")));
+    hash_type_box->setCurrentIndex(hash_type_box->findText(QStringLiteral("CRC32")));
     FullPaths->click();
     Path->setText(QStringLiteral("/tmp/new.sfv"));
   };
@@ -231,7 +231,7 @@ TEST_F(SaveLogDialog, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
   // Filled from the settings only once: the next opening shows what the user left.
   Run([&] { Dialog->reject(); });
   EXPECT_EQ(Format->currentIndex(), 1);
-  EXPECT_EQ(HashType->currentText(), "CRC32");
+  EXPECT_EQ(hash_type_box->currentText(), "CRC32");
   EXPECT_TRUE(FullPaths->isChecked());
   EXPECT_EQ(Path->text(), "/tmp/new.sfv");
 }
@@ -284,7 +284,7 @@ class SaveLogRules : public SaveLogDialog {
   int SaveAs(const QString& FormatText, const QString& TypeText, const QString& Name) {
     return Run([&] {
       Format->setCurrentIndex(Format->findText(FormatText));
-      HashType->setCurrentIndex(HashType->findText(TypeText));
+      hash_type_box->setCurrentIndex(hash_type_box->findText(TypeText));
       Path->setText(Name);
       QTest::mouseClick(Save, Qt::LeftButton);
       if (Dialog->isVisible()) Dialog->reject();

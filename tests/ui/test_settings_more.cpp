@@ -23,13 +23,13 @@ class SettingsMoreAlgorithms : public ::testing::Test {
     Settings().SetDefaults();
   }
 
-  static QCheckBox* MoreBox(QDialog& Dialog, THashType T) {
+  static QCheckBox* MoreBox(QDialog& Dialog, HashType T) {
     return Dialog.findChild<QCheckBox*>(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
   }
   // The types whose boxes are checked.
-  static THashTypes Checked(QDialog& Dialog) {
-    THashTypes Result;
-    ForEachHashType([&](THashType T) {
+  static HashTypeSet Checked(QDialog& Dialog) {
+    HashTypeSet Result;
+    ForEachHashType([&](HashType T) {
       if (QCheckBox* Box = MoreBox(Dialog, T); Box && Box->isChecked()) Result.Include(T);
     });
     return Result;
@@ -42,7 +42,7 @@ TEST_F(SettingsMoreAlgorithms, NineBoxesInTableOrderCaptionedAsTheirRows) {
   ASSERT_NE(Group, nullptr);
   EXPECT_EQ(Group->title(), QStringLiteral("More algorithms"));
   QStringList Captions;
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     QCheckBox* Box = MoreBox(Dialog, T);
     EXPECT_EQ(Box != nullptr, !AllHashTypes().Contains(T)) << HashTypeRowName(T);
     if (!Box) return;
@@ -57,23 +57,23 @@ TEST_F(SettingsMoreAlgorithms, NineBoxesInTableOrderCaptionedAsTheirRows) {
 }
 
 TEST_F(SettingsMoreAlgorithms, SaveStoresTheChoiceBeforeApplyingAndCancelKeepsTheStoredOne) {
-  Settings().MoreHashTypes = THashTypes{htSHA384, htXXH3};
-  THashTypes AtApply;
+  Settings().MoreHashTypes = HashTypeSet{htSHA384, htXXH3};
+  HashTypeSet AtApply;
   int Applied = 0;
   FormSettings Dialog([&](bool) {
     ++Applied;
     AtApply = Settings().MoreHashTypes;
   });
   SetModalHook([&](QDialog& D) {
-    EXPECT_EQ(Checked(D), THashTypes({htSHA384, htXXH3}));
+    EXPECT_EQ(Checked(D), HashTypeSet({htSHA384, htXXH3}));
     MoreBox(D, htXXH3)->click();
     MoreBox(D, htBLAKE3)->click();
     QTest::mouseClick(D.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
     return D.result();
   });
   EXPECT_EQ(ShowModal(Dialog), QDialog::Accepted);
-  EXPECT_EQ(Settings().MoreHashTypes, THashTypes({htSHA384, htBLAKE3}));
-  EXPECT_EQ(AtApply, THashTypes({htSHA384, htBLAKE3}));
+  EXPECT_EQ(Settings().MoreHashTypes, HashTypeSet({htSHA384, htBLAKE3}));
+  EXPECT_EQ(AtApply, HashTypeSet({htSHA384, htBLAKE3}));
   EXPECT_EQ(Applied, 1);
   // The other settings did not move.
   EXPECT_EQ(Settings().HashTypes, DefaultHashTypes());
@@ -81,29 +81,31 @@ TEST_F(SettingsMoreAlgorithms, SaveStoresTheChoiceBeforeApplyingAndCancelKeepsTh
   EXPECT_TRUE(Settings().IncludeHeaderInExport);
 
   SetModalHook([&](QDialog& D) {
-    EXPECT_EQ(Checked(D), THashTypes({htSHA384, htBLAKE3}));
+    EXPECT_EQ(Checked(D), HashTypeSet({htSHA384, htBLAKE3}));
     MoreBox(D, htSHA224)->click();
     QTest::mouseClick(D.findChild<QPushButton*>(QStringLiteral("BB_Cancel")), Qt::LeftButton);
     return D.result();
   });
   EXPECT_EQ(ShowModal(Dialog), QDialog::Rejected);
-  EXPECT_EQ(Settings().MoreHashTypes, THashTypes({htSHA384, htBLAKE3}));
+  EXPECT_EQ(Settings().MoreHashTypes, HashTypeSet({htSHA384, htBLAKE3}));
   EXPECT_EQ(Applied, 1);
 }
 
 // The lists the window derives from the choice: the rows, and the save-log dialog's types.
 TEST(HashRowTypes, RowsAndSaveLogListFollowTheChoiceTheCheckedTypesAndTheLog) {
-  EXPECT_EQ(ShownHashTypes(THashTypes()), AllHashTypes());
-  EXPECT_EQ(ShownHashTypes(THashTypes{htMD5, htBLAKE3}), THashTypes::FromMask(AllHashTypes().Mask() | 1u << htBLAKE3));
+  EXPECT_EQ(ShownHashTypes(HashTypeSet()), AllHashTypes());
+  EXPECT_EQ(ShownHashTypes(HashTypeSet{htMD5, htBLAKE3}),
+            HashTypeSet::FromMask(AllHashTypes().Mask() | 1u << htBLAKE3));
   EXPECT_EQ(ShownHashTypes(MoreHashTypesOffered()), EveryHashType());
-  EXPECT_EQ(ChosenMoreHashTypes(THashTypes{htSHA224}, THashTypes{htMD5, htXXH128}), THashTypes({htSHA224, htXXH128}));
-  EXPECT_EQ(ChosenMoreHashTypes(THashTypes{htNone}, THashTypes{htNone}), THashTypes());
-  const THashTypes Shown = ShownHashTypes(THashTypes{htSHA224});
-  EXPECT_EQ(SaveLogHashTypes(Shown, THashTypes(), htNone), Shown);
-  EXPECT_EQ(SaveLogHashTypes(Shown, THashTypes{htMD5, htXXH3}, htNone),
-            THashTypes::FromMask(Shown.Mask() | 1u << htXXH3));
-  EXPECT_EQ(SaveLogHashTypes(Shown, THashTypes{htNone}, htBLAKE2s),
-            THashTypes::FromMask(Shown.Mask() | 1u << htBLAKE2s));
+  EXPECT_EQ(ChosenMoreHashTypes(HashTypeSet{htSHA224}, HashTypeSet{htMD5, htXXH128}),
+            HashTypeSet({htSHA224, htXXH128}));
+  EXPECT_EQ(ChosenMoreHashTypes(HashTypeSet{htNone}, HashTypeSet{htNone}), HashTypeSet());
+  const HashTypeSet Shown = ShownHashTypes(HashTypeSet{htSHA224});
+  EXPECT_EQ(SaveLogHashTypes(Shown, HashTypeSet(), htNone), Shown);
+  EXPECT_EQ(SaveLogHashTypes(Shown, HashTypeSet{htMD5, htXXH3}, htNone),
+            HashTypeSet::FromMask(Shown.Mask() | 1u << htXXH3));
+  EXPECT_EQ(SaveLogHashTypes(Shown, HashTypeSet{htNone}, htBLAKE2s),
+            HashTypeSet::FromMask(Shown.Mask() | 1u << htBLAKE2s));
 }
 
 }  // namespace

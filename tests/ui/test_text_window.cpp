@@ -25,7 +25,7 @@ QString Md5Of(const QByteArray& Data) {
   List.Init({htMD5});
   List.UpdateText(TextOf(Data));
   List.Final();
-  THashList Hashes;
+  DigestList Hashes;
   StoreDigests(List, Hashes);
   return QString::fromStdString(Hashes.GetDigest(htMD5)).toLower();
 }

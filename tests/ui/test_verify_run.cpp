@@ -39,18 +39,18 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
       Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  a.bin\n" + QByteArray(64, '0') + "  b.bin\n");
   TVerifyRun Run(Sums);
   ASSERT_FALSE(Run.Refused());
-  EXPECT_EQ(Run.Types(), THashTypes({htSHA256}));
+  EXPECT_EQ(Run.Types(), HashTypeSet({htSHA256}));
   EXPECT_EQ(Run.PathsToQueue(), QStringList({A, Dir.filePath(QStringLiteral("b.bin"))}));
   VerifyFileResult Result;
 
-  THashFile Earlier(PathToNativeString(A));  // hashed before the check, with other types
+  HashedFile Earlier(PathToNativeString(A));  // hashed before the check, with other types
   Earlier.hash_list.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_FALSE(Run.TakeRecord(Earlier, {}, Result));
-  THashFile Cancelled(PathToNativeString(A));
+  HashedFile Cancelled(PathToNativeString(A));
   EXPECT_FALSE(Run.TakeRecord(Cancelled, {}, Result));
   EXPECT_TRUE(Run.Awaits(A));
 
-  THashFile Hashed(PathToNativeString(A));
+  HashedFile Hashed(PathToNativeString(A));
   Hashed.hash_list.SetDigest(htSHA256, (Sha256("abc")).toStdString());
   ASSERT_TRUE(Run.TakeRecord(Hashed, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
@@ -59,7 +59,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_FALSE(Run.TakeRecord(Hashed, {}, Result));  // decided once
   EXPECT_FALSE(Run.Complete());
 
-  THashFile Missing(PathToNativeString(Dir.filePath(QStringLiteral("b.bin"))));
+  HashedFile Missing(PathToNativeString(Dir.filePath(QStringLiteral("b.bin"))));
   ASSERT_TRUE(Run.TakeRecord(Missing, QStringLiteral("[EFOpenError] Cannot open file"), Result));
   EXPECT_EQ(Result.Verdict, cvMissing);
   EXPECT_EQ(Result.Reason, QStringLiteral("No such file or directory"));
@@ -92,7 +92,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   }
   const QString Sums = Write(QStringLiteral("y.sfv"), "sub 12345678\n");
   TVerifyRun Run(Sums);
-  THashFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
+  HashedFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
   VerifyFileResult Result;
   ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("[EFOpenError] Cannot open"), Result));
   EXPECT_EQ(Result.Verdict, cvUnreadable);
@@ -109,28 +109,28 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   const QString Sums = Write(QStringLiteral("list.txt"), Md5 + "  a.bin\n" + Md4 + "  b.bin\n");
   TVerifyRun Run(Sums);
   ASSERT_FALSE(Run.Refused());
-  EXPECT_EQ(Run.FirstTypes(0), THashTypes({htMD5}));
-  EXPECT_EQ(Run.FirstTypes(1), THashTypes({htMD5}));
+  EXPECT_EQ(Run.FirstTypes(0), HashTypeSet({htMD5}));
+  EXPECT_EQ(Run.FirstTypes(1), HashTypeSet({htMD5}));
   VerifyFileResult Result;
 
-  THashFile FirstA(PathToNativeString(A));
+  HashedFile FirstA(PathToNativeString(A));
   FirstA.hash_list.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(FirstA, {}, Result));
   EXPECT_EQ(Result.Verdict, cvOK);
 
-  THashFile FirstB(PathToNativeString(B));
+  HashedFile FirstB(PathToNativeString(B));
   FirstB.hash_list.SetDigest(htMD5,
                              (QString::fromLatin1(Md5)).toStdString());  // the MD5 of "abc" is not the listed MD4
   ASSERT_TRUE(Run.TakeRecord(FirstB, {}, Result));
   EXPECT_EQ(Result.Verdict, cvPending);
-  const THashTypes Others = THashTypes::FromMask(HashTypesOfDigestLength(32).Mask() & ~THashTypes{htMD5}.Mask());
+  const HashTypeSet Others = HashTypeSet::FromMask(HashTypesOfDigestLength(32).Mask() & ~HashTypeSet{htMD5}.Mask());
   EXPECT_EQ(Result.RetryTypes, Others);
   EXPECT_TRUE(Run.Awaits(B));
   // The second reading must hold the other candidates: the first record again does not do.
   EXPECT_FALSE(Run.TakeRecord(FirstB, {}, Result));
 
-  THashFile SecondB(PathToNativeString(B));
-  ForEachHashType([&](THashType T) {
+  HashedFile SecondB(PathToNativeString(B));
+  ForEachHashType([&](HashType T) {
     if (Others.Contains(T)) SecondB.hash_list.SetDigest(T, (QString(32, QLatin1Char('0'))).toStdString());
   });
   SecondB.hash_list.SetDigest(htMD4, (QString::fromLatin1(Md4)).toStdString());
@@ -143,7 +143,7 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   // A file that fails every candidate fails once they are all known.
   const QString Bad = Write(QStringLiteral("bad.md5"), QByteArray(32, 'a') + "  a.bin\n");
   TVerifyRun Tagged(Bad);
-  EXPECT_EQ(Tagged.FirstTypes(0), THashTypes({htMD5}));
+  EXPECT_EQ(Tagged.FirstTypes(0), HashTypeSet({htMD5}));
   ASSERT_TRUE(Tagged.TakeRecord(FirstA, {}, Result));
   EXPECT_EQ(Result.Verdict, cvFailed);  // the list's name says MD5: nothing else to try
 }
@@ -159,7 +159,7 @@ TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
   const struct {
     int Max;
     QStringList Paths;
-    THashTypes Types;
+    HashTypeSet Types;
   } Expected[] = {
       {1, {Path("f0")}, {htMD5}},
       {5, {Path("f1")}, {htMD5}},

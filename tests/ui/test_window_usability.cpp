@@ -160,9 +160,9 @@ class LogViewerTable : public ::testing::Test {
     Viewer = std::make_unique<FormLogViewer>(nullptr, nullptr);
     List = Viewer->ListView();
   }
-  THashFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
-    Files.push_back(std::make_unique<THashFile>(PathToNativeString(Path)));
-    THashFile& F = *Files.back();
+  HashedFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
+    Files.push_back(std::make_unique<HashedFile>(PathToNativeString(Path)));
+    HashedFile& F = *Files.back();
     Viewer->AddFile(F);
     F.properties.size = Size;
     F.properties.valid = true;
@@ -183,7 +183,7 @@ class LogViewerTable : public ::testing::Test {
 
   std::unique_ptr<FormLogViewer> Viewer;
   QTableView* List = nullptr;
-  std::vector<std::unique_ptr<THashFile>> Files;
+  std::vector<std::unique_ptr<HashedFile>> Files;
 };
 
 TEST_F(LogViewerTable, AHeaderClickSortsNumbersByValueAndAThirdClickBringsBackTheLogOrder) {

@@ -66,14 +66,14 @@ TEST_F(FileLayerTexts, StreamsOpenNamesByTheirBytesAndNameThemReadableInMessages
   EXPECT_EQ(CaughtMessage<FileCreateError>([&] { FileStream s(missing + "/x", FileStream::fmCreate); }),
             "Unable to create file \"" + missing_shown + "/x\". No such file or directory");
   // A file made for writing cannot be read; one that ends early says so, naming it.
-  EXPECT_EQ(CaughtMessage<EReadError>([&] {
+  EXPECT_EQ(CaughtMessage<ReadError>([&] {
               FileStream out(latin1, FileStream::fmCreate);
               char byte;
               out.Read(&byte, 1);
             }),
             "Cannot read file \"" + shown + "\". Bad file descriptor");
   MakeFile(latin1, "ab");
-  EXPECT_EQ(CaughtMessage<EReadError>([&] {
+  EXPECT_EQ(CaughtMessage<ReadError>([&] {
               FileStream s(latin1, FileStream::fmOpenRead);
               char buffer[3];
               s.ReadBuffer(buffer, 3);
@@ -87,13 +87,13 @@ TEST_F(FileLayerTexts, FolderSearchGivesBytesAndItsMessagesNameFoldersReadable) 
   MakeFile(odd + "/in\xFF", "deep");
   std::vector<std::string> found;
   std::vector<std::string> failures;
-  TFolderSearcher search(
+  FolderSearchWithMessages search(
       root_, [&](const std::string& folder, const std::string& reason) { failures.push_back(folder + ": " + reason); });
   for (std::string path; search.Next(path);) found.push_back(path);
   EXPECT_EQ(found, std::vector<std::string>{odd + "/in\xFF"});
   EXPECT_TRUE(failures.empty());
 
-  TFolderSearcher gone(root_ + "/gone\xFF", [&](const std::string& folder, const std::string& reason) {
+  FolderSearchWithMessages gone(root_ + "/gone\xFF", [&](const std::string& folder, const std::string& reason) {
     failures.push_back(FolderErrorText(folder, reason));
   });
   std::string path;
@@ -153,7 +153,7 @@ TEST(MemoryStream, WritesOverAndBeyondItsDataAndReadsBack) {
   try {
     r.ReadBuffer(buffer, 1);
     ADD_FAILURE() << "read past the end";
-  } catch (const EReadError& error) {
+  } catch (const ReadError& error) {
     EXPECT_EQ(error.Message(), "Stream read error");
   }
 }

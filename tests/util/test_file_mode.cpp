@@ -46,7 +46,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
   F.close();
   for (mode_t Permissions : {mode_t(0644), mode_t(0755), mode_t(04711), mode_t(0600), mode_t(02640)}) {
     ASSERT_EQ(chmod(QFile::encodeName(File).constData(), Permissions), 0);
-    TFileProperties Properties;
+    FileProperties Properties;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(File), Properties));
     QProcess Ls;
     Ls.start(QStringLiteral("ls"), {QStringLiteral("-ld"), File});
@@ -55,7 +55,7 @@ TEST(FileModeOfRealFiles, MatchesLsLong) {
     // ls adds "." or "+" for security contexts and ACLs; the ten letters come first.
     EXPECT_EQ(QString::fromStdString(FormatFileMode(Properties.mode)), Listed.left(10)) << Permissions;
   }
-  TFileProperties FolderProperties;
+  FileProperties FolderProperties;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(Folder.path()), FolderProperties));
   EXPECT_EQ(FormatFileMode(FolderProperties.mode).front(), 'd');
 }

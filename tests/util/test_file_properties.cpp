@@ -16,7 +16,7 @@
 
 namespace {
 
-class FileProperties : public ::testing::Test {
+class FilePropertiesTest : public ::testing::Test {
  protected:
   QString Make(const QString& Name, const QByteArray& Content) {
     const QString Path = Dir.filePath(Name);
@@ -30,7 +30,7 @@ class FileProperties : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(FileProperties, AttributesFollowTheFileSystem) {
+TEST_F(FilePropertiesTest, AttributesFollowTheFileSystem) {
   const QString Plain = Make(QStringLiteral("plain.txt"), "abc");
   const QString Hidden = Make(QStringLiteral(".hidden"), "x");
   const QString ReadOnly = Make(QStringLiteral("ro.txt"), "x");
@@ -45,18 +45,18 @@ TEST_F(FileProperties, AttributesFollowTheFileSystem) {
       {Plain, 0}, {Hidden, faHidden}, {ReadOnly, faReadOnly}, {Link, faSymLink}, {Dir.path(), faDirectory},
   };
   for (const auto& C : Cases) {
-    TFileProperties P;
+    FileProperties P;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(C.Path), P)) << C.Path.toStdString();
     EXPECT_TRUE(P.valid);
     EXPECT_EQ(P.attributes, C.Attributes) << C.Path.toStdString();
   }
 }
 
-TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
+TEST_F(FilePropertiesTest, SizeAndTimesOfTheLinkTarget) {
   const QString Plain = Make(QStringLiteral("plain.txt"), QByteArray(1234, 'z'));
   const QString Link = Dir.filePath(QStringLiteral("link"));
   ASSERT_EQ(::symlink(QFile::encodeName(Plain).constData(), QFile::encodeName(Link).constData()), 0);
-  TFileProperties P;
+  FileProperties P;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(Link), P));
   EXPECT_EQ(P.size, 1234);
   // Modified is the local wall-clock time of the write: within a minute of now.
@@ -68,8 +68,8 @@ TEST_F(FileProperties, SizeAndTimesOfTheLinkTarget) {
   }
 }
 
-TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
-  TFileProperties P;
+TEST_F(FilePropertiesTest, MissingEntryLeavesPropertiesAlone) {
+  FileProperties P;
   P.size = 42;
   EXPECT_FALSE(GetFileProperties(PathToNativeString(Dir.filePath(QStringLiteral("nothing"))), P));
   EXPECT_FALSE(GetFileProperties(PathToNativeString(QString()), P));
@@ -79,7 +79,7 @@ TEST_F(FileProperties, MissingEntryLeavesPropertiesAlone) {
   EXPECT_EQ(P.size, 42);
 }
 
-TEST_F(FileProperties, FailureSaysWhy) {
+TEST_F(FilePropertiesTest, FailureSaysWhy) {
   const QString Loop = Dir.filePath(QStringLiteral("loop"));
   ASSERT_EQ(::symlink("loop", QFile::encodeName(Loop).constData()), 0);
   const struct {
@@ -92,7 +92,7 @@ TEST_F(FileProperties, FailureSaysWhy) {
       {QString(), ENOENT},
   };
   for (const auto& C : Cases) {
-    TFileProperties P;
+    FileProperties P;
     int Error = 0;
     EXPECT_FALSE(GetFileProperties(PathToNativeString(C.Path), P, &Error));
     EXPECT_EQ(Error, C.Error) << C.Path.toStdString();
@@ -101,8 +101,8 @@ TEST_F(FileProperties, FailureSaysWhy) {
 
 TEST(DateTime, FileTimeConversionUsesTheOffsetOfThatMoment) {
   // The tests run with TZ=Europe/Berlin: +1 h in winter, +2 h in summer.
-  const TFileTime Winter = UnixTimeToFileTime(1704067200, 0);  // 2024-01-01 00:00:00 UTC
-  const TFileTime Summer = UnixTimeToFileTime(1719792000, 0);  // 2024-07-01 00:00:00 UTC
+  const FileTime Winter = UnixTimeToFileTime(1704067200, 0);  // 2024-01-01 00:00:00 UTC
+  const FileTime Summer = UnixTimeToFileTime(1719792000, 0);  // 2024-07-01 00:00:00 UTC
   EXPECT_DOUBLE_EQ(FileTimeToDateTime(Winter, false), EncodeDateTime(2024, 1, 1, 0, 0, 0, 0));
   EXPECT_DOUBLE_EQ(FileTimeToDateTime(Winter, true), EncodeDateTime(2024, 1, 1, 1, 0, 0, 0));
   EXPECT_DOUBLE_EQ(FileTimeToDateTime(Summer, true), EncodeDateTime(2024, 7, 1, 2, 0, 0, 0));

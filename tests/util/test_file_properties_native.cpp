@@ -40,7 +40,7 @@ TEST(NativeFileProperties, BytesNamesLinksAndErrors) {
       {"", false, 0, 0, ENOENT},
   };
   for (const Case& c : cases) {
-    TFileProperties p;
+    FileProperties p;
     int error = -1;
     ASSERT_EQ(GetFileProperties(c.path, p, &error), c.found) << c.path;
     EXPECT_EQ(error, c.error) << c.path;

@@ -26,8 +26,8 @@ namespace {
 // QDir and QTemporaryDir serve the fixtures.
 class QtSearcher {
  public:
-  using TErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
-  explicit QtSearcher(const QString& Folder, TErrorHandler OnError = {})
+  using ErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
+  explicit QtSearcher(const QString& Folder, ErrorHandler OnError = {})
       : search_(PathToNativeString(Folder), Adapt(std::move(OnError))) {}
   bool Next(QString& Path) {
     std::string Native;
@@ -38,13 +38,13 @@ class QtSearcher {
   int FailedFolders() const { return search_.FailedFolders(); }
 
  private:
-  static TFolderSearcher::TErrorHandler Adapt(TErrorHandler OnError) {
+  static FolderSearchWithMessages::ErrorHandler Adapt(ErrorHandler OnError) {
     if (!OnError) return {};
     return [OnError = std::move(OnError)](const std::string& Folder, const std::string& Reason) {
       OnError(PathFromNative(Folder), QString::fromStdString(Reason));
     };
   }
-  TFolderSearcher search_;
+  FolderSearchWithMessages search_;
 };
 
 class FolderSearch : public ::testing::Test {
@@ -220,7 +220,7 @@ TEST_F(FolderSearch, TreesDeeperThanPathMaxAreSearchedAndTheirFilesOpen) {
   EXPECT_EQ(GetPathKind(PathToNativeString(LeafPath)), PathKind::pkFile);
   FileStream Stream(PathToNativeString(LeafPath), FileStream::fmOpenRead);
   EXPECT_EQ(Stream.ReadAll(), "abc");
-  TFileProperties Properties;
+  FileProperties Properties;
   ASSERT_TRUE(GetFileProperties(PathToNativeString(LeafPath), Properties));
   EXPECT_EQ(Properties.size, 3);
   // Removing needs the same stretch-by-stretch walk.

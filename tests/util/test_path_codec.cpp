@@ -115,7 +115,7 @@ TEST_F(NativeNames, EachNameReachesItsOwnFile) {
     SCOPED_TRACE(N.toHex().toStdString());
     EXPECT_EQ(GetPathKind(PathToNativeString(Path)), PathKind::pkFile);
     EXPECT_EQ(ReadFile(Path), "content of " + N.toHex());
-    TFileProperties P;
+    FileProperties P;
     ASSERT_TRUE(GetFileProperties(PathToNativeString(Path), P));
     EXPECT_EQ(P.size, ("content of " + N.toHex()).size());
   }
@@ -126,7 +126,7 @@ TEST_F(NativeNames, FolderSearchListsNamesThatOpenAgainAndEntersSuchFolders) {
   MakeFile("sub\xe9/in\xff", "deep");
   MakeFile("caf\xe9", "e9");
   MakeFile("caf\xef\xbf\xbd", "fffd");
-  TFolderSearcher Search(PathToNativeString(Dir.path()));
+  FolderSearchWithMessages Search(PathToNativeString(Dir.path()));
   std::string Native;
   QMap<QByteArray, QByteArray> Found;
   while (Search.Next(Native)) {

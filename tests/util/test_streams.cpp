@@ -88,7 +88,7 @@ TEST(FileStream, DevicesAreReadAndAFolderIsRefusedWithTheSystemsReason) {
 // A read error names the file and the system's reason, as md5sum's does.
 TEST(FileStream, ReadErrorsNameTheFileAndTheReason) {
   FileStream Mem(PathToNativeString(QStringLiteral("/proc/self/mem")), FileStream::fmOpenRead);
-  EXPECT_EQ(CaughtMessage<EReadError>([&] { QByteArray::fromStdString(Mem.ReadAll()); }),
+  EXPECT_EQ(CaughtMessage<ReadError>([&] { QByteArray::fromStdString(Mem.ReadAll()); }),
             QStringLiteral("Cannot read file \"/proc/self/mem\". Input/output error"));
 }
 
@@ -105,10 +105,10 @@ TEST(FileStream, ReadBufferPastTheEndSaysTheFileEndedEarly) {
   char Buffer[16];
   S.ReadBuffer(Buffer, 4);
   EXPECT_EQ(S.Position(), 4);
-  EXPECT_EQ(CaughtMessage<EReadError>([&] { S.ReadBuffer(Buffer, 16); }),
+  EXPECT_EQ(CaughtMessage<ReadError>([&] { S.ReadBuffer(Buffer, 16); }),
             QStringLiteral("Cannot read file \"%1\". It ended early").arg(Path));
   MemoryStream M(std::string("ab"));
-  EXPECT_EQ(CaughtMessage<EReadError>([&] { M.ReadBuffer(Buffer, 3); }), QStringLiteral("Stream read error"));
+  EXPECT_EQ(CaughtMessage<ReadError>([&] { M.ReadBuffer(Buffer, 3); }), QStringLiteral("Stream read error"));
 }
 
 // A read waiting for a FIFO's writer (or its data) ends as soon as its token or the

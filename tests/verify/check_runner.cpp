@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, bool& Missing, std::string& Reason) {
+bool HashPath(const std::string& Path, HashTypeSet Types, DigestList& Digests, bool& Missing, std::string& Reason) {
   auto Fail = [&](int Error) {
     Missing = Error == ENOENT;
     Reason = std::strerror(Error);
@@ -43,7 +43,7 @@ bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, boo
 void RunCheck(ChecksumCheck& Check) {
   for (int F = 0; F < static_cast<int>(Check.Files().size()); ++F) {
     const CheckFile& File = Check.Files()[static_cast<size_t>(F)];
-    THashList Digests;
+    DigestList Digests;
     bool Missing = false;
     std::string Reason;
     if (HashPath(File.path, File.types, Digests, Missing, Reason))

@@ -8,4 +8,4 @@
 
 void RunCheck(ChecksumCheck& Check);
 // The digests of the file at Path (raw bytes); false with Missing and Reason on failure.
-bool HashPath(const std::string& Path, THashTypes Types, THashList& Digests, bool& Missing, std::string& Reason);
+bool HashPath(const std::string& Path, HashTypeSet Types, DigestList& Digests, bool& Missing, std::string& Reason);

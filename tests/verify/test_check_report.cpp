@@ -53,9 +53,9 @@ class Report : public ::testing::Test {
     Reader.ReadData(Sum + "a\n" + Sum + "b\n" + Sum + "c\njunk\n" + Sum + "d\n" + Sum + "e\n", "S.md5");
     ASSERT_EQ(Reader.Entries().size(), 5u);
     Check = std::make_unique<ChecksumCheck>(Reader.Entries(), std::string("/nowhere"));
-    THashList Abc;
+    DigestList Abc;
     Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
-    THashList Other;
+    DigestList Other;
     Other.SetDigest(htMD5, "00000000000000000000000000000000");
     Check->SetDigests(0, Abc);
     Check->SetDigests(1, Other);
@@ -104,7 +104,7 @@ TEST_F(Report, EachOptionAsSha256sum) {
 TEST_F(Report, ExitStatusFollowsTheOptions) {
   CheckReportOptions O;
   EXPECT_FALSE(ChecksumFilePassed(Reader, Check.get(), O));
-  THashList Abc;
+  DigestList Abc;
   Abc.SetDigest(htMD5, "900150983cd24fb0d6963f7d28e17f72");
   Check->SetDigests(1, Abc);
   Check->SetDigests(4, Abc);

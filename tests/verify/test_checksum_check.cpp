@@ -80,7 +80,7 @@ TEST_F(ListedNames, ANamesakeWithoutTheListedCharactersIsNeverTheOneOpened) {
 }
 
 TEST_F(ListedNames, NonUtf8NameIsFoundAndHashed) {
-  THashList Digests;
+  DigestList Digests;
   bool Missing = false;
   std::string Reason;
   EXPECT_TRUE(HashPath(ResolveListedName("\xff\xfe.bin", Folder), {htCRC32}, Digests, Missing, Reason));
@@ -120,14 +120,14 @@ TEST(ChecksumFileFolder, IsTheFilesFolderOrTheCurrentOne) {
 
 // --- the plan ---
 
-ChecksumEntry Entry(const char* Name, const char* Digest, THashTypes Types, int Line) {
+ChecksumEntry Entry(const char* Name, const char* Digest, HashTypeSet Types, int Line) {
   return {Name, Digest, Types, Line, -1};
 }
 
 const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 const char* const Md4Abc = "a448017aaf21d8525fc10ae87aa6729d";
 const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
-const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
+const HashTypeSet Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K};
 
 TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
   // rhash --bsd lists one line per algorithm; "./a" and "a" are the same file.
@@ -136,16 +136,16 @@ TEST(CheckPlan, ReadsEachFileOnceWithTheUnionOfItsTypes) {
                       "/d");
   ASSERT_EQ(Check.Files().size(), 2u);
   EXPECT_EQ(Check.Files()[0].path, "/d/a");
-  EXPECT_EQ(Check.Files()[0].types, (THashTypes{htMD5, htSHA1, htRIPEMD160, htCRC32}));
+  EXPECT_EQ(Check.Files()[0].types, (HashTypeSet{htMD5, htSHA1, htRIPEMD160, htCRC32}));
   EXPECT_EQ(Check.Files()[0].entries, (std::vector<int>{0, 2, 3}));
-  EXPECT_EQ(Check.Files()[1].types, THashTypes{htSHA1});
+  EXPECT_EQ(Check.Files()[1].types, HashTypeSet{htSHA1});
   EXPECT_EQ(Check.FileOf(2), 0);
   EXPECT_EQ(Check.FileOf(1), 1);
   EXPECT_EQ(Check.Summary().pending, 4);
 }
 
-THashList AbcDigests() {
-  THashList L;
+DigestList AbcDigests() {
+  DigestList L;
   L.SetDigest(htCRC32, "352441C2");
   L.SetDigest(htMD2, "DA853B0D3F88D99B30283A69E6DED6BB");
   L.SetDigest(htMD4, (QString::fromLatin1(Md4Abc).toUpper()).toStdString());
@@ -160,7 +160,7 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
   const struct {
     ChecksumEntry Entry;
     CheckVerdict Verdict;
-    THashType Matched;
+    HashType Matched;
   } Cases[] = {
       {Entry("a", Md5Abc, {htMD5}, 1), cvOK, htMD5},
       {Entry("a", Md5Abc, Hex32, 1), cvOK, htMD5},  // ambiguous: MD5 matched
@@ -185,14 +185,14 @@ TEST(CheckPlan, VerdictPerEntryNamesTheMatchingType) {
 TEST(CheckPlan, EitherED2KVariantOfWholeChunksPasses) {
   const char* const Ours = "d7def262a127cd79096a108e7a9fc138";
   const char* const Theirs = "fc21d9af828f92a8df64beac3357425d";
-  THashList Digests;
+  DigestList Digests;
   Digests.SetDigest(htMD4, (QString::fromLatin1(Ours)).toStdString());
   Digests.SetDigest(htED2K, (QString::fromLatin1(Ours)).toStdString());
   Digests.SetAlternateDigest(htED2K, (QString::fromLatin1(Theirs)).toStdString());
   const struct {
     ChecksumEntry Entry;
     CheckVerdict Verdict;
-    THashType Matched;
+    HashType Matched;
     bool Alternate;
   } Cases[] = {
       {Entry("a", Ours, {htED2K}, 1), cvOK, htED2K, false},
@@ -217,7 +217,7 @@ TEST(CheckPlan, FailuresReachEveryLineOfTheFileAndTheSummaryCountsThem) {
        Entry("dir", Md5Abc, {htMD5}, 4), Entry("gone", "352441c2", {htCRC32}, 5), Entry("a", Sha1Abc, {htSHA1}, 6)},
       "");
   ASSERT_EQ(Check.Files().size(), 3u);
-  THashList Corrupt = AbcDigests();
+  DigestList Corrupt = AbcDigests();
   Corrupt.SetDigest(htSHA1, "0000000000000000000000000000000000000000");
   Check.SetDigests(0, Corrupt);
   Check.SetFailure(1, true, "No such file or directory");
@@ -249,11 +249,11 @@ TEST_F(ListedNames, RunOnDiskGivesMissingAndUnreadable) {
 // comments and blank lines, "./", a binary marker, upper case, an escaped name, a name
 // that is not UTF-8 and an ED2K link with a %-encoded name all pass.
 TEST_F(ListedNames, ListWithEveryQuirkPasses) {
-  auto Digest = [&](const std::string& Name, THashType Type) {
-    THashList L;
+  auto Digest = [&](const std::string& Name, HashType Type) {
+    DigestList L;
     bool Missing = false;
     std::string Reason;
-    EXPECT_TRUE(HashPath(Folder + '/' + Name, THashTypes{Type}, L, Missing, Reason)) << Name.c_str();
+    EXPECT_TRUE(HashPath(Folder + '/' + Name, HashTypeSet{Type}, L, Missing, Reason)) << Name.c_str();
     return L.GetDigest(Type);
   };
   auto Upper = [](std::string Text) {

@@ -14,7 +14,7 @@ const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 const char* const Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
 const char* const Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-ChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, THashType Forced = htNone) {
+ChecksumFileReader Read(const std::string& Data, const std::string& FileName = {}, HashType Forced = htNone) {
   ChecksumFileReader R;
   R.forced_type = Forced;
   R.ReadData(Data, FileName);
@@ -28,7 +28,7 @@ struct LineCase {
   std::string Line;
   std::string Name;
   std::string Digest;
-  THashTypes Candidates;
+  HashTypeSet Candidates;
   qint64 Size = -1;
 };
 
@@ -57,12 +57,12 @@ std::string Upper(std::string Text) {
     if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
   return Text;
 }
-const THashTypes Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128};
-const THashTypes Hex40{htSHA1, htRIPEMD160};
-const THashTypes Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256};
-const THashTypes Hex8{htCRC32, htXXH32};
-const THashTypes Hex16{htXXH3, htXXH64};
-const THashTypes Hex128{htSHA512, htSHA3_512, htBLAKE2b};
+const HashTypeSet Hex32{htMD2, htMD4, htMD5, htRIPEMD128, htED2K, htXXH128};
+const HashTypeSet Hex40{htSHA1, htRIPEMD160};
+const HashTypeSet Hex64{htSHA256, htSHA3_256, htBLAKE2s, htBLAKE3, htBLAKE2b256};
+const HashTypeSet Hex8{htCRC32, htXXH32};
+const HashTypeSet Hex16{htXXH3, htXXH64};
+const HashTypeSet Hex128{htSHA512, htSHA3_512, htBLAKE2b};
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReaderLine,
@@ -165,7 +165,7 @@ TEST(ChecksumReader, ImproperLinesAreCountedWithTheirNumbers) {
 struct TypeCase {
   const char* FileName;
   std::string Line;
-  THashTypes Candidates;  // empty: the line is refused
+  HashTypeSet Candidates;  // empty: the line is refused
 };
 
 class ReaderType : public ::testing::TestWithParam<TypeCase> {};
@@ -235,7 +235,7 @@ TEST(ChecksumReader, ForcedTypeDecidesAndRefusesOtherTags) {
   const ChecksumFileReader R = Read(std::string(Md5Abc) + "  a\nSHA1 (b) = " + Sha1Abc + "\nMD4 (c) = " + Md5Abc + "\n",
                                     std::string("x.sha1"), htMD4);
   ASSERT_EQ(R.Entries().size(), 2u);
-  EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.Entries()[0].candidates, HashTypeSet{htMD4});
   EXPECT_EQ(R.Entries()[1].name, "c");
   ASSERT_EQ(R.ImproperLineCount(), 1);
   EXPECT_EQ(R.Problems()[0].message, std::string("The line holds a SHA1 digest, not MD4"));
@@ -398,7 +398,7 @@ TEST(ChecksumReader, FileNameFromThePathTellsTheType) {
   ChecksumFileReader R;
   R.ReadFile(Path.toStdString());
   ASSERT_EQ(R.Entries().size(), 1u);
-  EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD4});
+  EXPECT_EQ(R.Entries()[0].candidates, HashTypeSet{htMD4});
   EXPECT_EQ(R.NameType(), htMD4);
 }
 
@@ -414,7 +414,7 @@ TEST(ChecksumReader, MissingFileAndFolderGiveTheSystemsReason) {
 }
 
 TEST(ChecksumAlgorithms, EveryComputedTypeHasATagAndItsLength) {
-  ForEachHashType([](THashType T) {
+  ForEachHashType([](HashType T) {
     const ChecksumAlgorithm* A = nullptr;
     for (const char* Tag : {"CRC32",  "MD2",  "MD4",    "MD5",    "SHA1",     "SHA256",     "SHA512",  "RMD128",
                             "RMD160", "ED2K", "SHA224", "SHA384", "SHA3-256", "SHA3-512",   "BLAKE2b", "BLAKE2s",
@@ -433,7 +433,7 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
   const struct {
     const char* Tags;  // blank-separated
     const char* Name;
-    THashType Type;
+    HashType Type;
   } Rows[] = {
       {"CRC32 CRC-32", "CRC32", htCRC32},
       {"MD5 MD-5", "MD5", htMD5},
@@ -517,22 +517,22 @@ TEST(ChecksumAlgorithms, KnowsEveryTagAndWordItAlwaysKnewInItsOrders) {
 
   // The candidates of one file in the order they are named and tried, and the digests of
   // one file of a list that gives several, strongest first.
-  const THashType Preferred[] = {htCRC32,    htMD5,       htSHA1,      htSHA256,  htSHA512, htED2K,
-                                 htMD4,      htRIPEMD160, htRIPEMD128, htMD2,     htSHA224, htSHA384,
-                                 htSHA3_256, htSHA3_512,  htBLAKE2b,   htBLAKE2s, htBLAKE3, htBLAKE2b256,
-                                 htXXH64,    htXXH3,      htXXH128,    htXXH32};
-  const THashType Strongest[] = {htSHA512, htSHA3_512, htBLAKE2b, htSHA384,    htSHA3_256,  htSHA256,
-                                 htBLAKE3, htBLAKE2s,  htSHA224,  htSHA1,      htRIPEMD160, htMD5,
-                                 htCRC32,  htED2K,     htMD4,     htRIPEMD128, htMD2,       htBLAKE2b256,
-                                 htXXH64,  htXXH3,     htXXH128,  htXXH32};
-  THashTypes Left = EveryHashType();
-  for (THashType T : Preferred) {
+  const HashType Preferred[] = {htCRC32,    htMD5,       htSHA1,      htSHA256,  htSHA512, htED2K,
+                                htMD4,      htRIPEMD160, htRIPEMD128, htMD2,     htSHA224, htSHA384,
+                                htSHA3_256, htSHA3_512,  htBLAKE2b,   htBLAKE2s, htBLAKE3, htBLAKE2b256,
+                                htXXH64,    htXXH3,      htXXH128,    htXXH32};
+  const HashType Strongest[] = {htSHA512, htSHA3_512, htBLAKE2b, htSHA384,    htSHA3_256,  htSHA256,
+                                htBLAKE3, htBLAKE2s,  htSHA224,  htSHA1,      htRIPEMD160, htMD5,
+                                htCRC32,  htED2K,     htMD4,     htRIPEMD128, htMD2,       htBLAKE2b256,
+                                htXXH64,  htXXH3,     htXXH128,  htXXH32};
+  HashTypeSet Left = EveryHashType();
+  for (HashType T : Preferred) {
     EXPECT_EQ(PreferredMatch(Left), T);
     Left.Exclude(T);
   }
   EXPECT_EQ(PreferredMatch(Left), htNone);
   Left = EveryHashType();
-  for (THashType T : Strongest) {
+  for (HashType T : Strongest) {
     EXPECT_EQ(StrongestType(Left), T);
     Left.Exclude(T);
   }

@@ -33,7 +33,7 @@ QByteArray Hex(int Digits, char C = 'a') { return QByteArray(Digits, C); }
 
 bool HaveTool(const char* Name) { return !QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty(); }
 
-ChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, THashType Forced = htNone) {
+ChecksumFileReader Read(const QByteArray& Data, const QString& FileName = {}, HashType Forced = htNone) {
   ChecksumFileReader R;
   R.forced_type = Forced;
   R.ReadData(Data.toStdString(), FileName.toStdString());
@@ -173,8 +173,8 @@ TEST_F(ReaderAsCoreutils, ClearSignedListCountsTheArmourAsCoreutilsDoes) {
 struct NameCase {
   const char* FileName;
   int Digits;
-  THashTypes Candidates;
-  THashType Likely;
+  HashTypeSet Candidates;
+  HashType Likely;
 };
 
 void PrintTo(const NameCase& C, std::ostream* Out) { *Out << C.FileName << " " << C.Digits; }
@@ -230,7 +230,7 @@ struct LayoutCase {
   const char* ListName;
   QByteArray Name;  // empty: the line is not an entry
   QByteArray Digest;
-  THashTypes Candidates;
+  HashTypeSet Candidates;
   qint64 Size = -1;
 };
 
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"openssl's tag of an algorithm no list names", "SHA2-512/256(a.iso)= " + Sha256Abc, "", "", "", {}},
         LayoutCase{"unknown tag with blanks", "WHATEVER (a.iso) = " + Sha256Abc, "", "", "", {}},
         LayoutCase{"name with parentheses in an sfv", "photo (1).jpg 352441c2", "", "photo (1).jpg", "352441c2",
-                   (THashTypes{htCRC32, htXXH32})}),
+                   (HashTypeSet{htCRC32, htXXH32})}),
     [](const ::testing::TestParamInfo<LayoutCase>& Info) {
       std::string Name = Info.param.Label;
       for (char& C : Name) C = std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
@@ -347,7 +347,7 @@ TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
   for (const ChecksumEntry& E : R.Entries()) {
     const QByteArray Data = E.name == "a" ? "abc" : "hello";
     EXPECT_TRUE(E.name == "a" || E.name == "b, c.txt") << E.name;
-    EXPECT_EQ(E.candidates, THashTypes{htSHA256});
+    EXPECT_EQ(E.candidates, HashTypeSet{htSHA256});
     EXPECT_EQ(QByteArray::fromStdString(E.digest), Digest(Data, QCryptographicHash::Sha256));
     EXPECT_EQ(E.size, Data.size());
   }
@@ -355,7 +355,7 @@ TEST_F(ReaderOfTools, HashdeepGivesItsStrongestColumnAndTheSize) {
   const ChecksumFileReader Other =
       Read(Make(QStringLiteral("hashdeep -c md5,sha1,tiger,whirlpool -l a")), QStringLiteral("list.txt"));
   ASSERT_EQ(Other.Entries().size(), 1u);
-  EXPECT_EQ(Other.Entries()[0].candidates, THashTypes{htSHA1});
+  EXPECT_EQ(Other.Entries()[0].candidates, HashTypeSet{htSHA1});
   EXPECT_EQ(QByteArray::fromStdString(Other.Entries()[0].digest), Digest("abc", QCryptographicHash::Sha1));
   const ChecksumFileReader Lacking = Read(Make(QStringLiteral("hashdeep -c tiger -l a")), QStringLiteral("list.txt"));
   EXPECT_EQ(Lacking.Error(), cfNoProperLines);
@@ -377,7 +377,7 @@ TEST_F(ReaderOfTools, RhashMagnetAndSimpleGiveTheStrongestDigestWeHave) {
   if (!HaveTool("rhash")) GTEST_SKIP() << "rhash is not installed";
   struct {
     const char* Options;
-    THashTypes Candidates;
+    HashTypeSet Candidates;
     QCryptographicHash::Algorithm Algorithm;
   } Cases[] = {
       {"--magnet -a", {htSHA512}, QCryptographicHash::Sha512},
@@ -416,7 +416,7 @@ TEST_F(ReaderOfTools, ForcedTypeTakesItsOwnDigestOfSeveral) {
     SCOPED_TRACE(Command);
     const ChecksumFileReader R = Read(Make(QLatin1String(Command)), QString(), htMD5);
     ASSERT_EQ(R.Entries().size(), 1u) << R.ErrorMessage();
-    EXPECT_EQ(R.Entries()[0].candidates, THashTypes{htMD5});
+    EXPECT_EQ(R.Entries()[0].candidates, HashTypeSet{htMD5});
     EXPECT_EQ(QByteArray::fromStdString(R.Entries()[0].digest), Digest("abc", QCryptographicHash::Md5));
   }
   const ChecksumFileReader None = Read(Make(QStringLiteral("hashdeep -c sha1,sha256 -l a")), QString(), htMD5);
@@ -462,19 +462,19 @@ TEST_F(ReaderOfTools, XxhsumListsOfEachVariant) {
   if (!HaveTool("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
   const ChecksumFileReader R128 = Read(Make(QStringLiteral("xxhsum -H2 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(R128.Entries().size(), 1u) << R128.ErrorMessage();
-  EXPECT_EQ(R128.Entries()[0].candidates, THashTypes{htXXH128}) << "a .xxh list of 32 digits is XXH128";
+  EXPECT_EQ(R128.Entries()[0].candidates, HashTypeSet{htXXH128}) << "a .xxh list of 32 digits is XXH128";
   const ChecksumFileReader Each = Read(Make(QStringLiteral("xxhsum -H0 a; xxhsum -H1 a")), QStringLiteral("sums.xxh"));
   ASSERT_EQ(Each.Entries().size(), 2u) << Each.ErrorMessage();
-  EXPECT_EQ(Each.Entries()[0].candidates, THashTypes{htXXH32});
-  EXPECT_EQ(Each.Entries()[1].candidates, (THashTypes{htXXH64, htXXH3}));
+  EXPECT_EQ(Each.Entries()[0].candidates, HashTypeSet{htXXH32});
+  EXPECT_EQ(Each.Entries()[1].candidates, (HashTypeSet{htXXH64, htXXH3}));
   EXPECT_EQ(Each.Entries()[1].likely, htXXH64) << "xxhsum's default first";
   const ChecksumFileReader Tags =
       Read(Make(QStringLiteral("xxhsum --tag -H0 a; xxhsum --tag -H1 a; xxhsum --tag -H2 a; xxhsum --tag -H3 a")));
   ASSERT_EQ(Tags.Entries().size(), 4u);
-  EXPECT_EQ(Tags.Entries()[0].candidates, THashTypes{htXXH32});
-  EXPECT_EQ(Tags.Entries()[1].candidates, THashTypes{htXXH64});
-  EXPECT_EQ(Tags.Entries()[2].candidates, THashTypes{htXXH128});
-  EXPECT_EQ(Tags.Entries()[3].candidates, THashTypes{htXXH3});
+  EXPECT_EQ(Tags.Entries()[0].candidates, HashTypeSet{htXXH32});
+  EXPECT_EQ(Tags.Entries()[1].candidates, HashTypeSet{htXXH64});
+  EXPECT_EQ(Tags.Entries()[2].candidates, HashTypeSet{htXXH128});
+  EXPECT_EQ(Tags.Entries()[3].candidates, HashTypeSet{htXXH3});
 }
 
 // --- the CRC-32 in a file's name ---

@@ -145,18 +145,18 @@ TEST_P(OwnFiles, GiveTheVerdictsOfMd5sumAndCksfv) {
   if (Tool.isEmpty()) GTEST_SKIP() << GetParam().Tool << " is not installed";
   HashFileList Log;
   for (const char* Name : {"a.txt", "b c.txt", "big.bin", "bad.bin", "gone.bin"}) {
-    auto Record = std::make_unique<THashFile>(PathToNativeString(Folder + QLatin1Char('/') + QLatin1String(Name)));
+    auto Record = std::make_unique<HashedFile>(PathToNativeString(Folder + QLatin1Char('/') + QLatin1String(Name)));
     bool Missing = false;
     std::string Reason;
     ASSERT_TRUE(HashPath((Raw + '/' + Name).toStdString(), AllHashTypes(), Record->hash_list, Missing, Reason));
     Log.Add(std::move(Record));
   }
-  TVerificationWriter Writer;
+  VerificationWriter Writer;
   Writer.verify_format = Sfv ? vfSFV : vfSUM;
   Writer.hash_type = Sfv ? htCRC32 : htMD5;
   Writer.upper_case_hash = Sfv;
   int Next = 0;
-  Writer.on_next_file = [&](const THashFile*& Record) {
+  Writer.on_next_file = [&](const HashedFile*& Record) {
     if (Next >= Log.Count()) return false;
     Record = Log.Items(Next++);
     return true;
@@ -252,8 +252,8 @@ TEST(ED2KVariants, RHashListsOfWholeChunksPass) {
 // of 16 digits as XXH64, so XXH3 lines carry their tag; with or without the header line,
 // in Auto as with the type chosen, xxhsum and the reader give the same verdicts.
 struct XXHashListCase {
-  THashType Type;
-  THashTypes Computed;  // Auto writes the first of them
+  HashType Type;
+  HashTypeSet Computed;  // Auto writes the first of them
   bool Auto;
 };
 
@@ -270,7 +270,7 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
   HashFileList Log;
   for (int I = 0; I < 5; ++I) {
     WriteRaw(Raw + '/' + Names[I], Pattern(Sizes[I], I));
-    auto Record = std::make_unique<THashFile>(PathToNativeString(Dir.filePath(QLatin1String(Names[I]))));
+    auto Record = std::make_unique<HashedFile>(PathToNativeString(Dir.filePath(QLatin1String(Names[I]))));
     bool Missing = false;
     std::string Reason;
     ASSERT_TRUE(HashPath((Raw + '/' + Names[I]).toStdString(), C.Computed, Record->hash_list, Missing, Reason));
@@ -278,13 +278,13 @@ TEST_P(OwnXXHashLists, XxhsumChecksThem) {
   }
   for (const bool Header : {false, true}) {
     SCOPED_TRACE(Header ? "with header" : "without header");
-    TVerificationWriter Writer;
+    VerificationWriter Writer;
     Writer.verify_format = vfSUM;
     Writer.hash_type = C.Auto ? htNone : C.Type;
     Writer.line_break = "\n";
     Writer.write_header = Header;
     int Next = 0;
-    Writer.on_next_file = [&](const THashFile*& Record) {
+    Writer.on_next_file = [&](const HashedFile*& Record) {
       if (Next >= Log.Count()) return false;
       Record = Log.Items(Next++);
       return true;

@@ -33,21 +33,21 @@ std::chrono::system_clock::time_point LocalMoment(int Hour, int Minute, int Seco
 }
 
 // A log of records built by hand, handed out one by one as the main window does.
-class VerificationWriter : public ::testing::Test {
+class VerificationWriterTest : public ::testing::Test {
  protected:
-  THashFile& Add(const QString& Path, std::initializer_list<std::pair<THashType, const char*>> Digests) {
-    auto R = std::make_unique<THashFile>(PathToNativeString(Path));
+  HashedFile& Add(const QString& Path, std::initializer_list<std::pair<HashType, const char*>> Digests) {
+    auto R = std::make_unique<HashedFile>(PathToNativeString(Path));
     for (const auto& [Type, Text] : Digests) R->hash_list.SetDigest(Type, Text);
     Log.Add(std::move(R));
     return *Log.Items(Log.Count() - 1);
   }
-  TVerificationWriter Writer(TVerifyFormat Format, THashType Type = htNone) {
-    TVerificationWriter W;
+  VerificationWriter Writer(VerifyFormat Format, HashType Type = htNone) {
+    VerificationWriter W;
     W.verify_format = Format;
     W.hash_type = Type;
     W.generated_at = LocalMoment(13, 14, 15);
     Position = 0;
-    W.on_next_file = [this](const THashFile*& Record) {
+    W.on_next_file = [this](const HashedFile*& Record) {
       if (Position >= Log.Count()) return false;
       Record = Log.Items(Position++);
       return true;
@@ -55,7 +55,7 @@ class VerificationWriter : public ::testing::Test {
     return W;
   }
   // The lines after the header, each with its CR LF.
-  std::string Body(const TVerificationWriter& W) {
+  std::string Body(const VerificationWriter& W) {
     Position = 0;
     MemoryStream S;
     W.SaveToStream(S);
@@ -68,7 +68,7 @@ class VerificationWriter : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(VerificationWriter, AbcExampleInBothLayouts) {
+TEST_F(VerificationWriterTest, AbcExampleInBothLayouts) {
   Add(QStringLiteral("/data/abc.txt"), {{htCRC32, "352441C2"}, {htMD5, "900150983cd24fb0d6963f7d28e17f72"}});
   auto Sfv = Writer(vfSFV, htCRC32);
   EXPECT_EQ(Body(Sfv), std::string("abc.txt 352441c2\r\n"));
@@ -80,7 +80,7 @@ TEST_F(VerificationWriter, AbcExampleInBothLayouts) {
   EXPECT_EQ(Body(Sum), std::string("900150983CD24FB0D6963F7D28E17F72  /data/abc.txt\r\n"));
 }
 
-TEST_F(VerificationWriter, HeaderLineIsACommentInBothLayouts) {
+TEST_F(VerificationWriterTest, HeaderLineIsACommentInBothLayouts) {
   // cksfv takes ";" comments only, sha256sum --strict "#" ones only.
   for (const auto& [F, Mark] : {std::pair{vfSFV, std::string(";")}, std::pair{vfSUM, std::string("#")}}) {
     auto W = Writer(F);
@@ -112,7 +112,7 @@ class ScopedVariable {
 // The header names its moment as the window's Qt wrote it: the short date of the locale of
 // dates (LC_ALL, else LC_TIME, else LANG) in its own digits, and the local time as HH:mm:ss,
 // left out at exactly midnight. The expected texts are what QLocale::system() gave.
-TEST_F(VerificationWriter, HeaderDateAndTimeAsTheLocaleWritesThem) {
+TEST_F(VerificationWriterTest, HeaderDateAndTimeAsTheLocaleWritesThem) {
   const auto Summer = sys_days{std::chrono::year{2020} / 9 / 3} + 11h + 14min + 15s;  // 13:14:15 in Berlin
   const auto NewYear = sys_days{std::chrono::year{2020} / 12 / 31} + 23h + 30min;     // 00:30 on 1 January
   const auto Midnight = sys_days{std::chrono::year{2020} / 9 / 2} + 22h;              // 00:00 on 3 September
@@ -158,7 +158,7 @@ TEST_F(VerificationWriter, HeaderDateAndTimeAsTheLocaleWritesThem) {
   EXPECT_NE(W.GetHeaderLine().find(Year), std::string::npos) << W.GetHeaderLine();
 }
 
-TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
+TEST_F(VerificationWriterTest, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   auto W = Writer(vfSUM);
   MemoryStream S;
   W.SaveToStream(S);
@@ -170,7 +170,7 @@ TEST_F(VerificationWriter, EmptyLogOrUnsetEventWritesTheHeaderAlone) {
   EXPECT_EQ(S2.Data(), S.Data());
 }
 
-TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
+TEST_F(VerificationWriterTest, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   Add(QStringLiteral("/d/failed.bin"), {});
   Add(QStringLiteral("/d/md5only.bin"), {{htMD5, "aa"}});
   EXPECT_EQ(Body(Writer(vfSFV, htSHA1)), std::string("; failed.bin: no digest (the file could not be hashed)\r\n"
@@ -178,7 +178,7 @@ TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   EXPECT_EQ(Body(Writer(vfSUM, htSHA1)), std::string("# failed.bin: no digest (the file could not be hashed)\r\n"
                                                      "# md5only.bin: no digest (SHA1 was not computed)\r\n"));
   auto W = Writer(vfSUM, htMD5);
-  W.on_no_digest_reason = [](const THashFile&) { return std::string("Permission denied"); };
+  W.on_no_digest_reason = [](const HashedFile&) { return std::string("Permission denied"); };
   MemoryStream S;
   const VerificationReport Report = W.SaveToStream(S);
   EXPECT_TRUE(S.Data().ends_with("# failed.bin: no digest (Permission denied)\r\naa  md5only.bin\r\n"));
@@ -189,7 +189,7 @@ TEST_F(VerificationWriter, RecordsWithoutTheChosenDigestBecomeCommentLines) {
   EXPECT_EQ(Body(W), std::string("aa  md5only.bin\r\n"));
 }
 
-TEST_F(VerificationWriter, AutoTakesTheLowestOrdinalOfEachRecord) {
+TEST_F(VerificationWriterTest, AutoTakesTheLowestOrdinalOfEachRecord) {
   Add(QStringLiteral("/all"), {{htCRC32, "C0"}, {htMD5, "m5"}, {htSHA1, "s1"}, {htED2K, "e2"}});
   Add(QStringLiteral("/two"), {{htSHA1, "s1"}, {htMD5, "m5"}});
   EXPECT_EQ(Body(Writer(vfSUM)), std::string("c0  all\r\nm5  two\r\n"));
@@ -198,7 +198,7 @@ TEST_F(VerificationWriter, AutoTakesTheLowestOrdinalOfEachRecord) {
 // A bare XXH3 line would be read as XXH64 by xxhsum: XXH3 lines carry their tag, for the
 // chosen type as for Auto's first digest, escaped as coreutils escapes; the other types
 // of the family stay bare, as xxhsum writes them.
-TEST_F(VerificationWriter, Xxh3LinesCarryTheirTag) {
+TEST_F(VerificationWriterTest, Xxh3LinesCarryTheirTag) {
   Add(QStringLiteral("/d/a"), {{htXXH3, "78af5f94892f3950"}, {htXXH64, "44bc2cf5ad770999"}});
   Add(QStringLiteral("/d/n\nl"), {{htXXH3, "78af5f94892f3950"}});
   Add(QStringLiteral("/d/c (1) = x"), {{htXXH3, "78af5f94892f3950"}});
@@ -213,7 +213,7 @@ TEST_F(VerificationWriter, Xxh3LinesCarryTheirTag) {
   EXPECT_TRUE(Body(Writer(vfSFV, htXXH3)).starts_with("a 78af5f94892f3950\r\n")) << "SFV has no tags";
 }
 
-TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
+TEST_F(VerificationWriterTest, EntryNamesCutAtTheLastSlashOnly) {
   const struct {
     const char* Path;
     const char* Name;
@@ -224,7 +224,7 @@ TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
                {"/d/with space.txt", "with space.txt"}};
   auto W = Writer(vfSFV);
   for (const auto& C : Cases) {
-    THashFile R(C.Path);
+    HashedFile R(C.Path);
     EXPECT_EQ(W.GetFileEntryName(R), C.Name) << C.Path;
     W.use_full_path = true;
     EXPECT_EQ(W.GetFileEntryName(R), C.Path);
@@ -232,7 +232,7 @@ TEST_F(VerificationWriter, EntryNamesCutAtTheLastSlashOnly) {
   }
 }
 
-TEST_F(VerificationWriter, UnsupportedFormatFailsBeforeAnyByte) {
+TEST_F(VerificationWriterTest, UnsupportedFormatFailsBeforeAnyByte) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("out.sfv"));
   auto W = Writer(vfNone);
@@ -245,7 +245,7 @@ TEST_F(VerificationWriter, UnsupportedFormatFailsBeforeAnyByte) {
   EXPECT_EQ(QFileInfo(Path).size(), 0);
 }
 
-TEST_F(VerificationWriter, SaveToFileReplacesALongerOldFileAndKeepsUtf8Names) {
+TEST_F(VerificationWriterTest, SaveToFileReplacesALongerOldFileAndKeepsUtf8Names) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("r\u00e9sum\u00e9.sfv"));
   {
@@ -265,7 +265,7 @@ TEST_F(VerificationWriter, SaveToFileReplacesALongerOldFileAndKeepsUtf8Names) {
   EXPECT_FALSE(Content.startsWith("\xef\xbb\xbf"));
 }
 
-TEST_F(VerificationWriter, CreationFailureNamesThePath) {
+TEST_F(VerificationWriterTest, CreationFailureNamesThePath) {
   auto W = Writer(vfSFV);
   try {
     W.SaveToFile("/nonexistent-folder/x.sfv");
@@ -288,14 +288,14 @@ TEST(VerifyFormat, StoredNamesAndDescriptions) {
 
 // SFV is CRC32's layout: other digests are written (rhash reads them) but the report
 // names their types, for the chosen type as for "Auto"'s first digest of each record.
-TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
+TEST_F(VerificationWriterTest, SfvWithOtherDigestsNamesTheirTypes) {
   Add(QStringLiteral("a"),
       {{htCRC32, "352441C2"}, {htBLAKE3, "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85"}});
   Add(QStringLiteral("b"), {{htXXH3, "78af5f94892f3950"}});
   Add(QStringLiteral("c"), {{htMD5, "900150983cd24fb0d6963f7d28e17f72"}});
   const struct {
-    TVerifyFormat Format;
-    THashType Type;
+    VerifyFormat Format;
+    HashType Type;
     std::vector<std::string> Messages;
   } Cases[] = {
       {vfSFV,
@@ -310,7 +310,7 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(HashTypeToString(C.Type));
-    const TVerificationWriter W = Writer(C.Format, C.Type);
+    const VerificationWriter W = Writer(C.Format, C.Type);
     MemoryStream S;
     EXPECT_EQ(W.SaveToStream(S).Messages(), C.Messages);
   }
@@ -319,7 +319,7 @@ TEST_F(VerificationWriter, SfvWithOtherDigestsNamesTheirTypes) {
 // A message is one line of UTF-8: a left-out name's line breaks are shown as "\n" and "\r",
 // and its bytes that are no UTF-8 as U+FFFD, as the window shows names; the report keeps
 // the name's own bytes.
-TEST_F(VerificationWriter, LeftOutNamesAreShownOnOneLineInUtf8) {
+TEST_F(VerificationWriterTest, LeftOutNamesAreShownOnOneLineInUtf8) {
   Add(PathFromNative(std::string_view("/d/caf\xe9\nnext\r")), {{htCRC32, "352441C2"}});
   MemoryStream S;
   const VerificationReport Report = Writer(vfSFV, htCRC32).SaveToStream(S);

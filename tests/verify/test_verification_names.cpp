@@ -38,7 +38,7 @@ class HostileNames : public ::testing::Test {
     ASSERT_GE(Fd, 0);
     ASSERT_EQ(::write(Fd, Content.constData(), static_cast<size_t>(Content.size())), Content.size());
     ::close(Fd);
-    auto R = std::make_unique<THashFile>(Name.toStdString());
+    auto R = std::make_unique<HashedFile>(Name.toStdString());
     R->hash_list.SetDigest(
         htMD5, (QString::fromLatin1(QCryptographicHash::hash(Content, QCryptographicHash::Md5).toHex())).toStdString());
     const ToolResult Crc = RunTool({"rhash", "--crc32", "--simple", "--", Name}, Root());
@@ -46,22 +46,22 @@ class HostileNames : public ::testing::Test {
                            (QString::fromLatin1(Crc.Out.left(8))).toStdString());  // rhash --simple: digest first
     Log.Add(std::move(R));
   }
-  void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<THashFile>(Name.toStdString())); }
-  TVerificationWriter Writer(TVerifyFormat Format, THashType Type) {
-    TVerificationWriter W;
+  void AddFailed(const QByteArray& Name) { Log.Add(std::make_unique<HashedFile>(Name.toStdString())); }
+  VerificationWriter Writer(VerifyFormat Format, HashType Type) {
+    VerificationWriter W;
     W.verify_format = Format;
     W.hash_type = Type;
     W.use_full_path = true;
     W.write_header = false;
     W.line_break = "\n";
-    W.on_next_file = [this](const THashFile*& Record) {
+    W.on_next_file = [this](const HashedFile*& Record) {
       if (Position >= Log.Count()) return false;
       Record = Log.Items(Position++);
       return true;
     };
     return W;
   }
-  QByteArray Save(const TVerificationWriter& W, const QByteArray& Name, VerificationReport* Report = nullptr) {
+  QByteArray Save(const VerificationWriter& W, const QByteArray& Name, VerificationReport* Report = nullptr) {
     Position = 0;
     MemoryStream S;
     const VerificationReport R = W.SaveToStream(S);

@@ -32,20 +32,20 @@ std::vector<std::uint8_t> Bytes(std::int64_t Size, std::uint32_t Seed) {
   return Data;
 }
 
-THashList Expected(THashTypes Types, const std::vector<std::uint8_t>& Data) {
+DigestList Expected(HashTypeSet Types, const std::vector<std::uint8_t>& Data) {
   DigestorList List;
   List.Init(Types);
   for (std::size_t Done = 0; Done < Data.size(); Done += Block)
     List.Update(Data.data() + Done, static_cast<std::uint32_t>(std::min<std::size_t>(Block, Data.size() - Done)));
   List.Final();
-  THashList Digests;
+  DigestList Digests;
   StoreDigests(List, Digests);
   return Digests;
 }
 
 // Reads Data through the pipeline as the worker reads a file, block by block.
-THashList Piped(DigestorPipeline& Pipeline, THashTypes Types, const std::vector<std::uint8_t>& Data,
-                bool AnnounceSize = true) {
+DigestList Piped(DigestorPipeline& Pipeline, HashTypeSet Types, const std::vector<std::uint8_t>& Data,
+                 bool AnnounceSize = true) {
   Pipeline.Init(Types, AnnounceSize ? static_cast<std::int64_t>(Data.size()) : -1);
   for (std::size_t Done = 0; Done < Data.size(); Done += Block) {
     const auto Count = static_cast<std::uint32_t>(std::min<std::size_t>(Block, Data.size() - Done));
@@ -55,14 +55,14 @@ THashList Piped(DigestorPipeline& Pipeline, THashTypes Types, const std::vector<
     Pipeline.Commit(Count);
   }
   Pipeline.Finish();
-  THashList Digests;
+  DigestList Digests;
   Pipeline.GetDigests(Digests);
   return Digests;
 }
 
-void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::string& Where) {
+void ExpectSameDigests(const DigestList& Want, const DigestList& Got, const std::string& Where) {
   EXPECT_EQ(Got.HashTypes(), Want.HashTypes()) << Where;
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (Want.HasDigest(T)) {
       EXPECT_EQ(Got.GetDigest(T), Want.GetDigest(T)) << Where << ' ' << kHashTypeNames[T];
     }
@@ -70,7 +70,7 @@ void ExpectSameDigests(const THashList& Want, const THashList& Got, const std::s
   });
 }
 
-const THashTypes RHashTypes{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};
+const HashTypeSet RHashTypes{htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD160, htED2K};
 
 // --- every type over the block boundaries, over thread counts -------------------------
 
@@ -107,7 +107,7 @@ TEST_P(PipelineSizes, EachTypeAloneAndTheRHashEight) {
   const auto [Case, Threads] = GetParam();
   const auto Data = Bytes(Case.Size, 7 + static_cast<std::uint32_t>(Case.Size));
   DigestorPipeline Pipeline(Threads, 3);
-  ForEachHashType([&](THashType T) {
+  ForEachHashType([&](HashType T) {
     if (T == htMD2 && Case.Size > 2 * Block) return;  // slow, and covered by all types
     ExpectSameDigests(Expected({T}, Data), Piped(Pipeline, {T}, Data), std::string(Case.Name) + " alone");
     // BLAKE3 alone takes a thread of its own, to hash while the next block is read.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, PipelineSizes,
 
 struct ChunkCase {
   std::int64_t Size;
-  THashTypes Types;
+  HashTypeSet Types;
   bool AnnounceSize;
   const char* Name;
 };
@@ -194,7 +194,7 @@ double ProcessorSeconds() {
 const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
 
 struct Blake3Case {
-  THashTypes Types;
+  HashTypeSet Types;
   const char* Name;
 };
 
@@ -202,7 +202,7 @@ const Blake3Case Blake3Cases[] = {
     {{htBLAKE3}, "Alone"},
     {{htBLAKE3, htMD5}, "WithMD5"},
     {{htBLAKE3, htCRC32, htSHA1, htSHA256, htSHA512, htXXH3}, "WithFive"},
-    {THashTypes::FromMask(EveryHashType().Mask() & ~THashTypes{htMD2}.Mask()), "WithAllButMD2"},
+    {HashTypeSet::FromMask(EveryHashType().Mask() & ~HashTypeSet{htMD2}.Mask()), "WithAllButMD2"},
 };
 
 void PrintTo(const Blake3Case& C, std::ostream* Out) { *Out << C.Name; }
@@ -214,7 +214,7 @@ TEST_P(PipelineBlake3, EqualsOneThreadWithinTheThreadCount) {
   const int Before = ThreadsOfThisProcess();
   DigestorPipeline Pipeline(Threads);
   const auto Data = Bytes(20 * Block + 5, 11);
-  const THashList Want = Expected(Case.Types, Data);
+  const DigestList Want = Expected(Case.Types, Data);
   ExpectSameDigests(Want, Piped(Pipeline, Case.Types, Data), Case.Name);
   const int AfterFirst = ThreadsOfThisProcess();
   EXPECT_LE(AfterFirst - Before, static_cast<int>(Threads)) << "more threads than the pipeline may use";
@@ -293,7 +293,7 @@ TEST_P(PipelineAbort, TheNextMessageIsRight) {
   if (Case.FillSlotBeforeAbort) std::memset(Pipeline.NextBuffer().data(), 0xA5, Block);
   if (!Case.AbortByInit) Pipeline.Abort();
   const auto Data = Bytes(3 * Block + 5, 2);
-  const THashTypes Types{htCRC32, htMD5, htSHA256, htED2K};
+  const HashTypeSet Types{htCRC32, htMD5, htSHA256, htED2K};
   ExpectSameDigests(Expected(Types, Data), Piped(Pipeline, Types, Data), Case.Name);
   EXPECT_THROW(Pipeline.Commit(1), std::logic_error) << "a finished message takes no more bytes";
 }
@@ -308,7 +308,7 @@ TEST(DigestorPipeline, AnInterruptStopsTheDigestorsAndAfterAResetTheNextMessageI
   for (const unsigned Threads : {1u, 4u}) {
     SCOPED_TRACE(Threads);
     DigestorPipeline Pipeline(Threads, 4);
-    const THashTypes Slow{htMD2, htMD5};
+    const HashTypeSet Slow{htMD2, htMD5};
     const auto Data = Bytes(8 * Block, 3);
     Pipeline.Init(Slow, -1);
     Pipeline.Interrupt();
@@ -317,7 +317,7 @@ TEST(DigestorPipeline, AnInterruptStopsTheDigestorsAndAfterAResetTheNextMessageI
       Pipeline.Commit(static_cast<std::uint32_t>(Block));
     }
     Pipeline.Finish();
-    THashList Partial;
+    DigestList Partial;
     Pipeline.GetDigests(Partial);
     EXPECT_NE(Partial.GetDigest(htMD2), Expected(Slow, Data).GetDigest(htMD2)) << "the bytes were not all hashed";
     Pipeline.ResetInterrupt();
@@ -330,7 +330,7 @@ TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
   DigestorPipeline Pipeline(3, 2);
   std::minstd_rand Random(2024);
   for (int File = 0; File < 60; ++File) {
-    auto Types = THashTypes::FromMask(static_cast<std::uint32_t>(Random()) & AllHashTypes().Mask());
+    auto Types = HashTypeSet::FromMask(static_cast<std::uint32_t>(Random()) & AllHashTypes().Mask());
     Types.Exclude(htMD2);  // the cost would be all MD2's; it has its own cases above
     if (Types.IsEmpty()) Types.Include(htSHA1);
     const std::int64_t Size = static_cast<std::int64_t>(Random() % (5 * Block));
@@ -352,7 +352,7 @@ TEST(DigestorPipeline, ManyMessagesOfRandomSizesAndTypes) {
 
 TEST(DigestorPipeline, RefusesMisuse) {
   DigestorPipeline Pipeline(2);
-  THashList Digests;
+  DigestList Digests;
   EXPECT_THROW(Pipeline.NextBuffer(), std::logic_error);
   EXPECT_THROW(Pipeline.Commit(1), std::logic_error);
   EXPECT_THROW(Pipeline.Finish(), std::logic_error);
@@ -365,17 +365,17 @@ TEST(DigestorPipeline, RefusesMisuse) {
   EXPECT_THROW(Pipeline.GetDigests(Digests), std::logic_error) << "still open";
   Pipeline.Finish();
   Pipeline.GetDigests(Digests);
-  EXPECT_EQ(Digests.HashTypes(), (THashTypes{htMD5, htSHA1}));
+  EXPECT_EQ(Digests.HashTypes(), (HashTypeSet{htMD5, htSHA1}));
 }
 
 // --- grouping by cost -----------------------------------------------------------------
 
 TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
-  const THashTypes NoMD2 = THashTypes::FromMask(AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask());
+  const HashTypeSet NoMD2 = HashTypeSet::FromMask(AllHashTypes().Mask() & ~HashTypeSet{htMD2}.Mask());
   struct TCase {
-    THashTypes Types;
+    HashTypeSet Types;
     unsigned Groups;
-    std::vector<THashTypes> Want;
+    std::vector<HashTypeSet> Want;
   };
   const TCase Cases[] = {
       // MD2 outweighs the other nine together, so it runs alone.
@@ -386,15 +386,15 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
   };
   for (const TCase& C : Cases) {
     auto Got = DigestorPipeline::GroupByCost(C.Types, C.Groups);
-    std::sort(Got.begin(), Got.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
+    std::sort(Got.begin(), Got.end(), [](HashTypeSet A, HashTypeSet B) { return A.Mask() < B.Mask(); });
     auto Want = C.Want;
-    std::sort(Want.begin(), Want.end(), [](THashTypes A, THashTypes B) { return A.Mask() < B.Mask(); });
+    std::sort(Want.begin(), Want.end(), [](HashTypeSet A, HashTypeSet B) { return A.Mask() < B.Mask(); });
     EXPECT_EQ(Got, Want) << HashTypesToString(C.Types) << " in " << C.Groups;
   }
   // Every type is in exactly one group, whatever the count.
   for (unsigned Groups = 1; Groups <= 12; ++Groups) {
     std::uint32_t Seen = 0;
-    for (THashTypes G : DigestorPipeline::GroupByCost(AllHashTypes(), Groups)) {
+    for (HashTypeSet G : DigestorPipeline::GroupByCost(AllHashTypes(), Groups)) {
       EXPECT_FALSE(G.IsEmpty());
       EXPECT_EQ(Seen & G.Mask(), 0u);
       Seen |= G.Mask();
@@ -406,7 +406,7 @@ TEST(DigestorPipeline, GroupsAreBalancedLongestFirst) {
 TEST(DigestorPipeline, ThreadsFollowTheGroups) {
   DigestorPipeline Pipeline(2);
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3));
-  THashTypes Computed = AllHashTypes();
+  HashTypeSet Computed = AllHashTypes();
   Computed.Exclude(htED2K);  // served by MD4 within one chunk
   EXPECT_EQ(Pipeline.LastGroups(), DigestorPipeline::GroupByCost(Computed, 2));
   Piped(Pipeline, AllHashTypes(), Bytes(2 * Block, 3), false);

@@ -18,8 +18,8 @@ namespace {
 
 class DigestorThread : public ::testing::Test {
  protected:
-  void SetUp() override { Worker = std::make_unique<TDigestorThread>(); }
-  void Start(THashTypes Types = AllHashTypes()) {
+  void SetUp() override { Worker = std::make_unique<HashWorker>(); }
+  void Start(HashTypeSet Types = AllHashTypes()) {
     Worker->SetHashTypes(Types);
     Worker->SetQueue(&Queue);
     Recorder.Attach(*Worker);
@@ -44,12 +44,12 @@ class DigestorThread : public ::testing::Test {
       if (Recorder.Seen[I].Kind == Kind) return &Recorder.Seen[I];
     return nullptr;
   }
-  static QString ExpectedDigest(THashType Type, const QByteArray& Content) { return DigestOf(Type, Content); }
+  static QString ExpectedDigest(HashType Type, const QByteArray& Content) { return DigestOf(Type, Content); }
 
   QTemporaryDir Dir;
-  TFileQueue Queue;
+  FileQueue Queue;
   WorkerRecorder Recorder;
-  std::unique_ptr<TDigestorThread> Worker;  // ends before the recorder and the queue go
+  std::unique_ptr<HashWorker> Worker;  // ends before the recorder and the queue go
 };
 
 }  // namespace
@@ -61,11 +61,11 @@ TEST_F(DigestorThread, HashesPathsInQueueOrderWithEveryStageAnnounced) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 3);
   for (int I = 0; I < 3; ++I) {
-    const THashFile* R = Recorder.Log.Items(I);
+    const HashedFile* R = Recorder.Log.Items(I);
     EXPECT_EQ(R->file_path, Paths[I]);
     EXPECT_TRUE(R->properties.valid);
     EXPECT_EQ(R->properties.size, 10 * (I + 1));
-    EXPECT_EQ(R->hash_list.HashTypes(), THashTypes{htMD5});
+    EXPECT_EQ(R->hash_list.HashTypes(), HashTypeSet{htMD5});
     EXPECT_EQ(R->hash_list.GetDigest(htMD5),
               ExpectedDigest(htMD5, QByteArray(10 * (I + 1), static_cast<char>('a' + I))));
   }
@@ -83,7 +83,7 @@ TEST_F(DigestorThread, ProgressPerBlock) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 4);
   for (int I = 0; I < 4; ++I) EXPECT_EQ(Recorder.Progress(Recorder.Log.Items(I)), Cases[I].Progress) << Cases[I].Size;
-  const THashFile* Empty = Recorder.Log.Items(2);
+  const HashedFile* Empty = Recorder.Log.Items(2);
   EXPECT_EQ(Empty->hash_list.GetDigest(htMD5), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
   EXPECT_EQ(Empty->hash_list.GetDigest(htCRC32), QStringLiteral("00000000"));
   EXPECT_EQ(Worker->TotalBytes(), 262145 + 262144 + 786432);
@@ -167,7 +167,7 @@ TEST_F(DigestorThread, ChangeOfTypesAppliesFromTheNextFile) {
   Start({htMD2});
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 2);
-  EXPECT_EQ(Recorder.Log.Items(1)->hash_list.HashTypes(), THashTypes{htMD5});
+  EXPECT_EQ(Recorder.Log.Items(1)->hash_list.HashTypes(), HashTypeSet{htMD5});
 }
 
 TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
@@ -185,7 +185,7 @@ TEST_F(DigestorThread, TypesAreReadOnceAtTheStartOfAFile) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Recorder.Log.Count(), 1);
   EXPECT_TRUE(Changed);
-  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.HashTypes(), (THashTypes{htSHA512, htMD2}));
+  EXPECT_EQ(Recorder.Log.Items(0)->hash_list.HashTypes(), (HashTypeSet{htSHA512, htMD2}));
   EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htSHA512), ExpectedDigest(htSHA512, QByteArray(8 << 20, '\0')));
 }
 
@@ -220,7 +220,7 @@ class IdleReceiver final : public NoticeReceiver {
 TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
   constexpr int Files = 100;  // six notices each: far more than may wait
   for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("s%1").arg(I), 10)));
-  Worker = std::make_unique<TDigestorThread>(1);
+  Worker = std::make_unique<HashWorker>(1);
   IdleReceiver Receiver;
   Worker->SetHashTypes({htMD5});
   Worker->SetQueue(&Queue);
@@ -342,7 +342,7 @@ QByteArray Noise(qint64 Size, std::uint32_t Seed) {
 // thread, 2 groups the types, kHashTypeCount - 1 (ten) gives each type its own.
 class DigestorThreadPool : public DigestorThread, public ::testing::WithParamInterface<unsigned> {
  protected:
-  void SetUp() override { Worker = std::make_unique<TDigestorThread>(GetParam()); }
+  void SetUp() override { Worker = std::make_unique<HashWorker>(GetParam()); }
 };
 
 constexpr qint64 Block = 262144;
@@ -355,10 +355,10 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
   // One block or less never leaves the worker's thread; two blocks start the pool; the ring
   // fills and wraps; around one ED2K chunk MD4 serves ED2K or does not. MD2 is left out of
   // the chunk sizes only to keep the test short.
-  const THashTypes AllButMD2 = THashTypes::FromMask(AllHashTypes().Mask() & ~THashTypes{htMD2}.Mask());
+  const HashTypeSet AllButMD2 = HashTypeSet::FromMask(AllHashTypes().Mask() & ~HashTypeSet{htMD2}.Mask());
   const struct {
     qint64 Size;
-    THashTypes Types;
+    HashTypeSet Types;
   } Cases[] = {{0, AllHashTypes()},
                {1, AllHashTypes()},
                {Block - 1, AllHashTypes()},
@@ -399,9 +399,9 @@ TEST_P(DigestorThreadPool, DigestsOfBoundarySizesEqualThoseOfOnePiece) {
   ASSERT_TRUE(Recorder.RunUntil(AllDone, 300000));
   EXPECT_EQ(Recorder.CountOf(wnError), 0);
   for (size_t I = 0; I < std::size(Cases); ++I) {
-    const THashFile* R = Recorder.Log.Items(static_cast<int>(I));
+    const HashedFile* R = Recorder.Log.Items(static_cast<int>(I));
     EXPECT_EQ(R->hash_list.HashTypes(), Cases[I].Types) << Cases[I].Size;
-    ForEachHashType([&](THashType T) {
+    ForEachHashType([&](HashType T) {
       if (!Cases[I].Types.Contains(T)) return;
       EXPECT_EQ(R->hash_list.GetDigest(T), ExpectedDigest(T, Contents[I]).toStdString())
           << HashTypeToString(T) << " " << Cases[I].Size;
@@ -429,7 +429,7 @@ TEST_P(DigestorThreadPool, SkipMidFileLeavesTheNextFileRight) {
   ASSERT_EQ(Recorder.CountOf(wnFileCancelled), 1);
   EXPECT_LT(Worker->TotalBytes(), (64 << 20) + Last.size()) << "the skipped file was read to its end";
   // The threads left the skipped file's blocks behind: the next file's digests are its own.
-  for (THashType T : {htMD2, htSHA1, htMD5, htCRC32})
+  for (HashType T : {htMD2, htSHA1, htMD5, htCRC32})
     EXPECT_EQ(Recorder.Log.Items(1)->hash_list.GetDigest(T), ExpectedDigest(T, Last)) << HashTypeToString(T);
 }
 
@@ -459,7 +459,7 @@ TEST_P(DigestorThreadPool, CancelMidFileWithBlake3LeavesNoThreadBusy) {
   WriteFile(Path, Next);
   Queue.Push(Native(Path));
   ASSERT_TRUE(Recorder.RunUntil([&] { return Recorder.CountOf(wnFileHashed) == 1; }));
-  for (THashType T : {htMD2, htBLAKE3, htSHA1})
+  for (HashType T : {htMD2, htBLAKE3, htSHA1})
     EXPECT_EQ(Recorder.Log.Items(1)->hash_list.GetDigest(T), ExpectedDigest(T, Next)) << HashTypeToString(T);
 }
 

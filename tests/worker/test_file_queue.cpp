@@ -9,7 +9,7 @@
 #include <vector>
 
 TEST(FileQueue, FifoAcrossThreads) {
-  TFileQueue Q;
+  FileQueue Q;
   std::thread Producer([&] {
     for (int I = 0; I < 10000; ++I) Q.Push(std::to_string(I));
   });
@@ -32,7 +32,7 @@ TEST(FileQueue, FifoAcrossThreads) {
 constexpr auto LongWait = std::chrono::seconds(30);
 
 TEST(FileQueue, APushWakesAWaitingWorkerAtOnce) {
-  TFileQueue Q;
+  FileQueue Q;
   std::atomic<bool> Returned{false};
   std::thread Waiter([&] {
     Q.WaitForPath(LongWait, {});
@@ -49,7 +49,7 @@ TEST(FileQueue, APushWakesAWaitingWorkerAtOnce) {
 }
 
 TEST(FileQueue, WakeEndsAWaitWhoseStopConditionHolds) {
-  TFileQueue Q;
+  FileQueue Q;
   std::atomic<bool> Stop{false};
   std::thread Waiter([&] { Q.WaitForPath(LongWait, [&] { return Stop.load(); }); });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -62,7 +62,7 @@ TEST(FileQueue, WakeEndsAWaitWhoseStopConditionHolds) {
 }
 
 TEST(FileQueue, ABatchKeepsItsOrderAndWakesEveryWaitingWorker) {
-  TFileQueue Q;
+  FileQueue Q;
   std::atomic<int> Returned{0};
   std::thread Waiters[3];
   for (auto& W : Waiters)

@@ -20,8 +20,8 @@ namespace {
 
 class WorkerPlatform : public ::testing::Test {
  protected:
-  void Start(THashTypes Types, std::function<void(const QString&, std::int64_t)> Hook = {}) {
-    Worker = std::make_unique<TDigestorThread>();
+  void Start(HashTypeSet Types, std::function<void(const QString&, std::int64_t)> Hook = {}) {
+    Worker = std::make_unique<HashWorker>();
     Worker->SetHashTypes(Types);
     if (Hook)
       Worker->SetBlockReadHook(
@@ -42,9 +42,9 @@ class WorkerPlatform : public ::testing::Test {
   }
   QStringList Errors() const { return Texts(wnError); }
   QTemporaryDir Dir;
-  TFileQueue Queue;
+  FileQueue Queue;
   WorkerRecorder Recorder;
-  std::unique_ptr<TDigestorThread> Worker;
+  std::unique_ptr<HashWorker> Worker;
 };
 
 }  // namespace
@@ -118,7 +118,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
       {"overwritten in place, small", 3 * Block, false, false, true},
       {"appended on every read", 3 * Block, true, true, false},
       {"overwritten on every read", 3 * Block, true, false, false},
-      {"appended, too big to read twice", TDigestorThread::kRereadLimit + Block, false, true, false},
+      {"appended, too big to read twice", HashWorker::kRereadLimit + Block, false, true, false},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -144,7 +144,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
     Worker.reset();
     QFile F(Path);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
-    const QByteArray Now = C.Size <= TDigestorThread::kRereadLimit ? F.readAll() : QByteArray();
+    const QByteArray Now = C.Size <= HashWorker::kRereadLimit ? F.readAll() : QByteArray();
     if (C.Hashed) {
       EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
       EXPECT_EQ(Texts(wnNote),
@@ -216,7 +216,7 @@ TEST_F(WorkerPlatform, FileOver4GiBHashesCorrectly) {
   Start({htCRC32});
   ASSERT_TRUE(WaitIdle(180000));
   ASSERT_EQ(Recorder.Log.Count(), 1);
-  const THashFile* R = Recorder.Log.Items(0);
+  const HashedFile* R = Recorder.Log.Items(0);
   EXPECT_EQ(R->properties.size, Size);
   EXPECT_EQ(R->hash_list.GetDigest(htCRC32), QStringLiteral("%1").arg(Expected, 8, 16, QLatin1Char('0')).toUpper());
   EXPECT_EQ(Worker->TotalBytes(), Size);

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QThread>
 
-void WorkerRecorder::Attach(TDigestorThread& Worker) {
+void WorkerRecorder::Attach(HashWorker& Worker) {
   worker_ = &Worker;
   Worker.SetReceiver(this);
 }
@@ -37,7 +37,7 @@ bool WorkerRecorder::event(QEvent* E) {
   if (worker_) worker_->TakeNotices(Notices);
   for (WorkerNotice& W : Notices) {
     if (W.kind == wnFileStarted) {
-      auto Record = std::make_unique<THashFile>(W.text);
+      auto Record = std::make_unique<HashedFile>(W.text);
       current_ = Record.get();
       Log.Add(std::move(Record));
     }
@@ -79,9 +79,9 @@ int WorkerRecorder::CountOf(WorkerNotification Kind) const {
   return N;
 }
 
-std::vector<std::int64_t> WorkerRecorder::Progress(const THashFile* Record) const {
+std::vector<std::int64_t> WorkerRecorder::Progress(const HashedFile* Record) const {
   std::vector<std::int64_t> P;
-  const THashFile* Current = nullptr;
+  const HashedFile* Current = nullptr;
   for (const auto& S : Seen) {
     if (S.Kind == wnFileStarted) Current = S.Record;
     if (S.Kind == wnProgress && Current == Record) P.push_back(S.Value);
@@ -109,12 +109,12 @@ void WriteFile(const QString& Path, const QByteArray& Content) {
   F.write(Content);
 }
 
-QString DigestOf(THashType Type, const QByteArray& Content) {
+QString DigestOf(HashType Type, const QByteArray& Content) {
   DigestorList L;
   L.Init({Type});
   L.UpdateText(TextOf(Content));
   L.Final();
-  THashList H;
+  DigestList H;
   StoreDigests(L, H);
   return QString::fromStdString(H.GetDigest(Type));
 }

@@ -16,8 +16,8 @@
 struct RecordedNotification {
   WorkerNotification Kind;
   std::int64_t Value = 0;
-  QString Text;                 // error text, started or cancelled path (decoded as a carried name)
-  THashFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
+  QString Text;                  // error text, started or cancelled path (decoded as a carried name)
+  HashedFile* Record = nullptr;  // the logged record of the file it is about, from wnFileStarted on
 };
 
 class WorkerRecorder final : public QObject, public NoticeReceiver {
@@ -26,14 +26,14 @@ class WorkerRecorder final : public QObject, public NoticeReceiver {
   HashFileList Log;
   int Wakes = 0;  // wake events received
   // The worker whose notifications are taken when it wakes the recorder.
-  void Attach(TDigestorThread& Worker);
+  void Attach(HashWorker& Worker);
   // Called for each notification as it arrives, on the main thread.
   std::function<void(const RecordedNotification&)> OnNotification;
 
   // Runs the event loop until Done() holds or the time is up; false on time-out.
   bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
   int CountOf(WorkerNotification Kind) const;
-  std::vector<std::int64_t> Progress(const THashFile* Record) const;
+  std::vector<std::int64_t> Progress(const HashedFile* Record) const;
   // The kinds seen, as a compact text such as "0 7 2 4 5 5 3 8".
   QString Kinds() const;
 
@@ -45,8 +45,8 @@ class WorkerRecorder final : public QObject, public NoticeReceiver {
   bool event(QEvent* E) override;
 
  private:
-  TDigestorThread* worker_ = nullptr;
-  THashFile* current_ = nullptr;
+  HashWorker* worker_ = nullptr;
+  HashedFile* current_ = nullptr;
 };
 
 // The system's bytes of a path the tests carry in a QString (path_codec.h), for the queue.
@@ -58,6 +58,6 @@ bool RunEventsUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
 void WriteFile(const QString& Path, qint64 Size, char Fill = 'x');
 void WriteFile(const QString& Path, const QByteArray& Content);
 // The digest of Type over Content, computed in one piece.
-QString DigestOf(THashType Type, const QByteArray& Content);
+QString DigestOf(HashType Type, const QByteArray& Content);
 // A sparse file of Size bytes (reads as zeros, costs no disk).
 void MakeSparseFile(const QString& Path, qint64 Size);

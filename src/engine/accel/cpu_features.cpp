@@ -20,8 +20,8 @@ unsigned long long ReadXcr0() {
 }
 #endif
 
-TCpuFeatures Probe() {
-  TCpuFeatures f;
+CpuFeatureFlags Probe() {
+  CpuFeatureFlags f;
 #ifdef DIGESTOR_X86
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
@@ -51,8 +51,8 @@ TCpuFeatures Probe() {
 
 }  // namespace
 
-TCpuFeatures ApplyCpuMask(TCpuFeatures f, const std::string& mask, std::string* unknown) {
-  if (mask == "all") return TCpuFeatures{};
+CpuFeatureFlags ApplyCpuMask(CpuFeatureFlags f, const std::string& mask, std::string* unknown) {
+  if (mask == "all") return CpuFeatureFlags{};
   std::size_t start = 0;
   while (start <= mask.size()) {
     std::size_t end = mask.find(',', start);
@@ -72,7 +72,7 @@ TCpuFeatures ApplyCpuMask(TCpuFeatures f, const std::string& mask, std::string* 
   return f;
 }
 
-std::string CpuFeatureList(const TCpuFeatures& f) {
+std::string CpuFeatureList(const CpuFeatureFlags& f) {
   std::string list;
   for (const CpuFeatureName& feature : kCpuFeatureNames) {
     if (!(f.*feature.flag)) continue;
@@ -82,17 +82,17 @@ std::string CpuFeatureList(const TCpuFeatures& f) {
   return list;
 }
 
-const TCpuFeatures& RawCpuFeatures() {
-  static const TCpuFeatures f = Probe();
+const CpuFeatureFlags& RawCpuFeatures() {
+  static const CpuFeatureFlags f = Probe();
   return f;
 }
 
-const TCpuFeatures& CpuFeatures() {
-  static const TCpuFeatures f = [] {
+const CpuFeatureFlags& CpuFeatures() {
+  static const CpuFeatureFlags f = [] {
     const char* mask = std::getenv("DIGESTOR_CPU_MASK");
     if (!mask || !*mask) return RawCpuFeatures();
     std::string unknown;
-    const TCpuFeatures masked = ApplyCpuMask(RawCpuFeatures(), mask, &unknown);
+    const CpuFeatureFlags masked = ApplyCpuMask(RawCpuFeatures(), mask, &unknown);
     if (!unknown.empty())
       std::fprintf(stderr, "DIGESTOR_CPU_MASK: unknown feature names ignored: %s\n", unknown.c_str());
     return masked;

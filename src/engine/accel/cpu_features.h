@@ -10,7 +10,7 @@
 
 #include <string>
 
-struct TCpuFeatures {
+struct CpuFeatureFlags {
   bool ssse3 = false;
   bool sse41 = false;
   bool sha = false;      // SHA-NI (SHA-1 and SHA-256 instructions)
@@ -26,23 +26,23 @@ struct TCpuFeatures {
 // The one spelling of each feature, for the mask, reports and kernel names.
 struct CpuFeatureName {
   const char* name;
-  bool TCpuFeatures::*flag;
+  bool CpuFeatureFlags::*flag;
 };
 inline constexpr CpuFeatureName kCpuFeatureNames[] = {
-    {"ssse3", &TCpuFeatures::ssse3},   {"sse41", &TCpuFeatures::sse41},     {"shani", &TCpuFeatures::sha},
-    {"pclmul", &TCpuFeatures::pclmul}, {"vpclmul", &TCpuFeatures::vpclmul}, {"avx", &TCpuFeatures::avx},
-    {"avx2", &TCpuFeatures::avx2},     {"avx512", &TCpuFeatures::avx512},   {"bmi1", &TCpuFeatures::bmi1},
-    {"bmi2", &TCpuFeatures::bmi2},
+    {"ssse3", &CpuFeatureFlags::ssse3},   {"sse41", &CpuFeatureFlags::sse41},     {"shani", &CpuFeatureFlags::sha},
+    {"pclmul", &CpuFeatureFlags::pclmul}, {"vpclmul", &CpuFeatureFlags::vpclmul}, {"avx", &CpuFeatureFlags::avx},
+    {"avx2", &CpuFeatureFlags::avx2},     {"avx512", &CpuFeatureFlags::avx512},   {"bmi1", &CpuFeatureFlags::bmi1},
+    {"bmi2", &CpuFeatureFlags::bmi2},
 };
 
 // The probed features minus those masked by DIGESTOR_CPU_MASK; computed on first use.
-const TCpuFeatures& CpuFeatures();
+const CpuFeatureFlags& CpuFeatures();
 // What the processor offers, ignoring the mask (for reports).
-const TCpuFeatures& RawCpuFeatures();
+const CpuFeatureFlags& RawCpuFeatures();
 
 // Features minus those named in a DIGESTOR_CPU_MASK value, with the features that depend
 // on a masked one masked too. Unknown names are listed in Unknown (comma-separated) so
 // that a misspelt mask is reported instead of silently testing the accelerated paths.
-TCpuFeatures ApplyCpuMask(TCpuFeatures features, const std::string& mask, std::string* unknown = nullptr);
+CpuFeatureFlags ApplyCpuMask(CpuFeatureFlags features, const std::string& mask, std::string* unknown = nullptr);
 // The names of the features that are on, separated by blanks; empty when none is.
-std::string CpuFeatureList(const TCpuFeatures& features);
+std::string CpuFeatureList(const CpuFeatureFlags& features);

@@ -15,7 +15,7 @@
 // One code path: its name (the CPU feature words of cpu_features.h, or "portable"), the
 // function, and whether this machine may run it.
 template <typename TFunction>
-struct TKernel {
+struct Kernel {
   const char* name;
   TFunction function;
   bool (*available)();
@@ -28,7 +28,7 @@ class KernelSwitch {
  public:
   // The table's algorithm, e.g. "SHA-256", and the hash types whose digestors run it.
   virtual const char* Algorithm() const = 0;
-  virtual THashTypes HashTypes() const = 0;
+  virtual HashTypeSet HashTypes() const = 0;
   virtual unsigned Count() const = 0;
   virtual const char* Name(unsigned index) const = 0;
   virtual bool Available(unsigned index) const = 0;
@@ -47,7 +47,7 @@ class KernelSwitch {
 template <typename TFunction, unsigned N>
 class KernelTable final : public KernelSwitch {
  public:
-  constexpr KernelTable(const char* algorithm, THashTypes types, std::array<TKernel<TFunction>, N> entries)
+  constexpr KernelTable(const char* algorithm, HashTypeSet types, std::array<Kernel<TFunction>, N> entries)
       : algorithm_(algorithm), types_(types), entries_(entries) {}
 
   // The function to call; one relaxed load once the choice is made. Two threads making
@@ -57,10 +57,10 @@ class KernelTable final : public KernelSwitch {
     return f ? f : Choose();
   }
 
-  const TKernel<TFunction>& Entry(unsigned index) const { return entries_[index]; }
+  const Kernel<TFunction>& Entry(unsigned index) const { return entries_[index]; }
 
   const char* Algorithm() const override { return algorithm_; }
-  THashTypes HashTypes() const override { return types_; }
+  HashTypeSet HashTypes() const override { return types_; }
   unsigned Count() const override { return N; }
   const char* Name(unsigned index) const override { return entries_[index].name; }
   bool Available(unsigned index) const override { return entries_[index].available(); }
@@ -88,8 +88,8 @@ class KernelTable final : public KernelSwitch {
   }
 
   const char* algorithm_;
-  THashTypes types_;
-  std::array<TKernel<TFunction>, N> entries_;
+  HashTypeSet types_;
+  std::array<Kernel<TFunction>, N> entries_;
   mutable std::atomic<TFunction> function_{nullptr};
   mutable std::atomic<unsigned> index_{0};
 };
@@ -97,7 +97,7 @@ class KernelTable final : public KernelSwitch {
 // An accelerated entry, present only where the accelerated units are built.
 #if DIGESTOR_X86_KERNELS
 #define DIGESTOR_ACCEL_KERNEL(Name, Function, Condition) \
-  TKernel<decltype(&Function)>{Name, Function, [] { return Condition; }},
+  Kernel<decltype(&Function)>{Name, Function, [] { return Condition; }},
 #define DIGESTOR_ACCEL_COUNT(N) (N)
 #else
 #define DIGESTOR_ACCEL_KERNEL(Name, Function, Condition)

@@ -88,7 +88,7 @@ void ForkJoinPool::RunPieces(std::uint64_t work) {
   }
 }
 
-void ForkJoinPool::Run(TTask task, void* context, unsigned pieces, unsigned threads) {
+void ForkJoinPool::Run(Task task, void* context, unsigned pieces, unsigned threads) {
   pieces = std::min(pieces, kMaxPieces);
   threads = std::min(threads, ThreadCount());
   if (pieces == 0) return;

@@ -12,7 +12,7 @@
 
 class ForkJoinPool {
  public:
-  using TTask = void (*)(void* context, unsigned piece);
+  using Task = void (*)(void* context, unsigned piece);
   static constexpr unsigned kMaxPieces = 0xffff;
   static constexpr unsigned kMaxThreads = 0xff;
 
@@ -27,7 +27,7 @@ class ForkJoinPool {
   // Runs Task(Context, P) for every P below Pieces on the calling thread and on the first
   // Threads threads of the pool, each piece once; returns when all are done. Called from one
   // thread at a time.
-  void Run(TTask task, void* context, unsigned pieces, unsigned threads);
+  void Run(Task task, void* context, unsigned pieces, unsigned threads);
   // Open while a message is being hashed: idle threads spin a little before they sleep.
   // Closed, they sleep as soon as they are idle.
   void SetMessageOpen(bool open) { message_open_.store(open, std::memory_order_relaxed); }
@@ -48,7 +48,7 @@ class ForkJoinPool {
   std::atomic<unsigned> sleepers_{0};
   std::atomic<bool> message_open_{false};
   std::atomic<bool> stopping_{false};
-  TTask task_ = nullptr;
+  Task task_ = nullptr;
   void* context_ = nullptr;
   std::vector<std::thread> threads_;
 };

@@ -10,7 +10,7 @@ struct Ripemd160Traits {
   static constexpr std::size_t kDigestWords = 5;
   static constexpr std::size_t kBlockSize = 64;
   static constexpr std::endian kOrder = std::endian::little;
-  static constexpr THashType kType = htRIPEMD160;
+  static constexpr HashType kType = htRIPEMD160;
   static constexpr Word kInitialState[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
   // The entry of the algorithm's kernel table in use, chosen on first use (so that
   // DIGESTOR_CPU_MASK is read when hashing starts).

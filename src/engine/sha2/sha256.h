@@ -11,7 +11,7 @@ struct Sha256Traits {
   static constexpr std::size_t kDigestWords = 8;
   static constexpr std::size_t kBlockSize = 64;
   static constexpr std::endian kOrder = std::endian::big;
-  static constexpr THashType kType = htSHA256;
+  static constexpr HashType kType = htSHA256;
   static constexpr Word kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   // The entry of the kernel table in use, chosen on first use (so that
@@ -21,7 +21,7 @@ struct Sha256Traits {
 
 struct Sha224Traits : Sha256Traits {
   static constexpr std::size_t kDigestWords = 7;
-  static constexpr THashType kType = htSHA224;
+  static constexpr HashType kType = htSHA224;
   static constexpr Word kInitialState[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
                                             0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
 };

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-enum TVerifyFormat : int { vfNone = 0, vfSFV, vfSUM };
+enum VerifyFormat : int { vfNone = 0, vfSFV, vfSUM };
 
 // Stored names: "", "SFV", "SUM"; empty for a value out of range.
-constexpr std::string_view VerifyFormatToString(TVerifyFormat format) {
+constexpr std::string_view VerifyFormatToString(VerifyFormat format) {
   switch (format) {
     case vfNone: return {};
     case vfSFV: return "SFV";
@@ -18,8 +18,8 @@ constexpr std::string_view VerifyFormatToString(TVerifyFormat format) {
 }
 
 // Exact, case-sensitive match of a stored name; vfNone otherwise.
-constexpr TVerifyFormat StringToVerifyFormat(std::string_view text) {
-  for (const TVerifyFormat format : {vfSFV, vfSUM})
+constexpr VerifyFormat StringToVerifyFormat(std::string_view text) {
+  for (const VerifyFormat format : {vfSFV, vfSUM})
     if (text == VerifyFormatToString(format)) return format;
   return vfNone;
 }
