@@ -180,16 +180,16 @@ bool TVerifyRun::Ready() {
   return true;
 }
 
-void TVerifyRun::Take(Reading& Reading) {
-  error_ = Reading.Error;
-  error_message_ = std::move(Reading.ErrorMessage);
-  improper_ = Reading.Improper;
-  relative_to_ = std::move(Reading.RelativeTo);
-  check_ = Reading.Check ? std::move(Reading.Check)
+void TVerifyRun::Take(Reading& taken) {
+  error_ = taken.Error;
+  error_message_ = std::move(taken.ErrorMessage);
+  improper_ = taken.Improper;
+  relative_to_ = std::move(taken.RelativeTo);
+  check_ = taken.Check ? std::move(taken.Check)
                          : std::make_unique<ChecksumCheck>(std::vector<ChecksumEntry>(), std::string());
-  types_ = Reading.Types;
-  first_types_ = std::move(Reading.FirstTypes);
-  pending_ = std::move(Reading.Pending);
+  types_ = taken.Types;
+  first_types_ = std::move(taken.FirstTypes);
+  pending_ = std::move(taken.Pending);
   file_verdicts_.assign(check_->Files().size(), cvPending);
 }
 

@@ -161,7 +161,7 @@ class TVerifyRun {
   QElapsedTimer Since;    // from the start of the reading
 
  private:
-  void Take(Reading& Reading);
+  void Take(Reading& taken);
   VerifyFileResult Decide(int FileIndex) const;
 
   QString path_;

@@ -436,14 +436,18 @@ TEST_F(CliCheckLists, JobsTheAddressSpaceCannotHoldAreLeftOut) {
         // Left-out jobs are said as hashing says them, in one line.
         QByteArray Rest = R.Out;
         Rest.replace("x: OK\n", "");
-        if (!Rest.isEmpty())
+        if (!Rest.isEmpty()) {
           EXPECT_TRUE(Rest.startsWith("digestor-cli: --jobs lowered from " + QByteArray(Jobs) + " to ") &&
                       Rest.endsWith(": the system made no more threads\n") && Rest.count('\n') == 1)
               << Rest.toStdString();
-        if (QByteArray(Jobs) == "256") EXPECT_FALSE(Rest.isEmpty()) << "256 jobs do not fit in the limit";
-      } else
+        }
+        if (QByteArray(Jobs) == "256") {
+          EXPECT_FALSE(Rest.isEmpty()) << "256 jobs do not fit in the limit";
+        }
+      } else {
         EXPECT_TRUE(R.Out.endsWith("digestor-cli: memory exhausted\n") && R.Out.count("memory") == 1)
             << R.Out.right(300).toStdString();
+      }
     }
 }
 
