@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
 #include <cstdlib>
 
 namespace {
@@ -151,8 +152,12 @@ TEST(MessageLines, TextStaysReadableOnEveryBackgroundUnderADarkPalette) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
   const QImage Shot = View.viewport()->grab().toImage();
   // The darkest and lightest pixels of each line against its background.
+  // The shot has the screen's pixel density: the line's rectangle is scaled to it.
   const auto Contrast = [&](int Row) {
-    const QRect R = View.visualRect(Model.index(Row));
+    const qreal Dpr = Shot.devicePixelRatio();
+    const QRectF Logical = View.visualRect(Model.index(Row));
+    const QRect R(QPoint(qCeil(Logical.left() * Dpr), qCeil(Logical.top() * Dpr)),
+                  QPoint(qFloor((Logical.right() + 1) * Dpr) - 1, qFloor((Logical.bottom() + 1) * Dpr) - 1));
     const int Back = qGray(Shot.pixel(R.right() - 2, R.center().y()));
     int Far = 0;
     for (int Y = R.top(); Y <= R.bottom(); ++Y)
