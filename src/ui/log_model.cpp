@@ -3,24 +3,11 @@
 #include "locale_size_text.h"
 #include "path_codec.h"
 #include "verdict_colors.h"
-#include "verdict_marks.h"
 
 #include <algorithm>
 #include <numeric>
 
-void RegisterLogModelStrings() {
-  RegisterResourceStrings({&slogcolumnverdict, &sverdictok, &sverdictfailed, &sverdictmissing, &sverdictunreadable});
-}
-
-QString VerdictText(CheckVerdict Verdict) {
-  switch (Verdict) {
-    case cvOK: return ResStr(sverdictok);
-    case cvFailed: return ResStr(sverdictfailed);
-    case cvMissing: return ResStr(sverdictmissing);
-    case cvUnreadable: return ResStr(sverdictunreadable);
-    default: return {};
-  }
-}
+void RegisterLogModelStrings() { RegisterResourceStrings({&slogcolumnverdict}); }
 
 namespace {
 

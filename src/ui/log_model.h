@@ -8,6 +8,7 @@
 #include "hash_list.h"
 #include "hash_types.h"
 #include "resource_strings.h"
+#include "verdict_marks.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -18,15 +19,8 @@
 #include <vector>
 
 DIGESTOR_RESOURCESTRING(slogcolumnverdict, "uLogModel", "Verdict");
-DIGESTOR_RESOURCESTRING(sverdictok, "uLogModel", "OK");
-DIGESTOR_RESOURCESTRING(sverdictfailed, "uLogModel", "FAILED");
-DIGESTOR_RESOURCESTRING(sverdictmissing, "uLogModel", "MISSING");
-DIGESTOR_RESOURCESTRING(sverdictunreadable, "uLogModel", "UNREADABLE");
 
 void RegisterLogModelStrings();
-// The word for a verdict, as the export and the messages write it; empty for cvPending.
-// The viewer shows it with its symbol (ShownVerdict, verdict_marks.h) in its colour.
-QString VerdictText(CheckVerdict Verdict);
 
 struct VerdictColors;
 

@@ -1,6 +1,6 @@
 #include "palette_scheme.h"
 
-#include "verdict_colors.h"
+#include "contrast.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,9 +1,11 @@
 #include "verdict_marks.h"
 
-#include "log_model.h"
 #include "verify_run.h"
 
-void RegisterVerdictMarkStrings() { RegisterResourceStrings({&scomparematch, &scomparemismatch}); }
+void RegisterVerdictMarkStrings() {
+  RegisterResourceStrings(
+      {&sverdictok, &sverdictfailed, &sverdictmissing, &sverdictunreadable, &scomparematch, &scomparemismatch});
+}
 
 namespace {
 
@@ -17,6 +19,16 @@ QString MessagePrefix(const ResourceText& message) {
 }
 
 }  // namespace
+
+QString VerdictText(CheckVerdict verdict) {
+  switch (verdict) {
+    case cvOK: return ResStr(sverdictok);
+    case cvFailed: return ResStr(sverdictfailed);
+    case cvMissing: return ResStr(sverdictmissing);
+    case cvUnreadable: return ResStr(sverdictunreadable);
+    default: return {};
+  }
+}
 
 QString VerdictSymbol(CheckVerdict verdict) {
   switch (verdict) {

@@ -9,11 +9,18 @@
 
 #include <QString>
 
+// The verdict words keep the unit of the log viewer, where they were first shown.
+DIGESTOR_RESOURCESTRING(sverdictok, "uLogModel", "OK");
+DIGESTOR_RESOURCESTRING(sverdictfailed, "uLogModel", "FAILED");
+DIGESTOR_RESOURCESTRING(sverdictmissing, "uLogModel", "MISSING");
+DIGESTOR_RESOURCESTRING(sverdictunreadable, "uLogModel", "UNREADABLE");
 DIGESTOR_RESOURCESTRING(scomparematch, "uVerdictMarks", "Match");
 DIGESTOR_RESOURCESTRING(scomparemismatch, "uVerdictMarks", "No match");
 
 void RegisterVerdictMarkStrings();
 
+// The word for a verdict, as the export and the messages write it; empty for cvPending.
+QString VerdictText(CheckVerdict verdict);
 // "✓", "✗", "?" or "!"; empty for cvPending.
 QString VerdictSymbol(CheckVerdict verdict);
 // The symbol, a space and the word ("✗ FAILED"); empty for cvPending.

@@ -503,9 +503,9 @@ def _():
 
 
 # On a dark palette the ink of line drawings would vanish: those pictures get a variant in
-# icons-dark/ drawn with a light ink. A mark in ink on a coloured badge keeps its ink.
+# icons-dark/ drawn with a light ink. Ink on white paper or on a coloured badge stays dark.
 DARK_INK = "#CFD8DC"
-DARK_KEEPS_INK = {"messages-warning"}
+DARK_KEEPS_INK = {"messages-warning", "hash-text", "copyrights", "history"}
 
 
 def dark_variants():
