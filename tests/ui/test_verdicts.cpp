@@ -2,7 +2,9 @@
 // messages, the log viewer, the compare marks), the copied and exported texts keep their
 // words alone, the windows follow a dark desktop, and every verdict colour passes WCAG AA
 // on the light and on the dark palette.
+#include "about_dialog.h"
 #include "compare_dialog.h"
+#include "compare_files_dialog.h"
 #include "log_viewer.h"
 #include "message_list.h"
 #include "palette_scheme.h"
@@ -13,10 +15,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 
@@ -316,6 +320,26 @@ TEST(ComparisonMarks, TheResultIsWordsASymbolAndANameAsWellAsAPicture) {
     EXPECT_EQ(mark.accessibleName(), match ? QStringLiteral("Match") : QStringLiteral("No match"));
     EXPECT_EQ((match ? good : bad)->accessibleName(), mark.accessibleName());
   }
+}
+
+// Not a test: pictures of the About box and of a mismatch of two files, written to
+// DIGESTOR_SHOT_DIR (run with --gtest_also_run_disabled_tests); DIGESTOR_COLOR_SCHEME=dark
+// paints them with the dark palette.
+TEST(VerdictPictures, DISABLED_SaveWindowPictures) {
+  const QString folder = qEnvironmentVariable("DIGESTOR_SHOT_DIR", QDir::tempPath());
+  ApplyDesktopColorScheme();
+  FormAbout about;
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  about.grab().save(folder + QStringLiteral("/about.png"));
+  THashFile a(PathToNativeString(QStringLiteral("/photos/a.jpg")));
+  THashFile b(PathToNativeString(QStringLiteral("/photos/b.jpg")));
+  a.HashList.SetDigest(htCRC32, "352441c2");
+  b.HashList.SetDigest(htCRC32, "352441c3");
+  FormCompareFiles compare;
+  compare.CompareFiles(a, b);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&compare));
+  compare.grab().save(folder + QStringLiteral("/compare-files.png"));
 }
 
 }  // namespace
