@@ -26,8 +26,8 @@
 #include "settings.h"
 #include "status_panels.h"
 #include "storage.h"
-#include "verify_result_dialog.h"
 #include "verdict_colors.h"
+#include "verify_result_dialog.h"
 #include "verify_run.h"
 #include "web_addresses.h"
 
