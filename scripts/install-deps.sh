@@ -53,6 +53,8 @@ package_test_pkgs=(
   wmctrl                 # closes that window so that it saves its settings
   strace                 # shows which Languages folder the installed program opens
   imagemagick            # import: screenshots of the window on the virtual display
+  qt6-gtk-platformtheme  # the window under a GTK desktop theme, GTK_THEME=Adwaita:dark among them
+  xdotool                # presses keys in the window on the virtual display for its screenshots
 )
 bench_pkgs=(
   libbenchmark-dev       # Google Benchmark

@@ -13,6 +13,7 @@
 #include "languages.h"
 #include "log_viewer.h"
 #include "main_window.h"
+#include "palette_scheme.h"
 #include "path_codec.h"
 #include "save_log_dialog.h"
 #include "settings.h"
@@ -167,6 +168,8 @@ int RunDigestor(QApplication& App) {
     Session.Finish(false);
     return Written ? 0 : 1;
   }
+  // A dark desktop gets dark windows, also where the platform paints light ones.
+  ApplyDesktopColorScheme();
   Session.Start(WithoutLanguageArguments(Arguments));
   const int Result = App.exec();
   Session.Finish();

@@ -4,6 +4,7 @@
 #include "hash_types.h"
 #include "icons.h"
 #include "resource_strings.h"
+#include "verdict_colors.h"
 #include "version_info.h"
 
 #include <QApplication>
@@ -51,15 +52,17 @@ FormAbout::FormAbout(QWidget* Parent) : QDialog(Parent, Qt::Dialog | Qt::MSWindo
   setObjectName(QStringLiteral("FormAbout"));
   setModal(false);
 
-  // The header band: white whatever the desktop's colours, with a rule along its foot.
+  // The header band: white on a light palette, near black on a dark one (verdict_colors.h),
+  // with a rule along its foot.
   Panel_Header = new QWidget(this);
   Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
   Panel_Header->setFixedHeight(HeaderHeight);
   Panel_Header->setAutoFillBackground(true);
-  QPalette White = Panel_Header->palette();
-  White.setColor(QPalette::Window, Qt::white);
-  White.setColor(QPalette::WindowText, QColor(0x20, 0x2A, 0x33));
-  Panel_Header->setPalette(White);
+  const TextColors& HeaderColors = ColorsFor(palette()).about_header;
+  QPalette Header = Panel_Header->palette();
+  Header.setColor(QPalette::Window, HeaderColors.background);
+  Header.setColor(QPalette::WindowText, HeaderColors.text);
+  Panel_Header->setPalette(Header);
 
   Image_Icon = NewLabel(Panel_Header, "Image_Icon");
   Image_Icon->setFixedSize(IconBoxWidth, IconBoxHeight);

@@ -5,6 +5,7 @@
 #include "field_tips.h"
 #include "icons.h"
 #include "settings.h"
+#include "verdict_marks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 
@@ -109,6 +111,39 @@ void PictureBox::paintEvent(QPaintEvent*) {
   icon_.paint(&Painter, rect());
 }
 
+ComparisonMark::ComparisonMark(int picture_size, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Mark_Result"));
+  good_ = new PictureBox(GetIcon(QStringLiteral("match")), picture_size, this);
+  good_->setObjectName(QStringLiteral("Image_Good"));
+  bad_ = new PictureBox(GetIcon(QStringLiteral("mismatch")), picture_size, this);
+  bad_->setObjectName(QStringLiteral("Image_Bad"));
+  words_ = new QLabel(this);
+  words_->setObjectName(QStringLiteral("Label_Result"));
+  words_->setAlignment(Qt::AlignHCenter);
+  QFont bold = words_->font();
+  bold.setBold(true);
+  words_->setFont(bold);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(good_, 0, Qt::AlignHCenter);
+  layout->addWidget(bad_, 0, Qt::AlignHCenter);
+  layout->addWidget(words_, 0, Qt::AlignHCenter);
+  ShowResult(false);
+}
+
+void ComparisonMark::ShowResult(bool match) {
+  good_->setVisible(match);
+  bad_->setVisible(!match);
+  words_->setText(ShownComparison(match));
+  const QString name = ResStr(match ? scomparematch : scomparemismatch);
+  setAccessibleName(name);
+  good_->setAccessibleName(name);
+  bad_->setAccessibleName(name);
+}
+
+QString ComparisonMark::Text() const { return words_->text(); }
+
 FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   initializing_ = true;
   setObjectName(QStringLiteral("FormCompare"));
@@ -132,10 +167,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   edit_hash_compare_->setReadOnly(true);
   label2_->setBuddy(edit_hash_compare_);
 
-  image_good_ = new PictureBox(GetIcon(QStringLiteral("match")), 48, this);
-  image_good_->setObjectName(QStringLiteral("Image_Good"));
-  image_bad_ = new PictureBox(GetIcon(QStringLiteral("mismatch")), 48, this);
-  image_bad_->setObjectName(QStringLiteral("Image_Bad"));
+  mark_ = new ComparisonMark(48, this);
 
   compare_to_any_hash_ = new QCheckBox(
       WindowText("TFormCompare.CB_CompareToAnyHash.Caption", "Compare to any of the available hash types"), this);
@@ -162,9 +194,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   Grid->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
   Grid->addLayout(CompareCaption, 3, 0);
   Grid->addWidget(edit_hash_compare_, 4, 0);
-  // Both pictures share one place; exactly one of them is shown.
-  Grid->addWidget(image_good_, 0, 1, 5, 1, Qt::AlignCenter);
-  Grid->addWidget(image_bad_, 0, 1, 5, 1, Qt::AlignCenter);
+  Grid->addWidget(mark_, 0, 1, 5, 1, Qt::AlignCenter);
   Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 2);
   Grid->addWidget(compare_to_any_hash_, 6, 0, 1, 2);
   Grid->setColumnStretch(0, 1);
@@ -182,8 +212,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
     // Beside the fields: the margins, the picture and the gap to it, and the frame.
     const QMargins Margins = Grid->contentsMargins();
-    const int Others =
-        Margins.left() + Margins.right() + Grid->horizontalSpacing() + image_good_->sizeHint().width() + 16;
+    const int Others = Margins.left() + Margins.right() + Grid->horizontalSpacing() + mark_->sizeHint().width() + 16;
     const int Field = std::min(LineEditWidthForDigits(*edit_hash_user_, 2 * kHashTypeDigestSizes[htSHA512]),
                                Screen->availableGeometry().width() - Others);
     edit_hash_user_->setMinimumWidth(Field);
@@ -247,7 +276,4 @@ void FormCompare::UpdateComparison() {
   if (edit_hash_user_->isVisible() && edit_hash_user_->isEnabled()) edit_hash_user_->setFocus();
 }
 
-void FormCompare::ShowResult(bool Match) {
-  image_good_->setVisible(Match);
-  image_bad_->setVisible(!Match);
-}
+void FormCompare::ShowResult(bool Match) { mark_->ShowResult(Match); }

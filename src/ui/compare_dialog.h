@@ -59,6 +59,22 @@ class PictureBox final : public QWidget {
   int size_;
 };
 
+// The match or the mismatch picture of a comparison with its words under it ("\u2713 Match",
+// "\u2717 No match"), which a screen reader reads as the mark's name: the result never
+// rests on the picture's colour alone. The pictures are "Image_Good" and "Image_Bad", the
+// words "Label_Result".
+class ComparisonMark final : public QWidget {
+ public:
+  explicit ComparisonMark(int picture_size, QWidget* parent = nullptr);
+  void ShowResult(bool match);
+  QString Text() const;
+
+ private:
+  PictureBox* good_ = nullptr;
+  PictureBox* bad_ = nullptr;
+  QLabel* words_ = nullptr;
+};
+
 class FormCompare final : public QDialog {
  public:
   explicit FormCompare(QWidget* Parent = nullptr);
@@ -94,7 +110,6 @@ class FormCompare final : public QDialog {
   QLabel* label2_ = nullptr;
   QLineEdit* edit_hash_compare_ = nullptr;
   QLabel* label_hash_type_ = nullptr;
-  PictureBox* image_good_ = nullptr;
-  PictureBox* image_bad_ = nullptr;
+  ComparisonMark* mark_ = nullptr;
   QCheckBox* compare_to_any_hash_ = nullptr;
 };

@@ -75,10 +75,7 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   edit_file_b_ = NewPathField("Edit_FileB");
   label_file_b_->setBuddy(edit_file_b_);
 
-  image_good_ = new PictureBox(GetIcon(QStringLiteral("match")), 48, this);
-  image_good_->setObjectName(QStringLiteral("Image_Good"));
-  image_bad_ = new PictureBox(GetIcon(QStringLiteral("mismatch")), 48, this);
-  image_bad_->setObjectName(QStringLiteral("Image_Bad"));
+  mark_ = new ComparisonMark(48, this);
 
   label1_ = new QLabel(WindowText("TFormCompareFiles.Label1.Caption", "Additional information:"), this);
   label1_->setObjectName(QStringLiteral("Label1"));
@@ -99,14 +96,13 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   Grid->addWidget(edit_file_a_, 0, 1);
   Grid->addWidget(label_file_b_, 1, 0);
   Grid->addWidget(edit_file_b_, 1, 1);
-  // Both pictures share the top right corner; exactly one of them is shown.
-  Grid->addWidget(image_good_, 0, 2, 2, 1, Qt::AlignCenter);
-  Grid->addWidget(image_bad_, 0, 2, 2, 1, Qt::AlignCenter);
-  Grid->addWidget(label1_, 2, 0, 1, 3);
+  // The result's picture and words in the top right corner.
+  Grid->addWidget(mark_, 0, 2, 3, 1, Qt::AlignCenter);
+  Grid->addWidget(label1_, 2, 0, 1, 2);
   Grid->addWidget(memo_notes_, 3, 0, 1, 3);
   Grid->setColumnStretch(1, 1);
   Grid->setRowStretch(3, 1);
-  Grid->setColumnMinimumWidth(2, 48 + 4);
+  Grid->setColumnMinimumWidth(2, mark_->sizeHint().width() + 4);
 
   ShowResult(false);
   resize(std::max(481, Grid->minimumSize().width()), std::max(257, Grid->minimumSize().height()));
@@ -138,7 +134,4 @@ void FormCompareFiles::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
 }
 
-void FormCompareFiles::ShowResult(bool Match) {
-  image_good_->setVisible(Match);
-  image_bad_->setVisible(!Match);
-}
+void FormCompareFiles::ShowResult(bool Match) { mark_->ShowResult(Match); }

@@ -12,7 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class PictureBox;
+class ComparisonMark;
 
 DIGESTOR_RESOURCESTRING(snummatchedhashes, "fCompareFiles", "Result: %d out of %d available hashes matched.");
 DIGESTOR_RESOURCESTRING(smatchinghashes, "fCompareFiles", "Matching:");
@@ -48,8 +48,7 @@ class FormCompareFiles final : public QDialog {
   QLineEdit* edit_file_a_ = nullptr;
   QLabel* label_file_b_ = nullptr;
   QLineEdit* edit_file_b_ = nullptr;
-  PictureBox* image_good_ = nullptr;
-  PictureBox* image_bad_ = nullptr;
+  ComparisonMark* mark_ = nullptr;
   QLabel* label1_ = nullptr;
   QPlainTextEdit* memo_notes_ = nullptr;
   bool placed_ = false;

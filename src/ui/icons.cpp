@@ -1,6 +1,9 @@
 #include "icons.h"
 
+#include "palette_scheme.h"
+
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <mutex>
 
@@ -11,21 +14,31 @@ static void InitIconResources() { Q_INIT_RESOURCE(digestor); }
 
 namespace {
 
-QHash<QString, QIcon>& IconCache() {
-  static QHash<QString, QIcon> Cache;
-  return Cache;
+QHash<QString, QIcon>& IconCache(ColorScheme Scheme) {
+  static QHash<QString, QIcon> Light;
+  static QHash<QString, QIcon> Dark;
+  return Scheme == ColorScheme::kDark ? Dark : Light;
+}
+
+ColorScheme ApplicationScheme() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? SchemeOf(QGuiApplication::palette())
+                                                                      : ColorScheme::kLight;
 }
 
 }  // namespace
 
-QIcon GetIcon(const QString& Name) {
+QIcon GetIcon(const QString& Name) { return GetIcon(Name, ApplicationScheme()); }
+
+QIcon GetIcon(const QString& Name, ColorScheme Scheme) {
   static std::once_flag Registered;
   std::call_once(Registered, InitIconResources);
   if (Name.isEmpty()) return {};
-  QHash<QString, QIcon>& Cache = IconCache();
+  QHash<QString, QIcon>& Cache = IconCache(Scheme);
   auto It = Cache.constFind(Name);
   if (It != Cache.constEnd()) return *It;
-  const QString Path = QStringLiteral(":/icons/") + Name + QStringLiteral(".svg");
+  const QString File = Name + QStringLiteral(".svg");
+  QString Path = QStringLiteral(":/icons-dark/") + File;
+  if (Scheme != ColorScheme::kDark || !QFile::exists(Path)) Path = QStringLiteral(":/icons/") + File;
   // QIcon would accept a missing file and paint nothing; an empty icon says so honestly.
   QIcon Icon = QFile::exists(Path) ? QIcon(Path) : QIcon();
   Cache.insert(Name, Icon);

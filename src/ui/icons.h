@@ -7,8 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-// The icon ":/icons/<Name>.svg"; an empty icon when there is no such picture.
+enum class ColorScheme;
+
+// The icon ":/icons/<Name>.svg"; an empty icon when there is no such picture. On a dark
+// application palette a line drawing in dark ink comes from ":/icons-dark/" instead,
+// drawn in a light ink.
 QIcon GetIcon(const QString& Name);
+// The same for the palette scheme given.
+QIcon GetIcon(const QString& Name, ColorScheme Scheme);
 
 // The status-bar pictures by their small-icon number: 0 idle, 1 busy, 12 no warnings or
 // errors, 13 warnings, 14 errors, 16 copy to clipboard. Any other number: empty icon.

@@ -2,23 +2,12 @@
 
 #include "locale_size_text.h"
 #include "path_codec.h"
+#include "verdict_colors.h"
 
 #include <algorithm>
 #include <numeric>
 
-void RegisterLogModelStrings() {
-  RegisterResourceStrings({&slogcolumnverdict, &sverdictok, &sverdictfailed, &sverdictmissing, &sverdictunreadable});
-}
-
-QString VerdictText(CheckVerdict Verdict) {
-  switch (Verdict) {
-    case cvOK: return ResStr(sverdictok);
-    case cvFailed: return ResStr(sverdictfailed);
-    case cvMissing: return ResStr(sverdictmissing);
-    case cvUnreadable: return ResStr(sverdictunreadable);
-    default: return {};
-  }
-}
+void RegisterLogModelStrings() { RegisterResourceStrings({&slogcolumnverdict}); }
 
 namespace {
 
@@ -47,8 +36,14 @@ int TLogModel::ColumnWidth(int Column) {
   }
 }
 
-TLogModel::TLogModel(QObject* Parent) : QAbstractTableModel(Parent) {
+TLogModel::TLogModel(QObject* Parent) : QAbstractTableModel(Parent), verdict_colors_(&ColorsFor(ColorScheme::kLight)) {
   visible_[ColNumber] = visible_[ColFile] = visible_[ColSize] = true;
+}
+
+void TLogModel::SetVerdictColors(const VerdictColors& Colors) {
+  if (verdict_colors_ == &Colors) return;
+  verdict_colors_ = &Colors;
+  if (!rows_.empty()) emit dataChanged(index(0, ColVerdict), index(rowCount() - 1, ColVerdict), {Qt::ForegroundRole});
 }
 
 int TLogModel::rowCount(const QModelIndex& Parent) const {
@@ -60,7 +55,14 @@ int TLogModel::columnCount(const QModelIndex& Parent) const { return Parent.isVa
 QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) return {};
   switch (Role) {
-    case Qt::DisplayRole: return Cell(Index.row(), Index.column());
+    case Qt::DisplayRole:
+      if (Index.column() == ColVerdict) return ShownVerdict(Verdict(Index.row()));
+      return Cell(Index.row(), Index.column());
+    case Qt::ForegroundRole: {
+      if (Index.column() != ColVerdict) return {};
+      const QColor Color = VerdictColor(*verdict_colors_, Verdict(Index.row()));
+      return Color.isValid() ? QVariant(Color) : QVariant();
+    }
     case SortRole:
       if (!ValidRow(Index.row())) return {};
       if (Index.column() == ColNumber) return Index.row();
@@ -136,8 +138,8 @@ void TLogModel::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict) {
   if (!ValidRow(Row)) return;
   rows_[static_cast<size_t>(Row)].Verdict = Verdict;
   if (Verdict != cvPending) ShowColumn(ColVerdict);
-  NoteLength(ColVerdict, VerdictText(Verdict));
-  emit dataChanged(index(Row, ColVerdict), index(Row, ColVerdict), {Qt::DisplayRole});
+  NoteLength(ColVerdict, ShownVerdict(Verdict));
+  emit dataChanged(index(Row, ColVerdict), index(Row, ColVerdict), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 CheckVerdict TLogModel::Verdict(int Row) const {

@@ -8,6 +8,7 @@
 #include "hash_list.h"
 #include "hash_types.h"
 #include "resource_strings.h"
+#include "verdict_marks.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -18,14 +19,10 @@
 #include <vector>
 
 DIGESTOR_RESOURCESTRING(slogcolumnverdict, "uLogModel", "Verdict");
-DIGESTOR_RESOURCESTRING(sverdictok, "uLogModel", "OK");
-DIGESTOR_RESOURCESTRING(sverdictfailed, "uLogModel", "FAILED");
-DIGESTOR_RESOURCESTRING(sverdictmissing, "uLogModel", "MISSING");
-DIGESTOR_RESOURCESTRING(sverdictunreadable, "uLogModel", "UNREADABLE");
 
 void RegisterLogModelStrings();
-// The word for a verdict, as the log viewer and the messages show it; empty for cvPending.
-QString VerdictText(CheckVerdict Verdict);
+
+struct VerdictColors;
 
 class TLogModel final : public QAbstractTableModel {
  public:
@@ -39,6 +36,8 @@ class TLogModel final : public QAbstractTableModel {
   static constexpr int SortRole = Qt::UserRole;
   // True for a row whose checksum-file verdict is anything but OK.
   static constexpr int NotPassedRole = Qt::UserRole + 1;
+  // The display role of the verdict column shows the symbol with the word ("\u2717 FAILED"),
+  // the foreground role gives the verdict's colour; Cell and the export keep the word.
 
   // The column of a hash type (htCRC32 .. htED2K), -1 for htNone.
   static int HashColumn(HashType HashType);
@@ -68,6 +67,8 @@ class TLogModel final : public QAbstractTableModel {
   // The verdict of the row of HashFile; the column turns visible with the first one.
   void SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict);
   CheckVerdict Verdict(int Row) const;
+  // The colours of the verdict words: those of the viewer's palette (light until set).
+  void SetVerdictColors(const VerdictColors& Colors);
   // Removes every row and forgets their records; the columns keep their visibility.
   void ClearRows();
   // Re-cases every digest cell; empty cells stay empty.
@@ -112,6 +113,7 @@ class TLogModel final : public QAbstractTableModel {
   std::unordered_map<const HashedFile*, int> row_of_;
   void NoteLength(int Column, const QString& Text);
 
+  const VerdictColors* verdict_colors_ = nullptr;
   std::array<bool, ColumnCount> visible_{};
   std::array<QString, ColumnCount> longest_;
 };

@@ -5,6 +5,7 @@
 #include "icons.h"
 #include "resource_strings.h"
 #include "settings.h"
+#include "verdict_colors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,6 +93,7 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   captioned_tool_bar_width_ = tool_bar_->sizeHint().width();
 
   model_ = new TLogModel(this);
+  model_->SetVerdictColors(ColorsFor(palette()));
   // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
   // third click on a sorted header) brings back.
   sorted_ = new QSortFilterProxyModel(this);
@@ -275,6 +277,11 @@ void FormLogViewer::showEvent(QShowEvent* Event) {
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
   QWidget::showEvent(Event);
+}
+
+void FormLogViewer::changeEvent(QEvent* Event) {
+  if (Event->type() == QEvent::PaletteChange && model_) model_->SetVerdictColors(ColorsFor(palette()));
+  QWidget::changeEvent(Event);
 }
 
 void FormLogViewer::resizeEvent(QResizeEvent* Event) {

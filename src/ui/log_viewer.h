@@ -51,6 +51,8 @@ class FormLogViewer final : public QWidget {
  protected:
   void showEvent(QShowEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+  // A new palette (a dark one) brings the verdict colours that go with it.
+  void changeEvent(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:

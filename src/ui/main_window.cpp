@@ -26,6 +26,7 @@
 #include "settings.h"
 #include "status_panels.h"
 #include "storage.h"
+#include "verdict_colors.h"
 #include "verify_result_dialog.h"
 #include "verify_run.h"
 #include "web_addresses.h"
@@ -106,12 +107,8 @@ class BodyScrollArea final : public QScrollArea {
   }
 };
 
-// A light text colour on a dark palette would be lost in navy: the banners then take the
-// palette's link colour.
-QColor BannerColor(const QPalette& Palette) {
-  const QColor Navy(0, 0, 128);
-  return Palette.color(QPalette::Window).lightness() >= 128 ? Navy : Palette.color(QPalette::Link);
-}
+// Navy on a light palette, a light blue on a dark one (verdict_colors.h).
+QColor BannerColor(const QPalette& Palette) { return ColorsFor(Palette).banner; }
 
 }  // namespace
 

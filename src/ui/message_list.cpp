@@ -1,11 +1,14 @@
 #include "message_list.h"
 
+#include "verdict_colors.h"
+#include "verdict_marks.h"
+
 #include <QPainter>
 #include <algorithm>
 
 void MessageList::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
   if (Kind >= mkInfo && Kind <= mkError) ++counts_[static_cast<size_t>(Kind)];
-  lines_.push_back({TimeStamp(At) + Text, Kind});
+  lines_.push_back({TimeStamp(At) + Text, Kind, Kind == mkPlain ? cvPending : MessageVerdict(Text)});
   UpdateState();
 }
 
@@ -31,15 +34,39 @@ QString MessageList::CopyText() const {
   return Text;
 }
 
+QString MessageList::ShownText(int Index) const {
+  const MessageLine& L = Line(Index);
+  if (L.Verdict == cvPending) return L.Text;
+  // The stamp is "[HH:MM:SS] ": the symbol follows it.
+  constexpr qsizetype StampLength = 11;
+  return L.Text.left(StampLength) + VerdictSymbol(L.Verdict) + QLatin1Char(' ') + L.Text.mid(StampLength);
+}
+
 QString MessageList::TimeStamp(const QTime& At) {
   return QLatin1Char('[') + At.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ");
 }
 
+namespace {
+
+const VerdictColors& ColorsOn(const QColor& Normal) {
+  return ColorsFor(RelativeLuminance(Normal) < 0.2 ? ColorScheme::kDark : ColorScheme::kLight);
+}
+
+}  // namespace
+
 QColor MessageList::Background(MessageKind Kind, const QColor& Normal) {
   switch (Kind) {
-    case mkWarning: return QColor(255, 223, 102);
-    case mkError: return QColor(255, 154, 154);
+    case mkWarning: return ColorsOn(Normal).warning_message.background;
+    case mkError: return ColorsOn(Normal).error_message.background;
     default: return Normal;
+  }
+}
+
+QColor MessageList::Foreground(MessageKind Kind, const QColor& Normal, const QColor& NormalText) {
+  switch (Kind) {
+    case mkWarning: return ColorsOn(Normal).warning_message.text;
+    case mkError: return ColorsOn(Normal).error_message.text;
+    default: return NormalText;
   }
 }
 
@@ -84,7 +111,7 @@ QVariant MessageListModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid() || Index.row() >= messages_.Count()) return {};
   const MessageLine& L = messages_.Line(Index.row());
   switch (Role) {
-    case Qt::DisplayRole: return L.Text;
+    case Qt::DisplayRole: return messages_.ShownText(Index.row());
     case MessageKindRole: return static_cast<int>(L.Kind);
     default: return {};
   }
@@ -96,12 +123,10 @@ void MessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& O
   const auto Kind = static_cast<MessageKind>(Index.data(MessageKindRole).toInt());
   const QPalette& Pal = Option.palette;
   Painter->save();
-  const QColor Back = MessageList::Background(Kind, Pal.color(QPalette::Base));
-  Painter->fillRect(Option.rect, Back);
+  const QColor Base = Pal.color(QPalette::Base);
+  Painter->fillRect(Option.rect, MessageList::Background(Kind, Base));
   Painter->setFont(Option.font);
-  // The palette's text on its own base; on the light yellow and red of warnings and errors
-  // black, which a dark palette's light text would not be readable on.
-  Painter->setPen(Back == Pal.color(QPalette::Base) ? Pal.color(QPalette::Text) : QColor(Qt::black));
+  Painter->setPen(MessageList::Foreground(Kind, Base, Pal.color(QPalette::Text)));
   // The line starts at the item's left edge, a few pixels in from the list's edge.
   const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
   Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -2,8 +2,12 @@
 // (information, warning, error), each optionally followed by plain lines that continue
 // it (a path, an error text), the counters of the kinds and the state they add up to.
 // MessageList is the logic; MessageListModel shows it in a list view and
-// MessageItemDelegate draws each line on the background of its kind.
+// MessageItemDelegate draws each line on the background of its kind. A line that reports
+// a verdict of a verification (FAILED, MISSING, UNREADABLE) shows the verdict's symbol
+// after its time stamp; the text copied keeps the words alone.
 #pragma once
+
+#include "checksum_check.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -18,6 +22,9 @@ enum MessageKind : int { mkPlain = 0, mkInfo = 1, mkWarning = 2, mkError = 3 };
 struct MessageLine {
   QString Text;
   MessageKind Kind = mkPlain;
+  // The verdict the message reports (see MessageVerdict), cvPending for any other line;
+  // set by MessageList from the text.
+  CheckVerdict Verdict = cvPending;
 };
 
 class MessageList {
@@ -36,10 +43,16 @@ class MessageList {
   int MessageState() const { return state_; }
   // Every line in order, each followed by CR LF.
   QString CopyText() const;
+  // The line as the list shows it: a verdict line with the verdict's symbol after the
+  // time stamp ("[12:00:00] \u2717 FAILED: a.iso"), every other line as it is.
+  QString ShownText(int Index) const;
 
   static QString TimeStamp(const QTime& At);
   // The background a line of Kind is drawn on; Normal for plain and information lines.
+  // A dark Normal (the base of a dark palette) gives the dark backgrounds.
   static QColor Background(MessageKind Kind, const QColor& Normal);
+  // The text colour on that background: Normal's own text on Normal.
+  static QColor Foreground(MessageKind Kind, const QColor& Normal, const QColor& NormalText);
 
  private:
   void UpdateState();
@@ -71,9 +84,10 @@ class MessageListModel final : public QAbstractListModel {
   MessageList messages_;
 };
 
-// Fills the item rectangle with the background of the line's kind and writes the text at
-// its top-left corner, in the palette's text colour on the plain background and in black
-// on the light warning and error colours; a selected line looks like any other.
+// Fills the item rectangle with the background of the line's kind and writes the shown
+// text at its top-left corner, in the palette's text colour on the plain background and
+// in the text colour of the warning and error backgrounds (verdict_colors.h) on those; a
+// selected line looks like any other.
 class MessageItemDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

@@ -4,6 +4,7 @@
 #include "compare_dialog.h"
 #include "icons.h"
 #include "path_codec.h"
+#include "verdict_marks.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -78,8 +79,16 @@ void FormVerifyResult::ShowResult(const TVerifyRun& Run) {
   passed_ = Run.Tally().Passed();
   image_good_->setVisible(passed_);
   image_bad_->setVisible(!passed_);
-  verdict_->setText(ResStr(passed_ ? sverifyresultpassed : sverifyresultnotpassed));
+  // The verdict is a symbol and words as well as the picture's colour, and a screen reader
+  // is told the verdict with its counts.
+  const QString Verdict = ResStr(passed_ ? sverifyresultpassed : sverifyresultnotpassed);
+  verdict_->setText(VerdictSymbol(passed_ ? cvOK : cvFailed) + QLatin1Char(' ') + Verdict);
   summary_->setText(Run.SummaryText());
+  image_good_->setAccessibleName(Verdict);
+  image_bad_->setAccessibleName(Verdict);
+  verdict_->setAccessibleName(Verdict);
+  verdict_->setAccessibleDescription(summary_->text());
+  setAccessibleDescription(Verdict + QLatin1Char(' ') + summary_->text());
   file_name_->setText(PathForDisplay(Run.Path()));
   relative_to_->setText(Run.RelativeTo().isEmpty()
                             ? QString()
@@ -97,3 +106,5 @@ void FormVerifyResult::ShowResult(const TVerifyRun& Run) {
 }
 
 QString FormVerifyResult::SummaryText() const { return summary_->text(); }
+
+QString FormVerifyResult::VerdictLine() const { return verdict_->text(); }

@@ -1,5 +1,6 @@
 // The result of verifying a checksum file: the match or mismatch picture of the compare
-// dialog for the whole check, the closing line, the checksum file's name and the folder
+// dialog for the whole check, the verdict in words with its symbol, the closing line
+// with the counts, the checksum file's name and the folder
 // its names are relative to, and a button
 // that opens the log viewer on the files that did not pass.
 #pragma once
@@ -31,6 +32,9 @@ class FormVerifyResult final : public QDialog {
   void ShowResult(const TVerifyRun& Run);
   bool Passed() const { return passed_; }
   QString SummaryText() const;
+  // The verdict line as shown, with its symbol ("\u2717 Not every listed file passed the
+  // check."). The window's accessible description is the verdict and the counts.
+  QString VerdictLine() const;
 
  private:
   std::function<void()> show_failed_;

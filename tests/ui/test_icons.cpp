@@ -2,6 +2,8 @@
 // small and large sizes (and at 200 %), the resources hold nothing else, the small-icon
 // numbers of the status bar map to their pictures, and a missing name gives an empty icon.
 #include "icons.h"
+#include "palette_scheme.h"
+#include "verdict_colors.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -56,6 +58,44 @@ TEST(Icons, TheResourcesHoldExactlyTheNamedPictures) {
   for (const QString& Name : IconNames()) Named.insert(Name + QStringLiteral(".svg"));
   EXPECT_EQ(InResources, Named);
   EXPECT_EQ(Named.size(), IconNames().size()) << "a name is listed twice";
+}
+
+// The dark variants are only of named pictures, and each differs from its light one.
+TEST(Icons, TheDarkVariantsAreOfNamedPictures) {
+  GetIcon(QStringLiteral("digestor"));
+  const QStringList Dark = QDir(QStringLiteral(":/icons-dark")).entryList(QDir::Files);
+  EXPECT_TRUE(Dark.contains(QStringLiteral("compare.svg")));
+  for (const QString& File : Dark) {
+    SCOPED_TRACE(File.toStdString());
+    EXPECT_TRUE(IconNames().contains(File.chopped(4)));
+    QFile DarkFile(QStringLiteral(":/icons-dark/") + File), LightFile(QStringLiteral(":/icons/") + File);
+    ASSERT_TRUE(DarkFile.open(QIODevice::ReadOnly) && LightFile.open(QIODevice::ReadOnly));
+    EXPECT_NE(DarkFile.readAll(), LightFile.readAll());
+  }
+}
+
+// The pictures of the hash rows and of the compare results stand out from the window's
+// colour on the light and on the dark palette: some of their pixels reach the 3:1 that
+// WCAG asks of graphics.
+TEST(Icons, TheCompareAndResultPicturesStayVisibleOnADarkWindow) {
+  const QColor LightWindow(0xEF, 0xEF, 0xEF);
+  const QColor DarkWindow = DarkPalette().color(QPalette::Window);
+  for (const char* Name : {"compare", "match", "mismatch", "copy", "select"}) {
+    for (const auto& [Scheme, Window] :
+         {std::pair{ColorScheme::kLight, LightWindow}, std::pair{ColorScheme::kDark, DarkWindow}}) {
+      SCOPED_TRACE(std::string(Name) + (Scheme == ColorScheme::kDark ? " dark" : " light"));
+      QImage Image(48, 48, QImage::Format_ARGB32);
+      Image.fill(Window);
+      QPainter Painter(&Image);
+      GetIcon(QLatin1String(Name), Scheme).paint(&Painter, Image.rect());
+      Painter.end();
+      // The share of the picture's area that stands out at 3:1 from the window.
+      int Standing = 0;
+      for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) Standing += ContrastRatio(Image.pixelColor(X, Y), Window) >= 3.0;
+      EXPECT_GT(Standing, 48 * 48 / 20);
+    }
+  }
 }
 
 TEST(Icons, SmallIconNumbersOfTheStatusBar) {

@@ -103,15 +103,28 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
   EXPECT_TRUE(ResultPicture("Image_Bad")->isVisible());
   EXPECT_FALSE(ResultPicture("Image_Good")->isVisible());
   EXPECT_EQ(Result->SummaryText(), QStringLiteral("Verified 1000 files: 998 OK, 1 failed, 1 missing"));
+  // The verdict in words with its symbol, and for a screen reader with the counts spelled out.
+  EXPECT_EQ(Result->VerdictLine(), QStringLiteral("\u2717 Not every listed file passed the check."));
+  EXPECT_EQ(Result->accessibleDescription(),
+            QStringLiteral("Not every listed file passed the check. Verified 1000 files: 998 OK, 1 failed, 1 missing"));
+  EXPECT_EQ(ResultPicture("Image_Bad")->accessibleName(), QStringLiteral("Not every listed file passed the check."));
+  // The message list shows the verdicts' symbols; the copied messages keep the words alone.
+  const MessageList& Messages = Main->Messages();
+  ASSERT_EQ(Messages.Count(), 5);
+  EXPECT_TRUE(Messages.ShownText(2).endsWith(QStringLiteral("] \u2717 FAILED: files/f0123.bin")));
+  EXPECT_TRUE(Messages.ShownText(3).endsWith(QStringLiteral("] ? MISSING: files/f0456.bin")));
+  EXPECT_EQ(Messages.ShownText(4), Messages.Line(4).Text);
+  EXPECT_TRUE(Messages.CopyText().contains(QStringLiteral("] FAILED: files/f0123.bin\r\n")));
   EXPECT_EQ(Result->findChild<QLabel*>(QStringLiteral("Label_RelativeTo"))->text(),
             QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path()));
 
   // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
   EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
   ASSERT_EQ(ShownRows(), 1000);
-  EXPECT_EQ(ShownCell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
-  EXPECT_EQ(ShownCell(123, TLogModel::ColVerdict), QStringLiteral("FAILED"));
-  EXPECT_EQ(ShownCell(456, TLogModel::ColVerdict), QStringLiteral("MISSING"));
+  // The viewer shows each verdict with its symbol; its export (below) has the words alone.
+  EXPECT_EQ(ShownCell(0, TLogModel::ColVerdict), QStringLiteral("\u2713 OK"));
+  EXPECT_EQ(ShownCell(123, TLogModel::ColVerdict), QStringLiteral("\u2717 FAILED"));
+  EXPECT_EQ(ShownCell(456, TLogModel::ColVerdict), QStringLiteral("? MISSING"));
   QTest::mouseClick(Result->findChild<QWidget*>(QStringLiteral("Button_ShowFailed")), Qt::LeftButton);
   EXPECT_TRUE(Viewer().isVisible());
   EXPECT_TRUE(Viewer().OnlyNotPassed());
@@ -148,6 +161,9 @@ TEST_F(VerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingCheck
             std::make_pair(mkInfo, QStringLiteral("Verified 3 files: 3 OK, 0 failed, 0 missing")));
   EXPECT_EQ(Main->Messages().MessageCount(mkError) + Main->Messages().MessageCount(mkWarning), 0);
   EXPECT_TRUE(Main->VerifyResult()->Passed());
+  EXPECT_EQ(Main->VerifyResult()->VerdictLine(), QStringLiteral("\u2713 Every listed file passed the check."));
+  EXPECT_EQ(Main->VerifyResult()->accessibleDescription(),
+            QStringLiteral("Every listed file passed the check. Verified 3 files: 3 OK, 0 failed, 0 missing"));
   EXPECT_TRUE(ResultPicture("Image_Good")->isVisible());
   EXPECT_FALSE(ResultPicture("Image_Bad")->isVisible());
   EXPECT_FALSE(ResultPicture("Button_ShowFailed")->isVisible());

@@ -7,9 +7,12 @@
 #include "field_tips.h"
 #include "hash_rows.h"
 #include "message_list.h"
+#include "palette_scheme.h"
 #include "settings.h"
 #include "test_main_fixture.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLayout>
@@ -17,6 +20,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
 #include <cstdlib>
 
 namespace {
@@ -100,7 +104,8 @@ namespace {
 
 // Not a test: the window as a user first sees it, held on screen for DIGESTOR_SHOW_SECONDS
 // so that a screenshot can be taken (run under Xvfb with QT_QPA_PLATFORM=xcb and
-// --gtest_also_run_disabled_tests); DIGESTOR_DARK=1 gives it a dark palette.
+// --gtest_also_run_disabled_tests); DIGESTOR_DARK=1 gives it a dark palette, and
+// DIGESTOR_SHOW_VERIFY=1 shows a check's verdicts instead.
 TEST_F(WindowFitTest, DISABLED_ShowForAScreenshot) {
   if (qEnvironmentVariableIntValue("DIGESTOR_DARK") == 1) {
     QPalette Dark;
@@ -117,10 +122,28 @@ TEST_F(WindowFitTest, DISABLED_ShowForAScreenshot) {
     Dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
     QApplication::setPalette(Dark);
   }
+  // The program's own choice of palette: GTK_THEME=Adwaita:dark or DIGESTOR_COLOR_SCHEME=dark
+  // turn the windows dark as they do at start.
+  ApplyDesktopColorScheme();
   StartSession();
-  Drop({MakeFile(QStringLiteral("holiday/IMG_0001.jpg"), QByteArray(300000, 'x'))});
-  ASSERT_TRUE(WaitUntilFinished(1));
-  Main->AddMessage(mkWarning, QStringLiteral("A message, to show the panel"));
+  if (qEnvironmentVariableIntValue("DIGESTOR_SHOW_VERIFY") == 1) {
+    // A check with an OK, a FAILED and a MISSING file, its result and the log viewer.
+    QByteArray Sums;
+    for (const char* Name : {"good.txt", "bad.txt", "gone.txt"}) {
+      MakeFile(QLatin1String(Name), Name);
+      Sums += QCryptographicHash::hash(Name, QCryptographicHash::Md5).toHex() + "  " + Name + "\n";
+    }
+    MakeFile(QStringLiteral("bad.txt"), "changed");
+    QFile::remove(DataFolder.filePath(QStringLiteral("gone.txt")));
+    Main->ProcessCommandLine({QStringLiteral("--verify"), MakeFile(QStringLiteral("sums.md5"), Sums)});
+    ASSERT_TRUE(WaitUntilFinished(3, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; }));
+    QTest::qWait(500);
+    Main->ActionViewLog()->trigger();
+  } else {
+    Drop({MakeFile(QStringLiteral("holiday/IMG_0001.jpg"), QByteArray(300000, 'x'))});
+    ASSERT_TRUE(WaitUntilFinished(1));
+    Main->AddMessage(mkWarning, QStringLiteral("A message, to show the panel"));
+  }
   if (qEnvironmentVariableIntValue("DIGESTOR_SHOW_COMPARE") == 1) {
     QGuiApplication::clipboard()->setText(Edit("EditMD5")->text());
     QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA256")), Qt::LeftButton);
@@ -151,8 +174,12 @@ TEST(MessageLines, TextStaysReadableOnEveryBackgroundUnderADarkPalette) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
   const QImage Shot = View.viewport()->grab().toImage();
   // The darkest and lightest pixels of each line against its background.
+  // The shot has the screen's pixel density: the line's rectangle is scaled to it.
   const auto Contrast = [&](int Row) {
-    const QRect R = View.visualRect(Model.index(Row));
+    const qreal Dpr = Shot.devicePixelRatio();
+    const QRectF Logical = View.visualRect(Model.index(Row));
+    const QRect R(QPoint(qCeil(Logical.left() * Dpr), qCeil(Logical.top() * Dpr)),
+                  QPoint(qFloor((Logical.right() + 1) * Dpr) - 1, qFloor((Logical.bottom() + 1) * Dpr) - 1));
     const int Back = qGray(Shot.pixel(R.right() - 2, R.center().y()));
     int Far = 0;
     for (int Y = R.top(); Y <= R.bottom(); ++Y)

@@ -502,18 +502,46 @@ def _():
     return out
 
 
+# On a dark palette the ink of line drawings would vanish: those pictures get a variant in
+# icons-dark/ drawn with a light ink. Ink on white paper or on a coloured badge stays dark.
+DARK_INK = "#CFD8DC"
+DARK_KEEPS_INK = {"messages-warning", "hash-text", "copyrights", "history"}
+
+
+def dark_variants():
+    global INK
+    light_ink = INK
+    INK = DARK_INK
+    try:
+        return {n: svg(fn()) for n, fn in ICONS.items() if n not in DARK_KEEPS_INK}
+    finally:
+        INK = light_ink
+
+
 def main():
-    out_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
+    base = os.path.dirname(os.path.abspath(__file__))
+    out_dir = os.path.join(base, "icons")
+    dark_dir = os.path.join(base, "icons-dark")
     os.makedirs(out_dir, exist_ok=True)
+    os.makedirs(dark_dir, exist_ok=True)
+    light = {}
     for name, fn in ICONS.items():
+        light[name] = svg(fn())
         with open(os.path.join(out_dir, name + ".svg"), "w", newline="\n") as fh:
-            fh.write(svg(fn()))
+            fh.write(light[name])
+    dark = {n: text for n, text in dark_variants().items() if text != light[n]}
+    for old in os.listdir(dark_dir):
+        os.remove(os.path.join(dark_dir, old))
+    for name, text in dark.items():
+        with open(os.path.join(dark_dir, name + ".svg"), "w", newline="\n") as fh:
+            fh.write(text)
     qrc = ['<!DOCTYPE RCC><RCC version="1.0">', "<qresource>"]
     qrc += [f'  <file alias="icons/{n}.svg">icons/{n}.svg</file>' for n in sorted(ICONS)]
+    qrc += [f'  <file alias="icons-dark/{n}.svg">icons-dark/{n}.svg</file>' for n in sorted(dark)]
     qrc += ["</qresource>", "</RCC>", ""]
     with open(os.path.join(os.path.dirname(out_dir), "digestor.qrc"), "w", newline="\n") as fh:
         fh.write("\n".join(qrc))
-    print(f"{len(ICONS)} icons", file=sys.stderr)
+    print(f"{len(ICONS)} icons, {len(dark)} of them with a dark variant", file=sys.stderr)
 
 
 if __name__ == "__main__":
