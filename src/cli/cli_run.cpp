@@ -62,10 +62,6 @@ bool FewSmallFiles(const std::vector<std::string>& paths) {
   }
   return !paths.empty();
 }
-
-bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 }  // namespace
 
 std::string NumberText(long long value) {
@@ -121,15 +117,7 @@ int JobsForOpenFileLimit(int jobs) {
   return static_cast<int>(std::clamp<long long>(free / kDescriptorsPerJob, 1, jobs));
 }
 
-std::string CliMessageLine(std::string_view text) {
-  // "[EFOpenError] ": a word in brackets and a blank.
-  if (text.starts_with('[')) {
-    size_t end = 1;
-    while (end < text.size() && IsWordChar(text[end])) ++end;
-    if (end > 1 && text.substr(end, 2) == "] ") text.remove_prefix(end + 2);
-  }
-  return "digestor-cli: " + std::string(text);
-}
+std::string CliMessageLine(std::string_view text) { return "digestor-cli: " + std::string(text); }
 
 CliRun::CliRun(CliOptions options, CliOutput& output, std::FILE* err, EventLoop& loop)
     : loop_(loop),

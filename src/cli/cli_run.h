@@ -31,8 +31,7 @@ int CliJobCount(const CliOptions& options);
 // file it reads and its worker's wake-up descriptor, the folder search a few folders. At
 // least 1; Jobs when the limit allows them all.
 int JobsForOpenFileLimit(int jobs);
-// A line for standard error: "digestor-cli: " and the message, without the worker's
-// "[EFOpenError] " in front.
+// A line for standard error: "digestor-cli: " and the message.
 std::string CliMessageLine(std::string_view text);
 // A number in decimal.
 std::string NumberText(long long value);

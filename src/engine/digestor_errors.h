@@ -11,7 +11,7 @@
 DIGESTOR_RESOURCESTRING(snotsupportedhashtype, "uDigestor", "Not supported hash type: %s");
 DIGESTOR_RESOURCESTRING(sfailedtoreadfileproperties, "uDigestor", "Failed to read file properties");
 
-DIGESTOR_DECLARE_EXCEPTION(DigestorError, Exception, "EDigestorError");
+DIGESTOR_DECLARE_EXCEPTION(DigestorError, Exception);
 
 inline void RegisterDigestorStrings() {
   RegisterResourceStrings({&snotsupportedhashtype, &sfailedtoreadfileproperties});

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -46,9 +45,8 @@ ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerTe
   const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Handle < 0) return {errno == ENOENT, SystemReason(errno)};
   ::close(Handle);
-  // It opens, so reading failed: the worker's text says how, after its exception's name.
-  static const QRegularExpression ClassName(QStringLiteral("^\\[\\w+\\] "));
-  return {false, QString(WorkerText).remove(ClassName)};
+  // It opens, so reading failed: the worker's text says how.
+  return {false, WorkerText};
 }
 
 HashType LikelyChecksumType(const ChecksumEntry& Entry) {
@@ -186,7 +184,7 @@ void TVerifyRun::Take(Reading& taken) {
   improper_ = taken.Improper;
   relative_to_ = std::move(taken.RelativeTo);
   check_ = taken.Check ? std::move(taken.Check)
-                         : std::make_unique<ChecksumCheck>(std::vector<ChecksumEntry>(), std::string());
+                       : std::make_unique<ChecksumCheck>(std::vector<ChecksumEntry>(), std::string());
   types_ = taken.Types;
   first_types_ = std::move(taken.FirstTypes);
   pending_ = std::move(taken.Pending);

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 namespace {
+const bool kRegistered = (RegisterResourceStrings({&soutofmemory, &sunknownerror}), true);
 std::atomic<OutOfMemoryCallback> Handler{nullptr};
 }  // namespace
 
@@ -13,11 +14,7 @@ void SetOutOfMemoryHandler(OutOfMemoryCallback h) { Handler.store(h); }
 OutOfMemoryCallback OutOfMemoryHandler() { return Handler.load(); }
 
 std::string ExceptionReportText(const std::exception& e) {
-  std::string text = "[";
-  if (auto* own = dynamic_cast<const Exception*>(&e)) {
-    text.append(own->ClassName()).append("] ").append(own->Message());
-    return text;
-  }
-  text.append(dynamic_cast<const std::bad_alloc*>(&e) ? "EOutOfMemory" : "Exception").append("] ").append(e.what());
-  return text;
+  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return Translated(soutofmemory);
+  return e.what();
 }

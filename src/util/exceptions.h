@@ -1,9 +1,14 @@
-// Exceptions of the program: each carries a message text and names its own type,
-// so that the worker can report failures as "[TypeName] message".
+// Exceptions of the program: each carries the message a user reads, which says what
+// failed, on which file, and the system's reason.
 #pragma once
+
+#include "resource_text.h"
 
 #include <exception>
 #include <string>
+
+DIGESTOR_RESOURCESTRING(soutofmemory, "uExceptions", "Out of memory");
+DIGESTOR_RESOURCESTRING(sunknownerror, "uExceptions", "Unknown error");
 
 // The message is text in UTF-8 whose file names are the system's bytes (see path_codec.h
 // for how the window shows them).
@@ -11,32 +16,29 @@ class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const std::string& Message() const noexcept { return message_; }
-  virtual const char* ClassName() const noexcept { return "Exception"; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   std::string message_;
 };
 
-// ReportedName is the name messages give the type ("[EReadError] ..."): logs and
-// scripts read it, so it stayed what it was when the types took their present names.
-#define DIGESTOR_DECLARE_EXCEPTION(Name, Base, ReportedName)                 \
-  class Name : public Base {                                                 \
-   public:                                                                   \
-    using Base::Base;                                                        \
-    const char* ClassName() const noexcept override { return ReportedName; } \
+#define DIGESTOR_DECLARE_EXCEPTION(Name, Base) \
+  class Name : public Base {                   \
+   public:                                     \
+    using Base::Base;                          \
   }
 
 // File-layer errors (opening, reading, creating, writing files).
-DIGESTOR_DECLARE_EXCEPTION(StreamError, Exception, "EStreamError");
-DIGESTOR_DECLARE_EXCEPTION(FileOpenError, StreamError, "EFOpenError");
-DIGESTOR_DECLARE_EXCEPTION(FileCreateError, StreamError, "EFCreateError");
-DIGESTOR_DECLARE_EXCEPTION(ReadError, StreamError, "EReadError");
-DIGESTOR_DECLARE_EXCEPTION(WriteError, StreamError, "EWriteError");
+DIGESTOR_DECLARE_EXCEPTION(StreamError, Exception);
+DIGESTOR_DECLARE_EXCEPTION(FileOpenError, StreamError);
+DIGESTOR_DECLARE_EXCEPTION(FileCreateError, StreamError);
+DIGESTOR_DECLARE_EXCEPTION(ReadError, StreamError);
+DIGESTOR_DECLARE_EXCEPTION(WriteError, StreamError);
 // A failing operating-system call outside the file streams.
-DIGESTOR_DECLARE_EXCEPTION(OSError, Exception, "EOSError");
+DIGESTOR_DECLARE_EXCEPTION(OSError, Exception);
 
-// "[TypeName] message" for any exception; plain std::exception reports its what().
+// The message of any exception: the program's own say what failed; running out of memory
+// says so; another std::exception reports its what().
 std::string ExceptionReportText(const std::exception& e);
 
 // What the program does when memory runs out: digestor-cli ends with one message and

@@ -11,19 +11,6 @@ namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// The worker's message without the name of its exception in front ("[EReadError] ").
-std::string_view WithoutClassName(std::string_view text) {
-  if (!text.starts_with('[')) return text;
-  std::size_t end = 1;
-  while (end < text.size() && IsWordChar(text[end])) ++end;
-  if (end == 1 || text.substr(end, 2) != "] ") return text;
-  return text.substr(end + 2);
-}
-
 }  // namespace
 
 std::string ChecksumFileFolder(std::string_view checksum_file_path) {
@@ -60,5 +47,5 @@ ListedFileFailure DescribeListedFileFailure(const std::string& path, std::string
   if (handle < 0) return {errno == ENOENT, SystemReason(errno)};
   ::close(handle);
   // It opens: reading failed, or it is no regular file. The worker's message says which.
-  return {false, std::string(WithoutClassName(worker_text))};
+  return {false, std::string(worker_text)};
 }

@@ -38,7 +38,7 @@ DIGESTOR_RESOURCESTRING(
     sverifysfvnotcrc, "uVerificationFile",
     "An SFV file is meant for CRC32 digests; other tools may not read the %s digests written here.");
 
-DIGESTOR_DECLARE_EXCEPTION(VerificationError, Exception, "ETVerificationError");
+DIGESTOR_DECLARE_EXCEPTION(VerificationError, Exception);
 
 // What a save wrote, for the caller to tell the user.
 struct VerificationReport {

@@ -340,7 +340,7 @@ void HashWorker::HashFile(const std::string& path, HashTypeSet types) {
   } catch (const std::exception& e) {
     ReportError(ExceptionReportText(e));
   } catch (...) {
-    ReportError("[Exception] ?");
+    ReportError(Translated(sunknownerror));
   }
 }
 

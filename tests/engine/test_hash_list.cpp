@@ -142,7 +142,6 @@ TEST(HashFile, ReadPropertiesOfMissingFileRaisesAndKeepsProperties) {
     FAIL() << "no error";
   } catch (const DigestorError& E) {
     EXPECT_EQ(E.Message(), "Failed to read file properties");
-    EXPECT_STREQ(E.ClassName(), "EDigestorError");
   }
   EXPECT_FALSE(R.properties.valid);
 }

@@ -116,7 +116,8 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorT
                   .hasMatch())
       << M.Line(0).Text.toStdString();
   EXPECT_EQ(M.Line(1).Kind, mkPlain);
-  EXPECT_TRUE(M.Line(1).Text.startsWith(QStringLiteral("[EFOpenError] "))) << M.Line(1).Text.toStdString();
+  // What failed, on which file and why; no name of a class of the program.
+  EXPECT_EQ(M.Line(1).Text, QStringLiteral("Cannot open file \"%1\". Too many levels of symbolic links").arg(Loop));
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 14);
   EXPECT_TRUE(Main->MessagesPanelVisible());
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
@@ -133,8 +134,7 @@ TEST_F(MainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
   const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
   EXPECT_EQ(M.Line(0).Kind, mkError);
-  EXPECT_EQ(M.Line(1).Text,
-            QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
+  EXPECT_EQ(M.Line(1).Text, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Gone));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), Gone);  // the record stays in the log
 }
 

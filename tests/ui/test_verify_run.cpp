@@ -60,7 +60,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_FALSE(Run.Complete());
 
   HashedFile Missing(PathToNativeString(Dir.filePath(QStringLiteral("b.bin"))));
-  ASSERT_TRUE(Run.TakeRecord(Missing, QStringLiteral("[EFOpenError] Cannot open file"), Result));
+  ASSERT_TRUE(Run.TakeRecord(Missing, QStringLiteral("Cannot open file"), Result));
   EXPECT_EQ(Result.Verdict, cvMissing);
   EXPECT_EQ(Result.Reason, QStringLiteral("No such file or directory"));
   EXPECT_TRUE(Run.Complete());
@@ -86,7 +86,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   };
   for (const auto& C : Cases) {
     const ListedFailure F =
-        DescribeListedFailure(C.Path, QStringLiteral("[EReadError] Read error: Input/output error"));
+        DescribeListedFailure(C.Path, QStringLiteral("Read error: Input/output error"));
     EXPECT_EQ(F.Missing, C.Missing) << qPrintable(C.Path);
     EXPECT_EQ(F.Reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
   }
@@ -94,7 +94,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   TVerifyRun Run(Sums);
   HashedFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
   VerifyFileResult Result;
-  ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("[EFOpenError] Cannot open"), Result));
+  ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("Cannot open"), Result));
   EXPECT_EQ(Result.Verdict, cvUnreadable);
   EXPECT_EQ(Run.Tally().Failed, 1);
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 1 files: 0 OK, 1 failed, 0 missing"));

@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,5 +158,27 @@ TEST(MemoryStream, WritesOverAndBeyondItsDataAndReadsBack) {
     ADD_FAILURE() << "read past the end";
   } catch (const ReadError& error) {
     EXPECT_EQ(error.Message(), "Stream read error");
+  }
+}
+
+// The report of a failure is its message alone: what failed and why, never the name of a
+// class of the program or of the library.
+TEST(ExceptionReport, IsTheMessageAloneForEveryKindOfFailure) {
+  const struct {
+    std::exception_ptr failure;
+    std::string text;
+  } cases[] = {
+      {std::make_exception_ptr(FileOpenError("Cannot open file \"a\". Permission denied")),
+       "Cannot open file \"a\". Permission denied"},
+      {std::make_exception_ptr(ReadError("Read error: Input/output error")), "Read error: Input/output error"},
+      {std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+      {std::make_exception_ptr(std::runtime_error("no room on the device")), "no room on the device"},
+  };
+  for (const auto& c : cases) {
+    try {
+      std::rethrow_exception(c.failure);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(ExceptionReportText(e), c.text);
+    }
   }
 }

@@ -100,7 +100,7 @@ TEST_F(ListedNames, FailuresTellMissingFromUnreadableWithTheSystemsReason) {
       // It opens: the worker's own words, without its exception's name.
       {"fifo", false, "Cannot open file \"fifo\". Not a regular file"},
   };
-  const std::string WorkerText = "[EFOpenError] Cannot open file \"fifo\". Not a regular file";
+  const std::string WorkerText = "Cannot open file \"fifo\". Not a regular file";
   for (const auto& C : Cases) {
     const ListedFileFailure F = DescribeListedFileFailure(Folder + '/' + C.Name, WorkerText);
     EXPECT_EQ(F.missing, C.Missing) << C.Name.c_str();

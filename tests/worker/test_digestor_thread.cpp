@@ -147,7 +147,7 @@ TEST_F(DigestorThread, FileDeletedAfterQueuing) {
   const auto* Error = FirstOf(wnError);
   ASSERT_NE(Error, nullptr);
   // The reason is the system's, and the path is named once.
-  EXPECT_EQ(Error->Text, QStringLiteral("[EFOpenError] Cannot open file \"%1\". No such file or directory").arg(Gone));
+  EXPECT_EQ(Error->Text, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Gone));
   ASSERT_EQ(Recorder.Log.Count(), 2);
   EXPECT_TRUE(Recorder.Log.Items(0)->hash_list.HashTypes().IsEmpty());
   EXPECT_EQ(Recorder.Log.Items(1)->hash_list.HashTypes(), AllHashTypes()) << "the worker goes on";
@@ -512,5 +512,5 @@ TEST_F(DigestorThread, NamesThatAreNotUtf8AreHashedByTheirBytesAndNamedReadable)
   const RecordedNotification* Error = FirstOf(wnError);
   ASSERT_NE(Error, nullptr);
   EXPECT_EQ(Error->Text.toStdString(),
-            "[EFOpenError] Cannot open file \"" + Folder + "/gone\xEF\xBF\xBD\". No such file or directory");
+            "Cannot open file \"" + Folder + "/gone\xEF\xBF\xBD\". No such file or directory");
 }

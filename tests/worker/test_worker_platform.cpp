@@ -66,7 +66,7 @@ TEST_F(WorkerPlatform, FifosAndDevicesAreReadAndAFolderIsAnError) {
   ASSERT_TRUE(WaitIdle());
   Writer.join();
   EXPECT_EQ(Errors(),
-            QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Is a directory").arg(Dir.path())});
+            QStringList{QStringLiteral("Cannot open file \"%1\". Is a directory").arg(Dir.path())});
   ASSERT_EQ(Recorder.Log.Count(), 4);
   EXPECT_EQ(Recorder.Log.Items(0)->hash_list.GetDigest(htMD5), DigestOf(htMD5, "through the fifo"));
   EXPECT_EQ(Recorder.Log.Items(2)->hash_list.GetDigest(htMD5), DigestOf(htMD5, QByteArray()));
@@ -155,7 +155,7 @@ TEST_F(WorkerPlatform, FileChangingWhileReadGetsNoDigestOfTheMixedBytes) {
     } else {
       EXPECT_EQ(
           Errors(),
-          QStringList{QStringLiteral("[EReadError] Cannot read file \"%1\". It changed while it was read").arg(Path)});
+          QStringList{QStringLiteral("Cannot read file \"%1\". It changed while it was read").arg(Path)});
       EXPECT_EQ(Recorder.CountOf(wnFileHashed), 0);
       EXPECT_EQ(Changes, C.EveryRead ? 2 : 1);
     }
@@ -189,7 +189,7 @@ TEST_F(WorkerPlatform, UnreadableFileReportsTheSystemText) {
   Start({htMD5});
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Errors(),
-            QStringList{QStringLiteral("[EFOpenError] Cannot open file \"%1\". Permission denied").arg(Path)});
+            QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied").arg(Path)});
 }
 
 TEST_F(WorkerPlatform, FileOver4GiBHashesCorrectly) {
