@@ -1,5 +1,8 @@
 #include "progress_bar.h"
 
+#include "accessible_widgets.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -7,6 +10,7 @@
 TProgressBar::TProgressBar(QWidget* Parent) : QWidget(Parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  InstallAccessibleWidgets();
 }
 
 void TProgressBar::setValue(int Value) {
@@ -14,6 +18,10 @@ void TProgressBar::setValue(int Value) {
   if (Value == value_) return;
   value_ = Value;
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent Changed(this, value_);
+    QAccessible::updateAccessibility(&Changed);
+  }
 }
 
 QSize TProgressBar::sizeHint() const { return {100, std::max(12, fontMetrics().height() - 2)}; }

@@ -1,5 +1,6 @@
 #include "status_panels.h"
 
+#include "accessible_widgets.h"
 #include "icons.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ StatusPanels::StatusPanels(QWidget* Parent) : QWidget(Parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   grip_ = new QSizeGrip(this);
   grip_->setObjectName(QStringLiteral("StatusBarSizeGrip"));
+  InstallAccessibleWidgets();
 }
 
 void StatusPanels::SetPanelText(int Panel, const QString& Text) {

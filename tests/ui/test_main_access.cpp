@@ -1,0 +1,147 @@
+// The window by keyboard and by screen reader: every control of every window has a name a
+// screen reader can say, Tab walks the main window top to bottom and left to right through
+// every row's buttons (also a row switched on later) and comes round again, and each window's
+// Alt letters are its own.
+#include "test_main_fixture.h"
+#include "window_access.h"
+
+#include "hash_rows.h"
+#include "settings.h"
+
+#include <QApplication>
+
+namespace {
+
+// The Tab stops met from First on, until the focus comes back to First (Round is then
+// true) or gives up.
+QWidgetList TabRound(QWidget* first, bool& round) {
+  QWidgetList stops{first};
+  round = false;
+  first->setFocus(Qt::TabFocusReason);
+  for (int step = 0; step < 500; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    round = focused == first;
+    if (!focused || round || stops.contains(focused)) break;
+    stops << focused;
+  }
+  return stops;
+}
+
+// The first widget of Window's focus chain that Tab stops at.
+QWidget* FirstTabStop(QWidget* window) {
+  for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain())
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) return widget;
+  return nullptr;
+}
+
+// B is met after A reading the window: on a line below, or on the same line to the right.
+bool ReadsAfter(const QWidget* a, const QWidget* b) {
+  const QRect ra(a->mapTo(a->window(), QPoint(0, 0)), a->size());
+  const QRect rb(b->mapTo(b->window(), QPoint(0, 0)), b->size());
+  const bool same_line = (rb.center().y() >= ra.top() && rb.center().y() <= ra.bottom()) ||
+                         (ra.center().y() >= rb.top() && ra.center().y() <= rb.bottom());
+  return same_line ? rb.left() >= ra.right() - 1 : rb.center().y() > ra.center().y();
+}
+
+}  // namespace
+
+class WindowAccessTest : public MainWindowTest {
+ protected:
+  // Shows Window as the user would meet it; Check then sees it as shown.
+  void Shown(QWidget* window) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  QString ViewerFile() { return MakeFile(QStringLiteral("History.txt"), "1.0 first release\n"); }
+};
+
+TEST_F(WindowAccessTest, EveryControlOfEveryWindowHasANameForScreenReaders) {
+  StartSession();
+  Main->HashText("abc");
+  Main->ActionToggleMessages()->trigger();  // the messages list is shown too
+  for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
+    ASSERT_NE(window.window, nullptr) << window.name;
+    Shown(window.window);
+    if (window.window != AppWindows().About) {  // its texts alone: nothing to press or fill in
+      EXPECT_FALSE(WindowControls(window.window).isEmpty()) << window.name;
+    }
+    EXPECT_EQ(UnnamedControls(window.window).join(QStringLiteral(", ")).toStdString(), "") << window.name;
+    if (window.window != Main) window.window->hide();
+  }
+  // The drawn widgets say what they are and what they show.
+  QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(Main->ProgressBar());
+  EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+  ASSERT_NE(progress->valueInterface(), nullptr);
+  Main->ShowProgress(42);
+  EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 42);
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Main->StatusBar());
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_TRUE(status->text(QAccessible::Value).contains(Main->StatusText()))
+      << qPrintable(status->text(QAccessible::Value));
+  // A digest field is named for its type, a row's picture button for what it does to which.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Edit("EditSHA256"))->text(QAccessible::Name),
+            QStringLiteral("SHA256 digest"));
+  auto* copy = Main->findChild<QToolButton*>(QStringLiteral("SB_CopySHA256"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Name),
+            QStringLiteral("Copy to clipboard (SHA256)"));
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Description).isEmpty());
+}
+
+TEST_F(WindowAccessTest, TabWalksEveryRowsButtonsInReadingOrderAlsoForARowSwitchedOnLater) {
+  StartSession();
+  Main->HashText("abc");
+  Main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
+  const auto CheckRound = [this](const char* when) {
+    QWidget* first = FirstTabStop(Main);
+    ASSERT_NE(first, nullptr) << when;
+    bool round = false;
+    const QWidgetList stops = TabRound(first, round);
+    EXPECT_TRUE(round) << when << ": Tab does not come round to the first control";
+    for (qsizetype i = 1; i < stops.size(); ++i)
+      EXPECT_TRUE(ReadsAfter(stops[i - 1], stops[i]))
+          << when << ": " << qPrintable(Describe(stops[i - 1])) << " before " << qPrintable(Describe(stops[i]));
+    qsizetype previous = -1;
+    ForEachHashType([&](THashType type) {
+      if (!Main->RowTypes().Contains(type)) return;
+      const THashRow& row = Main->HashRow(type);
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{row.Select, row.CheckBox, row.Edit, row.Copy, row.Compare}) {
+        const qsizetype at = stops.indexOf(control);
+        EXPECT_GT(at, previous) << when << ": " << qPrintable(Describe(control));
+        previous = std::max(previous, at);
+      }
+    });
+    // The commands of the toolbar come first.
+    EXPECT_EQ(Describe(first), QStringLiteral("TB_AddFiles")) << when;
+  };
+  CheckRound("the ten rows");
+  Settings().MoreHashTypes = THashTypes{htSHA3_256, htBLAKE3};
+  Main->ApplySettings(false);
+  ASSERT_TRUE(Main->HashRow(htSHA3_256).Copy->isVisible());
+  CheckRound("with SHA3-256 and BLAKE3 switched on");
+}
+
+TEST_F(WindowAccessTest, EachWindowsAltLettersAreItsOwn) {
+  StartSession();
+  for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
+    Shown(window.window);
+    EXPECT_EQ(SharedMnemonics(window.window).join(QStringLiteral("; ")).toStdString(), "") << window.name;
+    if (window.window != Main) {
+      EXPECT_EQ(CaptionsWithoutMnemonic(window.window).join(QStringLiteral("; ")).toStdString(), "") << window.name;
+      window.window->hide();
+    }
+  }
+  // The letter works: Alt and the letter of the settings' Cancel presses it.
+  QWidget* settings = AppWindows().SettingsDialog;
+  Shown(settings);
+  settings->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+  auto* cancel = settings->findChild<QPushButton*>(QStringLiteral("BB_Cancel"));
+  bool pressed = false;
+  QObject::connect(cancel, &QPushButton::clicked, [&] { pressed = true; });
+  QTest::keyClick(settings, CaptionMnemonic(cancel->text()).toLatin1(), Qt::AltModifier);
+  EXPECT_TRUE(WaitFor([&] { return pressed; }, 2000)) << qPrintable(cancel->text());  // an animated click
+  settings->hide();
+}
