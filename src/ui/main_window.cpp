@@ -4,6 +4,7 @@
 
 #include "qt_delivery.h"
 
+#include "accessible_widgets.h"
 #include "app_windows.h"
 #include "center_window.h"
 #include "data_folder.h"
@@ -117,6 +118,7 @@ QColor BannerColor(const QPalette& Palette) {
 
 FormMain::FormMain(TFileQueue& Queue)
     : QMainWindow(nullptr), queue_(Queue), controller_(std::make_unique<THashController>(Queue)) {
+  InstallAccessibleWidgets();
   AttachQtDelivery(*controller_);
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
@@ -339,8 +341,8 @@ QWidget* FormMain::CreateFileBand() {
   edit_file_->setObjectName(QStringLiteral("EditFile"));
   edit_file_->installEventFilter(this);
   edit_file_->setAccessibleName(Text(Ident("EditFile", "AccessibleName"), "File name"));
-  edit_file_->setAccessibleDescription(Text(Ident("EditFile", "AccessibleDescription"),
-                                            "The file shown; Enter hashes the file typed here"));
+  edit_file_->setAccessibleDescription(
+      Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
   ShowFullTextAsToolTip(edit_file_);
   rehash_ = new QToolButton;
   rehash_->setObjectName(QStringLiteral("SB_Rehash"));

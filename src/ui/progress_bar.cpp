@@ -1,7 +1,5 @@
 #include "progress_bar.h"
 
-#include "accessible_widgets.h"
-
 #include <QAccessible>
 #include <QPainter>
 #include <QStyle>
@@ -10,7 +8,6 @@
 TProgressBar::TProgressBar(QWidget* Parent) : QWidget(Parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-  InstallAccessibleWidgets();
 }
 
 void TProgressBar::setValue(int Value) {

@@ -1,6 +1,5 @@
 #include "status_panels.h"
 
-#include "accessible_widgets.h"
 #include "icons.h"
 
 #include <QMouseEvent>
@@ -22,7 +21,6 @@ StatusPanels::StatusPanels(QWidget* Parent) : QWidget(Parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   grip_ = new QSizeGrip(this);
   grip_->setObjectName(QStringLiteral("StatusBarSizeGrip"));
-  InstallAccessibleWidgets();
 }
 
 void StatusPanels::SetPanelText(int Panel, const QString& Text) {

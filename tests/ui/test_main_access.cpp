@@ -145,3 +145,22 @@ TEST_F(WindowAccessTest, EachWindowsAltLettersAreItsOwn) {
   EXPECT_TRUE(WaitFor([&] { return pressed; }, 2000)) << qPrintable(cancel->text());  // an animated click
   settings->hide();
 }
+
+// A letter two captions mark (as a translation may) stays with the first; the second, and
+// a caption without one, take letters of their own; a label that names no field is left
+// alone.
+TEST(WindowMnemonics, ALetterMarkedTwiceStaysWithTheFirstAndTheOthersGetTheirOwn) {
+  QDialog dialog;
+  auto* save = new QPushButton(QStringLiteral("&Save"), &dialog);
+  auto* skip = new QPushButton(QStringLiteral("&Skip"), &dialog);
+  auto* stay = new QCheckBox(QStringLiteral("Stay on top"), &dialog);
+  auto* field_label = new QLabel(QStringLiteral("Target:"), &dialog);
+  field_label->setBuddy(new QLineEdit(&dialog));
+  auto* plain_label = new QLabel(QStringLiteral("Tip"), &dialog);
+  AssignWindowMnemonics(&dialog);
+  EXPECT_EQ(save->text(), QStringLiteral("&Save"));
+  EXPECT_EQ(skip->text(), QStringLiteral("S&kip"));
+  EXPECT_EQ(stay->text(), QStringLiteral("Stay &on top"));
+  EXPECT_EQ(field_label->text(), QStringLiteral("&Target:"));
+  EXPECT_EQ(plain_label->text(), QStringLiteral("Tip"));  // it would show the "&"
+}
