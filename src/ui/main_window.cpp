@@ -10,6 +10,7 @@
 #include "data_folder.h"
 #include "desktop.h"
 #include "field_tips.h"
+#include "focus_ring_button.h"
 #include "folder_search_messages.h"
 #include "form_location_widget.h"
 #include "hash_rows.h"
@@ -344,7 +345,7 @@ QWidget* FormMain::CreateFileBand() {
   edit_file_->setAccessibleDescription(
       Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
   ShowFullTextAsToolTip(edit_file_);
-  rehash_ = new QToolButton;
+  rehash_ = new FocusRingButton;
   rehash_->setObjectName(QStringLiteral("SB_Rehash"));
   rehash_->setDefaultAction(actions_.RehashFile);
   rehash_->setAutoRaise(true);
@@ -407,7 +408,7 @@ QWidget* FormMain::CreateHashRows() {
   Grid->setVerticalSpacing(3);
   const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   const auto RowButton = [](const QString& Name, const char* IconName) {
-    auto* B = new QToolButton;
+    auto* B = new FocusRingButton;
     B->setObjectName(Name);
     B->setIcon(GetIcon(QLatin1String(IconName)));
     B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
