@@ -10,7 +10,7 @@
 #include "data_folder.h"
 #include "desktop.h"
 #include "field_tips.h"
-#include "focus_ring_button.h"
+#include "focus_ring.h"
 #include "folder_search_messages.h"
 #include "form_location_widget.h"
 #include "hash_rows.h"
@@ -273,6 +273,7 @@ void FormMain::CreateToolBar() {
     if (QWidget* W = tool_bar_->widgetForAction(Action)) {
       W->setObjectName(QLatin1String(Name));
       W->setFocusPolicy(Qt::TabFocus);
+      ShowFocusRing(W);
     }
   };
   const auto Divider = [this](const char* Name) {
@@ -345,7 +346,8 @@ QWidget* FormMain::CreateFileBand() {
   edit_file_->setAccessibleDescription(
       Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
   ShowFullTextAsToolTip(edit_file_);
-  rehash_ = new FocusRingButton;
+  rehash_ = new QToolButton;
+  ShowFocusRing(rehash_);
   rehash_->setObjectName(QStringLiteral("SB_Rehash"));
   rehash_->setDefaultAction(actions_.RehashFile);
   rehash_->setAutoRaise(true);
@@ -408,7 +410,7 @@ QWidget* FormMain::CreateHashRows() {
   Grid->setVerticalSpacing(3);
   const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   const auto RowButton = [](const QString& Name, const char* IconName) {
-    auto* B = new FocusRingButton;
+    auto* B = new QToolButton;
     B->setObjectName(Name);
     B->setIcon(GetIcon(QLatin1String(IconName)));
     B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
@@ -416,6 +418,7 @@ QWidget* FormMain::CreateHashRows() {
     // Every row is reached by Tab from left to right: Select, the check box, the digest,
     // Copy and Compare (Ctrl+C on the check box copies the digest as well).
     B->setFocusPolicy(Qt::TabFocus);
+    ShowFocusRing(B);
     return B;
   };
   ForEachHashType([&](THashType T) {

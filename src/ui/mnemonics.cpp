@@ -1,5 +1,7 @@
 #include "mnemonics.h"
 
+#include "focus_ring.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
@@ -182,8 +184,10 @@ class MnemonicsOnShow final : public QObject {
     // A toolbar's picture buttons are commands too: the keyboard reaches them by Tab.
     for (QToolBar* bar : window->findChildren<QToolBar*>())
       for (QToolButton* button : bar->findChildren<QToolButton*>())
-        if (button->focusPolicy() == Qt::NoFocus && button->objectName() != QLatin1String("qt_toolbar_ext_button"))
+        if (button->focusPolicy() == Qt::NoFocus && button->objectName() != QLatin1String("qt_toolbar_ext_button")) {
           button->setFocusPolicy(Qt::TabFocus);
+          ShowFocusRing(button);
+        }
     AssignWindowMnemonics(window);
     return false;
   }

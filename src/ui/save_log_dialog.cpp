@@ -3,7 +3,7 @@
 #include "center_window.h"
 #include "chooser_texts.h"
 #include "dialog_hooks.h"
-#include "focus_ring_button.h"
+#include "focus_ring.h"
 #include "hash_rows.h"
 #include "icons.h"
 #include "message_box.h"
@@ -104,7 +104,8 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   target_path_ = new QLineEdit(this);
   target_path_->setObjectName(QStringLiteral("Edit_TargetPath"));
   label_target_path_->setBuddy(target_path_);
-  browse_ = new FocusRingButton(this);
+  browse_ = new QToolButton(this);
+  ShowFocusRing(browse_);
   browse_->setObjectName(QStringLiteral("SpeedButton_Browse"));
   browse_->setIcon(GetIcon(QStringLiteral("browse")));
   browse_->setIconSize(QSize(16, 16));

@@ -123,6 +123,28 @@ TEST_F(WindowAccessTest, TabWalksEveryRowsButtonsInReadingOrderAlsoForARowSwitch
   CheckRound("with SHA3-256 and BLAKE3 switched on");
 }
 
+// A flat picture button with the focus shows it: a ring in the highlight colour at its edge,
+// which it does not draw without the focus.
+TEST_F(WindowAccessTest, ARowsCopyButtonWithTheFocusShowsARing) {
+  StartSession();
+  Main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
+  QToolButton* copy = Main->HashRow(htSHA256).Copy;
+  const QColor highlight = copy->palette().color(QPalette::Highlight);
+  const auto EdgeIsHighlight = [&] {
+    const QImage picture = copy->grab().toImage();
+    const QColor edge = picture.pixelColor(picture.width() / 2, static_cast<int>(1 * copy->devicePixelRatioF()));
+    return std::abs(edge.red() - highlight.red()) + std::abs(edge.green() - highlight.green()) +
+               std::abs(edge.blue() - highlight.blue()) <
+           60;
+  };
+  Main->HashRow(htSHA256).CheckBox->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(EdgeIsHighlight());
+  copy->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(copy->hasFocus());
+  EXPECT_TRUE(EdgeIsHighlight());
+}
+
 TEST_F(WindowAccessTest, EachWindowsAltLettersAreItsOwn) {
   StartSession();
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
