@@ -9,6 +9,8 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 
 namespace {
 
@@ -121,6 +123,48 @@ TEST_F(WindowAccessTest, TabWalksEveryRowsButtonsInReadingOrderAlsoForARowSwitch
   Main->ApplySettings(false);
   ASSERT_TRUE(Main->HashRow(htSHA3_256).Copy->isVisible());
   CheckRound("with SHA3-256 and BLAKE3 switched on");
+}
+
+// Radio is one of a group whose checked choice Tab stops at; the arrow keys move within it.
+bool RadioOfAGroupReached(const QWidget* control, const QWidgetList& stops) {
+  const auto* radio = qobject_cast<const QRadioButton*>(control);
+  if (!radio) return false;
+  for (const QWidget* stop : stops)
+    if (const auto* other = qobject_cast<const QRadioButton*>(stop);
+        other && (radio->group() ? other->group() == radio->group() : other->parentWidget() == radio->parentWidget()))
+      return true;
+  return false;
+}
+
+// In every window Tab comes round through all of its controls that can be used: nothing
+// is left to the mouse (its texts and the drawn bars aside; of a group of radio buttons,
+// the chosen one).
+TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
+  StartSession();
+  Main->HashText("abc");
+  Main->ActionToggleMessages()->trigger();
+  for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
+    Shown(window.window);
+    window.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window)) << window.name;
+    QWidget* first = FirstTabStop(window.window);
+    if (window.window == AppWindows().About) {  // its texts alone
+      EXPECT_EQ(first, nullptr);
+      window.window->hide();
+      continue;
+    }
+    ASSERT_NE(first, nullptr) << window.name;
+    bool round = false;
+    const QWidgetList stops = TabRound(first, round);
+    EXPECT_TRUE(round) << window.name;
+    QStringList missed;
+    for (QWidget* control : WindowControls(window.window))
+      if (control->isEnabled() && !qobject_cast<QLabel*>(control) && !dynamic_cast<TProgressBar*>(control) &&
+          !dynamic_cast<StatusPanels*>(control) && !stops.contains(control) && !RadioOfAGroupReached(control, stops))
+        missed << Describe(control);
+    EXPECT_EQ(missed.join(QStringLiteral(", ")).toStdString(), "") << window.name;
+    if (window.window != Main) window.window->hide();
+  }
 }
 
 // A flat picture button with the focus shows it: a ring in the highlight colour at its edge,
