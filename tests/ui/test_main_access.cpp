@@ -163,6 +163,13 @@ TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
           !dynamic_cast<StatusPanels*>(control) && !stops.contains(control) && !RadioOfAGroupReached(control, stops))
         missed << Describe(control);
     EXPECT_EQ(missed.join(QStringLiteral(", ")).toStdString(), "") << window.name;
+    // Read as a ring, the stops go back up once only: from the last control to the first
+    // (where the window starts, as the hash-text window does in its text, may differ).
+    QStringList backwards;
+    for (qsizetype i = 0; i < stops.size(); ++i)
+      if (const QWidget* next = stops[(i + 1) % stops.size()]; !ReadsAfter(stops[i], next))
+        backwards << Describe(stops[i]) + QStringLiteral(" > ") + Describe(next);
+    EXPECT_LE(backwards.size(), 1) << window.name << ": " << backwards.join(QStringLiteral(", ")).toStdString();
     if (window.window != Main) window.window->hide();
   }
 }
