@@ -195,12 +195,6 @@ class MnemonicsOnShow final : public QObject {
 
 }  // namespace
 
-QStringList WindowCaptions(const QWidget* window) {
-  QStringList captions;
-  for (const CaptionSlot& slot : CaptionSlots(const_cast<QWidget*>(window))) captions << slot.text;
-  return captions;
-}
-
 void AssignWindowMnemonics(QWidget* window) {
   if (!window) return;
   const std::vector<CaptionSlot> caption_slots = CaptionSlots(window);
