@@ -107,6 +107,7 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   sorted_->setFilterRole(TLogModel::NotPassedRole);
   list_view_ = new LogListView(this);
   list_view_->setObjectName(QStringLiteral("ListView"));
+  list_view_->setAccessibleName(WindowText("TFormLogViewer.ListView.AccessibleName", "Hashed files"));
   list_view_->setModel(sorted_);
   list_view_->setItemDelegate(new LogItemDelegate(list_view_));
   list_view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -4,11 +4,13 @@
 
 #include "qt_delivery.h"
 
+#include "accessible_widgets.h"
 #include "app_windows.h"
 #include "center_window.h"
 #include "data_folder.h"
 #include "desktop.h"
 #include "field_tips.h"
+#include "focus_ring.h"
 #include "folder_search_messages.h"
 #include "form_location_widget.h"
 #include "hash_rows.h"
@@ -114,6 +116,7 @@ QColor BannerColor(const QPalette& Palette) { return ColorsFor(Palette).banner; 
 
 FormMain::FormMain(FileQueue& Queue)
     : QMainWindow(nullptr), queue_(Queue), controller_(std::make_unique<HashController>(Queue)) {
+  InstallAccessibleWidgets();
   AttachQtDelivery(*controller_);
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(WindowText("TFormMain.Caption", "Digestor"));
@@ -263,7 +266,12 @@ void FormMain::CreateToolBar() {
   tool_bar_->toggleViewAction()->setVisible(false);
   const auto Button = [this](QAction* Action, const char* Name) {
     tool_bar_->addAction(Action);
-    if (QWidget* W = tool_bar_->widgetForAction(Action)) W->setObjectName(QLatin1String(Name));
+    // The toolbar's buttons are Tab stops too, ahead of the file line.
+    if (QWidget* W = tool_bar_->widgetForAction(Action)) {
+      W->setObjectName(QLatin1String(Name));
+      W->setFocusPolicy(Qt::TabFocus);
+      ShowFocusRing(W);
+    }
   };
   const auto Divider = [this](const char* Name) {
     QAction* Separator = tool_bar_->addSeparator();
@@ -331,12 +339,17 @@ QWidget* FormMain::CreateFileBand() {
   edit_file_ = new QLineEdit;
   edit_file_->setObjectName(QStringLiteral("EditFile"));
   edit_file_->installEventFilter(this);
+  edit_file_->setAccessibleName(Text(Ident("EditFile", "AccessibleName"), "File name"));
+  edit_file_->setAccessibleDescription(
+      Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
   ShowFullTextAsToolTip(edit_file_);
   rehash_ = new QToolButton;
+  ShowFocusRing(rehash_);
   rehash_->setObjectName(QStringLiteral("SB_Rehash"));
   rehash_->setDefaultAction(actions_.RehashFile);
   rehash_->setAutoRaise(true);
   rehash_->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
+  rehash_->setAccessibleName(actions_.RehashFile->statusTip());
   LineLayout->addWidget(edit_file_, 1);
   LineLayout->addWidget(rehash_);
 
@@ -361,7 +374,8 @@ QGroupBox* FormMain::CreateFileInfo() {
     Edit = new QLineEdit;
     Edit->setObjectName(QLatin1String(EditName));
     Edit->setReadOnly(true);
-    Edit->setFocusPolicy(Qt::ClickFocus);
+    // Read-only, yet a Tab stop: a screen reader reads the value where the focus is.
+    Edit->setFocusPolicy(Qt::StrongFocus);
     Label->setBuddy(Edit);
     Grid->addWidget(Label, Row, Column);
     Grid->addWidget(Edit, Row, Column + 1);
@@ -398,9 +412,10 @@ QWidget* FormMain::CreateHashRows() {
     B->setIcon(GetIcon(QLatin1String(IconName)));
     B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
     B->setAutoRaise(true);
-    // One Tab stop per row, its check box; the buttons are for the mouse (the digest is
-    // copied from the keyboard with the check box focused and Ctrl+C).
-    B->setFocusPolicy(Qt::NoFocus);
+    // Every row is reached by Tab from left to right: Select, the check box, the digest,
+    // Copy and Compare (Ctrl+C on the check box copies the digest as well).
+    B->setFocusPolicy(Qt::TabFocus);
+    ShowFocusRing(B);
     return B;
   };
   ForEachHashType([&](HashType T) {
@@ -417,7 +432,7 @@ QWidget* FormMain::CreateHashRows() {
     R.Edit->setObjectName(QStringLiteral("Edit") + Suffix);
     R.Edit->setReadOnly(true);
     R.Edit->setFont(Mono);
-    R.Edit->setFocusPolicy(Qt::ClickFocus);
+    R.Edit->setFocusPolicy(Qt::StrongFocus);
     // The field stretches with the window; when it still cannot show the whole digest,
     // its tooltip does.
     ShowFullTextAsToolTip(R.Edit);
@@ -465,9 +480,12 @@ void FormMain::CreateClientArea() {
   BodyLayout->addWidget(CreateHashRows());
   progress_bar_ = new TProgressBar;
   progress_bar_->setObjectName(QStringLiteral("ProgressBar"));
+  progress_bar_->setAccessibleName(Text(Ident("ProgressBar", "AccessibleName"), "Progress of the current file"));
   BodyLayout->addWidget(progress_bar_);
   body_scroll_ = new BodyScrollArea;
   body_scroll_->setWidget(Body);
+  // Only a container: Tab goes on to the controls inside, which it scrolls into view.
+  body_scroll_->setFocusPolicy(Qt::NoFocus);
   Client->addWidget(body_scroll_);
 
   // The messages panel takes whatever height the window has beyond the compact height:
@@ -489,10 +507,12 @@ void FormMain::CreateClientArea() {
   list_box_messages_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_box_messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_box_messages_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_box_messages_->setAccessibleName(Text(Ident("ListBox_Messages", "AccessibleName"), "Messages"));
   MessagesLayout->addWidget(list_box_messages_);
   Client->addWidget(panel_messages_, 1);
 
   status_bar_ = new StatusPanels;
+  status_bar_->setAccessibleName(Text(Ident("StatusBar", "AccessibleName"), "Status bar"));
   Client->addWidget(status_bar_);
   setCentralWidget(client_);
 
@@ -623,6 +643,8 @@ void FormMain::FormCreate() {
   actions_.Forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
   // The mnemonics come from the captions as translated, after the Language menu is filled.
   AssignMenuBarMnemonics(menuBar());
+  // The dialogs and the other windows take theirs each time they are shown.
+  AssignMnemonicsWhenShown();
   QObject::connect(actions_.SaveLog, &QAction::changed, this, [this] { SetSaveLogButtonHint(); });
   SetSaveLogButtonHint();
 }
@@ -686,14 +708,30 @@ void FormMain::OffsetFromOtherInstances() {
 }
 
 void FormMain::BuildHashRows() {
-  ForEachHashType([this](HashType T) {
+  const QString DigestName = Text(Ident("EditDigest", "AccessibleName"), "%s digest");
+  const QString CopyDescription =
+      Text(Ident("SB_Copy", "AccessibleDescription"), "Copies the %s digest to the clipboard");
+  const QString CompareDescription =
+      Text(Ident("SB_Compare", "AccessibleDescription"), "Compares the %s digest with one you paste or type");
+  const QString SelectDescription =
+      Text(Ident("SB_Select", "AccessibleDescription"), "Checks %s and unchecks every other type");
+  ForEachHashType([&](HashType T) {
     const THashRow& R = hash_rows_[T];
     const QString Suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(T)) + QLatin1Char(')');
     R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
     R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
     R.Select->setStatusTip(R.Select->statusTip() + Suffix);
-    // Picture buttons say what they do when the mouse rests on them.
-    for (QToolButton* B : {R.Select, R.Copy, R.Compare}) B->setToolTip(B->statusTip());
+    // Picture buttons say what they do when the mouse rests on them, and to a screen
+    // reader; the digest field is named for its type.
+    for (QToolButton* B : {R.Select, R.Copy, R.Compare}) {
+      B->setToolTip(B->statusTip());
+      B->setAccessibleName(B->statusTip());
+    }
+    const QString Caption = HashRowCaption(T);
+    R.Edit->setAccessibleName(FormatText(DigestName, {Caption}));
+    R.Copy->setAccessibleDescription(FormatText(CopyDescription, {Caption}));
+    R.Compare->setAccessibleDescription(FormatText(CompareDescription, {Caption}));
+    R.Select->setAccessibleDescription(FormatText(SelectDescription, {Caption}));
   });
 }
 

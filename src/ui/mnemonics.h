@@ -22,3 +22,18 @@ QStringList AssignMnemonics(const QStringList& Captions);
 void AssignMenuMnemonics(QMenu* Menu);
 // The menu titles of the bar, then every menu's items.
 void AssignMenuBarMnemonics(QMenuBar* Bar);
+
+class QWidget;
+
+// Gives the controls of a dialog or secondary window Alt letters (its buttons but the
+// picture buttons, the labels of its fields, its group titles; push buttons first),
+// unique together with the letters of its menu bar: a letter a caption marks stays unless
+// an earlier caption has it (then the caption is marked anew); the others take letters as
+// AssignMnemonics gives them. The translations carry few marks, so every language gets
+// its letters. A caption with no free letter left stays as it is.
+void AssignWindowMnemonics(QWidget* window);
+// From now on every dialog and secondary window of the program takes its Alt letters
+// (AssignWindowMnemonics) and its toolbars' buttons join the Tab order, ringed while they
+// have the focus, each time it is shown. The main window keeps its letters in the menu bar and is left as it is;
+// message boxes and file choosers bring their own.
+void AssignMnemonicsWhenShown();

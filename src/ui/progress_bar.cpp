@@ -1,5 +1,6 @@
 #include "progress_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -14,6 +15,10 @@ void TProgressBar::setValue(int Value) {
   if (Value == value_) return;
   value_ = Value;
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent Changed(this, value_);
+    QAccessible::updateAccessibility(&Changed);
+  }
 }
 
 QSize TProgressBar::sizeHint() const { return {100, std::max(12, fontMetrics().height() - 2)}; }

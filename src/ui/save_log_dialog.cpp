@@ -3,6 +3,7 @@
 #include "center_window.h"
 #include "chooser_texts.h"
 #include "dialog_hooks.h"
+#include "focus_ring.h"
 #include "hash_rows.h"
 #include "icons.h"
 #include "message_box.h"
@@ -104,12 +105,13 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   target_path_->setObjectName(QStringLiteral("Edit_TargetPath"));
   label_target_path_->setBuddy(target_path_);
   browse_ = new QToolButton(this);
+  ShowFocusRing(browse_);
   browse_->setObjectName(QStringLiteral("SpeedButton_Browse"));
   browse_->setIcon(GetIcon(QStringLiteral("browse")));
   browse_->setIconSize(QSize(16, 16));
   browse_->setAutoRaise(true);
-  // A picture button outside the tab order, next to the field it fills.
-  browse_->setFocusPolicy(Qt::NoFocus);
+  // A picture button next to the field it fills, and the Tab stop after it.
+  browse_->setFocusPolicy(Qt::TabFocus);
 
   save_ =
       new QPushButton(GetIcon(QStringLiteral("save")), WindowText("TFormSaveLog.BitBtn_Save.Caption", "Save"), this);
@@ -151,7 +153,8 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   setTabOrder(use_relative_path_, use_file_name_only_);
   setTabOrder(use_file_name_only_, use_file_path_);
   setTabOrder(use_file_path_, target_path_);
-  setTabOrder(target_path_, save_);
+  setTabOrder(target_path_, browse_);
+  setTabOrder(browse_, save_);
   setTabOrder(save_, cancel_);
 
   // The Save button's click decides the result itself (an empty path is refused).
@@ -160,6 +163,7 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   QObject::connect(browse_, &QToolButton::clicked, this, [this] { SpeedButton_BrowseClick(); });
   browse_->setToolTip(WindowText("TFormSaveLog.SpeedButton_Browse.Hint", "Choose the target file"));
   browse_->setStatusTip(browse_->toolTip());
+  browse_->setAccessibleName(browse_->toolTip());
 
   FillChoices();
   LoadFromSettings();

@@ -18,6 +18,7 @@ FormTextViewer::FormTextViewer(const QString& FileName, QWidget* Parent) : QWidg
                  WindowText("TFormTextViewer.Caption", "Digestor"));
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("TextBrowser"));
+  browser_->setAccessibleName(QFileInfo(FileName).fileName());  // the text is the file's
   browser_->setReadOnly(true);
   browser_->setOpenExternalLinks(true);
   auto* Layout = new QVBoxLayout(this);

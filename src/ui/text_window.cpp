@@ -72,6 +72,7 @@ FormText::FormText(std::function<void(const QByteArray&)> HashText, QWidget* Par
 
   MemoText = new QPlainTextEdit(this);
   MemoText->setObjectName(QStringLiteral("MemoText"));
+  MemoText->setAccessibleName(WindowText("TFormText.MemoText.AccessibleName", "Text to hash"));
   MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

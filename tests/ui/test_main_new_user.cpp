@@ -331,7 +331,7 @@ TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsS
     Slow = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"));
     EXPECT_NE(Slow, nullptr);
     if (!Slow) return int(QDialog::Rejected);
-    EXPECT_EQ(Slow->text(), QStringLiteral("MD2 (slow)"));
+    EXPECT_EQ(Slow->text().remove(QLatin1Char('&')), QStringLiteral("MD2 (slow)"));  // its Alt letter aside
     EXPECT_FALSE(Slow->isChecked());
     Slow->click();
     QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);

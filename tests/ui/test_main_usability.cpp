@@ -174,18 +174,12 @@ TEST_F(MainWindowTest, MenusHaveUniqueMnemonicsAndAltFOpensFile) {
   File->close();
 }
 
-TEST_F(MainWindowTest, TabStopsOncePerHashRowAndCtrlCThereCopiesTheDigest) {
+// (The Tab order through the rows is checked in test_main_access.cpp.)
+TEST_F(MainWindowTest, CtrlCOnAHashRowsCheckBoxCopiesTheDigest) {
   StartSession();
   Main->HashText("abc");
   Main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
-  Box("CheckBoxCRC32")->setFocus();
-  for (size_t I = 1; I < std::size(RowNames); ++I) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(),
-              Box((QStringLiteral("CheckBox") + QLatin1String(RowNames[I])).toLatin1().constData()))
-        << RowNames[I];
-  }
   Box("CheckBoxMD5")->setFocus();
   QGuiApplication::clipboard()->clear();
   QTest::keyClick(Box("CheckBoxMD5"), Qt::Key_C, Qt::ControlModifier);

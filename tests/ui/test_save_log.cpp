@@ -105,7 +105,7 @@ TEST_F(SaveLogDialog, WindowControlsAndEntriesAsDesigned) {
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);
 }
 
-TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatToCancel) {
+TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatThroughBrowseToCancel) {
   Create();
   QStringList Order;
   QWidget* W = Format;
@@ -115,7 +115,7 @@ TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatToCancel) {
   } while (W != Format);
   EXPECT_EQ(Order, (QStringList{"ComboBox_FileFormat", "ComboBox_HashType", "RadioButton_UseRelativePath",
                                 "RadioButton_UseFileNameOnly", "RadioButton_UseFilePath", "Edit_TargetPath",
-                                "BitBtn_Save", "BitBtn_Cancel"}));
+                                "SpeedButton_Browse", "BitBtn_Save", "BitBtn_Cancel"}));
 }
 
 TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {

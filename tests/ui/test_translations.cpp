@@ -3,6 +3,7 @@
 // the template, and a run started with --LANG=de speaks German in its windows, its
 // dialogs and its status texts.
 #include "test_main_fixture.h"
+#include "window_access.h"
 
 #include "about_dialog.h"
 #include "languages.h"
@@ -225,8 +226,9 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   QString Title, StayOnTop, Save;
   ModalAnswer = [&](QDialog& Dialog) {
     Title = Dialog.windowTitle();
-    StayOnTop = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_StayOnTop"))->text();
-    Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"))->text();
+    // Without the Alt letters the dialog takes when shown.
+    StayOnTop = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_StayOnTop"))->text().remove(QLatin1Char('&'));
+    Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"))->text().remove(QLatin1Char('&'));
     return int(QDialog::Rejected);
   };
   Main->ActionSettings()->trigger();
@@ -253,6 +255,48 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   EXPECT_EQ(QString(Main->ActionAddFiles()->text()).remove(QLatin1Char('&')), QStringLiteral("Add Files"));
   Main->ActionClearLog()->trigger();
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
+}
+
+// The letters the German catalogue marks itself ("&Schließen") are unique among the texts
+// of one window (entries named by the same window or module): the program keeps a marked
+// letter, and a clash would leave the second text to a letter it was not given.
+TEST(GermanTranslation, MarksEachLetterOncePerWindow) {
+  const QHash<QString, POEntry> German = LoadEntries(LanguageFile("digestor.de.po"));
+  QHash<QString, QHash<QChar, QString>> Owners;  // window, letter, entry
+  for (const POEntry& E : German) {
+    const QChar Letter = CaptionMnemonic(E.Translation());
+    if (Letter.isNull()) continue;
+    const QString Window = E.Identifier.section(QLatin1Char('.'), 0, 0);
+    const auto Taken = Owners[Window].constFind(Letter);
+    EXPECT_TRUE(Taken == Owners[Window].cend())
+        << E.Identifier.toStdString() << " marks '" << QString(Letter).toStdString() << "' as "
+        << (Taken == Owners[Window].cend() ? std::string() : Taken->toStdString()) << " does";
+    Owners[Window].insert(Letter, E.Identifier);
+  }
+  EXPECT_FALSE(Owners.isEmpty());  // the catalogue does mark some
+}
+
+// In German every window keeps Alt letters of its own for its controls, and a screen
+// reader says German names.
+TEST_F(TranslatedRunTest, InGermanEveryWindowHasItsOwnAltLettersAndNamesItsControls) {
+  InstallLanguages();
+  StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("en_GB.UTF-8"));
+  StartSession();
+  ASSERT_NE(Translator(), nullptr);
+  for (const ProgramWindow& Window : ProgramWindows(MakeFile(QStringLiteral("History.txt"), "1.0\n"))) {
+    Window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.window)) << Window.name;
+    EXPECT_EQ(SharedMnemonics(Window.window).join(QStringLiteral("; ")).toStdString(), "") << Window.name;
+    EXPECT_EQ(UnnamedControls(Window.window).join(QStringLiteral(", ")).toStdString(), "") << Window.name;
+    if (Window.window != Main) {
+      EXPECT_EQ(CaptionsWithoutMnemonic(Window.window).join(QStringLiteral("; ")).toStdString(), "") << Window.name;
+      Window.window->hide();
+    }
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Edit("EditSHA256"))->text(QAccessible::Name),
+            QStringLiteral("SHA256-Hashwert"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Main->ProgressBar())->text(QAccessible::Name),
+            QStringLiteral("Fortschritt der aktuellen Datei"));
 }
 
 // Choosing German in the language menu takes effect at the next start, without any
