@@ -92,6 +92,7 @@ std::function<void(const QString&)> LanguageChangeHandler(QString& StoredCode, Q
                                                           const TLanguages& Catalogue) {
   return [&StoredCode, Parent, &Catalogue](const QString& Code) {
     QString Message;
-    if (ChangeLanguageSetting(Code, StoredCode, Message, Catalogue)) MessageDlg(Message, mtInformation, mbOK, Parent);
+    if (ChangeLanguageSetting(Code, StoredCode, Message, Catalogue))
+      ShowMessage(Parent, QMessageBox::Information, Message);
   };
 }

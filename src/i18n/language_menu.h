@@ -41,6 +41,6 @@ void SetUpLanguageMenu(QMenu* Menu, const QString& AppFolder, std::function<void
 
 // The main window's handler for a chosen language: when Code differs from StoredCode
 // (the LanguageCode setting, kept by reference) it stores Code and shows the restart
-// message in an information box (MessageDlg, so tests see it through its hook).
+// message in an information box (ShowMessage, so tests see it through its hook).
 std::function<void(const QString&)> LanguageChangeHandler(QString& StoredCode, QWidget* Parent = nullptr,
                                                           const TLanguages& Catalogue = Languages());

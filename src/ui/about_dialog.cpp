@@ -171,13 +171,13 @@ QString FormAbout::VersionStatement() {
 
 void FormAbout::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }
 
-void FormAbout::Panel_HeaderMouseUp(Qt::MouseButton Button) {
+void FormAbout::HeaderReleased(Qt::MouseButton Button) {
   if (Button == Qt::RightButton) CopyVersionToClipboard();
 }
 
 bool FormAbout::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Panel_Header && Event->type() == QEvent::MouseButtonRelease) {
-    Panel_HeaderMouseUp(static_cast<QMouseEvent*>(Event)->button());
+    HeaderReleased(static_cast<QMouseEvent*>(Event)->button());
     return true;
   }
   return QDialog::eventFilter(Watched, Event);

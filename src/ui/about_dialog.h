@@ -25,7 +25,7 @@ class FormAbout : public QDialog {
   void showEvent(QShowEvent* Event) override;
 
  private:
-  void Panel_HeaderMouseUp(Qt::MouseButton Button);
+  void HeaderReleased(Qt::MouseButton Button);
 
   bool shown_before_ = false;
   QWidget* Panel_Header = nullptr;

@@ -1,5 +1,7 @@
 #include "center_window.h"
 
+#include "panel_geometry.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -38,12 +40,11 @@ QScreen* ScreenOf(const QWidget* Main, const QWidget& Window) {
 // available area of Screen.
 void MoveInside(QWidget& Window, const QRect& Frame, const QScreen* Screen) {
   if (!Screen) return;
-  const TRect R = KeptInside(Frame.left(), Frame.top(), Frame.width(), Frame.height(),
-                             TRect::FromQRect(Screen->availableGeometry()));
+  const QRect R = KeptInside(Frame, Screen->availableGeometry());
   const int Frames = Frame.width() - Window.width(), TitleAndBorders = Frame.height() - Window.height();
-  if (R.Width() < Frame.width() || R.Height() < Frame.height())
-    Window.resize(std::max(1, R.Width() - Frames), std::max(1, R.Height() - TitleAndBorders));
-  Window.move(R.Left, R.Top);
+  if (R.width() < Frame.width() || R.height() < Frame.height())
+    Window.resize(std::max(1, R.width() - Frames), std::max(1, R.height() - TitleAndBorders));
+  Window.move(R.topLeft());
 }
 
 // The gap between the two windows' frames.
@@ -59,18 +60,16 @@ void CenterOnMainWindow(QWidget& Window) {
   if (!Main && !Screen) return;
   const QRect Bounds = Main ? Main->frameGeometry() : Screen->availableGeometry();
   const QRect Frame = OuterRect(Window, Main);
-  TRect R = SizeRect(Frame.width(), Frame.height());
-  CenterRect(R, TRect::FromQRect(Bounds));
   // Over a main window near the screen's edge, the dialog still opens wholly on screen.
-  MoveInside(Window, QRect(R.Left, R.Top, Frame.width(), Frame.height()), Screen);
+  MoveInside(Window, CenteredRect(Frame.size(), Bounds), Screen);
 }
 
-TRect KeptInside(int Left, int Top, int Width, int Height, const TRect& Area) {
-  Width = std::min(Width, Area.Width());
-  Height = std::min(Height, Area.Height());
-  Left = Clamp(Left, Area.Left, Area.Right - Width);
-  Top = Clamp(Top, Area.Top, Area.Bottom - Height);
-  return TRect{Left, Top, Left + Width, Top + Height};
+QRect KeptInside(const QRect& frame, const QRect& area) {
+  const int width = std::min(frame.width(), area.width());
+  const int height = std::min(frame.height(), area.height());
+  const int area_right = area.x() + area.width(), area_bottom = area.y() + area.height();
+  return {Clamp(frame.x(), area.x(), area_right - width), Clamp(frame.y(), area.y(), area_bottom - height), width,
+          height};
 }
 
 void CloseOnEscape(QWidget& Window) {
@@ -80,28 +79,33 @@ void CloseOnEscape(QWidget& Window) {
   QObject::connect(Escape, &QShortcut::activated, &Window, [&Window] { Window.close(); });
 }
 
-TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth) {
-  const int Top = Clamp(Main.Top, Area.Top, Area.Bottom - Height);
-  const int Left = Clamp(Main.Left, Area.Left, Area.Right - Width);
-  const int RightRoom = Area.Right - Main.Right - Gap;
-  const int LeftRoom = Main.Left - Gap - Area.Left;
-  const int BelowRoom = Area.Bottom - Main.Bottom - Gap;
-  const int AboveRoom = Main.Top - Gap - Area.Top;
-  const auto At = [&](int X, int Y) { return TRect{X, Y, X + Width, Y + Height}; };
-  if (RightRoom >= Width) return At(Main.Right + Gap, Top);
-  if (LeftRoom >= Width) return At(Main.Left - Gap - Width, Top);
-  if (BelowRoom >= Height) return At(Left, Main.Bottom + Gap);
-  if (AboveRoom >= Height) return At(Left, Main.Top - Gap - Height);
+QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int min_width) {
+  // Right and bottom edges here lie just outside their rectangles (QRect's right() and
+  // bottom() are the last pixels inside).
+  const int width = size.width(), height = size.height();
+  const int main_right = main.x() + main.width(), main_bottom = main.y() + main.height();
+  const int area_right = area.x() + area.width(), area_bottom = area.y() + area.height();
+  const int top = Clamp(main.y(), area.y(), area_bottom - height);
+  const int left = Clamp(main.x(), area.x(), area_right - width);
+  const int right_room = area_right - main_right - Gap;
+  const int left_room = main.x() - Gap - area.x();
+  const int below_room = area_bottom - main_bottom - Gap;
+  const int above_room = main.y() - Gap - area.y();
+  const auto at = [&](int x, int y) { return QRect(x, y, width, height); };
+  if (right_room >= width) return at(main_right + Gap, top);
+  if (left_room >= width) return at(main.x() - Gap - width, top);
+  if (below_room >= height) return at(left, main_bottom + Gap);
+  if (above_room >= height) return at(left, main.y() - Gap - height);
   // A narrower window beside the main one is better than a wide one over it.
-  const int Room = std::max(RightRoom, LeftRoom);
-  if (MinWidth > 0 && Room >= MinWidth) {
-    const int X = RightRoom >= LeftRoom ? Main.Right + Gap : Main.Left - Gap - Room;
-    return TRect{X, Top, X + Room, Top + Height};
+  const int room = std::max(right_room, left_room);
+  if (min_width > 0 && room >= min_width) {
+    const int x = right_room >= left_room ? main_right + Gap : main.x() - Gap - room;
+    return {x, top, room, height};
   }
   // No side has room: the wider side, as far out as the area allows, so that the part of
   // the main window nearest the other side stays in view.
-  if (RightRoom >= LeftRoom) return At(Clamp(Area.Right - Width, Area.Left, Area.Right), Top);
-  return At(Area.Left, Top);
+  if (right_room >= left_room) return at(Clamp(area_right - width, area.x(), area_right), top);
+  return at(area.x(), top);
 }
 
 void PlaceBesideMainWindow(QWidget& Window) {
@@ -120,8 +124,7 @@ void PlaceBesideMainWindow(QWidget& Window) {
       Resizable
           ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
           : 0;
-  const TRect R = BesideRect(TRect::FromQRect(Main->frameGeometry()), Frame.width(), Frame.height(),
-                             TRect::FromQRect(Screen->availableGeometry()), MinWidth);
-  if (R.Width() != Frame.width()) Window.resize(R.Width() - Frames, Window.height());
-  MoveInside(Window, QRect(R.Left, R.Top, R.Width(), Frame.height()), Screen);
+  const QRect R = BesideRect(Main->frameGeometry(), Frame.size(), Screen->availableGeometry(), MinWidth);
+  if (R.width() != Frame.width()) Window.resize(R.width() - Frames, Window.height());
+  MoveInside(Window, QRect(R.topLeft(), QSize(R.width(), Frame.height())), Screen);
 }

@@ -4,7 +4,8 @@
 // screen that holds the main window, made smaller when it is larger than that screen.
 #pragma once
 
-#include "panel_geometry.h"
+#include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -12,19 +13,19 @@ class QWidget;
 // named "FormMain"), or over the available area of its screen when there is none.
 void CenterOnMainWindow(QWidget& Window);
 
-// Where a window of Width x Height goes beside Main within Area: right of Main when it
-// fits there, else left of it, else below, else above, top (or left) edges aligned with
-// Main's. When it fits on no side but is allowed to be as narrow as MinWidth, it takes the
-// wider of the left and right rooms when that is at least MinWidth; otherwise the side with
-// the most room, kept inside Area.
-TRect BesideRect(const TRect& Main, int Width, int Height, const TRect& Area, int MinWidth = 0);
+// Where a window of size goes beside main within area: right of main when it fits there,
+// else left of it, else below, else above, top (or left) edges aligned with main's. When it
+// fits on no side but is allowed to be as narrow as min_width, it takes the wider of the
+// left and right rooms when that is at least min_width; otherwise the side with the most
+// room, kept inside area.
+QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int min_width = 0);
 // Moves Window beside the visible main window (BesideRect within the main window's
 // screen), or centres it on its screen when there is none.
 void PlaceBesideMainWindow(QWidget& Window);
 
-// Where a window of Width x Height at Left, Top goes so that it lies wholly in Area: moved
-// in, and as large as Area at most.
-TRect KeptInside(int Left, int Top, int Width, int Height, const TRect& Area);
+// Where the window frame goes so that it lies wholly in area: moved in, and as large as
+// area at most.
+QRect KeptInside(const QRect& frame, const QRect& area);
 
 // Escape closes Window (a tool window that is no dialog: the log viewer, Hash Text).
 void CloseOnEscape(QWidget& Window);

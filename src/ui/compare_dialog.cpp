@@ -150,22 +150,22 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(WindowText("TFormCompare.Caption", "Compare Hash"));
   const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-  label1_ = new QLabel(WindowText("TFormCompare.Label1.Caption", "Your hash:"), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
+  your_hash_label_ = new QLabel(WindowText("TFormCompare.Label1.Caption", "Your hash:"), this);
+  your_hash_label_->setObjectName(QStringLiteral("Label_YourHash"));
   label_pasted_ = NewNoteLabel(this, "Label_Pasted");
   edit_hash_user_ = new QLineEdit(this);
   edit_hash_user_->setObjectName(QStringLiteral("EditHashUser"));
   edit_hash_user_->setFont(Mono);
-  label1_->setBuddy(edit_hash_user_);
+  your_hash_label_->setBuddy(edit_hash_user_);
 
-  label2_ = new QLabel(WindowText("TFormCompare.Label2.Caption", "Comparing to:"), this);
-  label2_->setObjectName(QStringLiteral("Label2"));
+  comparing_to_label_ = new QLabel(WindowText("TFormCompare.Label2.Caption", "Comparing to:"), this);
+  comparing_to_label_->setObjectName(QStringLiteral("Label_ComparingTo"));
   label_hash_type_ = NewNoteLabel(this, "Label_HashType");
   edit_hash_compare_ = new QLineEdit(this);
   edit_hash_compare_->setObjectName(QStringLiteral("EditHashCompare"));
   edit_hash_compare_->setFont(Mono);
   edit_hash_compare_->setReadOnly(true);
-  label2_->setBuddy(edit_hash_compare_);
+  comparing_to_label_->setBuddy(edit_hash_compare_);
 
   mark_ = new ComparisonMark(48, this);
 
@@ -177,11 +177,11 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   compare_to_any_hash_->setVisible(false);
 
   auto* UserCaption = new QHBoxLayout;
-  UserCaption->addWidget(label1_);
+  UserCaption->addWidget(your_hash_label_);
   UserCaption->addStretch(1);
   UserCaption->addWidget(label_pasted_);
   auto* CompareCaption = new QHBoxLayout;
-  CompareCaption->addWidget(label2_);
+  CompareCaption->addWidget(comparing_to_label_);
   CompareCaption->addStretch(1);
   CompareCaption->addWidget(label_hash_type_);
 
@@ -202,8 +202,8 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   setTabOrder(edit_hash_user_, edit_hash_compare_);
   setTabOrder(edit_hash_compare_, compare_to_any_hash_);
 
-  QObject::connect(edit_hash_user_, &QLineEdit::textChanged, this, [this] { HandleHashChange(); });
-  QObject::connect(compare_to_any_hash_, &QCheckBox::toggled, this, [this] { CB_CompareToAnyHashChange(); });
+  QObject::connect(edit_hash_user_, &QLineEdit::textChanged, this, &FormCompare::TypedHashChanged);
+  QObject::connect(compare_to_any_hash_, &QCheckBox::toggled, this, &FormCompare::CompareToAnyHashToggled);
 
   compare_to_any_hash_->setChecked(Settings().CompareToAnyHash);
   ShowResult(CompareUserDigest({}, compare_type_, compare_digest_, false, available_digests_).Match);
@@ -251,16 +251,16 @@ void FormCompare::AutoPaste() {
     label_pasted_->clear();
     return;
   }
-  edit_hash_user_->setText(Pasted);  // HandleHashChange compares and clears the note
+  edit_hash_user_->setText(Pasted);  // TypedHashChanged compares and clears the note
   label_pasted_->setText(ResStr(sautopastedfromclipboard));
 }
 
-void FormCompare::HandleHashChange() {
+void FormCompare::TypedHashChanged() {
   label_pasted_->clear();
   UpdateComparison();
 }
 
-void FormCompare::CB_CompareToAnyHashChange() {
+void FormCompare::CompareToAnyHashToggled() {
   if (initializing_) return;
   Settings().CompareToAnyHash = compare_to_any_hash_->isChecked();
   UpdateComparison();

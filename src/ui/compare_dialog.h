@@ -93,8 +93,8 @@ class FormCompare final : public QDialog {
 
  private:
   void AutoPaste();
-  void HandleHashChange();
-  void CB_CompareToAnyHashChange();
+  void TypedHashChanged();
+  void CompareToAnyHashToggled();
   void UpdateComparison();
   void ShowResult(bool Match);
 
@@ -104,10 +104,10 @@ class FormCompare final : public QDialog {
   bool initializing_ = false;
   bool placed_ = false;
 
-  QLabel* label1_ = nullptr;
+  QLabel* your_hash_label_ = nullptr;
   QLineEdit* edit_hash_user_ = nullptr;
   QLabel* label_pasted_ = nullptr;
-  QLabel* label2_ = nullptr;
+  QLabel* comparing_to_label_ = nullptr;
   QLineEdit* edit_hash_compare_ = nullptr;
   QLabel* label_hash_type_ = nullptr;
   ComparisonMark* mark_ = nullptr;

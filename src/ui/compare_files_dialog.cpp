@@ -77,8 +77,8 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
 
   mark_ = new ComparisonMark(48, this);
 
-  label1_ = new QLabel(WindowText("TFormCompareFiles.Label1.Caption", "Additional information:"), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
+  notes_label_ = new QLabel(WindowText("TFormCompareFiles.Label1.Caption", "Additional information:"), this);
+  notes_label_->setObjectName(QStringLiteral("Label_Notes"));
   memo_notes_ = new QPlainTextEdit(this);
   memo_notes_->setObjectName(QStringLiteral("Memo_Notes"));
   memo_notes_->setReadOnly(true);
@@ -86,7 +86,7 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   memo_notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // Digests line up in a fixed-pitch font.
   memo_notes_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  label1_->setBuddy(memo_notes_);
+  notes_label_->setBuddy(memo_notes_);
 
   auto* Grid = new QGridLayout(this);
   Grid->setContentsMargins(12, 10, 12, 12);
@@ -98,7 +98,7 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   Grid->addWidget(edit_file_b_, 1, 1);
   // The result's picture and words in the top right corner.
   Grid->addWidget(mark_, 0, 2, 3, 1, Qt::AlignCenter);
-  Grid->addWidget(label1_, 2, 0, 1, 2);
+  Grid->addWidget(notes_label_, 2, 0, 1, 2);
   Grid->addWidget(memo_notes_, 3, 0, 1, 3);
   Grid->setColumnStretch(1, 1);
   Grid->setRowStretch(3, 1);

@@ -49,7 +49,7 @@ class FormCompareFiles final : public QDialog {
   QLabel* label_file_b_ = nullptr;
   QLineEdit* edit_file_b_ = nullptr;
   ComparisonMark* mark_ = nullptr;
-  QLabel* label1_ = nullptr;
+  QLabel* notes_label_ = nullptr;
   QPlainTextEdit* memo_notes_ = nullptr;
   bool placed_ = false;
 };

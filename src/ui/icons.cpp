@@ -45,19 +45,19 @@ QIcon GetIcon(const QString& Name, ColorScheme Scheme) {
   return Icon;
 }
 
-QString SmallIconName(int Index) {
-  switch (Index) {
-    case 0: return QStringLiteral("idle");
-    case 1: return QStringLiteral("busy");
-    case 12: return QStringLiteral("messages-ok");
-    case 13: return QStringLiteral("messages-warning");
-    case 14: return QStringLiteral("messages-error");
-    case 16: return QStringLiteral("copy-to-clipboard");
-    default: return {};
+QString IconName(SmallIcon icon) {
+  switch (icon) {
+    case SmallIcon::kIdle: return QStringLiteral("idle");
+    case SmallIcon::kBusy: return QStringLiteral("busy");
+    case SmallIcon::kMessagesOk: return QStringLiteral("messages-ok");
+    case SmallIcon::kMessagesWarning: return QStringLiteral("messages-warning");
+    case SmallIcon::kMessagesError: return QStringLiteral("messages-error");
+    case SmallIcon::kCopyToClipboard: return QStringLiteral("copy-to-clipboard");
   }
+  return {};
 }
 
-QIcon SmallIcon(int Index) { return GetIcon(SmallIconName(Index)); }
+QIcon GetIcon(SmallIcon icon) { return GetIcon(IconName(icon)); }
 
 QIcon AppIcon() { return GetIcon(QStringLiteral("digestor")); }
 

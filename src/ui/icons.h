@@ -16,11 +16,19 @@ QIcon GetIcon(const QString& Name);
 // The same for the palette scheme given.
 QIcon GetIcon(const QString& Name, ColorScheme Scheme);
 
-// The status-bar pictures by their small-icon number: 0 idle, 1 busy, 12 no warnings or
-// errors, 13 warnings, 14 errors, 16 copy to clipboard. Any other number: empty icon.
-QIcon SmallIcon(int Index);
-// The name SmallIcon uses for Index, or empty.
-QString SmallIconName(int Index);
+// The small pictures of the status bar (activity, and the worst message in the list) and
+// of the log viewer's toolbar.
+enum class SmallIcon {
+  kIdle,
+  kBusy,
+  kMessagesOk,       // no warnings or errors
+  kMessagesWarning,  // warnings, no errors
+  kMessagesError,
+  kCopyToClipboard,
+};
+// The picture's name for GetIcon.
+QString IconName(SmallIcon icon);
+QIcon GetIcon(SmallIcon icon);
 
 // The program's own icon ("digestor").
 QIcon AppIcon();

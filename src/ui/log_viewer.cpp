@@ -68,14 +68,14 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   tool_bar_->setIconSize(QSize(16, 16));
   tool_bar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-  copy_to_clipboard_ =
-      new QAction(SmallIcon(16), WindowText("TFormLogViewer.TB_CopyToClipboard.Caption", "Copy to clipboard"), this);
+  copy_to_clipboard_ = new QAction(GetIcon(SmallIcon::kCopyToClipboard),
+                                   WindowText("TFormLogViewer.TB_CopyToClipboard.Caption", "Copy to clipboard"), this);
   copy_to_clipboard_->setObjectName(QStringLiteral("ActionCopyToClipboard"));
   // CTRL+C in the list copies what the button copies, not just the current cell.
   copy_to_clipboard_->setShortcut(QKeySequence::Copy);
   copy_to_clipboard_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(copy_to_clipboard_);
-  QObject::connect(copy_to_clipboard_, &QAction::triggered, this, [this] { TB_CopyToClipboardClick(); });
+  QObject::connect(copy_to_clipboard_, &QAction::triggered, this, &FormLogViewer::CopyLogToClipboard);
 
   const auto AddButton = [this](QAction* Action, const char* Name) {
     if (!Action) return;
@@ -268,7 +268,7 @@ void FormLogViewer::FitColumns() {
   fitting_ = false;
 }
 
-void FormLogViewer::TB_CopyToClipboardClick() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+void FormLogViewer::CopyLogToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void FormLogViewer::showEvent(QShowEvent* Event) {
   // The placement tracker has already put a remembered window in place (and marked it as
@@ -294,10 +294,10 @@ void FormLogViewer::resizeEvent(QResizeEvent* Event) {
 }
 
 bool FormLogViewer::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == list_view_ && Event->type() == QEvent::KeyRelease) ListViewKeyUp(*static_cast<QKeyEvent*>(Event));
+  if (Watched == list_view_ && Event->type() == QEvent::KeyRelease) ListKeyReleased(*static_cast<QKeyEvent*>(Event));
   return QWidget::eventFilter(Watched, Event);
 }
 
-void FormLogViewer::ListViewKeyUp(QKeyEvent& Event) {
+void FormLogViewer::ListKeyReleased(QKeyEvent& Event) {
   if (Event.key() == Qt::Key_A && (Event.modifiers() & Qt::ControlModifier)) list_view_->selectAll();
 }

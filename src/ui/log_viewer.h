@@ -33,7 +33,7 @@ class FormLogViewer final : public QWidget {
   // All rows when none is selected, else the selected rows in list order; with the
   // header line when the setting IncludeHeaderInExport is on.
   QString BuildExportText() const;
-  void TB_CopyToClipboardClick();
+  void CopyLogToClipboard();
   // Shows only the rows whose verdict is FAILED, MISSING or UNREADABLE (the toolbar's box).
   void SetOnlyNotPassed(bool Only);
   bool OnlyNotPassed() const;
@@ -57,7 +57,7 @@ class FormLogViewer final : public QWidget {
 
  private:
   void CreateHashColumns();
-  void ListViewKeyUp(QKeyEvent& Event);
+  void ListKeyReleased(QKeyEvent& Event);
   // The log rows selected, in the order the view shows them.
   std::vector<int> SelectedRows() const;
   // Every log row in the order the view shows them.

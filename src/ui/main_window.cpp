@@ -752,11 +752,10 @@ void FormMain::KeepOnScreen() {
   const QScreen* Screen = screen();
   if (!Screen || isMaximized() || isFullScreen()) return;
   const QRect Frame = frameGeometry();
-  const TRect R =
-      KeptInside(Frame.x(), Frame.y(), Frame.width(), Frame.height(), TRect::FromQRect(Screen->availableGeometry()));
-  if (R.Width() < Frame.width() || R.Height() < Frame.height())
-    resize(width() - (Frame.width() - R.Width()), height() - (Frame.height() - R.Height()));
-  if (R.Left != Frame.x() || R.Top != Frame.y()) move(R.Left, R.Top);
+  const QRect R = KeptInside(Frame, Screen->availableGeometry());
+  if (R.width() < Frame.width() || R.height() < Frame.height())
+    resize(width() - (Frame.width() - R.width()), height() - (Frame.height() - R.height()));
+  if (R.topLeft() != Frame.topLeft()) move(R.topLeft());
 }
 
 void FormMain::CenterOnScreen() {

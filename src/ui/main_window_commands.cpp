@@ -223,7 +223,7 @@ void FormMain::ActionSaveLogExecute() {
     Failure = QString::fromUtf8(E.what());
   }
   QGuiApplication::restoreOverrideCursor();
-  if (Failed) MessageDlg(ResStr(sfailedtosavelog) + QStringLiteral("\r\n") + Failure, mtError, mbOK, this);
+  if (Failed) ShowMessage(this, QMessageBox::Critical, ResStr(sfailedtosavelog) + QStringLiteral("\r\n") + Failure);
 }
 
 // --- window and help commands -------------------------------------------------------

@@ -165,9 +165,11 @@ void FormMain::ShowTimeLeft() {
 }
 
 void FormMain::UpdateStatusIcons() {
-  status_bar_->SetPanelIcon(spActivity, controller_->Active() ? 1 : 0);
+  status_bar_->SetPanelIcon(spActivity, controller_->Active() ? SmallIcon::kBusy : SmallIcon::kIdle);
   const int State = messages_->Messages().MessageState();
-  status_bar_->SetPanelIcon(spMessages, State >= 3 ? 14 : State == 2 ? 13 : 12);
+  status_bar_->SetPanelIcon(spMessages, State >= 3   ? SmallIcon::kMessagesError
+                                        : State == 2 ? SmallIcon::kMessagesWarning
+                                                     : SmallIcon::kMessagesOk);
 }
 
 void FormMain::UpdateActions() {

@@ -3,13 +3,10 @@
 #include <QCursor>
 #include <QWidget>
 
-TRect SizeRect(int Width, int Height) { return {0, 0, Width, Height}; }
-
-void CenterRect(TRect& Rect, const TRect& Bounds) {
-  const int Width = Rect.Width();
-  const int Height = Rect.Height();
-  Rect.Left = Bounds.Left + (Bounds.Width() - Width) / 2;
-  Rect.Top = Bounds.Top + (Bounds.Height() - Height) / 2;
+QRect CenteredRect(const QSize& size, const QRect& bounds) {
+  // Division truncates toward zero, also for a rectangle larger than bounds.
+  return {bounds.x() + (bounds.width() - size.width()) / 2, bounds.y() + (bounds.height() - size.height()) / 2,
+          size.width(), size.height()};
 }
 
 int GetStatusPanelAt(const StatusPanelLayout& StatusBar, int X, int Y) {

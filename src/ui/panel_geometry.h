@@ -1,4 +1,4 @@
-// Rectangles as the desktop counts their edges, and which status-bar panel a point or the
+// Where a rectangle is centred, and which status-bar panel a point or the
 // mouse cursor is over.
 #pragma once
 
@@ -8,23 +8,9 @@
 
 class QWidget;
 
-// Edges as the desktop counts them: Right and Bottom lie just outside the rectangle.
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
-  static TRect FromQRect(const QRect& R) { return {R.x(), R.y(), R.x() + R.width(), R.y() + R.height()}; }
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
-
-TRect SizeRect(int Width, int Height);
-// Moves Rect's left and top so that a rectangle of its size is centred in Bounds;
-// Right and Bottom are left alone (callers use only that corner).
-void CenterRect(TRect& Rect, const TRect& Bounds);
+// A rectangle of size centred in bounds; an odd difference in size leaves the extra pixel
+// right of and below it, and a rectangle larger than bounds overhangs it on both sides.
+QRect CenteredRect(const QSize& size, const QRect& bounds);
 
 // What hit-testing needs to know of a status bar: its client size and the widths of its
 // panels from left to right.

@@ -158,9 +158,9 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   setTabOrder(save_, cancel_);
 
   // The Save button's click decides the result itself (an empty path is refused).
-  QObject::connect(save_, &QPushButton::clicked, this, [this] { BitBtn_SaveClick(); });
-  QObject::connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-  QObject::connect(browse_, &QToolButton::clicked, this, [this] { SpeedButton_BrowseClick(); });
+  QObject::connect(save_, &QPushButton::clicked, this, &FormSaveLog::SaveLog);
+  QObject::connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  QObject::connect(browse_, &QToolButton::clicked, this, &FormSaveLog::BrowseForFile);
   browse_->setToolTip(WindowText("TFormSaveLog.SpeedButton_Browse.Hint", "Choose the target file"));
   browse_->setStatusTip(browse_->toolTip());
   browse_->setAccessibleName(browse_->toolTip());
@@ -168,7 +168,7 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   FillChoices();
   LoadFromSettings();
   for (QComboBox* Combo : {file_format_, hash_type_})
-    QObject::connect(Combo, &QComboBox::currentIndexChanged, this, [this] { UpdateExtension(); });
+    QObject::connect(Combo, &QComboBox::currentIndexChanged, this, &FormSaveLog::UpdateExtension);
 
   // A fixed dialog frame: wide enough for a useful path, as tall as the controls need.
   const QSize Needed = sizeHint();
@@ -261,16 +261,17 @@ bool FormSaveLog::ConfirmReplace(const QString& Path) {
   if (!Info.exists() || Path == confirmed_path_) return true;
   // The question of the desktop's own choosers, naming the file.
   const QString Question = FormatText(ResStr(sreplacefilequestion), {Info.fileName()});
-  if (MessageDlg(Question, mtConfirmation, mbYes | mbNo, this) != mrYes) return false;
+  if (ShowMessage(this, QMessageBox::Question, Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
   confirmed_path_ = Path;
   return true;
 }
 
-void FormSaveLog::BitBtn_SaveClick() {
+void FormSaveLog::SaveLog() {
   // The choices are remembered also when the empty path turns the save into a cancel.
   StoreToSettings();
   if (TargetPath().trimmed().isEmpty()) {
-    MessageDlg(ResStr(ssavelognoname), mtWarning, mbOK, this);
+    ShowMessage(this, QMessageBox::Warning, ResStr(ssavelognoname));
     target_path_->setFocus();
     return;
   }
@@ -285,13 +286,15 @@ void FormSaveLog::BitBtn_SaveClick() {
   }
   const HashType Type = SelectedHashType();
   if (SelectedFormat() == vfSFV && Type != htNone && Type != htCRC32 &&
-      MessageDlg(FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(Type))}),
-                 mtConfirmation, mbYes | mbNo, this) != mrYes)
+      ShowMessage(this, QMessageBox::Question,
+                  FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(Type))}),
+                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   if (NameMode() == lnNamesOnly) {
     if (const QStringList Problems = NamesOnlyProblems(log_paths_, TargetPath()); !Problems.isEmpty()) {
-      if (MessageDlg(Problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ResStr(ssavelogsaveanyway),
-                     mtConfirmation, mbYes | mbNo, this) != mrYes)
+      if (ShowMessage(this, QMessageBox::Question,
+                      Problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ResStr(ssavelogsaveanyway),
+                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     }
   }
@@ -302,7 +305,7 @@ void FormSaveLog::BitBtn_SaveClick() {
   done(QDialog::Accepted);
 }
 
-void FormSaveLog::SpeedButton_BrowseClick() {
+void FormSaveLog::BrowseForFile() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcSaveFile;
   Request.Title = ResStr(schoosersavelog);

@@ -75,8 +75,8 @@ class FormSaveLog final : public QDialog {
   void FillChoices();
   void LoadFromSettings();
   void StoreToSettings();
-  void BitBtn_SaveClick();
-  void SpeedButton_BrowseClick();
+  void SaveLog();
+  void BrowseForFile();
   // The extension of the path follows the chosen format and hash type.
   void UpdateExtension();
   // True when Path may be written: it does not exist, or the user agreed to replace it.

@@ -93,7 +93,7 @@ FormSettings::FormSettings(std::function<void(bool)> ApplySettings, QWidget* Par
   Layout->addLayout(Buttons);
 
   // Escape and the window's close button end the dialog through reject(): nothing is stored.
-  connect(BB_Save, &QPushButton::clicked, this, [this] { BB_SaveClick(); });
+  connect(BB_Save, &QPushButton::clicked, this, &FormSettings::SaveSettings);
   connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   TranslateWindow();
@@ -178,7 +178,7 @@ void FormSettings::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
 }
 
-void FormSettings::BB_SaveClick() {
+void FormSettings::SaveSettings() {
   StoreToSettings();
   if (apply_settings_) apply_settings_(false);
   accept();

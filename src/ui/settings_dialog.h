@@ -29,7 +29,7 @@ class FormSettings : public QDialog {
   void showEvent(QShowEvent* Event) override;
 
  private:
-  void BB_SaveClick();
+  void SaveSettings();
   void FitSize();
 
   std::function<void(bool)> apply_settings_;

@@ -34,14 +34,15 @@ QString StatusPanels::PanelText(int Panel) const {
   return Panel >= 0 && Panel < PanelCount ? texts_[static_cast<size_t>(Panel)] : QString();
 }
 
-void StatusPanels::SetPanelIcon(int Panel, int SmallIconIndex) {
-  if (Panel < 0 || Panel > 1 || icons_[static_cast<size_t>(Panel)] == SmallIconIndex) return;
-  icons_[static_cast<size_t>(Panel)] = SmallIconIndex;
-  update(PanelRect(Panel));
+void StatusPanels::SetPanelIcon(int panel, SmallIcon icon) {
+  if (panel < 0 || panel > 1 || icons_[static_cast<size_t>(panel)] == icon) return;
+  icons_[static_cast<size_t>(panel)] = icon;
+  update(PanelRect(panel));
 }
 
-int StatusPanels::PanelIcon(int Panel) const {
-  return Panel >= 0 && Panel <= 1 ? icons_[static_cast<size_t>(Panel)] : -1;
+std::optional<SmallIcon> StatusPanels::PanelIcon(int panel) const {
+  if (panel < 0 || panel > 1) return std::nullopt;
+  return icons_[static_cast<size_t>(panel)];
 }
 
 std::vector<int> StatusPanels::PanelWidths() const { return {Widths.begin(), Widths.end()}; }
@@ -60,9 +61,7 @@ QRect StatusPanels::PanelRect(int Panel) const {
 }
 
 QPoint StatusPanels::IconPosition(int Panel) const {
-  TRect Icon = SizeRect(IconSize, IconSize);
-  CenterRect(Icon, TRect::FromQRect(PanelRect(Panel)));
-  return {Icon.Left, Icon.Top};
+  return CenteredRect(QSize(IconSize, IconSize), PanelRect(Panel)).topLeft();
 }
 
 int StatusPanels::BarHeight() const { return std::max(22, fontMetrics().height() + 8); }
@@ -95,7 +94,7 @@ void StatusPanels::paintEvent(QPaintEvent*) {
   }
   const qreal Dpr = devicePixelRatioF();
   for (int I = 0; I < 2; ++I) {
-    const QIcon Icon = SmallIcon(icons_[static_cast<size_t>(I)]);
+    const QIcon Icon = GetIcon(icons_[static_cast<size_t>(I)]);
     if (Icon.isNull()) continue;
     const QPixmap Picture = Icon.pixmap(QSize(IconSize, IconSize), Dpr);
     P.drawPixmap(QRect(IconPosition(I), QSize(IconSize, IconSize)), Picture);

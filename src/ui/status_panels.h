@@ -5,6 +5,7 @@
 // point right of the last panel's 50 pixels hits no panel although its text runs on.
 #pragma once
 
+#include "icons.h"
 #include "panel_geometry.h"
 
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSizeGrip;
@@ -26,16 +28,16 @@ class StatusPanels final : public QWidget {
   // Panels 2 to 5.
   void SetPanelText(int Panel, const QString& Text);
   QString PanelText(int Panel) const;
-  // Panels 0 and 1: the small-icon number drawn (SmallIcon).
-  void SetPanelIcon(int Panel, int SmallIconIndex);
-  int PanelIcon(int Panel) const;
+  // Panels 0 and 1: the picture drawn; other panels have none.
+  void SetPanelIcon(int panel, SmallIcon icon);
+  std::optional<SmallIcon> PanelIcon(int panel) const;
 
   // 30, 30, 70, 100, 50, 50.
   std::vector<int> PanelWidths() const;
   StatusPanelLayout Layout() const;
   // Where a panel is drawn; the last one reaches to the size grip.
   QRect PanelRect(int Panel) const;
-  // Top-left corner of the icon of panel 0 or 1, centred with CenterRect.
+  // Top-left corner of the icon of panel 0 or 1, centred in it.
   QPoint IconPosition(int Panel) const;
 
   // Called on a click (StatusBarClick) and on every mouse move over the bar with the
@@ -60,7 +62,7 @@ class StatusPanels final : public QWidget {
   int BarHeight() const;
 
   std::array<QString, PanelCount> texts_;
-  std::array<int, 2> icons_{0, 12};
+  std::array<SmallIcon, 2> icons_{SmallIcon::kIdle, SmallIcon::kMessagesOk};
   QSizeGrip* grip_ = nullptr;
   bool pressed_ = false;
 };

@@ -97,10 +97,10 @@ FormText::FormText(std::function<void(const QByteArray&)> HashText, QWidget* Par
   // The window sees every key before its controls, so CTRL+Enter never reaches the text box.
   for (QWidget* Child : findChildren<QWidget*>()) Child->installEventFilter(this);
 
-  connect(BitBtnHash, &QPushButton::clicked, this, [this] { HashEnteredText(); });
+  connect(BitBtnHash, &QPushButton::clicked, this, &FormText::HashEnteredText);
   for (QRadioButton* Button : {RB_EncodingUTF8, RB_EncodingUnicode, RB_EncodingANSI})
-    connect(Button, &QRadioButton::toggled, this, [this](bool Checked) { HandleEncodingChange(Checked); });
-  connect(CB_LineBreakCRLF, &QCheckBox::toggled, this, [this] { HandleEncodingChange(true); });
+    connect(Button, &QRadioButton::toggled, this, &FormText::EncodingToggled);
+  connect(CB_LineBreakCRLF, &QCheckBox::toggled, this, &FormText::RehashIfShown);
 
   TranslateWindow();
   resize(DesignedWidth, DesignedHeight);
@@ -176,7 +176,7 @@ void FormText::HashEnteredText() {
   if (hash_text_) hash_text_(Bytes);
 }
 
-bool FormText::FormKeyDown(QKeyEvent* Event) {
+bool FormText::HashOnCtrlEnter(QKeyEvent* Event) {
   const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
   if (!Enter || !(Event->modifiers() & Qt::ControlModifier)) return false;
   HashEnteredText();
@@ -184,19 +184,23 @@ bool FormText::FormKeyDown(QKeyEvent* Event) {
 }
 
 bool FormText::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(Event))) return true;
+  if (Event->type() == QEvent::KeyPress && HashOnCtrlEnter(static_cast<QKeyEvent*>(Event))) return true;
   return QWidget::eventFilter(Watched, Event);
 }
 
 void FormText::keyPressEvent(QKeyEvent* Event) {
-  if (FormKeyDown(Event)) return;
+  if (HashOnCtrlEnter(Event)) return;
   QWidget::keyPressEvent(Event);
 }
 
-void FormText::HandleEncodingChange(bool Checked) {
-  // Both the button losing the check and the one gaining it report; hash once. While the
-  // window is hidden (also while it is built) nothing is hashed.
-  if (Checked && isVisible()) HashEnteredText();
+void FormText::EncodingToggled(bool checked) {
+  // Both the button losing the check and the one gaining it report; hash once.
+  if (checked) RehashIfShown();
+}
+
+void FormText::RehashIfShown() {
+  // While the window is hidden (also while it is built) nothing is hashed.
+  if (isVisible()) HashEnteredText();
 }
 
 void FormText::showEvent(QShowEvent* Event) {

@@ -40,8 +40,10 @@ class FormText : public QWidget {
 
  private:
   // CTRL+Enter: true when the key was taken.
-  bool FormKeyDown(QKeyEvent* Event);
-  void HandleEncodingChange(bool Checked);
+  bool HashOnCtrlEnter(QKeyEvent* Event);
+  // A new encoding or line break hashes the text again.
+  void EncodingToggled(bool checked);
+  void RehashIfShown();
   void SetEnteredText(const QString& Text);
 
   std::function<void(const QByteArray&)> hash_text_;

@@ -53,9 +53,7 @@ FormVerifyResult::FormVerifyResult(std::function<void()> ShowFailed, QWidget* Pa
   Close->setObjectName(QStringLiteral("Button_Close"));
   Close->setDefault(true);
   QObject::connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  QObject::connect(show_failed_button_, &QPushButton::clicked, this, [this] {
-    if (show_failed_) show_failed_();
-  });
+  QObject::connect(show_failed_button_, &QPushButton::clicked, this, &FormVerifyResult::ShowFailedFiles);
 
   auto* Grid = new QGridLayout(this);
   Grid->setContentsMargins(12, 10, 12, 10);
@@ -108,3 +106,7 @@ void FormVerifyResult::ShowResult(const TVerifyRun& Run) {
 QString FormVerifyResult::SummaryText() const { return summary_->text(); }
 
 QString FormVerifyResult::VerdictLine() const { return verdict_->text(); }
+
+void FormVerifyResult::ShowFailedFiles() {
+  if (show_failed_) show_failed_();
+}

@@ -37,6 +37,9 @@ class FormVerifyResult final : public QDialog {
   QString VerdictLine() const;
 
  private:
+  // Show failed: the log viewer opens with only the files that did not pass.
+  void ShowFailedFiles();
+
   std::function<void()> show_failed_;
   bool passed_ = false;
   PictureBox* image_good_ = nullptr;

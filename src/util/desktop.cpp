@@ -40,7 +40,7 @@ QUrl ShellOpenTarget(const QString& Path) {
 bool ShellOpen(const QString& Path) {
   const QUrl Target = ShellOpenTarget(Path);
   if (!Target.isEmpty() && AskDesktop(Target)) return true;
-  MessageDlg(ResStr(sshellopenfileerror) + QStringLiteral("\r\n\r\n") + Path, mtWarning, mbOK);
+  ShowMessage(nullptr, QMessageBox::Warning, ResStr(sshellopenfileerror) + QStringLiteral("\r\n\r\n") + Path);
   return false;
 }
 

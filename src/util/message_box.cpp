@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
-#include <vector>
 
 void RegisterMessageBoxStrings() {
   RegisterResourceStrings(
@@ -14,71 +13,65 @@ void RegisterMessageBoxStrings() {
 
 namespace {
 
-const bool Registered = (RegisterMessageBoxStrings(), true);
+const bool kRegistered = (RegisterMessageBoxStrings(), true);
 
 MessageBoxHook& Hook() {
-  static MessageBoxHook H;
-  return H;
+  static MessageBoxHook hook;
+  return hook;
 }
 
-QString CaptionOf(MsgDlgType Type) {
-  switch (Type) {
-    case mtWarning: return ResStr(rsmtwarning);
-    case mtError: return ResStr(rsmterror);
-    case mtConfirmation: return ResStr(rsmtconfirmation);
-    case mtInformation:
+QString CaptionOf(QMessageBox::Icon icon) {
+  switch (icon) {
+    case QMessageBox::Warning: return ResStr(rsmtwarning);
+    case QMessageBox::Critical: return ResStr(rsmterror);
+    case QMessageBox::Question: return ResStr(rsmtconfirmation);
+    case QMessageBox::Information:
+    case QMessageBox::NoIcon:
     default: return ResStr(rsmtinformation);
   }
 }
 
-QMessageBox::Icon IconOf(MsgDlgType Type) {
-  switch (Type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtConfirmation: return QMessageBox::Question;
-    case mtInformation:
-    default: return QMessageBox::Information;
-  }
-}
-
 // The answer when the box is closed without a button.
-ModalResult EscapeResult(MsgDlgButtons Buttons) {
-  if (Buttons & mbCancel) return mrCancel;
-  if (Buttons & mbNo) return mrNo;
-  if (Buttons & mbOK) return mrOK;
-  return mrCancel;
+QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons) {
+  for (QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+    if (buttons & button) return button;
+  return QMessageBox::Cancel;
 }
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook H) { Hook() = std::move(H); }
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 
-ModalResult MessageDlg(const QString& Text, MsgDlgType Type, MsgDlgButtons Buttons, QWidget* Parent) {
-  if (Buttons == 0) Buttons = mbOK;
-  const MessageBoxRequest Request{Type, CaptionOf(Type), Text, Buttons};
-  if (Hook()) return Hook()(Request);
-
-  QMessageBox Box(IconOf(Type), Request.Caption, Text, QMessageBox::NoButton,
-                  Parent ? Parent : QApplication::activeWindow());
-  struct TButton {
-    MsgDlgBtn Btn;
-    const ResourceText* Caption;
-    QMessageBox::ButtonRole Role;
-    ModalResult Result;
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+  struct ButtonText {
+    QMessageBox::StandardButton button;
+    const ResourceText* text;
   };
-  const TButton All[] = {{mbYes, &rsmbyes, QMessageBox::YesRole, mrYes},
-                         {mbNo, &rsmbno, QMessageBox::NoRole, mrNo},
-                         {mbOK, &rsmbok, QMessageBox::AcceptRole, mrOK},
-                         {mbCancel, &rsmbcancel, QMessageBox::RejectRole, mrCancel}};
-  std::vector<std::pair<QAbstractButton*, ModalResult>> Made;
-  for (const TButton& B : All) {
-    if (!(Buttons & B.Btn)) continue;
-    QPushButton* P = Box.addButton(ResStr(*B.Caption), B.Role);
-    if (Made.empty()) Box.setDefaultButton(P);
-    Made.emplace_back(P, B.Result);
+  // In this order; the first one offered is the default.
+  const ButtonText kButtons[] = {{QMessageBox::Yes, &rsmbyes},
+                                 {QMessageBox::No, &rsmbno},
+                                 {QMessageBox::Ok, &rsmbok},
+                                 {QMessageBox::Cancel, &rsmbcancel}};
+  QMessageBox::StandardButtons offered;
+  for (const ButtonText& b : kButtons)
+    if (buttons & b.button) offered |= b.button;
+  if (!offered) offered = QMessageBox::Ok;
+
+  const MessageBoxRequest request{icon, CaptionOf(icon), text, offered};
+  if (Hook()) return Hook()(request);
+
+  QMessageBox box(icon, request.caption, text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
+  for (const ButtonText& b : kButtons) {
+    if (!(offered & b.button)) continue;
+    QPushButton* made = box.addButton(b.button);
+    made->setText(ResStr(*b.text));
+    if (!box.defaultButton()) box.setDefaultButton(made);
   }
-  Box.exec();
-  for (const auto& [Button, Result] : Made)
-    if (Box.clickedButton() == Button) return Result;
-  return EscapeResult(Buttons);
+  box.exec();
+  if (QAbstractButton* clicked = box.clickedButton()) {
+    const QMessageBox::StandardButton answer = box.standardButton(clicked);
+    if (answer != QMessageBox::NoButton) return answer;
+  }
+  return EscapeAnswer(offered);
 }

@@ -4,12 +4,14 @@
 
 #include "resource_strings.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-// The component library's own texts, translated with its catalogue.
+// The box captions and button texts, translated with the window's catalogue under
+// these identifiers.
 DIGESTOR_RESOURCESTRING(rsmtwarning, "LCLStrConsts", "Warning");
 DIGESTOR_RESOURCESTRING(rsmterror, "LCLStrConsts", "Error");
 DIGESTOR_RESOURCESTRING(rsmtinformation, "LCLStrConsts", "Information");
@@ -21,26 +23,21 @@ DIGESTOR_RESOURCESTRING(rsmbno, "LCLStrConsts", "&No");
 
 void RegisterMessageBoxStrings();
 
-enum MsgDlgType : int { mtWarning = 0, mtError, mtInformation, mtConfirmation };
-
-// Buttons, combined with "|".
-enum MsgDlgBtn : unsigned { mbYes = 0x1, mbNo = 0x2, mbOK = 0x4, mbCancel = 0x8 };
-using MsgDlgButtons = unsigned;
-
-enum ModalResult : int { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-
+// What a box asks: its icon (Warning, Critical, Information or Question, each with its
+// own caption), its text and the buttons it offers (Yes, No, Ok, Cancel).
 struct MessageBoxRequest {
-  MsgDlgType Type = mtInformation;
-  QString Caption;  // the type's caption
-  QString Text;
-  MsgDlgButtons Buttons = mbOK;
+  QMessageBox::Icon icon = QMessageBox::Information;
+  QString caption;  // the icon's caption
+  QString text;
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
 
-// Shows Text in a modal box with the type's caption and icon; returns the button chosen,
-// mrCancel (or mrNo, or mrOK, whichever the box has) when it is closed otherwise.
-ModalResult MessageDlg(const QString& Text, MsgDlgType Type, MsgDlgButtons Buttons, QWidget* Parent = nullptr);
+// Shows text in a modal box with the icon and its caption; returns the button chosen.
+// A box closed without a button answers Cancel, or No, or Ok, whichever it offers.
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-// While a hook is set, MessageDlg shows nothing and returns the hook's answer. An empty
+// While a hook is set, ShowMessage shows nothing and returns the hook's answer. An empty
 // hook brings the real boxes back.
-using MessageBoxHook = std::function<ModalResult(const MessageBoxRequest&)>;
-void SetMessageBoxHook(MessageBoxHook Hook);
+using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
+void SetMessageBoxHook(MessageBoxHook hook);

@@ -24,7 +24,7 @@ class LanguageMenu : public ::testing::Test {
     SetDetectionSourcesOverride(DetectionSources{});
     SetMessageBoxHook([this](const MessageBoxRequest& R) {
       Boxes.push_back(R);
-      return mrOK;
+      return QMessageBox::Ok;
     });
   }
   void TearDown() override {
@@ -117,9 +117,9 @@ TEST_F(LanguageMenu, ChoosingAutodetectWithAnEmptySettingStoresAutomatic) {
   Auto->trigger();
   EXPECT_EQ(Stored, QStringLiteral("AUTOMATIC"));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Type, mtInformation);
-  EXPECT_EQ(Boxes[0].Buttons, static_cast<MsgDlgButtons>(mbOK));
-  EXPECT_EQ(Boxes[0].Text, Restart);
+  EXPECT_EQ(Boxes[0].icon, QMessageBox::Information);
+  EXPECT_EQ(Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_EQ(Boxes[0].text, Restart);
   EXPECT_TRUE(Auto->isChecked());  // the check marks stay: the change comes with the next start
   Auto->trigger();
   EXPECT_EQ(Boxes.size(), 1u);  // now it is the stored one
@@ -137,17 +137,17 @@ TEST_F(LanguageMenu, ChoosingALanguageNamesItAndItsTranslators) {
   Entry(QStringLiteral("German - Deutsch"))->trigger();
   EXPECT_EQ(Stored, QStringLiteral("de"));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Text,
+  EXPECT_EQ(Boxes[0].text,
             Restart + QStringLiteral("\r\n\r\nLanguage: German - Deutsch\r\nTranslators: Max Mustermann"));
   EXPECT_FALSE(Entry(QStringLiteral("German - Deutsch"))->isChecked());
 
   Entry(QStringLiteral("French"))->trigger();
   ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[1].Text, Restart + QStringLiteral("\r\n\r\nLanguage: French"));  // no translators named
+  EXPECT_EQ(Boxes[1].text, Restart + QStringLiteral("\r\n\r\nLanguage: French"));  // no translators named
   Entry(QStringLiteral("Original (English)"))->trigger();
   ASSERT_EQ(Boxes.size(), 3u);
   EXPECT_EQ(Stored, QStringLiteral("DEFAULT"));
-  EXPECT_EQ(Boxes[2].Text, Restart);
+  EXPECT_EQ(Boxes[2].text, Restart);
 }
 
 TEST(LanguageFlags, EveryShippedFlagDecodes) {

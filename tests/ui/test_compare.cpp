@@ -157,8 +157,8 @@ class CompareDialog : public ::testing::Test {
 TEST_F(CompareDialog, WindowAsDesigned) {
   EXPECT_EQ(Dialog->objectName(), "FormCompare");
   EXPECT_EQ(Dialog->windowTitle(), "Compare Hash");
-  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(), "Your hash:");
-  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label2"))->text(), "Comparing to:");
+  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_YourHash"))->text(), "Your hash:");
+  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_ComparingTo"))->text(), "Comparing to:");
   EXPECT_EQ(AnyHash->text(), "Compare to any of the available hash types");
   EXPECT_FALSE(AnyHash->isChecked());
   EXPECT_TRUE(Compared->isReadOnly());

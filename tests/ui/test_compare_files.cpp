@@ -134,7 +134,7 @@ TEST_F(CompareFilesDialog, WindowAsDesigned) {
   EXPECT_EQ(Dialog->windowTitle(), "Compare Files");
   EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_FileA"))->text(), "File A:");
   EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_FileB"))->text(), "File B:");
-  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(), "Additional information:");
+  EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_Notes"))->text(), "Additional information:");
   EXPECT_TRUE(EditA->isReadOnly() && EditB->isReadOnly() && Memo->isReadOnly());
   EXPECT_EQ(Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(Memo->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);

@@ -98,24 +98,23 @@ TEST(Icons, TheCompareAndResultPicturesStayVisibleOnADarkWindow) {
   }
 }
 
-TEST(Icons, SmallIconNumbersOfTheStatusBar) {
+TEST(Icons, SmallIconsOfTheStatusBarAreTheirNamedPictures) {
   const struct {
-    int Index;
-    const char* Name;
-  } Cases[] = {{0, "idle"},
-               {1, "busy"},
-               {12, "messages-ok"},
-               {13, "messages-warning"},
-               {14, "messages-error"},
-               {16, "copy-to-clipboard"}};
-  for (const auto& C : Cases) {
-    EXPECT_EQ(SmallIconName(C.Index), QLatin1String(C.Name)) << C.Index;
-    const QImage FromIndex = SmallIcon(C.Index).pixmap(16, 16).toImage();
-    const QImage FromName = GetIcon(QLatin1String(C.Name)).pixmap(16, 16).toImage();
-    EXPECT_FALSE(FromIndex.isNull()) << C.Index;
-    EXPECT_EQ(FromIndex, FromName) << C.Index;
+    SmallIcon icon;
+    const char* name;
+  } kCases[] = {{SmallIcon::kIdle, "idle"},
+                {SmallIcon::kBusy, "busy"},
+                {SmallIcon::kMessagesOk, "messages-ok"},
+                {SmallIcon::kMessagesWarning, "messages-warning"},
+                {SmallIcon::kMessagesError, "messages-error"},
+                {SmallIcon::kCopyToClipboard, "copy-to-clipboard"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(IconName(c.icon), QLatin1String(c.name));
+    const QImage from_enum = GetIcon(c.icon).pixmap(16, 16).toImage();
+    const QImage from_name = GetIcon(QLatin1String(c.name)).pixmap(16, 16).toImage();
+    EXPECT_FALSE(from_enum.isNull()) << c.name;
+    EXPECT_EQ(from_enum, from_name) << c.name;
   }
-  for (int Unused : {-1, 2, 11, 15, 17}) EXPECT_TRUE(SmallIcon(Unused).isNull()) << Unused;
 }
 
 TEST(Icons, AMissingNameGivesAnEmptyIcon) {

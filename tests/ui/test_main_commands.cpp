@@ -275,9 +275,9 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop
   // The manual and the two files are missing in this program folder: ShellOpen says so.
   EXPECT_TRUE(Opened.empty());
   ASSERT_EQ(Boxes.size(), 3u);
-  EXPECT_TRUE(Boxes[0].Text.endsWith(QStringLiteral("index.html")));
-  EXPECT_TRUE(Boxes[1].Text.endsWith(GetDataFolder() + QStringLiteral("History.txt")));
-  EXPECT_TRUE(Boxes[2].Text.endsWith(GetDataFolder() + QStringLiteral("Copyrights.txt")));
+  EXPECT_TRUE(Boxes[0].text.endsWith(QStringLiteral("index.html")));
+  EXPECT_TRUE(Boxes[1].text.endsWith(GetDataFolder() + QStringLiteral("History.txt")));
+  EXPECT_TRUE(Boxes[2].text.endsWith(GetDataFolder() + QStringLiteral("Copyrights.txt")));
 
   ASSERT_TRUE(QDir().mkpath(GetDataFolder() + QStringLiteral("manual")));
   QFile Manual(GetDataFolder() + QStringLiteral("manual/index.html"));

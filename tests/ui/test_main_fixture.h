@@ -143,7 +143,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<DigestorSession> Session;
   FormMain* Main = nullptr;
   std::vector<MessageBoxRequest> Boxes;
-  ModalResult BoxAnswer = mrOK;  // every message box's answer
+  QMessageBox::StandardButton BoxAnswer = QMessageBox::Ok;  // every message box's answer
   std::vector<QUrl> Opened;
   std::vector<FileChooserRequest> Choosers;
   QStringList ChooserAnswer;

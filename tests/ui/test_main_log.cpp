@@ -96,10 +96,10 @@ TEST_F(SaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
                 DataFolder.filePath(QStringLiteral("no such folder/out.sfv")));
   Main->ActionSaveLog()->trigger();
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Type, mtError);
-  EXPECT_EQ(Boxes[0].Buttons, MsgDlgButtons(mbOK));
-  EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("Failed to save the log:\r\n"))) << Boxes[0].Text.toStdString();
-  EXPECT_GT(Boxes[0].Text.size(), QStringLiteral("Failed to save the log:\r\n").size());
+  EXPECT_EQ(Boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_TRUE(Boxes[0].text.startsWith(QStringLiteral("Failed to save the log:\r\n"))) << Boxes[0].text.toStdString();
+  EXPECT_GT(Boxes[0].text.size(), QStringLiteral("Failed to save the log:\r\n").size());
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Finished"));  // not changed
   EXPECT_EQ(Main->FileLog().Count(), 1);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -290,14 +290,14 @@ TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   EXPECT_EQ(Main->Messages().Count(), 0);
 
   // An SFV file holds it too, once the user agreed, and the writer's warning reaches the messages.
-  BoxAnswer = mrYes;
+  BoxAnswer = QMessageBox::Yes;
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), lnNamesOnly,
                 DataFolder.filePath(QStringLiteral("list.sfv")));
   Main->ActionSaveLog()->trigger();
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Type, mtConfirmation);
-  EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("cksfv and rhash read only CRC32")))
-      << Boxes[0].Text.toStdString();
+  EXPECT_EQ(Boxes[0].icon, QMessageBox::Question);
+  EXPECT_TRUE(Boxes[0].text.startsWith(QStringLiteral("cksfv and rhash read only CRC32")))
+      << Boxes[0].text.toStdString();
   ASSERT_EQ(Main->Messages().Count(), 1);
   EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
   EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral(

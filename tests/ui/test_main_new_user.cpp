@@ -84,16 +84,16 @@ TEST_F(NewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   Drop({Collection()});
   ASSERT_TRUE(WaitUntilFinished(4));
   const QString List = Collection() + QStringLiteral("/names.sfv");
-  BoxAnswer = mrNo;
+  BoxAnswer = QMessageBox::No;
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), lnNamesOnly, List);
   Main->ActionSaveLog()->trigger();
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("3 of the files are not in the list's folder")))
-      << Boxes[0].Text.toStdString();
-  EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("1 names stand for more than one file")));
+  EXPECT_TRUE(Boxes[0].text.contains(QStringLiteral("3 of the files are not in the list's folder")))
+      << Boxes[0].text.toStdString();
+  EXPECT_TRUE(Boxes[0].text.contains(QStringLiteral("1 names stand for more than one file")));
   EXPECT_FALSE(QFile::exists(List));
   // Agreed to: written as asked, and cksfv indeed finds only the file beside the list.
-  BoxAnswer = mrYes;
+  BoxAnswer = QMessageBox::Yes;
   Main->ActionSaveLog()->trigger();
   ASSERT_TRUE(QFile::exists(List));
   const ToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "names.sfv"});
@@ -229,22 +229,21 @@ TEST(DigestorProgram, HelpAndVersionPrintAndEndWithoutAWindow) {
 namespace {
 
 TEST(KeptInside, AWindowIsMovedOntoTheAreaAndShrunkToItAtMost) {
-  const TRect Area{0, 0, 1280, 800};
-  struct TCase {
-    const char* Name;
-    int Left, Top, Width, Height;
-    TRect Expected;
+  const QRect screen(0, 0, 1280, 800);
+  struct Case {
+    const char* name;
+    QRect frame;
+    QRect area;
+    QRect expected;
   };
-  const std::vector<TCase> Cases{
-      {"inside stays", 100, 50, 400, 300, {100, 50, 500, 350}},
-      {"off the right edge", 1100, 50, 400, 300, {880, 50, 1280, 350}},
-      {"off the bottom and left", -30, 700, 400, 300, {0, 500, 400, 800}},
-      {"wider and taller than the area", 500, 500, 1600, 1000, {0, 0, 1280, 800}},
+  const std::vector<Case> cases{
+      {"inside stays", {100, 50, 400, 300}, screen, {100, 50, 400, 300}},
+      {"off the right edge", {1100, 50, 400, 300}, screen, {880, 50, 400, 300}},
+      {"off the bottom and left", {-30, 700, 400, 300}, screen, {0, 500, 400, 300}},
+      {"wider and taller than the area", {500, 500, 1600, 1000}, screen, {0, 0, 1280, 800}},
+      {"a second screen right of the first", {0, 0, 400, 300}, {1280, 20, 1600, 1000}, {1280, 20, 400, 300}},
   };
-  for (const TCase& C : Cases) {
-    const TRect R = KeptInside(C.Left, C.Top, C.Width, C.Height, Area);
-    EXPECT_EQ(R.ToQRect(), C.Expected.ToQRect()) << C.Name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(KeptInside(c.frame, c.area), c.expected) << c.name;
 }
 
 TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindowsScreen) {

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, OneFileFromIdleShowsWorkingThePathPropertiesProgressDiges
     EXPECT_FALSE(Edit(Name)->text().isEmpty()) << Name;
   EXPECT_TRUE(Edit("EditMD2")->text().isEmpty());  // not computed at a fresh start
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
-  EXPECT_EQ(Main->StatusBar()->PanelIcon(spActivity), 0);
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spActivity), SmallIcon::kIdle);
   EXPECT_TRUE(Main->Messages().Count() == 0);
 
   // The speed panel is empty a second after the worker went idle.
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorT
   EXPECT_EQ(M.Line(1).Kind, mkPlain);
   // What failed, on which file and why; no name of a class of the program.
   EXPECT_EQ(M.Line(1).Text, QStringLiteral("Cannot open file \"%1\". Too many levels of symbolic links").arg(Loop));
-  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 14);
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesError);
   EXPECT_TRUE(Main->MessagesPanelVisible());
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
 }
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel)
   EXPECT_EQ(M.Line(0).Kind, mkWarning);
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] File cancelled")));
   EXPECT_EQ(M.Line(1).Text, Big);
-  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 13);
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesWarning);
   EXPECT_EQ(Main->FileLog().Count(), 1);  // the queued files were never started
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
   EXPECT_TRUE(WaitFor([&] { return Main->ActionClearLog()->isEnabled() && !Main->ActionSkip()->isEnabled(); }));
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactH
   EXPECT_FALSE(Main->MessagesPanelVisible());
   EXPECT_EQ(Main->ClientHeight(), Compact);
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Messages cleared"));
-  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), 12);
+  EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesOk);
   EXPECT_EQ(Main->Messages().Count(), 0);
 }
 

@@ -1,4 +1,4 @@
-// Rectangles as the desktop counts them and the status-bar panel under a point or the
+// Centred rectangles and the status-bar panel under a point or the
 // mouse cursor; under the offscreen platform.
 #include "panel_geometry.h"
 
@@ -11,28 +11,19 @@
 
 namespace {
 
-TEST(Rectangles, SizeRectAndCenterRectMoveOnlyTheTopLeftCorner) {
-  EXPECT_EQ(SizeRect(16, 9), (TRect{0, 0, 16, 9}));
-  struct TCase {
-    TRect Rect;
-    TRect Bounds;
-    int Left;
-    int Top;
+TEST(CenteredRect, TruncatesAnOddDifferenceAndOverhangsWhenLarger) {
+  struct Case {
+    QSize size;
+    QRect bounds;
+    QRect expected;
   };
-  const TCase Cases[] = {
-      {SizeRect(16, 16), {100, 2, 140, 22}, 112, 4},
-      {SizeRect(15, 15), {0, 0, 20, 20}, 2, 2},    // odd difference: truncated
-      {SizeRect(30, 30), {10, 10, 21, 21}, 1, 1},  // larger than Bounds: -19 div 2 = -9
-      {{5, 5, 21, 21}, {0, 0, 16, 16}, 0, 0},      // the old position plays no part
+  const Case kCases[] = {
+      {{16, 16}, {100, 2, 40, 20}, {112, 4, 16, 16}},
+      {{15, 15}, {0, 0, 20, 20}, {2, 2, 15, 15}},    // odd difference: truncated
+      {{30, 30}, {10, 10, 11, 11}, {1, 1, 30, 30}},  // larger than bounds: -19 / 2 = -9
+      {{16, 9}, {-40, -20, 16, 9}, {-40, -20, 16, 9}},
   };
-  for (const TCase& C : Cases) {
-    TRect R = C.Rect;
-    const int OldRight = R.Right;
-    CenterRect(R, C.Bounds);
-    EXPECT_EQ(R.Left, C.Left);
-    EXPECT_EQ(R.Top, C.Top);
-    EXPECT_EQ(R.Right, OldRight);
-  }
+  for (const Case& c : kCases) EXPECT_EQ(CenteredRect(c.size, c.bounds), c.expected);
 }
 
 TEST(GetStatusPanelAt, WalksPanelWidthsInsideTheBar) {

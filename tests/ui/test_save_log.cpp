@@ -183,7 +183,7 @@ TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheC
   std::vector<MessageBoxRequest> Boxes;
   SetMessageBoxHook([&](const MessageBoxRequest& Request) {
     Boxes.push_back(Request);
-    return mrOK;
+    return QMessageBox::Ok;
   });
   const int Result = Run([&] {
     hash_type_box->setCurrentIndex(hash_type_box->findText(QStringLiteral("MD5")));
@@ -198,8 +198,8 @@ TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheC
   });
   SetMessageBoxHook(nullptr);
   ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[0].Type, mtWarning);
-  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Enter the name of the file to save the log to."));
+  EXPECT_EQ(Boxes[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(Boxes[0].text, QStringLiteral("Enter the name of the file to save the log to."));
   EXPECT_EQ(Result, QDialog::Rejected);
   EXPECT_EQ(Settings().SaveLogFileName, QString());
   EXPECT_EQ(Settings().SaveLogHashType, htMD5);
@@ -291,7 +291,7 @@ class SaveLogRules : public SaveLogDialog {
     });
   }
   std::vector<MessageBoxRequest> Asked;
-  ModalResult Answer = mrYes;
+  QMessageBox::StandardButton Answer = QMessageBox::Yes;
   const QString Sfv = QStringLiteral("Simple file verification (SFV)");
   const QString Sum = QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)");
 };
@@ -322,13 +322,13 @@ TEST_F(SaveLogRules, ANameWithoutExtensionGetsThatOfTheFormatAndType) {
 
 TEST_F(SaveLogRules, AnSfvFileOfAnotherTypeThanCrc32IsWrittenOnlyWhenTheUserAgrees) {
   Create();
-  Answer = mrNo;
+  Answer = QMessageBox::No;
   EXPECT_EQ(SaveAs(Sfv, "SHA256", "/no-such-folder/list.sfv"), QDialog::Rejected);
   ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].Type, mtConfirmation);
-  EXPECT_EQ(Asked[0].Text, QStringLiteral("cksfv and rhash read only CRC32 digests from an SFV file: they cannot "
+  EXPECT_EQ(Asked[0].icon, QMessageBox::Question);
+  EXPECT_EQ(Asked[0].text, QStringLiteral("cksfv and rhash read only CRC32 digests from an SFV file: they cannot "
                                           "check a list of SHA256 digests. Save it anyway?"));
-  Answer = mrYes;
+  Answer = QMessageBox::Yes;
   EXPECT_EQ(SaveAs(Sfv, "SHA256", "/no-such-folder/list.sfv"), QDialog::Accepted);
   EXPECT_EQ(Asked.size(), 2u);
   // CRC32, Auto (the first type computed, CRC32 by default) and sum files ask nothing.
@@ -366,11 +366,11 @@ TEST_F(SaveLogRules, NamesAloneSayWhenTheyCollideOrLeaveTheListsFolder) {
     QTest::mouseClick(Save, Qt::LeftButton);
     if (Dialog->isVisible()) Dialog->reject();
   };
-  Answer = mrNo;
+  Answer = QMessageBox::No;
   EXPECT_EQ(Run(NamesAlone), QDialog::Rejected);
   ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].Text, Outside.arg(2) + "\r\n" + Collide.arg(1) + "\r\n\r\nSave it anyway?");
-  Answer = mrYes;
+  EXPECT_EQ(Asked[0].text, Outside.arg(2) + "\r\n" + Collide.arg(1) + "\r\n\r\nSave it anyway?");
+  Answer = QMessageBox::Yes;
   EXPECT_EQ(Run(NamesAlone), QDialog::Accepted);
   EXPECT_TRUE(Settings().SaveLogNamesOnly);
   // The default, paths relative to the list, asks nothing.

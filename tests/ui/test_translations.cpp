@@ -313,7 +313,7 @@ TEST_F(TranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
   Choose(QStringLiteral("German - Deutsch"));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("Language: German - Deutsch"))) << qPrintable(Boxes[0].Text);
+  EXPECT_TRUE(Boxes[0].text.contains(QStringLiteral("Language: German - Deutsch"))) << qPrintable(Boxes[0].text);
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));  // not before the restart
   EndSession();
 

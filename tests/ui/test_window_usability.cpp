@@ -87,18 +87,18 @@ class SaveLogReplace : public ::testing::Test {
   QComboBox* Format = nullptr;
   QComboBox* HashType = nullptr;
   std::vector<MessageBoxRequest> Questions;
-  ModalResult Answer = mrNo;
+  QMessageBox::StandardButton Answer = QMessageBox::No;
 };
 
 TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   Path->setText(Existing);
-  Answer = mrNo;
+  Answer = QMessageBox::No;
   EXPECT_EQ(ClickSave(), -1);  // the dialog stays open for another name
   ASSERT_EQ(Questions.size(), 1u);
-  EXPECT_EQ(Questions[0].Type, mtConfirmation);
-  EXPECT_EQ(Questions[0].Buttons, MsgDlgButtons(mbYes | mbNo));
-  EXPECT_EQ(Questions[0].Text, QStringLiteral("A file named \"data.iso\" already exists. Do you want to replace it?"));
-  Answer = mrYes;
+  EXPECT_EQ(Questions[0].icon, QMessageBox::Question);
+  EXPECT_EQ(Questions[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+  EXPECT_EQ(Questions[0].text, QStringLiteral("A file named \"data.iso\" already exists. Do you want to replace it?"));
+  Answer = QMessageBox::Yes;
   EXPECT_EQ(ClickSave(), int(QDialog::Accepted));
   EXPECT_EQ(Questions.size(), 2u);
   // A new file is not asked about.
@@ -109,11 +109,11 @@ TEST_F(SaveLogReplace, ATypedExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(SaveLogReplace, AnExistingFilePickedInTheChooserIsAskedAboutThereOnce) {
   SetFileChooserHook([this](const FileChooserRequest&) { return QStringList{Existing}; });
-  Answer = mrNo;
+  Answer = QMessageBox::No;
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Questions.size(), 1u);
   EXPECT_TRUE(Path->text().isEmpty());  // refused: the field keeps its text
-  Answer = mrYes;
+  Answer = QMessageBox::Yes;
   QTest::mouseClick(Browse, Qt::LeftButton);
   EXPECT_EQ(Questions.size(), 2u);
   EXPECT_EQ(Path->text(), Existing);
@@ -261,23 +261,24 @@ TEST_F(LogViewerTable, ColumnsFitTheirContentTheLastStretchesAndTheUsersWidthSta
 // --- the main window's neighbours ---------------------------------------------------------
 
 TEST(BesideRect, PrefersTheRightThenTheLeftThenBelowThenAboveAndStaysOnTheScreen) {
-  const TRect Screen{0, 0, 1600, 1000};
+  const QRect screen(0, 0, 1600, 1000);
+  const QSize size(500, 300);
   const struct {
-    TRect Main;
-    int Width, Height;
-    TRect Expected;
-  } Cases[] = {
-      {{100, 100, 600, 700}, 500, 300, {608, 100, 1108, 400}},    // right
-      {{1000, 100, 1500, 700}, 500, 300, {492, 100, 992, 400}},   // left
-      {{300, 0, 1300, 500}, 500, 300, {300, 508, 800, 808}},      // below
-      {{300, 600, 1300, 1000}, 500, 300, {300, 292, 800, 592}},   // above
-      {{100, 800, 600, 1000}, 500, 300, {608, 700, 1108, 1000}},  // right, pulled up onto the screen
-      {{0, 0, 1400, 1000}, 500, 300, {1100, 0, 1600, 300}},       // no room: the wider side
+    QRect main;
+    QRect expected;
+  } kCases[] = {
+      {{100, 100, 500, 600}, {608, 100, 500, 300}},   // right
+      {{1000, 100, 500, 600}, {492, 100, 500, 300}},  // left
+      {{300, 0, 1000, 500}, {300, 508, 500, 300}},    // below
+      {{300, 600, 1000, 400}, {300, 292, 500, 300}},  // above
+      {{100, 800, 500, 200}, {608, 700, 500, 300}},   // right, pulled up onto the screen
+      {{0, 0, 1400, 1000}, {1100, 0, 500, 300}},      // no room: the wider side
   };
-  for (const auto& C : Cases) EXPECT_EQ(BesideRect(C.Main, C.Width, C.Height, Screen), C.Expected);
+  for (const auto& c : kCases) EXPECT_EQ(BesideRect(c.main, size, screen), c.expected);
   // A window that may be narrower takes the wider room beside the main window instead.
-  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 450), (TRect{1108, 100, 1600, 500}));
-  EXPECT_EQ(BesideRect({500, 100, 1100, 700}, 760, 400, Screen, 600), (TRect{840, 100, 1600, 500}));
+  const QRect main(500, 100, 600, 600);
+  EXPECT_EQ(BesideRect(main, {760, 400}, screen, 450), QRect(1108, 100, 492, 400));
+  EXPECT_EQ(BesideRect(main, {760, 400}, screen, 600), QRect(840, 100, 760, 400));
 }
 
 TEST(Mnemonics, UniqueLettersFromTheCaptionsKeepingMarkedOnes) {

@@ -26,7 +26,7 @@ class ShellOpenTest : public ::testing::Test {
   void SetUp() override {
     SetMessageBoxHook([this](const MessageBoxRequest& R) {
       Boxes.push_back(R);
-      return mrOK;
+      return QMessageBox::Ok;
     });
     SetShellOpenHandler([this](const QUrl& Url) {
       Asked.push_back(Url);
@@ -49,10 +49,10 @@ TEST_F(ShellOpenTest, EmptyPathWarnsWithAnEmptyPathLine) {
   EXPECT_FALSE(ShellOpen(QString()));
   EXPECT_TRUE(Asked.empty());
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Type, mtWarning);
-  EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Warning"));
-  EXPECT_EQ(Boxes[0].Buttons, MsgDlgButtons{mbOK});
-  EXPECT_EQ(Boxes[0].Text, QStringLiteral("Could not open the following path:\r\n\r\n"));
+  EXPECT_EQ(Boxes[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(Boxes[0].caption, QStringLiteral("Warning"));
+  EXPECT_EQ(Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_EQ(Boxes[0].text, QStringLiteral("Could not open the following path:\r\n\r\n"));
 }
 
 TEST_F(ShellOpenTest, ExistingPathsGoToTheDesktopAsFileAddresses) {
@@ -89,30 +89,36 @@ TEST_F(ShellOpenTest, RefusalAndMissingFilesWarnWithThePath) {
   EXPECT_FALSE(ShellOpen(QStringLiteral("/no/such/History.txt")));
   EXPECT_EQ(Asked.size(), 1u) << "a missing file is not handed to the desktop";
   ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[0].Text,
+  EXPECT_EQ(Boxes[0].text,
             QStringLiteral("Could not open the following path:\r\n\r\nhttps://digestor.quarnel.example/"));
-  EXPECT_EQ(Boxes[1].Text, QStringLiteral("Could not open the following path:\r\n\r\n/no/such/History.txt"));
+  EXPECT_EQ(Boxes[1].text, QStringLiteral("Could not open the following path:\r\n\r\n/no/such/History.txt"));
 
   SetResourceTranslation(ResourceStringKey(sshellopenfileerror), QStringLiteral("Impossible d'ouvrir :"));
   SetResourceTranslation(ResourceStringKey(rsmtwarning), QStringLiteral("Avertissement"));
   EXPECT_FALSE(ShellOpen(QStringLiteral("x:")));
-  EXPECT_EQ(Boxes.back().Text, QStringLiteral("Impossible d'ouvrir :\r\n\r\nx:"));
-  EXPECT_EQ(Boxes.back().Caption, QStringLiteral("Avertissement"));
+  EXPECT_EQ(Boxes.back().text, QStringLiteral("Impossible d'ouvrir :\r\n\r\nx:"));
+  EXPECT_EQ(Boxes.back().caption, QStringLiteral("Avertissement"));
 }
 
-TEST(MessageDlg, RealBoxAnswersWithTheButtonClicked) {
+TEST(ShowMessage, RealBoxAnswersWithTheButtonClicked) {
   QTimer::singleShot(0, [] {
-    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(Box, nullptr);
-    EXPECT_EQ(Box->windowTitle(), QStringLiteral("Confirmation"));
-    EXPECT_EQ(Box->text(), QStringLiteral("Replace?"));
-    for (QAbstractButton* B : Box->buttons())
-      if (B->text() == QStringLiteral("&No")) B->click();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirmation"));
+    EXPECT_EQ(box->text(), QStringLiteral("Replace?"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("&Yes"));
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == QStringLiteral("&No")) button->click();
   });
-  EXPECT_EQ(MessageDlg(QStringLiteral("Replace?"), mtConfirmation, mbYes | mbNo), mrNo);
+  EXPECT_EQ(ShowMessage(nullptr, QMessageBox::Question, QStringLiteral("Replace?"), QMessageBox::Yes | QMessageBox::No),
+            QMessageBox::No);
 
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-  EXPECT_EQ(MessageDlg(QStringLiteral("Closed"), mtError, mbOK | mbCancel), mrCancel);
+  EXPECT_EQ(
+      ShowMessage(nullptr, QMessageBox::Critical, QStringLiteral("Closed"), QMessageBox::Ok | QMessageBox::Cancel),
+      QMessageBox::Cancel);
 }
 
 TEST(KeyState, FollowsTheKeyEventsProcessed) {
