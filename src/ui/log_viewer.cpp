@@ -136,38 +136,23 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
 
   user_sized_.assign(TLogModel::ColumnCount, false);
   // A width the user gave a column stays; the last column's width follows the window.
-  QObject::connect(Header, &QHeaderView::sectionResized, this, [this, Header](int Column, int, int) {
-    if (fitting_ || Column < 0 || Column >= TLogModel::ColumnCount) return;
-    int Last = Header->count() - 1;
-    while (Last > 0 && Header->isSectionHidden(Last)) --Last;
-    if (Column == Last) return;
-    user_sized_[static_cast<size_t>(Column)] = true;
-  });
+  QObject::connect(Header, &QHeaderView::sectionResized, this, &FormLogViewer::ColumnResized);
   // New rows and cells are measured once per pass of the event loop, however many arrive.
   fit_timer_ = new QTimer(this);
   fit_timer_->setSingleShot(true);
   fit_timer_->setInterval(0);
-  QObject::connect(fit_timer_, &QTimer::timeout, this, [this] { FitColumns(); });
+  QObject::connect(fit_timer_, &QTimer::timeout, this, &FormLogViewer::FitColumns);
   QObject::connect(model_, &QAbstractItemModel::rowsInserted, fit_timer_, qOverload<>(&QTimer::start));
   QObject::connect(model_, &QAbstractItemModel::dataChanged, fit_timer_, qOverload<>(&QTimer::start));
   resort_timer_ = new QTimer(this);
   resort_timer_->setSingleShot(true);
   resort_timer_->setInterval(ResortDelayMs);
   // A filtered list takes in verdicts that arrive after their rows the same way.
-  QObject::connect(resort_timer_, &QTimer::timeout, this, [this] {
-    if (OnlyNotPassed())
-      sorted_->invalidate();
-    else if (sorted_->sortColumn() >= 0)
-      sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
-  });
-  const auto ResortLater = [this] {
-    if (sorted_->sortColumn() >= 0 || OnlyNotPassed()) resort_timer_->start();
-  };
-  QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, ResortLater);
-  QObject::connect(model_, &QAbstractItemModel::dataChanged, this, ResortLater);
+  QObject::connect(resort_timer_, &QTimer::timeout, this, &FormLogViewer::Resort);
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, &FormLogViewer::ResortLater);
+  QObject::connect(model_, &QAbstractItemModel::dataChanged, this, &FormLogViewer::ResortLater);
 
-  QObject::connect(only_not_passed_, &QCheckBox::toggled, this,
-                   [this](bool Only) { sorted_->setFilterFixedString(Only ? QStringLiteral("true") : QString()); });
+  QObject::connect(only_not_passed_, &QCheckBox::toggled, this, &FormLogViewer::ShowOnlyNotPassed);
 
   fitting_ = true;
   CreateHashColumns();
@@ -210,6 +195,30 @@ void FormLogViewer::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict)
 }
 
 void FormLogViewer::ClearRows() { model_->ClearRows(); }
+
+void FormLogViewer::ColumnResized(int column) {
+  if (fitting_ || column < 0 || column >= TLogModel::ColumnCount) return;
+  const QHeaderView* header = list_view_->horizontalHeader();
+  int last = header->count() - 1;
+  while (last > 0 && header->isSectionHidden(last)) --last;
+  if (column == last) return;
+  user_sized_[static_cast<size_t>(column)] = true;
+}
+
+void FormLogViewer::Resort() {
+  if (OnlyNotPassed())
+    sorted_->invalidate();
+  else if (sorted_->sortColumn() >= 0)
+    sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
+}
+
+void FormLogViewer::ResortLater() {
+  if (sorted_->sortColumn() >= 0 || OnlyNotPassed()) resort_timer_->start();
+}
+
+void FormLogViewer::ShowOnlyNotPassed(bool only) {
+  sorted_->setFilterFixedString(only ? QStringLiteral("true") : QString());
+}
 
 void FormLogViewer::SetOnlyNotPassed(bool Only) { only_not_passed_->setChecked(Only); }
 

@@ -58,6 +58,14 @@ class FormLogViewer final : public QWidget {
  private:
   void CreateHashColumns();
   void ListKeyReleased(QKeyEvent& Event);
+  // A width the user gave a column stays; the last column's width follows the window.
+  void ColumnResized(int column);
+  // A sorted or filtered list takes in rows and verdicts that arrive later: once per
+  // pause (ResortLater starts the timer, Resort runs when it fires).
+  void Resort();
+  void ResortLater();
+  // The box "only files that did not pass" filters the rows.
+  void ShowOnlyNotPassed(bool only);
   // The log rows selected, in the order the view shows them.
   std::vector<int> SelectedRows() const;
   // Every log row in the order the view shows them.
