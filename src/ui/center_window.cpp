@@ -12,56 +12,56 @@
 
 namespace {
 
-QWidget* FindMainWindow(const QWidget& Except) {
-  for (QWidget* W : QApplication::topLevelWidgets())
-    if (W != &Except && W->objectName() == QLatin1String("FormMain") && W->isVisible()) return W;
+QWidget* FindMainWindow(const QWidget& except) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &except && w->objectName() == QLatin1String("FormMain") && w->isVisible()) return w;
   return nullptr;
 }
 
 // Before the first showing the window has no frame yet; it will get one like the main
 // window's (title bar and borders), so that frame is added to its size.
-QRect OuterRect(const QWidget& Window, const QWidget* Main) {
-  if (Window.isVisible()) return Window.frameGeometry();
-  QMargins Frame;
-  if (Main) {
-    const QRect Outer = Main->frameGeometry(), Inner = Main->geometry();
-    Frame = QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
-                     Outer.bottom() - Inner.bottom());
+QRect OuterRect(const QWidget& window, const QWidget* main_window) {
+  if (window.isVisible()) return window.frameGeometry();
+  QMargins frame;
+  if (main_window) {
+    const QRect outer = main_window->frameGeometry(), inner = main_window->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
   }
-  return QRect(Window.pos(), Window.size()).marginsAdded(Frame);
+  return QRect(window.pos(), window.size()).marginsAdded(frame);
 }
 
-QScreen* ScreenOf(const QWidget* Main, const QWidget& Window) {
-  if (Main && Main->screen()) return Main->screen();
-  return Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
+QScreen* ScreenOf(const QWidget* main_window, const QWidget& window) {
+  if (main_window && main_window->screen()) return main_window->screen();
+  return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
 }
 
-// Moves (and if need be shrinks) Window so that its frame Frame lies wholly in the
-// available area of Screen.
-void MoveInside(QWidget& Window, const QRect& Frame, const QScreen* Screen) {
-  if (!Screen) return;
-  const QRect R = KeptInside(Frame, Screen->availableGeometry());
-  const int Frames = Frame.width() - Window.width(), TitleAndBorders = Frame.height() - Window.height();
-  if (R.width() < Frame.width() || R.height() < Frame.height())
-    Window.resize(std::max(1, R.width() - Frames), std::max(1, R.height() - TitleAndBorders));
-  Window.move(R.topLeft());
+// Moves (and if need be shrinks) window so that its frame lies wholly in the
+// available area of screen.
+void MoveInside(QWidget& window, const QRect& frame, const QScreen* screen) {
+  if (!screen) return;
+  const QRect r = KeptInside(frame, screen->availableGeometry());
+  const int frames = frame.width() - window.width(), title_and_borders = frame.height() - window.height();
+  if (r.width() < frame.width() || r.height() < frame.height())
+    window.resize(std::max(1, r.width() - frames), std::max(1, r.height() - title_and_borders));
+  window.move(r.topLeft());
 }
 
 // The gap between the two windows' frames.
-constexpr int Gap = 8;
+constexpr int kGap = 8;
 
-int Clamp(int Value, int Low, int High) { return High < Low ? Low : std::clamp(Value, Low, High); }
+int Clamp(int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); }
 
 }  // namespace
 
-void CenterOnMainWindow(QWidget& Window) {
-  QWidget* Main = FindMainWindow(Window);
-  QScreen* Screen = ScreenOf(Main, Window);
-  if (!Main && !Screen) return;
-  const QRect Bounds = Main ? Main->frameGeometry() : Screen->availableGeometry();
-  const QRect Frame = OuterRect(Window, Main);
+void CenterOnMainWindow(QWidget& window) {
+  QWidget* main_window = FindMainWindow(window);
+  QScreen* screen = ScreenOf(main_window, window);
+  if (!main_window && !screen) return;
+  const QRect bounds = main_window ? main_window->frameGeometry() : screen->availableGeometry();
+  const QRect frame = OuterRect(window, main_window);
   // Over a main window near the screen's edge, the dialog still opens wholly on screen.
-  MoveInside(Window, CenteredRect(Frame.size(), Bounds), Screen);
+  MoveInside(window, CenteredRect(frame.size(), bounds), screen);
 }
 
 QRect KeptInside(const QRect& frame, const QRect& area) {
@@ -72,11 +72,11 @@ QRect KeptInside(const QRect& frame, const QRect& area) {
           height};
 }
 
-void CloseOnEscape(QWidget& Window) {
-  auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), &Window);
-  Escape->setObjectName(QStringLiteral("EscapeCloses"));
-  Escape->setContext(Qt::WindowShortcut);
-  QObject::connect(Escape, &QShortcut::activated, &Window, [&Window] { Window.close(); });
+void CloseOnEscape(QWidget& window) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  escape->setObjectName(QStringLiteral("EscapeCloses"));
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, &window, [&window] { window.close(); });
 }
 
 QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int min_width) {
@@ -87,19 +87,19 @@ QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int mi
   const int area_right = area.x() + area.width(), area_bottom = area.y() + area.height();
   const int top = Clamp(main.y(), area.y(), area_bottom - height);
   const int left = Clamp(main.x(), area.x(), area_right - width);
-  const int right_room = area_right - main_right - Gap;
-  const int left_room = main.x() - Gap - area.x();
-  const int below_room = area_bottom - main_bottom - Gap;
-  const int above_room = main.y() - Gap - area.y();
+  const int right_room = area_right - main_right - kGap;
+  const int left_room = main.x() - kGap - area.x();
+  const int below_room = area_bottom - main_bottom - kGap;
+  const int above_room = main.y() - kGap - area.y();
   const auto at = [&](int x, int y) { return QRect(x, y, width, height); };
-  if (right_room >= width) return at(main_right + Gap, top);
-  if (left_room >= width) return at(main.x() - Gap - width, top);
-  if (below_room >= height) return at(left, main_bottom + Gap);
-  if (above_room >= height) return at(left, main.y() - Gap - height);
+  if (right_room >= width) return at(main_right + kGap, top);
+  if (left_room >= width) return at(main.x() - kGap - width, top);
+  if (below_room >= height) return at(left, main_bottom + kGap);
+  if (above_room >= height) return at(left, main.y() - kGap - height);
   // A narrower window beside the main one is better than a wide one over it.
   const int room = std::max(right_room, left_room);
   if (min_width > 0 && room >= min_width) {
-    const int x = right_room >= left_room ? main_right + Gap : main.x() - Gap - room;
+    const int x = right_room >= left_room ? main_right + kGap : main.x() - kGap - room;
     return {x, top, room, height};
   }
   // No side has room: the wider side, as far out as the area allows, so that the part of
@@ -108,23 +108,23 @@ QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int mi
   return at(area.x(), top);
 }
 
-void PlaceBesideMainWindow(QWidget& Window) {
-  QWidget* Main = FindMainWindow(Window);
-  QScreen* Screen = Main && Main->screen() ? Main->screen() : QGuiApplication::primaryScreen();
-  if (!Main || !Screen) {
-    CenterOnMainWindow(Window);
+void PlaceBesideMainWindow(QWidget& window) {
+  QWidget* main_window = FindMainWindow(window);
+  QScreen* screen = main_window && main_window->screen() ? main_window->screen() : QGuiApplication::primaryScreen();
+  if (!main_window || !screen) {
+    CenterOnMainWindow(window);
     return;
   }
-  const QRect Frame = OuterRect(Window, Main);
+  const QRect frame = OuterRect(window, main_window);
   // A resizable window may become narrower, down to what its controls need and to two
   // thirds of its own width: narrower still, it would be of little use.
-  const bool Resizable = Window.minimumWidth() != Window.maximumWidth();
-  const int Frames = Frame.width() - Window.width();
-  const int MinWidth =
-      Resizable
-          ? std::max({Window.minimumSizeHint().width() + Frames, Window.minimumWidth() + Frames, Frame.width() * 2 / 3})
+  const bool resizable = window.minimumWidth() != window.maximumWidth();
+  const int frames = frame.width() - window.width();
+  const int min_width =
+      resizable
+          ? std::max({window.minimumSizeHint().width() + frames, window.minimumWidth() + frames, frame.width() * 2 / 3})
           : 0;
-  const QRect R = BesideRect(Main->frameGeometry(), Frame.size(), Screen->availableGeometry(), MinWidth);
-  if (R.width() != Frame.width()) Window.resize(R.width() - Frames, Window.height());
-  MoveInside(Window, QRect(R.topLeft(), QSize(R.width(), Frame.height())), Screen);
+  const QRect r = BesideRect(main_window->frameGeometry(), frame.size(), screen->availableGeometry(), min_width);
+  if (r.width() != frame.width()) window.resize(r.width() - frames, window.height());
+  MoveInside(window, QRect(r.topLeft(), QSize(r.width(), frame.height())), screen);
 }

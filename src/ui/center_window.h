@@ -9,9 +9,9 @@
 
 class QWidget;
 
-// Moves Window so that it is centred over the visible main window (the top-level widget
+// Moves window so that it is centred over the visible main window (the top-level widget
 // named "FormMain"), or over the available area of its screen when there is none.
-void CenterOnMainWindow(QWidget& Window);
+void CenterOnMainWindow(QWidget& window);
 
 // Where a window of size goes beside main within area: right of main when it fits there,
 // else left of it, else below, else above, top (or left) edges aligned with main's. When it
@@ -19,13 +19,13 @@ void CenterOnMainWindow(QWidget& Window);
 // left and right rooms when that is at least min_width; otherwise the side with the most
 // room, kept inside area.
 QRect BesideRect(const QRect& main, const QSize& size, const QRect& area, int min_width = 0);
-// Moves Window beside the visible main window (BesideRect within the main window's
+// Moves window beside the visible main window (BesideRect within the main window's
 // screen), or centres it on its screen when there is none.
-void PlaceBesideMainWindow(QWidget& Window);
+void PlaceBesideMainWindow(QWidget& window);
 
 // Where the window frame goes so that it lies wholly in area: moved in, and as large as
 // area at most.
 QRect KeptInside(const QRect& frame, const QRect& area);
 
-// Escape closes Window (a tool window that is no dialog: the log viewer, Hash Text).
-void CloseOnEscape(QWidget& Window);
+// Escape closes window (a tool window that is no dialog: the log viewer, Hash Text).
+void CloseOnEscape(QWidget& window);
