@@ -6,12 +6,12 @@
 #include <array>
 
 namespace {
-FileChooserHook& ChooserHook() {
+FileChooserHook& CurrentChooserHook() {
   static FileChooserHook Hook;
   return Hook;
 }
-TModalHook& ModalHook() {
-  static TModalHook Hook;
+ModalHook& CurrentModalHook() {
+  static ModalHook Hook;
   return Hook;
 }
 std::array<QString, 3>& LastFolders() {
@@ -24,8 +24,8 @@ QString LastChooserFolder(FileChooserRequest::TKind Kind) { return LastFolders()
 
 void ForgetChooserFolders() { LastFolders() = {}; }
 
-void SetFileChooserHook(FileChooserHook Hook) { ChooserHook() = std::move(Hook); }
-void SetModalHook(TModalHook Hook) { ModalHook() = std::move(Hook); }
+void SetFileChooserHook(FileChooserHook Hook) { CurrentChooserHook() = std::move(Hook); }
+void SetModalHook(ModalHook Hook) { CurrentModalHook() = std::move(Hook); }
 
 QStringList ChooserFilterToNameFilters(const QString& Filter) {
   const QStringList Parts = Filter.split(QLatin1Char('|'));
@@ -43,7 +43,7 @@ QStringList ChooserFilterToNameFilters(const QString& Filter) {
 namespace {
 
 QStringList RunChooser(QWidget* Parent, const FileChooserRequest& Request) {
-  if (ChooserHook()) return ChooserHook()(Request);
+  if (CurrentChooserHook()) return CurrentChooserHook()(Request);
   QFileDialog Dialog(Parent, Request.Title);
   if (!Request.Directory.isEmpty()) Dialog.setDirectory(Request.Directory);
   if (!Request.SuggestedName.isEmpty()) Dialog.selectFile(Request.SuggestedName);
@@ -90,9 +90,9 @@ QStringList ChooseFiles(QWidget* Parent, const FileChooserRequest& Request) {
 }
 
 int ShowModal(QDialog& Dialog) {
-  if (ModalHook()) {
+  if (CurrentModalHook()) {
     Dialog.show();
-    const int Result = ModalHook()(Dialog);
+    const int Result = CurrentModalHook()(Dialog);
     Dialog.hide();
     return Result;
   }

@@ -30,8 +30,8 @@ void SetFileChooserHook(FileChooserHook Hook);
 // set by a test receives the dialog instead, already shown, may fill and click its
 // controls, and returns the result.
 int ShowModal(QDialog& Dialog);
-using TModalHook = std::function<int(QDialog&)>;
-void SetModalHook(TModalHook Hook);
+using ModalHook = std::function<int(QDialog&)>;
+void SetModalHook(ModalHook Hook);
 
 // The folder the next chooser of Kind opens in (empty: the chooser's own default).
 QString LastChooserFolder(FileChooserRequest::TKind Kind);

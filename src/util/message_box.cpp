@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -66,6 +67,7 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
     if (!(offered & b.button)) continue;
     QPushButton* made = box.addButton(b.button);
     made->setText(ResStr(*b.text));
+    made->setIcon(QIcon());  // the program's boxes show their buttons as text only
     if (!box.defaultButton()) box.setDefaultButton(made);
   }
   box.exec();
