@@ -226,7 +226,22 @@ TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
   Worker->SetQueue(&Queue);
   Worker->SetReceiver(&Receiver);
   ASSERT_TRUE(Worker->StartRun());
-  QThread::msleep(300);
+  // Held: it takes no further file for a while (however slowly a loaded machine runs it).
+  const auto WaitUntilHeld = [&] {
+    QElapsedTimer Since;
+    Since.start();
+    int Seen = Queue.Count();
+    for (QElapsedTimer Whole; !Whole.isValid() || Whole.elapsed() < 20000; QThread::msleep(20)) {
+      if (!Whole.isValid()) Whole.start();
+      if (Queue.Count() != Seen) {
+        Seen = Queue.Count();
+        Since.restart();
+      } else if (Seen < Files && Since.elapsed() >= 500) {
+        return;
+      }
+    }
+  };
+  WaitUntilHeld();
   WorkerNotices Taken;
   Worker->TakeNotices(Taken);
   EXPECT_EQ(Taken.size(), 128u);
@@ -252,13 +267,13 @@ TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
 
   // Held again, then let go: by a detach (the files go on unannounced), and by the end.
   for (int I = 0; I < Files; ++I) Queue.Push(Native(Dir.filePath(QStringLiteral("s%1").arg(I))));
-  QThread::msleep(300);
+  WaitUntilHeld();
   EXPECT_GT(Queue.Count(), 0);
   Worker->Detach();
   ASSERT_TRUE(RunEventsUntil([&] { return Queue.Count() == 0 && !Worker->Active(); }, 20000));
   for (int I = 0; I < Files; ++I) Queue.Push(Native(Dir.filePath(QStringLiteral("s%1").arg(I))));
   Worker->SetReceiver(&Receiver);
-  QThread::msleep(300);
+  WaitUntilHeld();
   EXPECT_GT(Queue.Count(), 0);
   Clock.restart();
   Worker.reset();  // asks the run to end and joins it
