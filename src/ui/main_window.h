@@ -199,32 +199,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // The file information and digests as the export puts them on the clipboard.
   QString BuildExportText() const;
 
-  QAction* ActionAddFiles() const { return actions_.AddFiles; }
-  QAction* ActionAddFolder() const { return actions_.AddFolder; }
-  QAction* ActionVerifyChecksumFile() const { return actions_.VerifyChecksumFile; }
-  QAction* ActionCheckCrcInFileNames() const { return actions_.CheckCrcInFileNames; }
-  QAction* ActionTextHash() const { return actions_.TextHash; }
-  QAction* ActionSettings() const { return actions_.Settings; }
-  QAction* ActionExit() const { return actions_.Exit; }
-  QAction* ActionRehashFile() const { return actions_.RehashFile; }
-  QAction* ActionViewLog() const { return actions_.ViewLog; }
+  // The log viewer offers the window's Save Log and Clear Log commands.
   QAction* ActionSaveLog() const { return actions_.SaveLog; }
   QAction* ActionClearLog() const { return actions_.ClearLog; }
-  QAction* ActionToggleMessages() const { return actions_.ToggleMessages; }
-  QAction* ActionCopyMessages() const { return actions_.CopyMessages; }
-  QAction* ActionClearMessages() const { return actions_.ClearMessages; }
-  QAction* ActionSkip() const { return actions_.Skip; }
-  QAction* ActionCancel() const { return actions_.Cancel; }
-  QAction* ActionSelectAll() const { return actions_.SelectAll; }
-  QAction* ActionSelectNone() const { return actions_.SelectNone; }
-  QAction* ActionCompareToNextFile() const { return actions_.CompareToNextFile; }
-  QAction* ActionCompareNextTwoFiles() const { return actions_.CompareNextTwoFiles; }
-  QAction* ActionExportToClipboard() const { return actions_.ExportToClipboard; }
-  QAction* ActionHelp() const { return actions_.Help; }
-  QAction* ActionForum() const { return actions_.Forum; }
-  QAction* ActionHistory() const { return actions_.History; }
-  QAction* ActionCopyrights() const { return actions_.Copyrights; }
-  QAction* ActionAbout() const { return actions_.About; }
   QMenu* LanguageMenu() const { return language_menu_; }
 
   // Makes every window of the application other than this one follow this window's

@@ -61,7 +61,7 @@ class WindowAccessTest : public MainWindowTest {
 TEST_F(WindowAccessTest, EveryControlOfEveryWindowHasANameForScreenReaders) {
   StartSession();
   Main->HashText("abc");
-  Main->ActionToggleMessages()->trigger();  // the messages list is shown too
+  TriggerAction(Main, "ActionToggleMessages");  // the messages list is shown too
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
     ASSERT_NE(window.window, nullptr) << window.name;
     Shown(window.window);
@@ -142,7 +142,7 @@ bool RadioOfAGroupReached(const QWidget* control, const QWidgetList& stops) {
 TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
   StartSession();
   Main->HashText("abc");
-  Main->ActionToggleMessages()->trigger();
+  TriggerAction(Main, "ActionToggleMessages");
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
     Shown(window.window);
     window.window->activateWindow();
