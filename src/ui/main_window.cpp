@@ -127,7 +127,7 @@ FormMain::FormMain(FileQueue& Queue)
   CreateMenus();
   CreateClientArea();
   BindActions();
-  FormCreate();
+  Initialize();
 }
 
 FormMain::~FormMain() {
@@ -392,73 +392,6 @@ QGroupBox* FormMain::CreateFileInfo() {
   return group_box_file_info_;
 }
 
-void THashRow::SetVisible(bool Visible) const {
-  for (QWidget* W : std::initializer_list<QWidget*>{Select, CheckBox, Edit, Copy, Compare}) W->setVisible(Visible);
-}
-
-QWidget* FormMain::CreateHashRows() {
-  auto* Rows = new QWidget;
-  hash_rows_panel_ = Rows;
-  Rows->setObjectName(QStringLiteral("Panel_HashRows"));
-  Rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* Grid = new QGridLayout(Rows);
-  Grid->setContentsMargins(0, 0, 0, 0);
-  Grid->setHorizontalSpacing(2);
-  Grid->setVerticalSpacing(3);
-  const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  const auto RowButton = [](const QString& Name, const char* IconName) {
-    auto* B = new QToolButton;
-    B->setObjectName(Name);
-    B->setIcon(GetIcon(QLatin1String(IconName)));
-    B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
-    B->setAutoRaise(true);
-    // Every row is reached by Tab from left to right: Select, the check box, the digest,
-    // Copy and Compare (Ctrl+C on the check box copies the digest as well).
-    B->setFocusPolicy(Qt::TabFocus);
-    ShowFocusRing(B);
-    return B;
-  };
-  ForEachHashType([&](HashType T) {
-    const QString Suffix = QLatin1String(HashTypeRowName(T));
-    const int Row = T - kFirstHashType;
-    THashRow& R = hash_rows_[T];
-    R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
-    const QString Box = QStringLiteral("CheckBox") + Suffix;
-    R.CheckBox = new QCheckBox(HashRowCaption(T));
-    R.CheckBox->setObjectName(Box);
-    R.CheckBox->setChecked(row_types_.Contains(T));
-    R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    R.Edit = new QLineEdit;
-    R.Edit->setObjectName(QStringLiteral("Edit") + Suffix);
-    R.Edit->setReadOnly(true);
-    R.Edit->setFont(Mono);
-    R.Edit->setFocusPolicy(Qt::StrongFocus);
-    // The field stretches with the window; when it still cannot show the whole digest,
-    // its tooltip does.
-    ShowFullTextAsToolTip(R.Edit);
-    R.CheckBox->installEventFilter(this);
-    R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");
-    R.Copy->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
-    R.Compare = RowButton(QStringLiteral("SB_Compare") + Suffix, "compare");
-    R.Compare->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
-    R.Select->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Select") + Suffix + QStringLiteral(".Hint"), "Select only this type"));
-    Grid->addWidget(R.Select, Row, 0);
-    Grid->addWidget(R.CheckBox, Row, 1);
-    Grid->addWidget(R.Edit, Row, 2);
-    Grid->addWidget(R.Copy, Row, 3);
-    Grid->addWidget(R.Compare, Row, 4);
-    // The newer types' rows wait hidden until the settings choose them; a grid row with
-    // nothing visible takes no height and no spacing.
-    if (!row_types_.Contains(T)) R.SetVisible(false);
-  });
-  Grid->setColumnStretch(2, 1);
-  Grid->setColumnMinimumWidth(1, 8);
-  return Rows;
-}
-
 void FormMain::CreateClientArea() {
   CreateToolBar();
 
@@ -477,7 +410,8 @@ void FormMain::CreateClientArea() {
   BodyLayout->setSpacing(6);
   BodyLayout->addWidget(CreateFileBand());
   BodyLayout->addWidget(CreateFileInfo());
-  BodyLayout->addWidget(CreateHashRows());
+  digest_rows_ = new DigestRowsPanel(AllHashTypes());
+  BodyLayout->addWidget(digest_rows_);
   progress_bar_ = new TProgressBar;
   progress_bar_->setObjectName(QStringLiteral("ProgressBar"));
   progress_bar_->setAccessibleName(Text(Ident("ProgressBar", "AccessibleName"), "Progress of the current file"));
@@ -524,33 +458,30 @@ void FormMain::CreateClientArea() {
 // Binds the commands, the row buttons and the other controls to their handlers.
 void FormMain::BindActions() {
   const TActions& A = actions_;
-  const auto On = [this](QAction* Action, void (FormMain::*Handler)()) {
-    QObject::connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-  };
-  On(A.AddFiles, &FormMain::ActionAddFilesExecute);
-  On(A.AddFolder, &FormMain::ActionAddFolderExecute);
-  On(A.VerifyChecksumFile, &FormMain::ActionVerifyChecksumFileExecute);
-  On(A.CheckCrcInFileNames, &FormMain::ActionCheckCrcInFileNamesExecute);
-  On(A.TextHash, &FormMain::ActionTextHashExecute);
-  On(A.Settings, &FormMain::ActionSettingsExecute);
-  QObject::connect(A.Exit, &QAction::triggered, this, [this] { close(); });
-  On(A.RehashFile, &FormMain::ActionRehashFileExecute);
-  On(A.ViewLog, &FormMain::ActionViewLogExecute);
-  On(A.SaveLog, &FormMain::ActionSaveLogExecute);
-  On(A.ClearLog, &FormMain::ActionClearLogExecute);
-  On(A.ToggleMessages, &FormMain::ActionToggleMessagesExecute);
-  On(A.CopyMessages, &FormMain::ActionCopyMessagesExecute);
-  On(A.ClearMessages, &FormMain::ActionClearMessagesExecute);
-  On(A.Skip, &FormMain::ActionSkipExecute);
-  On(A.Cancel, &FormMain::ActionCancelExecute);
-  On(A.SelectAll, &FormMain::ActionSelectAllExecute);
-  On(A.SelectNone, &FormMain::ActionSelectNoneExecute);
-  On(A.ExportToClipboard, &FormMain::ActionExportToClipboardExecute);
-  On(A.Help, &FormMain::ActionHelpExecute);
-  On(A.Forum, &FormMain::ActionForumExecute);
-  On(A.History, &FormMain::ActionHistoryExecute);
-  On(A.Copyrights, &FormMain::ActionCopyrightsExecute);
-  On(A.About, &FormMain::ActionAboutExecute);
+  connect(A.AddFiles, &QAction::triggered, this, &FormMain::addFiles);
+  connect(A.AddFolder, &QAction::triggered, this, &FormMain::addFolder);
+  connect(A.VerifyChecksumFile, &QAction::triggered, this, &FormMain::browseForChecksumFile);
+  connect(A.CheckCrcInFileNames, &QAction::triggered, this, &FormMain::browseForCrcFiles);
+  connect(A.TextHash, &QAction::triggered, this, &FormMain::showTextHash);
+  connect(A.Settings, &QAction::triggered, this, &FormMain::showSettings);
+  connect(A.Exit, &QAction::triggered, this, &QWidget::close);
+  connect(A.RehashFile, &QAction::triggered, this, &FormMain::rehashFile);
+  connect(A.ViewLog, &QAction::triggered, this, &FormMain::viewLog);
+  connect(A.SaveLog, &QAction::triggered, this, &FormMain::saveLog);
+  connect(A.ClearLog, &QAction::triggered, this, &FormMain::clearLog);
+  connect(A.ToggleMessages, &QAction::triggered, this, &FormMain::toggleMessages);
+  connect(A.CopyMessages, &QAction::triggered, this, &FormMain::copyMessages);
+  connect(A.ClearMessages, &QAction::triggered, this, &FormMain::discardMessages);
+  connect(A.Skip, &QAction::triggered, this, &FormMain::skipFile);
+  connect(A.Cancel, &QAction::triggered, this, &FormMain::cancelWork);
+  connect(A.SelectAll, &QAction::triggered, this, &FormMain::selectAllTypes);
+  connect(A.SelectNone, &QAction::triggered, this, &FormMain::selectNoTypes);
+  connect(A.ExportToClipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
+  connect(A.Help, &QAction::triggered, this, &FormMain::showManual);
+  connect(A.Forum, &QAction::triggered, this, &FormMain::openForum);
+  connect(A.History, &QAction::triggered, this, &FormMain::showHistory);
+  connect(A.Copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
+  connect(A.About, &QAction::triggered, this, &FormMain::showAbout);
   // A checkable command flips its own check mark; the mode follows it.
   QObject::connect(A.CompareToNextFile, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
@@ -558,31 +489,26 @@ void FormMain::BindActions() {
                    [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
-  ForEachHashType([this](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    QObject::connect(R.Copy, &QToolButton::clicked, this, [this, B = R.Copy] { HandleHashCopyClick(B); });
-    QObject::connect(R.Compare, &QToolButton::clicked, this, [this, B = R.Compare] { HandleHashCompareClick(B); });
-    QObject::connect(R.Select, &QToolButton::clicked, this, [this, B = R.Select] { HandleHashSelectClick(B); });
-    QObject::connect(R.CheckBox, &QCheckBox::toggled, this, [this] { HandleHashTypeChange(); });
-    QObject::connect(
-        R.CheckBox, &QWidget::customContextMenuRequested, this,
-        [this, Box = R.CheckBox](const QPoint& At) { popup_menu_hash_types_->popup(Box->mapToGlobal(At)); });
-  });
+  connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &FormMain::copyDigest);
+  connect(digest_rows_, &DigestRowsPanel::compareRequested, this, &FormMain::compareDigest);
+  connect(digest_rows_, &DigestRowsPanel::selectionChanged, this, &FormMain::UpdateWorkerHashTypes);
+  connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, popup_menu_hash_types_,
+          [this](const QPoint& at) { popup_menu_hash_types_->popup(at); });
   // A name typed over the shown one: the size, dates and digests were the old file's.
-  QObject::connect(edit_file_, &QLineEdit::textEdited, this, [this] { ForgetShownFile(); });
+  connect(edit_file_, &QLineEdit::textEdited, this, &FormMain::ForgetShownFile);
   QObject::connect(list_box_messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
     popup_menu_messages_->popup(list_box_messages_->viewport()->mapToGlobal(At));
   });
 
-  status_bar_->OnClick = [this] { StatusBarClick(); };
-  status_bar_->OnMouseMove = [this](int X, int Y) { StatusBarMouseMove(X, Y); };
-  QObject::connect(timer_speed_, &QTimer::timeout, this, [this] { TimerSpeedTimer(); });
+  status_bar_->OnClick = [this] { openStatusPanel(); };
+  status_bar_->OnMouseMove = [this](int X, int Y) { pointAtStatusPanel(X, Y); };
+  connect(timer_speed_, &QTimer::timeout, this, &FormMain::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
 }
 
-void FormMain::FormCreate() {
+void FormMain::Initialize() {
   current_properties_ = FileProperties();
 
   // The hint of the control under the mouse goes to the status text.
@@ -604,7 +530,7 @@ void FormMain::FormCreate() {
   }
 
   BindFormLocation(Settings().MainFormLocation, this);
-  BuildHashRows();
+  digest_rows_->NameControls();
 
   ResetSpeedMeter();
   ShowProgress(-1);
@@ -652,9 +578,9 @@ void FormMain::FormCreate() {
 int FormMain::DefaultWidth() const {
   // The rows decide: their other columns, the field at the digest's width, the body's
   // margins; the rest of the window is no wider than its minimum.
-  const QLineEdit& Widest = *hash_rows_[htSHA512].Edit;
-  const QMargins Body = hash_rows_panel_->parentWidget()->layout()->contentsMargins();
-  const int Rows = hash_rows_panel_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
+  const QLineEdit& Widest = *HashRow(htSHA512).Edit;
+  const QMargins Body = digest_rows_->parentWidget()->layout()->contentsMargins();
+  const int Rows = digest_rows_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
                    LineEditWidthForDigits(Widest, 2 * kHashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
   const int Needed = std::max(client_->minimumSizeHint().width(), Rows);
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -707,34 +633,6 @@ void FormMain::OffsetFromOtherInstances() {
   move(At);
 }
 
-void FormMain::BuildHashRows() {
-  const QString DigestName = Text(Ident("EditDigest", "AccessibleName"), "%s digest");
-  const QString CopyDescription =
-      Text(Ident("SB_Copy", "AccessibleDescription"), "Copies the %s digest to the clipboard");
-  const QString CompareDescription =
-      Text(Ident("SB_Compare", "AccessibleDescription"), "Compares the %s digest with one you paste or type");
-  const QString SelectDescription =
-      Text(Ident("SB_Select", "AccessibleDescription"), "Checks %s and unchecks every other type");
-  ForEachHashType([&](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    const QString Suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(T)) + QLatin1Char(')');
-    R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
-    R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
-    R.Select->setStatusTip(R.Select->statusTip() + Suffix);
-    // Picture buttons say what they do when the mouse rests on them, and to a screen
-    // reader; the digest field is named for its type.
-    for (QToolButton* B : {R.Select, R.Copy, R.Compare}) {
-      B->setToolTip(B->statusTip());
-      B->setAccessibleName(B->statusTip());
-    }
-    const QString Caption = HashRowCaption(T);
-    R.Edit->setAccessibleName(FormatText(DigestName, {Caption}));
-    R.Copy->setAccessibleDescription(FormatText(CopyDescription, {Caption}));
-    R.Compare->setAccessibleDescription(FormatText(CompareDescription, {Caption}));
-    R.Select->setAccessibleDescription(FormatText(SelectDescription, {Caption}));
-  });
-}
-
 // The catalogue of the translations beside the program fills the Language menu; a choice
 // there is stored in the settings and takes effect at the next start.
 void FormMain::BuildLanguageMenu() {
@@ -775,26 +673,18 @@ void FormMain::ApplySettings(bool Initial) {
   UpdateMinimumWidth();
   if (!Initial) {
     // The settings' MD2 box checks or unchecks its row.
-    if (hash_rows_[htMD2].CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
-      hash_rows_[htMD2].CheckBox->setChecked(S.HashTypes.Contains(htMD2));
+    if (HashRow(htMD2).CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
+      HashRow(htMD2).CheckBox->setChecked(S.HashTypes.Contains(htMD2));
     ApplyDigestCase(S.UpperCaseHash);
     if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
   }
 }
 
-HashTypeSet FormMain::GetSelectedHashTypes() const {
-  HashTypeSet Types;
-  ForEachHashType([&](HashType T) {
-    if (hash_rows_[T].CheckBox->isChecked()) Types.Include(T);
-  });
-  return Types;
-}
+HashTypeSet FormMain::GetSelectedHashTypes() const { return digest_rows_->SelectedTypes(); }
 
 void FormMain::SetSelectedHashTypes(HashTypeSet Types) {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(Types.Contains(T) && row_types_.Contains(T)); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
+  // The panel's selectionChanged gives the worker the set.
+  digest_rows_->SetSelectedTypes(Types);
 }
 
 void FormMain::UpdateWorkerHashTypes() {
@@ -804,34 +694,21 @@ void FormMain::UpdateWorkerHashTypes() {
   controller_->SetHashTypes(GetSelectedHashTypes());
 }
 
-void FormMain::HandleHashTypeChange() {
-  if (!applying_selection_) UpdateWorkerHashTypes();
-}
-
 void FormMain::SetRowTypes(HashTypeSet Types) {
   Types = ShownHashTypes(Types);
-  if (Types == row_types_) return;
+  if (Types == RowTypes()) return;
   // The messages panel keeps the height it has; the rows' part of the window changes.
   const int MessagesHeight = shown_once_ ? std::max(0, ClientHeight() - CompactHeight()) : 0;
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) {
-    const bool Shown = Types.Contains(T);
-    if (Shown == row_types_.Contains(T)) return;
-    const THashRow& R = hash_rows_[T];
-    // A type just chosen is meant to be computed; one taken away no longer is.
-    R.CheckBox->setChecked(Shown);
-    R.SetVisible(Shown);
-  });
-  applying_selection_ = false;
-  row_types_ = Types;
-  UpdateWorkerHashTypes();
+  // The panel checks the rows that appear and unchecks those that go; its
+  // selectionChanged gives the worker the set.
+  digest_rows_->SetRowTypes(Types);
   // The cached sizes of the panels between the rows and the client area are stale now.
-  for (QWidget* W = hash_rows_panel_; W && W != this; W = W->parentWidget()) {
+  for (QWidget* W = digest_rows_; W && W != this; W = W->parentWidget()) {
     if (W->layout()) W->layout()->invalidate();
     W->updateGeometry();
   }
   client_->layout()->activate();
-  // Before the first showing, FormShow sets the height and its minimum.
+  // Before the first showing, PlaceOnFirstShow sets the height and its minimum.
   if (!shown_once_) return;
   const int Compact = CompactHeight();
   setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
@@ -887,7 +764,7 @@ void FormMain::FlushFieldTexts() {
 void FormMain::ShowDigests(const DigestList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
   ForEachHashType([&](HashType T) {
-    SetFieldText(hash_rows_[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
+    SetFieldText(HashRow(T).Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
   });
 }
 
@@ -905,18 +782,12 @@ void FormMain::ClearFileInfo() {
 
 void FormMain::ApplyDigestCase(bool UpperCase) {
   ForEachHashType([&](HashType T) {
-    SetEditText(hash_rows_[T].Edit,
-                QString::fromStdString(FormatDigest(hash_rows_[T].Edit->text().toStdString(), UpperCase)));
+    SetEditText(HashRow(T).Edit,
+                QString::fromStdString(FormatDigest(HashRow(T).Edit->text().toStdString(), UpperCase)));
   });
 }
 
-void FormMain::FillHashList(DigestList& Hashes) const {
-  Hashes.Clear();
-  ForEachHashType([&](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text().toStdString());
-  });
-}
+void FormMain::FillHashList(DigestList& Hashes) const { digest_rows_->FillHashList(Hashes); }
 
 // --- showing, closing, events -----------------------------------------------------
 
@@ -942,10 +813,10 @@ void FormMain::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
   if (Event->spontaneous() || shown_once_) return;
   shown_once_ = true;
-  FormShow();
+  PlaceOnFirstShow();
 }
 
-void FormMain::FormShow() {
+void FormMain::PlaceOnFirstShow() {
   const int Compact = CompactHeight();
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
   setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
@@ -959,14 +830,14 @@ void FormMain::FormShow() {
 void FormMain::AfterShow() { ProcessCommandLine(command_line_); }
 
 void FormMain::closeEvent(QCloseEvent* Event) {
-  FormCloseQuery();
+  StoreSelection();
   Event->accept();
   QMainWindow::closeEvent(Event);
   // The program ends with its main window, whatever other windows are still open.
   QCoreApplication::quit();
 }
 
-void FormMain::FormCloseQuery() { Settings().HashTypes = GetSelectedHashTypes(); }
+void FormMain::StoreSelection() { Settings().HashTypes = GetSelectedHashTypes(); }
 
 bool FormMain::event(QEvent* Event) {
   if (Event->type() == AfterShowEventType()) {
@@ -978,15 +849,7 @@ bool FormMain::event(QEvent* Event) {
 
 bool FormMain::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == edit_file_ && Event->type() == QEvent::KeyPress) {
-    EditFileKeyPress(static_cast<QKeyEvent*>(Event)->key());
-  }
-  // Ctrl+C on a row's check box (the row's one Tab stop) copies the row's digest.
-  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
-    for (int T = kFirstHashType; T <= kLastHashType; ++T)
-      if (Watched == hash_rows_[T].CheckBox) {
-        HandleHashCopyClick(hash_rows_[T].Copy);
-        return true;
-      }
+    HandleFileLineKey(static_cast<QKeyEvent*>(Event)->key());
   }
   return QMainWindow::eventFilter(Watched, Event);
 }

@@ -18,6 +18,7 @@
 
 #include "hash_controller.h"
 #include "hash_list.h"
+#include "hash_rows.h"
 #include "hash_types.h"
 #include "hash_worker.h"
 #include "message_list.h"
@@ -77,21 +78,12 @@ QString FormatTimeLeft(double Seconds);
 // (under a second, nothing done, or the size unknown).
 double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
 
-// The five controls of one hash row, in order.
-struct THashRow {
-  QLineEdit* Edit = nullptr;  // digest field
-  QCheckBox* CheckBox = nullptr;
-  QToolButton* Copy = nullptr;
-  QToolButton* Compare = nullptr;
-  QToolButton* Select = nullptr;
-  // Shows or hides the five together.
-  void SetVisible(bool Visible) const;
-};
-
 // The status-bar panels by role.
 enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
 
 class FormMain final : public QMainWindow, private HashControllerListener {
+  Q_OBJECT
+
  public:
   explicit FormMain(FileQueue& Queue);
   ~FormMain() override;
@@ -104,7 +96,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
   void SetSelectedHashTypes(HashTypeSet Types);
   // The types whose rows the window shows: the ten and the chosen newer ones.
-  HashTypeSet RowTypes() const { return row_types_; }
+  HashTypeSet RowTypes() const { return digest_rows_->RowTypes(); }
   void UpdateWorkerHashTypes();
   void ShowDigests(const DigestList& Hashes);
   void ShowProperties(const FileProperties& Properties);
@@ -113,7 +105,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void ApplyDigestCase(bool UpperCase);
   // Every checked row with a digest, as displayed.
   void FillHashList(DigestList& Hashes) const;
-  const THashRow& HashRow(HashType HashType) const { return hash_rows_[HashType]; }
+  const THashRow& HashRow(HashType type) const { return digest_rows_->Row(type); }
   const FileProperties& CurrentProperties() const { return current_properties_; }
 
   // --- adding paths and compare modes ---------------------------------------------
@@ -126,7 +118,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // The arguments AfterShow hands to ProcessCommandLine.
   void SetCommandLine(const QStringList& Arguments) { command_line_ = Arguments; }
   // Files and folders dropped on the window; Modifiers are those of the drop.
-  void FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
+  void DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
   void CheckCompareKeys();
   void HideBanners();
   void CheckCompareModes(const HashedFile& Record);
@@ -176,7 +168,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // a check's verdicts and its result window) no longer apply and are cleared.
   void BeginNewWork();
   void ResetSpeedMeter();
-  void TimerSpeedTimer();
   // Once a second while a file has been hashed for a second or more: the status text says
   // how long the file still takes ("Working...  6 s left"); a shorter file shows nothing.
   void ShowTimeLeft();
@@ -216,6 +207,41 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
+ private Q_SLOTS:
+  // The commands of the menus, the toolbar and the shortcuts.
+  void addFiles();
+  void addFolder();
+  void rehashFile();
+  void browseForChecksumFile();
+  void browseForCrcFiles();
+  void showTextHash();
+  void showSettings();
+  void viewLog();
+  void saveLog();
+  void clearLog();
+  void toggleMessages();
+  void copyMessages();
+  void discardMessages();
+  void skipFile();
+  void cancelWork();
+  void selectAllTypes();
+  void selectNoTypes();
+  void exportToClipboard();
+  void showManual();
+  void openForum();
+  void showHistory();
+  void showCopyrights();
+  void showAbout();
+  // The Copy and Compare buttons of a hash row.
+  void copyDigest(HashType type);
+  void compareDigest(HashType type);
+  // A click on the status bar's activity, messages or counts panel opens what it shows;
+  // the mouse over one of them shows its hint.
+  void openStatusPanel();
+  void pointAtStatusPanel(int x, int y);
+  // Once a second: the speed, and the time left of a long file.
+  void updateSpeed();
+
  private:
   struct TActions {
     QAction* AddFiles = nullptr;
@@ -247,7 +273,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   };
 
   // main_window.cpp: construction
-  void FormCreate();
+  void Initialize();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
@@ -255,12 +281,10 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void CreateClientArea();
   QWidget* CreateFileBand();
   QGroupBox* CreateFileInfo();
-  QWidget* CreateHashRows();
-  void BuildHashRows();
   void BindActions();
-  void FormShow();
+  void PlaceOnFirstShow();
   void AfterShow();
-  void FormCloseQuery();
+  void StoreSelection();
   void SetClientHeight(int Height);
   void CenterOnScreen();
   void BuildLanguageMenu();
@@ -277,20 +301,12 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
-  void HandleHashTypeChange();
   // Shows the rows of Types (the ten always) and hides the others; a row that appears is
   // checked, one that goes is unchecked. The window's height follows the rows.
   void SetRowTypes(HashTypeSet Types);
 
   // main_window_worker.cpp
-  void StatusBarClick();
-  void StatusBarMouseMove(int X, int Y);
   void UpdateStatusIcons();
-  void ActionSkipExecute();
-  void ActionCancelExecute();
-  void ActionToggleMessagesExecute();
-  void ActionCopyMessagesExecute();
-  void ActionClearMessagesExecute();
   // While notifications are handled in a slice, the text fields only take their last text
   // at the end of the slice: a slice may show many small files one after the other.
   void NotificationsStarting() override { batching_fields_ = true; }
@@ -299,12 +315,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void FlushFieldTexts();
 
   // main_window_paths.cpp
-  void ActionAddFilesExecute();
-  void ActionAddFolderExecute();
-  void ActionRehashFileExecute();
   void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
   void SyncCompareActions();
-  void EditFileKeyPress(int Key);
+  void HandleFileLineKey(int Key);
   // The file information and digests shown no longer belong to the name in the file line.
   void ForgetShownFile();
   // The file line shows Path readable; Rehash hashes the carried name while it is shown.
@@ -312,7 +325,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QString FileLinePath() const;
 
   // main_window_verify.cpp
-  void ActionVerifyChecksumFileExecute();
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
   void ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
@@ -320,7 +332,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void EndVerifyRuns(bool Abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
   bool IsListedFile(const HashedFile* Record) const;
-  void ActionCheckCrcInFileNamesExecute();
   // A run joins the checks, and the slices start that read and queue it.
   void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
   // One slice: the checks whose lists are read are announced, and their files queued
@@ -333,22 +344,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void FlushVerifyMessages(bool Now);
 
   // main_window_commands.cpp
-  void HandleHashCopyClick(QObject* Sender);
-  void HandleHashCompareClick(QObject* Sender);
-  void HandleHashSelectClick(QObject* Sender);
-  void ActionSelectAllExecute();
-  void ActionSelectNoneExecute();
-  void ActionExportToClipboardExecute();
-  void ActionTextHashExecute();
-  void ActionViewLogExecute();
-  void ActionSaveLogExecute();
-  void ActionClearLogExecute();
-  void ActionSettingsExecute();
-  void ActionAboutExecute();
-  void ActionHelpExecute();
-  void ActionForumExecute();
-  void ActionHistoryExecute();
-  void ActionCopyrightsExecute();
   // The manual beside the program or in the documentation folder, at Section.
   void OpenManual(const QString& Section);
   // A file of the program folder, with the desktop's viewer or the program's own.
@@ -361,12 +356,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   bool batching_fields_ = false;
   std::vector<std::pair<QLineEdit*, QString>> field_texts_;
   FileProperties current_properties_;
-  std::array<THashRow, kHashTypeCount> hash_rows_;
-  HashTypeSet row_types_ = AllHashTypes();
   int save_log_position_ = 0;
   QStringList command_line_;
   bool shown_once_ = false;
-  bool applying_selection_ = false;
 
   TActions actions_;
   std::unique_ptr<HintRouter> hint_router_;
@@ -389,7 +381,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QLineEdit* edit_file_ = nullptr;
   QToolButton* rehash_ = nullptr;
   QGroupBox* group_box_file_info_ = nullptr;
-  QWidget* hash_rows_panel_ = nullptr;
+  DigestRowsPanel* digest_rows_ = nullptr;
   QScrollArea* body_scroll_ = nullptr;
   QLabel* label_file_size_ = nullptr;
   QLabel* label_attributes_ = nullptr;

@@ -41,49 +41,24 @@
 
 // --- the row buttons ----------------------------------------------------------------
 
-void FormMain::HandleHashCopyClick(QObject* Sender) {
-  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.Copy != Sender) continue;
-    R.Edit->selectAll();
-    // An empty field copies nothing; the status still reports the copy.
-    if (!R.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(R.Edit->text());
-    SetStatusText(QString::fromStdString(HashTypeToString(static_cast<HashType>(T))) + QLatin1Char(' ') +
-                  ResStr(shashcoppied));
-    return;
+void FormMain::copyDigest(HashType type) {
+  const THashRow& row = HashRow(type);
+  row.Edit->selectAll();
+  // An empty field copies nothing; the status still reports the copy.
+  if (!row.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(row.Edit->text());
+  SetStatusText(QString::fromStdString(HashTypeToString(type)) + QLatin1Char(' ') + ResStr(shashcoppied));
+}
+
+void FormMain::compareDigest(HashType type) {
+  if (FormCompare* compare = AppWindows().Compare) {
+    FillHashList(compare->AvailableDigests());
+    compare->ShowCompare(type, HashRow(type).Edit->text());
   }
 }
 
-void FormMain::HandleHashCompareClick(QObject* Sender) {
-  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.Compare != Sender) continue;
-    if (FormCompare* Compare = AppWindows().Compare) {
-      FillHashList(Compare->AvailableDigests());
-      Compare->ShowCompare(static_cast<HashType>(T), R.Edit->text());
-    }
-    return;
-  }
-}
+void FormMain::selectAllTypes() { digest_rows_->SelectAll(); }
 
-void FormMain::HandleHashSelectClick(QObject* Sender) {
-  // Each box's change passes the new set to the worker.
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(hash_rows_[T].Select == Sender); });
-}
-
-void FormMain::ActionSelectAllExecute() {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(row_types_.Contains(T)); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
-}
-
-void FormMain::ActionSelectNoneExecute() {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(false); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
-}
+void FormMain::selectNoTypes() { digest_rows_->SelectNone(); }
 
 // --- export and text hashing --------------------------------------------------------
 
@@ -110,7 +85,7 @@ QString FormMain::BuildExportText() const {
   return Text;
 }
 
-void FormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+void FormMain::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void FormMain::HashText(const QByteArray& Data) {
   BeginNewWork();
@@ -140,9 +115,9 @@ void FormMain::ShowWindow(QWidget* Window) {
   Window->activateWindow();
 }
 
-void FormMain::ActionViewLogExecute() { ShowWindow(AppWindows().LogViewer); }
+void FormMain::viewLog() { ShowWindow(AppWindows().LogViewer); }
 
-void FormMain::ActionClearLogExecute() {
+void FormMain::clearLog() {
   // The notifications received so far are shown first, so that the viewer's rows of the
   // records that go are there to be cleared. The worker may be busy: it never touches
   // the records of the log.
@@ -162,11 +137,11 @@ bool FormMain::NextLogRecord(const HashedFile*& Record) {
   return false;
 }
 
-void FormMain::ActionSaveLogExecute() {
+void FormMain::saveLog() {
   FormSaveLog* Dialog = AppWindows().SaveLog;
   if (!Dialog) return;
   Dialog->OfferHashTypes(
-      SaveLogHashTypes(row_types_, HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
+      SaveLogHashTypes(RowTypes(), HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
   QStringList Paths;
   for (int I = 0; I < controller_->FileLog().Count(); ++I)
     Paths << PathFromNative(controller_->FileLog().Items(I)->file_path);
@@ -228,16 +203,16 @@ void FormMain::ActionSaveLogExecute() {
 
 // --- window and help commands -------------------------------------------------------
 
-void FormMain::ActionTextHashExecute() { ShowWindow(AppWindows().Text); }
+void FormMain::showTextHash() { ShowWindow(AppWindows().Text); }
 
-void FormMain::ActionSettingsExecute() {
+void FormMain::showSettings() {
   // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
   // box starts from the rows as they are checked now.
   Settings().HashTypes = GetSelectedHashTypes();
   if (FormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
 }
 
-void FormMain::ActionAboutExecute() { ShowWindow(AppWindows().About); }
+void FormMain::showAbout() { ShowWindow(AppWindows().About); }
 
 void FormMain::OpenManual(const QString& Section) {
   const QString Manual = FindManual(GetAppFolder());
@@ -251,13 +226,13 @@ void FormMain::OpenManual(const QString& Section) {
   if (!DesktopOpen(Url)) ShowFileInViewer(Manual, this);
 }
 
-void FormMain::ActionHelpExecute() {
+void FormMain::showManual() {
   const QString Online = QString::fromLatin1(HelpPageAddress);
   if (IsUsableAddress(Online) && DesktopOpen(QUrl(Online))) return;
   OpenManual(QString());
 }
 
-void FormMain::ActionForumExecute() {
+void FormMain::openForum() {
   // The command is hidden while the forum has no real address.
   const QString Online = QString::fromLatin1(ForumPageAddress);
   if (IsUsableAddress(Online)) ShellOpen(Online);
@@ -274,6 +249,6 @@ void FormMain::OpenProgramFile(const QString& Name) {
   if (!DesktopOpen(ShellOpenTarget(Path))) ShowFileInViewer(Path, this);
 }
 
-void FormMain::ActionHistoryExecute() { OpenProgramFile(QStringLiteral("History.txt")); }
+void FormMain::showHistory() { OpenProgramFile(QStringLiteral("History.txt")); }
 
-void FormMain::ActionCopyrightsExecute() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }
+void FormMain::showCopyrights() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }

@@ -90,11 +90,11 @@ void FormMain::ProcessCommandLine(const QStringList& Arguments) {
       AddPath(Argument);
     }
   }
-  if (VerifyAsked && !VerifyGiven) ActionVerifyChecksumFileExecute();
+  if (VerifyAsked && !VerifyGiven) browseForChecksumFile();
   UpdateCounts();
 }
 
-void FormMain::FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
+void FormMain::DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
   CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
                    CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
   if (!FileNames.isEmpty()) BeginNewWork();
@@ -110,10 +110,10 @@ void FormMain::dropEvent(QDropEvent* Event) {
   const QStringList Paths = LocalPaths(Event->mimeData());
   if (Paths.isEmpty()) return;
   Event->acceptProposedAction();
-  FormDropFiles(Paths, Event->modifiers());
+  DropPaths(Paths, Event->modifiers());
 }
 
-void FormMain::ActionAddFilesExecute() {
+void FormMain::addFiles() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schooseraddfiles);
@@ -126,7 +126,7 @@ void FormMain::ActionAddFilesExecute() {
   UpdateCounts();
 }
 
-void FormMain::ActionAddFolderExecute() {
+void FormMain::addFolder() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFolders;
   Request.Title = ResStr(schooseraddfolders);
@@ -148,10 +148,10 @@ QString FormMain::FileLinePath() const {
   return !shown_path_.isEmpty() && Text == PathForDisplay(shown_path_) ? shown_path_ : Text;
 }
 
-void FormMain::ActionRehashFileExecute() {
+void FormMain::rehashFile() {
   const QString Path = FileLinePath();
   if (Path.trimmed().isEmpty()) {
-    ActionAddFilesExecute();
+    addFiles();
     return;
   }
   BeginNewWork();
@@ -165,10 +165,10 @@ void FormMain::ForgetShownFile() {
   current_properties_ = FileProperties();
   for (QLineEdit* Edit : {edit_file_size_, edit_attributes_, edit_file_time_created_, edit_file_time_modified_})
     SetFieldText(Edit, QString());
-  ForEachHashType([&](HashType T) { SetFieldText(hash_rows_[T].Edit, QString()); });
+  ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).Edit, QString()); });
 }
 
-void FormMain::EditFileKeyPress(int Key) {
+void FormMain::HandleFileLineKey(int Key) {
   if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
     actions_.RehashFile->trigger();
   } else if (Key == Qt::Key_Escape) {

@@ -44,7 +44,7 @@ void FreeElsewhere(std::unique_ptr<TVerifyRun> Run) {
 
 }  // namespace
 
-void FormMain::ActionVerifyChecksumFileExecute() {
+void FormMain::browseForChecksumFile() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schooserverify);
@@ -54,7 +54,7 @@ void FormMain::ActionVerifyChecksumFileExecute() {
   for (const QString& File : Files) VerifyChecksumFile(File);
 }
 
-void FormMain::ActionCheckCrcInFileNamesExecute() {
+void FormMain::browseForCrcFiles() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schoosercrcnames);

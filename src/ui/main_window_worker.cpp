@@ -135,7 +135,7 @@ void FormMain::UpdateCounts() {
 
 void FormMain::ResetSpeedMeter() { controller_->ResetSpeedMeter(); }
 
-void FormMain::TimerSpeedTimer() {
+void FormMain::updateSpeed() {
   ShowSpeed(controller_->SampleSpeed());
   ShowTimeLeft();
 }
@@ -180,17 +180,17 @@ void FormMain::UpdateActions() {
 
 // --- status bar ---------------------------------------------------------------------
 
-void FormMain::StatusBarClick() {
+void FormMain::openStatusPanel() {
   switch (GetStatusPanelAtCursor(*status_bar_, status_bar_->PanelWidths())) {
     case spActivity:
-    case spCounts: ActionViewLogExecute(); break;
-    case spMessages: ActionToggleMessagesExecute(); break;
+    case spCounts: viewLog(); break;
+    case spMessages: toggleMessages(); break;
     default: break;
   }
 }
 
-void FormMain::StatusBarMouseMove(int X, int Y) {
-  const int Panel = GetStatusPanelAt(status_bar_->Layout(), X, Y);
+void FormMain::pointAtStatusPanel(int x, int y) {
+  const int Panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
   if (Panel >= spActivity && Panel <= spCounts) {
     status_bar_->setCursor(Qt::PointingHandCursor);
     hint_router_->SetHint(Panel == spMessages ? actions_.ToggleMessages->statusTip() : actions_.ViewLog->statusTip());
@@ -245,20 +245,20 @@ void FormMain::ShowMessagesPanel(bool Show, bool Force) {
   client_->layout()->activate();
 }
 
-void FormMain::ActionToggleMessagesExecute() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
+void FormMain::toggleMessages() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
 
-void FormMain::ActionCopyMessagesExecute() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
+void FormMain::copyMessages() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
 
-void FormMain::ActionClearMessagesExecute() {
+void FormMain::discardMessages() {
   ClearMessages();
   SetStatusText(ResStr(sstatusmessagescleared));
 }
 
 // --- skip and cancel ----------------------------------------------------------------
 
-void FormMain::ActionSkipExecute() { controller_->Skip(); }
+void FormMain::skipFile() { controller_->Skip(); }
 
-void FormMain::ActionCancelExecute() {
+void FormMain::cancelWork() {
   // Folders still being searched would go on filling the queue.
   path_adder_->Cancel();
   controller_->Cancel();
