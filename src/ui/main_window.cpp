@@ -10,6 +10,7 @@
 #include "data_folder.h"
 #include "desktop.h"
 #include "field_tips.h"
+#include "file_panels.h"
 #include "focus_ring.h"
 #include "folder_search_messages.h"
 #include "form_location_widget.h"
@@ -78,7 +79,6 @@ QEvent::Type AfterShowEventType() {
 // The designed client width; the window is never narrower.
 constexpr int DesignedClientWidth = 449;
 constexpr int ToolBarIconSize = 24;
-constexpr int RowButtonIconSize = 16;
 
 QString Ident(const char* Control, const char* Property) {
   return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
@@ -108,9 +108,6 @@ class BodyScrollArea final : public QScrollArea {
     return {Width, fontMetrics().height() * 3};
   }
 };
-
-// Navy on a light palette, a light blue on a dark one (verdict_colors.h).
-QColor BannerColor(const QPalette& Palette) { return ColorsFor(Palette).banner; }
 
 }  // namespace
 
@@ -299,99 +296,6 @@ void FormMain::SetSaveLogButtonHint() {
   }
 }
 
-QWidget* FormMain::CreateFileBand() {
-  file_band_ = new QStackedWidget;
-  file_band_->setObjectName(QStringLiteral("Panel_FileName"));
-  file_band_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-  auto* Banners = new QWidget;
-  Banners->setObjectName(QStringLiteral("Panel_Banners"));
-  auto* BannerLayout = new QVBoxLayout(Banners);
-  BannerLayout->setContentsMargins(0, 0, 0, 0);
-  BannerLayout->setSpacing(0);
-  panel_drag_and_drop_ =
-      new QLabel(Text(Ident("Panel_DragAndDrop", "Caption"), "Drag and drop your files and folders"));
-  panel_drag_and_drop_->setObjectName(QStringLiteral("Panel_DragAndDrop"));
-  panel_hold_control_ = new QLabel(
-      Text(Ident("Panel_HoldControl", "Caption"), "Hold SHIFT to compare to next or CTRL to compare two files"));
-  panel_hold_control_->setObjectName(QStringLiteral("Panel_HoldControl"));
-  QFont Large = font();
-  Large.setPointSizeF(Large.pointSizeF() * 1.45);
-  Large.setBold(true);
-  panel_drag_and_drop_->setFont(Large);
-  QFont Small = font();
-  Small.setPointSizeF(Small.pointSizeF() * 0.92);
-  panel_hold_control_->setFont(Small);
-  for (QLabel* Banner : {panel_drag_and_drop_, panel_hold_control_}) {
-    Banner->setAlignment(Qt::AlignCenter);
-    QPalette P = Banner->palette();
-    P.setColor(QPalette::WindowText, BannerColor(P));
-    Banner->setPalette(P);
-  }
-  BannerLayout->addWidget(panel_drag_and_drop_);
-  BannerLayout->addWidget(panel_hold_control_);
-
-  auto* Line = new QWidget;
-  Line->setObjectName(QStringLiteral("Panel_FileLine"));
-  auto* LineLayout = new QHBoxLayout(Line);
-  LineLayout->setContentsMargins(0, 0, 0, 0);
-  LineLayout->setSpacing(4);
-  edit_file_ = new QLineEdit;
-  edit_file_->setObjectName(QStringLiteral("EditFile"));
-  edit_file_->installEventFilter(this);
-  edit_file_->setAccessibleName(Text(Ident("EditFile", "AccessibleName"), "File name"));
-  edit_file_->setAccessibleDescription(
-      Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
-  ShowFullTextAsToolTip(edit_file_);
-  rehash_ = new QToolButton;
-  ShowFocusRing(rehash_);
-  rehash_->setObjectName(QStringLiteral("SB_Rehash"));
-  rehash_->setDefaultAction(actions_.RehashFile);
-  rehash_->setAutoRaise(true);
-  rehash_->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
-  rehash_->setAccessibleName(actions_.RehashFile->statusTip());
-  LineLayout->addWidget(edit_file_, 1);
-  LineLayout->addWidget(rehash_);
-
-  file_band_->addWidget(Banners);
-  file_band_->addWidget(Line);
-  file_band_->setCurrentIndex(0);
-  return file_band_;
-}
-
-QGroupBox* FormMain::CreateFileInfo() {
-  group_box_file_info_ = new QGroupBox;
-  group_box_file_info_->setObjectName(QStringLiteral("GroupBoxFileInfo"));
-  group_box_file_info_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* Grid = new QGridLayout(group_box_file_info_);
-  Grid->setContentsMargins(8, 6, 8, 6);
-  Grid->setHorizontalSpacing(6);
-  Grid->setVerticalSpacing(4);
-  const auto Field = [this, Grid](QLabel*& Label, QLineEdit*& Edit, const char* LabelName, const char* Caption,
-                                  const char* EditName, int Row, int Column) {
-    Label = new QLabel(Text(Ident(LabelName, "Caption"), Caption));
-    Label->setObjectName(QLatin1String(LabelName));
-    Edit = new QLineEdit;
-    Edit->setObjectName(QLatin1String(EditName));
-    Edit->setReadOnly(true);
-    // Read-only, yet a Tab stop: a screen reader reads the value where the focus is.
-    Edit->setFocusPolicy(Qt::StrongFocus);
-    Label->setBuddy(Edit);
-    Grid->addWidget(Label, Row, Column);
-    Grid->addWidget(Edit, Row, Column + 1);
-    Q_UNUSED(this);
-  };
-  Field(label_file_size_, edit_file_size_, "LabelFileSize", "File size:", "EditFileSize", 0, 0);
-  Field(label_attributes_, edit_attributes_, "LabelAttributes", "Attributes:", "EditAttributes", 0, 2);
-  Field(label_file_time_created_, edit_file_time_created_, "LabelFileTimeCreated", "Created:", "EditFileTimeCreated", 1,
-        0);
-  Field(label_file_time_modified_, edit_file_time_modified_, "LabelFileTimeModified",
-        "Modified:", "EditFileTimeModified", 1, 2);
-  Grid->setColumnStretch(1, 1);
-  Grid->setColumnStretch(3, 1);
-  return group_box_file_info_;
-}
-
 void FormMain::CreateClientArea() {
   CreateToolBar();
 
@@ -408,8 +312,10 @@ void FormMain::CreateClientArea() {
   auto* BodyLayout = new QVBoxLayout(Body);
   BodyLayout->setContentsMargins(8, 4, 8, 8);
   BodyLayout->setSpacing(6);
-  BodyLayout->addWidget(CreateFileBand());
-  BodyLayout->addWidget(CreateFileInfo());
+  file_line_ = new FileLinePanel(actions_.RehashFile);
+  BodyLayout->addWidget(file_line_);
+  file_info_ = new FileInfoPanel;
+  BodyLayout->addWidget(file_info_);
   digest_rows_ = new DigestRowsPanel(AllHashTypes());
   BodyLayout->addWidget(digest_rows_);
   progress_bar_ = new TProgressBar;
@@ -495,7 +401,8 @@ void FormMain::BindActions() {
   connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, popup_menu_hash_types_,
           [this](const QPoint& at) { popup_menu_hash_types_->popup(at); });
   // A name typed over the shown one: the size, dates and digests were the old file's.
-  connect(edit_file_, &QLineEdit::textEdited, this, &FormMain::ForgetShownFile);
+  connect(file_line_, &FileLinePanel::textEdited, this, &FormMain::ForgetShownFile);
+  connect(file_line_, &FileLinePanel::keyPressed, this, &FormMain::HandleFileLineKey);
   QObject::connect(list_box_messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
     popup_menu_messages_->popup(list_box_messages_->viewport()->mapToGlobal(At));
   });
@@ -769,14 +676,14 @@ void FormMain::ShowDigests(const DigestList& Hashes) {
 }
 
 void FormMain::ShowProperties(const FileProperties& Properties) {
-  SetFieldText(edit_file_size_, LocaleFormatSize(Properties.size));
-  SetFieldText(edit_attributes_, FileModeText(Properties.mode));
-  SetFieldText(edit_file_time_created_, FormatFileTime(Properties.created));
-  SetFieldText(edit_file_time_modified_, FormatFileTime(Properties.modified));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(Properties.size));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kAttributes), FileModeText(Properties.mode));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kCreated), FormatFileTime(Properties.created));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kModified), FormatFileTime(Properties.modified));
 }
 
 void FormMain::ClearFileInfo() {
-  SetFieldText(edit_file_, QString());
+  SetFieldText(file_line_->Line(), QString());
   ForgetShownFile();
 }
 
@@ -845,13 +752,6 @@ bool FormMain::event(QEvent* Event) {
     return true;
   }
   return QMainWindow::event(Event);
-}
-
-bool FormMain::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == edit_file_ && Event->type() == QEvent::KeyPress) {
-    HandleFileLineKey(static_cast<QKeyEvent*>(Event)->key());
-  }
-  return QMainWindow::eventFilter(Watched, Event);
 }
 
 // --- stay on top --------------------------------------------------------------------

@@ -45,6 +45,8 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class FileInfoPanel;
+class FileLinePanel;
 class HintRouter;
 class PathAdder;
 class TProgressBar;
@@ -201,7 +203,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
 
  protected:
   bool event(QEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -279,8 +280,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void CreateToolBar();
   void SetSaveLogButtonHint();
   void CreateClientArea();
-  QWidget* CreateFileBand();
-  QGroupBox* CreateFileInfo();
   void BindActions();
   void PlaceOnFirstShow();
   void AfterShow();
@@ -375,22 +374,10 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QMenu* popup_menu_hash_types_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
   QWidget* client_ = nullptr;
-  QStackedWidget* file_band_ = nullptr;
-  QLabel* panel_drag_and_drop_ = nullptr;
-  QLabel* panel_hold_control_ = nullptr;
-  QLineEdit* edit_file_ = nullptr;
-  QToolButton* rehash_ = nullptr;
-  QGroupBox* group_box_file_info_ = nullptr;
+  FileLinePanel* file_line_ = nullptr;
+  FileInfoPanel* file_info_ = nullptr;
   DigestRowsPanel* digest_rows_ = nullptr;
   QScrollArea* body_scroll_ = nullptr;
-  QLabel* label_file_size_ = nullptr;
-  QLabel* label_attributes_ = nullptr;
-  QLabel* label_file_time_created_ = nullptr;
-  QLabel* label_file_time_modified_ = nullptr;
-  QLineEdit* edit_file_size_ = nullptr;
-  QLineEdit* edit_attributes_ = nullptr;
-  QLineEdit* edit_file_time_created_ = nullptr;
-  QLineEdit* edit_file_time_modified_ = nullptr;
   TProgressBar* progress_bar_ = nullptr;
   QWidget* panel_messages_ = nullptr;
   QListView* list_box_messages_ = nullptr;

@@ -11,6 +11,7 @@
 #include "dialog_hooks.h"
 #include "digest_texts.h"
 #include "digestor.h"
+#include "file_panels.h"
 #include "hash_rows.h"
 #include "help_files.h"
 #include "locale_size_text.h"
@@ -65,16 +66,19 @@ void FormMain::selectNoTypes() { digest_rows_->SelectNone(); }
 QString FormMain::BuildExportText() const {
   const QString LineEnd = QStringLiteral("\r\n");
   const QChar Space = QLatin1Char(' ');
-  QString Text = edit_file_->text() + LineEnd;
+  QString Text = file_line_->Line()->text() + LineEnd;
   // The exact size belongs to what the size field shows: a file's, a hashed text's, or
   // none at all once the field is empty (a path that does not exist).
-  Text += label_file_size_->text() + Space + edit_file_size_->text();
-  if (!edit_file_size_->text().isEmpty())
+  Text += file_info_->Label(FileInfoPanel::kSize)->text() + Space + file_info_->Edit(FileInfoPanel::kSize)->text();
+  if (!file_info_->Edit(FileInfoPanel::kSize)->text().isEmpty())
     Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
   Text += LineEnd;
-  Text += label_attributes_->text() + Space + edit_attributes_->text() + LineEnd;
-  Text += label_file_time_created_->text() + Space + edit_file_time_created_->text() + LineEnd;
-  Text += label_file_time_modified_->text() + Space + edit_file_time_modified_->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kAttributes)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kAttributes)->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kCreated)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kCreated)->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kModified)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kModified)->text() + LineEnd;
   DigestList Hashes;
   FillHashList(Hashes);
   ForEachHashType([&](HashType T) {
@@ -94,7 +98,7 @@ void FormMain::HashText(const QByteArray& Data) {
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
   current_properties_ = FileProperties();
   current_properties_.size = Data.size();
-  SetFieldText(edit_file_size_, LocaleFormatSize(current_properties_.size));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(current_properties_.size));
   DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));

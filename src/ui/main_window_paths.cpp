@@ -7,6 +7,7 @@
 #include "compare_files_dialog.h"
 #include "desktop.h"
 #include "dialog_hooks.h"
+#include "file_panels.h"
 #include "folder_search_messages.h"
 #include "path_adder.h"
 #include "path_codec.h"
@@ -61,11 +62,7 @@ void FormMain::FlushAddedPaths() {
   UpdateCounts();
 }
 
-void FormMain::HideBanners() {
-  // The file-name line takes the banners' place; the band keeps its height, so the
-  // compact height of the window does not change.
-  if (file_band_->currentIndex() == 0) file_band_->setCurrentIndex(1);
-}
+void FormMain::HideBanners() { file_line_->HideBanners(); }
 
 void FormMain::ProcessCommandLine(const QStringList& Arguments) {
   if (!Arguments.isEmpty()) BeginNewWork();
@@ -139,12 +136,12 @@ void FormMain::addFolder() {
 
 void FormMain::ShowFileName(const QString& Path) {
   shown_path_ = Path;
-  SetFieldText(edit_file_, PathForDisplay(Path));
+  SetFieldText(file_line_->Line(), PathForDisplay(Path));
 }
 
 QString FormMain::FileLinePath() const {
   // Once the user types over the shown name, the line holds the name to use.
-  const QString Text = edit_file_->text();
+  const QString Text = file_line_->Line()->text();
   return !shown_path_.isEmpty() && Text == PathForDisplay(shown_path_) ? shown_path_ : Text;
 }
 
@@ -163,8 +160,7 @@ void FormMain::rehashFile() {
 
 void FormMain::ForgetShownFile() {
   current_properties_ = FileProperties();
-  for (QLineEdit* Edit : {edit_file_size_, edit_attributes_, edit_file_time_created_, edit_file_time_modified_})
-    SetFieldText(Edit, QString());
+  for (QLineEdit* Edit : file_info_->Edits()) SetFieldText(Edit, QString());
   ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).Edit, QString()); });
 }
 
