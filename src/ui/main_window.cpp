@@ -330,26 +330,8 @@ void FormMain::CreateClientArea() {
 
   // The messages panel takes whatever height the window has beyond the compact height:
   // none while hidden, the 80 pixels it is opened with, more when the user enlarges it.
-  panel_messages_ = new QWidget;
-  panel_messages_->setObjectName(QStringLiteral("Panel_Messages"));
-  panel_messages_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-  auto* MessagesLayout = new QVBoxLayout(panel_messages_);
-  MessagesLayout->setContentsMargins(8, 0, 8, 6);
-  MessagesLayout->setSpacing(0);
-  messages_ = new MessageListModel(this);
-  list_box_messages_ = new QListView;
-  list_box_messages_->setObjectName(QStringLiteral("ListBox_Messages"));
-  list_box_messages_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  list_box_messages_->setModel(messages_);
-  list_box_messages_->setItemDelegate(new MessageItemDelegate(list_box_messages_));
-  list_box_messages_->setUniformItemSizes(true);
-  list_box_messages_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_box_messages_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_box_messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  list_box_messages_->setContextMenuPolicy(Qt::CustomContextMenu);
-  list_box_messages_->setAccessibleName(Text(Ident("ListBox_Messages", "AccessibleName"), "Messages"));
-  MessagesLayout->addWidget(list_box_messages_);
-  Client->addWidget(panel_messages_, 1);
+  messages_panel_ = new MessagesPanel;
+  Client->addWidget(messages_panel_, 1);
 
   status_bar_ = new StatusPanels;
   status_bar_->setAccessibleName(Text(Ident("StatusBar", "AccessibleName"), "Status bar"));
@@ -403,9 +385,8 @@ void FormMain::BindActions() {
   // A name typed over the shown one: the size, dates and digests were the old file's.
   connect(file_line_, &FileLinePanel::textEdited, this, &FormMain::ForgetShownFile);
   connect(file_line_, &FileLinePanel::keyPressed, this, &FormMain::HandleFileLineKey);
-  QObject::connect(list_box_messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
-    popup_menu_messages_->popup(list_box_messages_->viewport()->mapToGlobal(At));
-  });
+  connect(messages_panel_, &MessagesPanel::menuRequested, popup_menu_messages_,
+          [this](const QPoint& at) { popup_menu_messages_->popup(at); });
 
   status_bar_->OnClick = [this] { openStatusPanel(); };
   status_bar_->OnMouseMove = [this](int X, int Y) { pointAtStatusPanel(X, Y); };

@@ -379,9 +379,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   DigestRowsPanel* digest_rows_ = nullptr;
   QScrollArea* body_scroll_ = nullptr;
   TProgressBar* progress_bar_ = nullptr;
-  QWidget* panel_messages_ = nullptr;
-  QListView* list_box_messages_ = nullptr;
-  MessageListModel* messages_ = nullptr;
+  MessagesPanel* messages_panel_ = nullptr;
   StatusPanels* status_bar_ = nullptr;
   QTimer* timer_speed_ = nullptr;
   QElapsedTimer file_timer_;  // since the current file started; invalid between files

@@ -240,11 +240,11 @@ void FormMain::FlushVerifyMessages(bool Now) {
     return;
   }
   Last.start();
-  messages_->AddMessages(verify_messages_, QTime::currentTime());
+  messages_panel_->AddMessages(verify_messages_);
   verify_messages_.clear();
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::EndVerifyRuns(bool Abandon) {

@@ -166,7 +166,7 @@ void FormMain::ShowTimeLeft() {
 
 void FormMain::UpdateStatusIcons() {
   status_bar_->SetPanelIcon(spActivity, controller_->Active() ? 1 : 0);
-  const int State = messages_->Messages().MessageState();
+  const int State = messages_panel_->Messages().MessageState();
   status_bar_->SetPanelIcon(spMessages, State >= 3 ? 14 : State == 2 ? 13 : 12);
 }
 
@@ -202,37 +202,37 @@ void FormMain::pointAtStatusPanel(int x, int y) {
 
 // --- messages -----------------------------------------------------------------------
 
-const MessageList& FormMain::Messages() const { return messages_->Messages(); }
+const MessageList& FormMain::Messages() const { return messages_panel_->Messages(); }
 
 void FormMain::AddMessage(MessageKind Kind, const QString& Text) {
   FlushVerifyMessages(true);  // verdict lines gathered before this message come first
-  messages_->AddMessage(Kind, Text, QTime::currentTime());
+  messages_panel_->AddMessage(Kind, Text);
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::AddMessageLine(const QString& Text) {
   FlushVerifyMessages(true);
-  messages_->AddMessageLine(Text);
+  messages_panel_->AddMessageLine(Text);
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::ClearMessages() {
   verify_messages_.clear();  // gathered before the clearing
-  messages_->Clear();
+  messages_panel_->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
 }
 
 void FormMain::BeginNewWork() {
   if (controller_->Active() || controller_->WaitingCount() > 0 || AddingPaths() || !verify_runs_.empty()) return;
-  if (messages_->rowCount() > 0) ClearMessages();
+  if (messages_panel_->Count() > 0) ClearMessages();
   if (verify_result_ && verify_result_->isVisible()) verify_result_->hide();
 }
 
-bool FormMain::MessagesPanelVisible() const { return panel_messages_->height() > 10; }
+bool FormMain::MessagesPanelVisible() const { return messages_panel_->IsOpen(); }
 
 void FormMain::ShowMessagesPanel(bool Show, bool Force) {
   const bool Visible = MessagesPanelVisible();
@@ -240,7 +240,7 @@ void FormMain::ShowMessagesPanel(bool Show, bool Force) {
   const int Wanted = CompactHeight() + (Show && !Visible ? 80 : 0);
   // On a screen too low for the rows and the messages both, the rows scroll to make room.
   const int Above = isVisible() && client_->height() > 0 ? height() - client_->height() : 0;
-  panel_messages_->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
+  messages_panel_->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
   SetClientHeight(Wanted);
   client_->layout()->activate();
 }
