@@ -22,6 +22,7 @@
 #include "language_menu.h"
 #include "locale_size_text.h"
 #include "log_viewer.h"
+#include "main_actions.h"
 #include "mnemonics.h"
 #include "path_adder.h"
 #include "path_codec.h"
@@ -78,7 +79,6 @@ QEvent::Type AfterShowEventType() {
 
 // The designed client width; the window is never narrower.
 constexpr int DesignedClientWidth = 449;
-constexpr int ToolBarIconSize = 24;
 
 QString Ident(const char* Control, const char* Property) {
   return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
@@ -120,12 +120,16 @@ FormMain::FormMain(FileQueue& Queue)
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
 
-  CreateActions();
-  CreateMenus();
+  main_actions_ = new MainActions(*this);
   CreateClientArea();
   BindActions();
   Initialize();
 }
+
+const MainCommands& FormMain::Commands() const { return main_actions_->Commands(); }
+QAction* FormMain::ActionSaveLog() const { return Commands().save_log; }
+QAction* FormMain::ActionClearLog() const { return Commands().clear_log; }
+QMenu* FormMain::LanguageMenu() const { return main_actions_->LanguageMenu(); }
 
 FormMain::~FormMain() {
   // The worker stops within one block; nothing it reports reaches the window any more.
@@ -136,175 +140,13 @@ FormMain::~FormMain() {
 
 // --- construction -----------------------------------------------------------------
 
-void FormMain::CreateActions() {
-  const auto Make = [this](const char* Name, const char* Category, const char* Caption, const char* Hint,
-                           const char* IconName, const QList<QKeySequence>& Shortcuts = {}) {
-    auto* Action = new QAction(this);
-    Action->setObjectName(QLatin1String(Name));
-    Action->setProperty("Category", QLatin1String(Category));
-    if (Caption) Action->setText(Text(Ident(Name, "Caption"), Caption));
-    // The hint is shown in the status bar, and as the tooltip of the command's buttons.
-    if (Hint) {
-      Action->setStatusTip(Text(Ident(Name, "Hint"), Hint));
-      Action->setToolTip(Action->statusTip());
-    }
-    if (IconName) Action->setIcon(GetIcon(QLatin1String(IconName)));
-    if (!Shortcuts.isEmpty()) Action->setShortcuts(Shortcuts);
-    addAction(Action);
-    return Action;
-  };
-  TActions& A = actions_;
-  // Ctrl+O and Ctrl+Q as everywhere on the desktop; no other command of the window has them.
-  A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files", {QKeySequence::Open});
-  A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
-  // Ctrl+Shift+V: V for verify; neither a command here nor a line edit binds it.
-  A.VerifyChecksumFile =
-      Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
-           "match", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
-  A.CheckCrcInFileNames =
-      Make("ActionCheckCrcInFileNames", "File", "Check CRC in File Names...",
-           "Check the CRC-32 that the names of files carry, as in \"name [ABCD1234].mkv\"", "match");
-  A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
-  A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
-  A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
-  A.RehashFile = Make("ActionRehashFile", "File", nullptr, "Rehash current file", "rehash");
-  A.ViewLog = Make("ActionViewLog", "Log", "View Log", "View Log", "view-log");
-  A.SaveLog = Make("ActionSaveLog", "Log", "Save Log", nullptr, "save-log", {QKeySequence(Qt::CTRL | Qt::Key_S)});
-  A.ClearLog = Make("ActionClearLog", "Log", "Clear Log", nullptr, "clear-log");
-  A.ToggleMessages = Make("ActionToggleMessages", "Log", "Toggle Messages", "Toggle Messages", "toggle-messages");
-  A.CopyMessages = Make("ActionCopyMessages", "Log", "Copy Messages", nullptr, "copy-messages");
-  A.ClearMessages = Make("ActionClearMessages", "Log", "Clear Messages", nullptr, "clear-messages");
-  A.Skip = Make("ActionSkip", "Options", "Skip", "Skip current file", "skip");
-  A.Cancel = Make("ActionCancel", "Options", "Cancel", "Cancel all files", "cancel");
-  // The "=" / "+" key: Ctrl+= where "+" needs SHIFT, Ctrl++ where it has a key of its own.
-  A.SelectAll = Make("ActionSelectAll", "Options", "Select All", nullptr, "select-all",
-                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-  A.SelectNone = Make("ActionSelectNone", "Options", "Select None", nullptr, "select-none",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-  A.CompareToNextFile =
-      Make("ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", nullptr, "compare-next");
-  A.CompareNextTwoFiles =
-      Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
-  A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
-                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-  // The manual that ships with the program (or the online help when it has an address).
-  A.Help = Make("ActionHelp", "Help", "Manual", nullptr, "help", {QKeySequence(Qt::Key_F1)});
-  A.Forum = Make("ActionForum", "Help", "Forum (online)", nullptr, "forum");
-  A.History = Make("ActionHistory", "Help", "Version History", nullptr, "history");
-  A.Copyrights = Make("ActionCopyrights", "Help", "Copyrights", nullptr, "copyrights");
-  A.About = Make("ActionAbout", "Help", "About", nullptr, "about", {QKeySequence(Qt::SHIFT | Qt::Key_F1)});
-
-  // The two modes show a check mark in the menu, not a sunken picture.
-  for (QAction* Mode : {A.CompareToNextFile, A.CompareNextTwoFiles}) {
-    Mode->setCheckable(true);
-    Mode->setIconVisibleInMenu(false);
-  }
-}
-
-void FormMain::CreateMenus() {
-  QMenuBar* Bar = menuBar();
-  Bar->setObjectName(QStringLiteral("MainMenu"));
-  const auto Menu = [this, Bar](const char* Name, const char* Caption) {
-    QMenu* M = Bar->addMenu(Text(Ident(Name, "Caption"), Caption));
-    M->setObjectName(QLatin1String(Name));
-    M->menuAction()->setObjectName(QLatin1String(Name));
-    M->setToolTipsVisible(false);
-    Q_UNUSED(this);
-    return M;
-  };
-  const TActions& A = actions_;
-  QMenu* File = Menu("MI_File", "File");
-  File->addActions({A.AddFiles, A.AddFolder});
-  File->addSeparator();
-  File->addActions({A.VerifyChecksumFile, A.CheckCrcInFileNames});
-  File->addSeparator();
-  File->addAction(A.TextHash);
-  File->addSeparator();
-  File->addAction(A.Settings);
-  File->addSeparator();
-  File->addAction(A.Exit);
-
-  QMenu* Log = Menu("MI_Log", "Log");
-  Log->addActions({A.ViewLog, A.SaveLog, A.ClearLog});
-  Log->addSeparator();
-  Log->addActions({A.ToggleMessages, A.CopyMessages, A.ClearMessages});
-
-  QMenu* Options = Menu("MI_Options", "Options");
-  Options->addActions({A.Skip, A.Cancel});
-  Options->addSeparator();
-  Options->addActions({A.SelectAll, A.SelectNone});
-  Options->addSeparator();
-  Options->addActions({A.CompareToNextFile, A.CompareNextTwoFiles});
-  Options->addSeparator();
-  Options->addAction(A.ExportToClipboard);
-
-  language_menu_ = Menu("MI_Language", "Language");
-
-  QMenu* Help = Menu("MI_Help", "Help");
-  Help->addActions({A.Help, A.Forum});
-  Help->addSeparator();
-  Help->addActions({A.History, A.Copyrights, A.About});
-
-  popup_menu_messages_ = new QMenu(this);
-  popup_menu_messages_->setObjectName(QStringLiteral("PopupMenu_Messages"));
-  popup_menu_messages_->addActions({A.CopyMessages, A.ClearMessages});
-
-  popup_menu_hash_types_ = new QMenu(this);
-  popup_menu_hash_types_->setObjectName(QStringLiteral("PopupMenu_HashTypes"));
-  popup_menu_hash_types_->addActions({A.SelectAll, A.SelectNone});
-}
-
-void FormMain::CreateToolBar() {
-  tool_bar_ = new QToolBar(this);
-  tool_bar_->setObjectName(QStringLiteral("MainToolBar"));
-  tool_bar_->setMovable(false);
-  tool_bar_->setFloatable(false);
-  tool_bar_->setIconSize(QSize(ToolBarIconSize, ToolBarIconSize));
-  tool_bar_->toggleViewAction()->setVisible(false);
-  const auto Button = [this](QAction* Action, const char* Name) {
-    tool_bar_->addAction(Action);
-    // The toolbar's buttons are Tab stops too, ahead of the file line.
-    if (QWidget* W = tool_bar_->widgetForAction(Action)) {
-      W->setObjectName(QLatin1String(Name));
-      W->setFocusPolicy(Qt::TabFocus);
-      ShowFocusRing(W);
-    }
-  };
-  const auto Divider = [this](const char* Name) {
-    QAction* Separator = tool_bar_->addSeparator();
-    Separator->setObjectName(QLatin1String(Name));
-  };
-  const TActions& A = actions_;
-  Button(A.AddFiles, "TB_AddFiles");
-  Button(A.AddFolder, "TB_AddFolder");
-  Button(A.TextHash, "TB_TextHash");
-  Divider("TB_Divider1");
-  Button(A.ViewLog, "TB_ViewLog");
-  Button(A.SaveLog, "TB_SaveLog");
-  Divider("TB_Divider2");
-  Button(A.Skip, "TB_Skip");
-  Button(A.Cancel, "TB_Cancel");
-  SetSaveLogButtonHint();
-}
-
-void FormMain::SetSaveLogButtonHint() {
-  // The Save Log command has no hint of its own; its button has. A button takes its
-  // command's texts again whenever the command changes, so this follows every change.
-  if (QWidget* Save = tool_bar_->widgetForAction(actions_.SaveLog)) {
-    Save->setStatusTip(Text(Ident("TB_SaveLog", "Hint"), "Save Log"));
-    Save->setToolTip(Save->statusTip());
-  }
-}
-
 void FormMain::CreateClientArea() {
-  CreateToolBar();
-
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("Client"));
   auto* Client = new QVBoxLayout(client_);
   Client->setContentsMargins(0, 0, 0, 0);
   Client->setSpacing(0);
-  Client->addWidget(tool_bar_);
+  Client->addWidget(main_actions_->ToolBar());
 
   auto* Body = new QWidget;
   Body->setObjectName(QStringLiteral("Panel_Body"));
@@ -312,7 +154,7 @@ void FormMain::CreateClientArea() {
   auto* BodyLayout = new QVBoxLayout(Body);
   BodyLayout->setContentsMargins(8, 4, 8, 8);
   BodyLayout->setSpacing(6);
-  file_line_ = new FileLinePanel(actions_.RehashFile);
+  file_line_ = new FileLinePanel(Commands().rehash_file);
   BodyLayout->addWidget(file_line_);
   file_info_ = new FileInfoPanel;
   BodyLayout->addWidget(file_info_);
@@ -345,48 +187,48 @@ void FormMain::CreateClientArea() {
 
 // Binds the commands, the row buttons and the other controls to their handlers.
 void FormMain::BindActions() {
-  const TActions& A = actions_;
-  connect(A.AddFiles, &QAction::triggered, this, &FormMain::addFiles);
-  connect(A.AddFolder, &QAction::triggered, this, &FormMain::addFolder);
-  connect(A.VerifyChecksumFile, &QAction::triggered, this, &FormMain::browseForChecksumFile);
-  connect(A.CheckCrcInFileNames, &QAction::triggered, this, &FormMain::browseForCrcFiles);
-  connect(A.TextHash, &QAction::triggered, this, &FormMain::showTextHash);
-  connect(A.Settings, &QAction::triggered, this, &FormMain::showSettings);
-  connect(A.Exit, &QAction::triggered, this, &QWidget::close);
-  connect(A.RehashFile, &QAction::triggered, this, &FormMain::rehashFile);
-  connect(A.ViewLog, &QAction::triggered, this, &FormMain::viewLog);
-  connect(A.SaveLog, &QAction::triggered, this, &FormMain::saveLog);
-  connect(A.ClearLog, &QAction::triggered, this, &FormMain::clearLog);
-  connect(A.ToggleMessages, &QAction::triggered, this, &FormMain::toggleMessages);
-  connect(A.CopyMessages, &QAction::triggered, this, &FormMain::copyMessages);
-  connect(A.ClearMessages, &QAction::triggered, this, &FormMain::discardMessages);
-  connect(A.Skip, &QAction::triggered, this, &FormMain::skipFile);
-  connect(A.Cancel, &QAction::triggered, this, &FormMain::cancelWork);
-  connect(A.SelectAll, &QAction::triggered, this, &FormMain::selectAllTypes);
-  connect(A.SelectNone, &QAction::triggered, this, &FormMain::selectNoTypes);
-  connect(A.ExportToClipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
-  connect(A.Help, &QAction::triggered, this, &FormMain::showManual);
-  connect(A.Forum, &QAction::triggered, this, &FormMain::openForum);
-  connect(A.History, &QAction::triggered, this, &FormMain::showHistory);
-  connect(A.Copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
-  connect(A.About, &QAction::triggered, this, &FormMain::showAbout);
+  const MainCommands& A = Commands();
+  connect(A.add_files, &QAction::triggered, this, &FormMain::addFiles);
+  connect(A.add_folder, &QAction::triggered, this, &FormMain::addFolder);
+  connect(A.verify_checksum_file, &QAction::triggered, this, &FormMain::browseForChecksumFile);
+  connect(A.check_crc_in_file_names, &QAction::triggered, this, &FormMain::browseForCrcFiles);
+  connect(A.text_hash, &QAction::triggered, this, &FormMain::showTextHash);
+  connect(A.settings, &QAction::triggered, this, &FormMain::showSettings);
+  connect(A.exit, &QAction::triggered, this, &QWidget::close);
+  connect(A.rehash_file, &QAction::triggered, this, &FormMain::rehashFile);
+  connect(A.view_log, &QAction::triggered, this, &FormMain::viewLog);
+  connect(A.save_log, &QAction::triggered, this, &FormMain::saveLog);
+  connect(A.clear_log, &QAction::triggered, this, &FormMain::clearLog);
+  connect(A.toggle_messages, &QAction::triggered, this, &FormMain::toggleMessages);
+  connect(A.copy_messages, &QAction::triggered, this, &FormMain::copyMessages);
+  connect(A.clear_messages, &QAction::triggered, this, &FormMain::discardMessages);
+  connect(A.skip, &QAction::triggered, this, &FormMain::skipFile);
+  connect(A.cancel, &QAction::triggered, this, &FormMain::cancelWork);
+  connect(A.select_all, &QAction::triggered, this, &FormMain::selectAllTypes);
+  connect(A.select_none, &QAction::triggered, this, &FormMain::selectNoTypes);
+  connect(A.export_to_clipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
+  connect(A.help, &QAction::triggered, this, &FormMain::showManual);
+  connect(A.forum, &QAction::triggered, this, &FormMain::openForum);
+  connect(A.history, &QAction::triggered, this, &FormMain::showHistory);
+  connect(A.copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
+  connect(A.about, &QAction::triggered, this, &FormMain::showAbout);
   // A checkable command flips its own check mark; the mode follows it.
-  QObject::connect(A.CompareToNextFile, &QAction::triggered, this,
+  QObject::connect(A.compare_to_next_file, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
-  QObject::connect(A.CompareNextTwoFiles, &QAction::triggered, this,
+  QObject::connect(A.compare_next_two_files, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
   connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &FormMain::copyDigest);
   connect(digest_rows_, &DigestRowsPanel::compareRequested, this, &FormMain::compareDigest);
   connect(digest_rows_, &DigestRowsPanel::selectionChanged, this, &FormMain::UpdateWorkerHashTypes);
-  connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, popup_menu_hash_types_,
-          [this](const QPoint& at) { popup_menu_hash_types_->popup(at); });
+  connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, main_actions_->HashTypesMenu(),
+          [this](const QPoint& at) { main_actions_->HashTypesMenu()->popup(at); });
   // A name typed over the shown one: the size, dates and digests were the old file's.
   connect(file_line_, &FileLinePanel::textEdited, this, &FormMain::ForgetShownFile);
   connect(file_line_, &FileLinePanel::keyPressed, this, &FormMain::HandleFileLineKey);
-  connect(messages_panel_, &MessagesPanel::menuRequested, popup_menu_messages_,
-          [this](const QPoint& at) { popup_menu_messages_->popup(at); });
+  connect(messages_panel_, &MessagesPanel::menuRequested, main_actions_->MessagesMenu(),
+          [this](const QPoint& at) { main_actions_->MessagesMenu()->popup(at); });
 
   status_bar_->OnClick = [this] { openStatusPanel(); };
   status_bar_->OnMouseMove = [this](int X, int Y) { pointAtStatusPanel(X, Y); };
@@ -454,13 +296,11 @@ void FormMain::Initialize() {
   CenterOnScreen();
   BuildLanguageMenu();
   // Forum has no page yet: no command points at a placeholder address.
-  actions_.Forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
+  Commands().forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
   // The mnemonics come from the captions as translated, after the Language menu is filled.
   AssignMenuBarMnemonics(menuBar());
   // The dialogs and the other windows take theirs each time they are shown.
   AssignMnemonicsWhenShown();
-  QObject::connect(actions_.SaveLog, &QAction::changed, this, [this] { SetSaveLogButtonHint(); });
-  SetSaveLogButtonHint();
 }
 
 int FormMain::DefaultWidth() const {
@@ -483,19 +323,20 @@ int FormMain::FitToScreenHeight(int WindowHeight) const {
 }
 
 void FormMain::UpdateMinimumWidth() {
+  QToolBar* tool_bar = main_actions_->ToolBar();
   // Captions the screen has no room for are dropped (the setting stays as chosen): every
   // command keeps its button.
   const Qt::ToolButtonStyle Style = Settings().ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
-  if (tool_bar_->toolButtonStyle() != Style) tool_bar_->setToolButtonStyle(Style);
+  if (tool_bar->toolButtonStyle() != Style) tool_bar->setToolButtonStyle(Style);
   // The toolbar keeps the size of its old button style until its layout is redone.
-  if (tool_bar_->layout()) tool_bar_->layout()->invalidate();
+  if (tool_bar->layout()) tool_bar->layout()->invalidate();
   if (const QScreen* Screen = screen();
       Screen && Style == Qt::ToolButtonTextBesideIcon &&
-      tool_bar_->sizeHint().width() > Screen->availableGeometry().width() - (frameGeometry().width() - width())) {
-    tool_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (tool_bar_->layout()) tool_bar_->layout()->invalidate();
+      tool_bar->sizeHint().width() > Screen->availableGeometry().width() - (frameGeometry().width() - width())) {
+    tool_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (tool_bar->layout()) tool_bar->layout()->invalidate();
   }
-  int Width = std::max({DesignedClientWidth, client_->minimumSizeHint().width(), tool_bar_->sizeHint().width(),
+  int Width = std::max({DesignedClientWidth, client_->minimumSizeHint().width(), tool_bar->sizeHint().width(),
                         menuBar()->sizeHint().width()});
   // Never wider than the screen (long captions at a large scale): there the toolbar keeps
   // its overflow button rather than the window running off the screen.
@@ -524,8 +365,8 @@ void FormMain::OffsetFromOtherInstances() {
 // The catalogue of the translations beside the program fills the Language menu; a choice
 // there is stored in the settings and takes effect at the next start.
 void FormMain::BuildLanguageMenu() {
-  SetUpLanguageMenu(language_menu_, GetDataFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
-                    [this](QObject*) {
+  SetUpLanguageMenu(main_actions_->LanguageMenu(), GetDataFolder(),
+                    LanguageChangeHandler(Settings().LanguageCode, this), [this](QObject*) {
                       const QString Online = QString::fromLatin1(TranslationGuideAddress);
                       if (IsUsableAddress(Online))
                         ShellOpen(Online);

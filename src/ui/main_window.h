@@ -48,6 +48,8 @@ class QToolButton;
 class FileInfoPanel;
 class FileLinePanel;
 class HintRouter;
+class MainActions;
+struct MainCommands;
 class PathAdder;
 class TProgressBar;
 class StatusPanels;
@@ -193,9 +195,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QString BuildExportText() const;
 
   // The log viewer offers the window's Save Log and Clear Log commands.
-  QAction* ActionSaveLog() const { return actions_.SaveLog; }
-  QAction* ActionClearLog() const { return actions_.ClearLog; }
-  QMenu* LanguageMenu() const { return language_menu_; }
+  QAction* ActionSaveLog() const;
+  QAction* ActionClearLog() const;
+  QMenu* LanguageMenu() const;
 
   // Makes every window of the application other than this one follow this window's
   // stay-on-top state when it becomes the active window.
@@ -244,41 +246,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void updateSpeed();
 
  private:
-  struct TActions {
-    QAction* AddFiles = nullptr;
-    QAction* AddFolder = nullptr;
-    QAction* VerifyChecksumFile = nullptr;
-    QAction* CheckCrcInFileNames = nullptr;
-    QAction* TextHash = nullptr;
-    QAction* Settings = nullptr;
-    QAction* Exit = nullptr;
-    QAction* RehashFile = nullptr;
-    QAction* ViewLog = nullptr;
-    QAction* SaveLog = nullptr;
-    QAction* ClearLog = nullptr;
-    QAction* ToggleMessages = nullptr;
-    QAction* CopyMessages = nullptr;
-    QAction* ClearMessages = nullptr;
-    QAction* Skip = nullptr;
-    QAction* Cancel = nullptr;
-    QAction* SelectAll = nullptr;
-    QAction* SelectNone = nullptr;
-    QAction* CompareToNextFile = nullptr;
-    QAction* CompareNextTwoFiles = nullptr;
-    QAction* ExportToClipboard = nullptr;
-    QAction* Help = nullptr;
-    QAction* Forum = nullptr;
-    QAction* History = nullptr;
-    QAction* Copyrights = nullptr;
-    QAction* About = nullptr;
-  };
-
   // main_window.cpp: construction
   void Initialize();
-  void CreateActions();
-  void CreateMenus();
-  void CreateToolBar();
-  void SetSaveLogButtonHint();
+  const MainCommands& Commands() const;
   void CreateClientArea();
   void BindActions();
   void PlaceOnFirstShow();
@@ -359,7 +329,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QStringList command_line_;
   bool shown_once_ = false;
 
-  TActions actions_;
+  MainActions* main_actions_ = nullptr;
   std::unique_ptr<HintRouter> hint_router_;
   std::unique_ptr<PathAdder> path_adder_;
   std::vector<std::unique_ptr<TVerifyRun>> verify_runs_;
@@ -369,10 +339,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QString worker_error_;                      // the error of the record being worked on
   bool idle_seen_ = false;                    // in this slice of notifications
   QString shown_path_;                        // the carried name of the file in the file line
-  QMenu* language_menu_ = nullptr;
-  QMenu* popup_menu_messages_ = nullptr;
-  QMenu* popup_menu_hash_types_ = nullptr;
-  QToolBar* tool_bar_ = nullptr;
   QWidget* client_ = nullptr;
   FileLinePanel* file_line_ = nullptr;
   FileInfoPanel* file_info_ = nullptr;

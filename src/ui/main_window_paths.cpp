@@ -2,6 +2,8 @@
 // choosers, the file-name line, Rehash and the command line), and the compare modes.
 #include "main_window.h"
 
+#include "main_actions.h"
+
 #include "app_windows.h"
 #include "chooser_texts.h"
 #include "compare_files_dialog.h"
@@ -166,10 +168,10 @@ void FormMain::ForgetShownFile() {
 
 void FormMain::HandleFileLineKey(int Key) {
   if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    actions_.RehashFile->trigger();
+    Commands().rehash_file->trigger();
   } else if (Key == Qt::Key_Escape) {
     UpdateActions();
-    actions_.Skip->trigger();  // does nothing while the worker is idle
+    Commands().skip->trigger();  // does nothing while the worker is idle
   }
 }
 
@@ -180,10 +182,10 @@ void FormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
 void FormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { CompareModes().CheckKeys(ShiftDown, CtrlDown); }
 
 void FormMain::SyncCompareActions() {
-  const QSignalBlocker BlockNext(actions_.CompareToNextFile);
-  const QSignalBlocker BlockTwo(actions_.CompareNextTwoFiles);
-  actions_.CompareToNextFile->setChecked(CompareModes().CompareToNext());
-  actions_.CompareNextTwoFiles->setChecked(CompareModes().CompareNextTwo());
+  const QSignalBlocker BlockNext(Commands().compare_to_next_file);
+  const QSignalBlocker BlockTwo(Commands().compare_next_two_files);
+  Commands().compare_to_next_file->setChecked(CompareModes().CompareToNext());
+  Commands().compare_next_two_files->setChecked(CompareModes().CompareNextTwo());
 }
 
 void FormMain::CheckCompareModes(const HashedFile& Record) {

@@ -2,6 +2,8 @@
 // meter, the status bar, the messages list, and the Skip and Cancel commands.
 #include "main_window.h"
 
+#include "main_actions.h"
+
 #include "app_windows.h"
 #include "desktop.h"
 #include "hint_router.h"
@@ -172,10 +174,10 @@ void FormMain::UpdateStatusIcons() {
 
 void FormMain::UpdateActions() {
   const bool Active = controller_->Active();
-  actions_.Skip->setEnabled(Active);
+  Commands().skip->setEnabled(Active);
   // A checksum file still being read can be given up too.
-  actions_.Cancel->setEnabled(Active || VerifyPreparing());
-  actions_.ClearLog->setEnabled(!Active);
+  Commands().cancel->setEnabled(Active || VerifyPreparing());
+  Commands().clear_log->setEnabled(!Active);
 }
 
 // --- status bar ---------------------------------------------------------------------
@@ -193,7 +195,8 @@ void FormMain::pointAtStatusPanel(int x, int y) {
   const int Panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
   if (Panel >= spActivity && Panel <= spCounts) {
     status_bar_->setCursor(Qt::PointingHandCursor);
-    hint_router_->SetHint(Panel == spMessages ? actions_.ToggleMessages->statusTip() : actions_.ViewLog->statusTip());
+    hint_router_->SetHint(Panel == spMessages ? Commands().toggle_messages->statusTip()
+                                              : Commands().view_log->statusTip());
   } else {
     status_bar_->setCursor(Qt::ArrowCursor);
     hint_router_->SetHint(QString());
