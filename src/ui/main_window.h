@@ -1,19 +1,28 @@
 // The main window: receives files and folders, shows the hash rows (the ten classic types
 // and the newer ones chosen in the settings) with the digests of the current file, its
-// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it
-// owns the worker, the log of hashed files, the compare modes and the speed meter; the window shows what it reports.
+// name and properties, the worker's progress, speed and status, and the messages list.
+// The hash controller behind it owns the worker, the log of hashed files, the compare
+// modes and the speed meter; the window shows what it reports.
+//
+// The window is composed of parts, each a widget or object of its own that reports by
+// signals: MainActions (the commands, menus, toolbar and context menus), FileLinePanel and
+// FileInfoPanel (file_panels.h), DigestRowsPanel (hash_rows.h), MessagesPanel
+// (message_list.h) and StatusPanels. The window connects them to the controller's adapter.
 //
 // The implementation is split by concern:
-//   main_window.cpp          construction, layout, actions, menus, toolbar, settings, showing
-//                      and closing, stay-on-top, hints
+//   main_window.cpp           construction and layout of the parts, their connections,
+//                             showing and closing, the hints
+//   main_window_geometry.cpp  the window's width, height and place, stay-on-top
+//   main_window_rows.cpp      the settings that choose the rows, the selection, the digests
+//                             and properties shown
 //   main_window_worker.cpp    showing the worker's notifications, speed, status bar, messages,
-//                      skip and cancel
+//                             skip and cancel
 //   main_window_paths.cpp     adding files and folders, the file-name line, the command line
-//                      and the compare modes
+//                             and the compare modes
 //   main_window_commands.cpp  the row buttons, selecting hash types, the export, text hashing,
-//                      the log, window and help commands
+//                             the log, window and help commands
 //   main_window_verify.cpp    verifying checksum files: queueing the listed files, their
-//                      verdicts in the messages and the log viewer, the result
+//                             verdicts in the messages and the log viewer, the result
 #pragma once
 
 #include "hash_controller.h"
@@ -254,9 +263,11 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void PlaceOnFirstShow();
   void AfterShow();
   void StoreSelection();
+  void BuildLanguageMenu();
+
+  // main_window_geometry.cpp
   void SetClientHeight(int Height);
   void CenterOnScreen();
-  void BuildLanguageMenu();
   // The window is never narrower than its designed width, its controls, or the toolbar
   // with every button (captions on or off): no command hides behind an overflow button.
   void UpdateMinimumWidth();
@@ -270,6 +281,8 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
+
+  // main_window_rows.cpp
   // Shows the rows of Types (the ten always) and hides the others; a row that appears is
   // checked, one that goes is unchecked. The window's height follows the rows.
   void SetRowTypes(HashTypeSet Types);
