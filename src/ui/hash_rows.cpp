@@ -67,8 +67,9 @@ QToolButton* MakeRowButton(const QString& name, const char* icon_name) {
 
 }  // namespace
 
-void THashRow::SetVisible(bool Visible) const {
-  for (QWidget* W : std::initializer_list<QWidget*>{Select, CheckBox, Edit, Copy, Compare}) W->setVisible(Visible);
+void DigestRow::SetVisible(bool visible) const {
+  for (QWidget* widget : std::initializer_list<QWidget*>{select, check_box, edit, copy, compare})
+    widget->setVisible(visible);
 }
 
 DigestRowsPanel::DigestRowsPanel(HashTypeSet row_types, QWidget* parent) : QWidget(parent), row_types_(row_types) {
@@ -86,46 +87,46 @@ void DigestRowsPanel::CreateRows() {
   ForEachHashType([&](HashType type) {
     const QString suffix = QLatin1String(HashTypeRowName(type));
     const int row = type - kFirstHashType;
-    THashRow& r = rows_[type];
-    r.Select = MakeRowButton(QStringLiteral("SB_Select") + suffix, "select");
-    r.CheckBox = new QCheckBox(HashRowCaption(type));
-    r.CheckBox->setObjectName(QStringLiteral("CheckBox") + suffix);
-    r.CheckBox->setChecked(row_types_.Contains(type));
-    r.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    r.Edit = new QLineEdit;
-    r.Edit->setObjectName(QStringLiteral("Edit") + suffix);
-    r.Edit->setReadOnly(true);
-    r.Edit->setFont(mono);
-    r.Edit->setFocusPolicy(Qt::StrongFocus);
+    DigestRow& r = rows_[type];
+    r.select = MakeRowButton(QStringLiteral("SB_Select") + suffix, "select");
+    r.check_box = new QCheckBox(HashRowCaption(type));
+    r.check_box->setObjectName(QStringLiteral("CheckBox") + suffix);
+    r.check_box->setChecked(row_types_.Contains(type));
+    r.check_box->setContextMenuPolicy(Qt::CustomContextMenu);
+    r.edit = new QLineEdit;
+    r.edit->setObjectName(QStringLiteral("Edit") + suffix);
+    r.edit->setReadOnly(true);
+    r.edit->setFont(mono);
+    r.edit->setFocusPolicy(Qt::StrongFocus);
     // The field stretches with the window; when it still cannot show the whole digest,
     // its tooltip does.
-    ShowFullTextAsToolTip(r.Edit);
-    r.CheckBox->installEventFilter(this);
-    r.Copy = MakeRowButton(QStringLiteral("SB_Copy") + suffix, "copy");
-    r.Copy->setStatusTip(
+    ShowFullTextAsToolTip(r.edit);
+    r.check_box->installEventFilter(this);
+    r.copy = MakeRowButton(QStringLiteral("SB_Copy") + suffix, "copy");
+    r.copy->setStatusTip(
         RowText(QStringLiteral("TFormMain.SB_Copy") + suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
-    r.Compare = MakeRowButton(QStringLiteral("SB_Compare") + suffix, "compare");
-    r.Compare->setStatusTip(
+    r.compare = MakeRowButton(QStringLiteral("SB_Compare") + suffix, "compare");
+    r.compare->setStatusTip(
         RowText(QStringLiteral("TFormMain.SB_Compare") + suffix + QStringLiteral(".Hint"), "Compare hash"));
-    r.Select->setStatusTip(
+    r.select->setStatusTip(
         RowText(QStringLiteral("TFormMain.SB_Select") + suffix + QStringLiteral(".Hint"), "Select only this type"));
-    grid->addWidget(r.Select, row, 0);
-    grid->addWidget(r.CheckBox, row, 1);
-    grid->addWidget(r.Edit, row, 2);
-    grid->addWidget(r.Copy, row, 3);
-    grid->addWidget(r.Compare, row, 4);
+    grid->addWidget(r.select, row, 0);
+    grid->addWidget(r.check_box, row, 1);
+    grid->addWidget(r.edit, row, 2);
+    grid->addWidget(r.copy, row, 3);
+    grid->addWidget(r.compare, row, 4);
     // The newer types' rows wait hidden until the settings choose them; a grid row with
     // nothing visible takes no height and no spacing.
     if (!row_types_.Contains(type)) r.SetVisible(false);
 
-    connect(r.Copy, &QToolButton::clicked, this, [this, type] { emit copyRequested(type); });
-    connect(r.Compare, &QToolButton::clicked, this, [this, type] { emit compareRequested(type); });
-    connect(r.Select, &QToolButton::clicked, this, [this, type] { SetSelectedTypes(HashTypeSet({type})); });
-    connect(r.CheckBox, &QCheckBox::toggled, this, [this] {
+    connect(r.copy, &QToolButton::clicked, this, [this, type] { emit copyRequested(type); });
+    connect(r.compare, &QToolButton::clicked, this, [this, type] { emit compareRequested(type); });
+    connect(r.select, &QToolButton::clicked, this, [this, type] { SetSelectedTypes(HashTypeSet({type})); });
+    connect(r.check_box, &QCheckBox::toggled, this, [this] {
       if (!applying_selection_) emit selectionChanged();
     });
-    connect(r.CheckBox, &QWidget::customContextMenuRequested, this,
-            [this, box = r.CheckBox](const QPoint& at) { emit typesMenuRequested(box->mapToGlobal(at)); });
+    connect(r.check_box, &QWidget::customContextMenuRequested, this,
+            [this, box = r.check_box](const QPoint& at) { emit typesMenuRequested(box->mapToGlobal(at)); });
   });
   grid->setColumnStretch(2, 1);
   grid->setColumnMinimumWidth(1, 8);
@@ -140,22 +141,22 @@ void DigestRowsPanel::NameControls() {
   const QString select_description =
       RowText(QStringLiteral("TFormMain.SB_Select.AccessibleDescription"), "Checks %s and unchecks every other type");
   ForEachHashType([&](HashType type) {
-    const THashRow& r = rows_[type];
+    const DigestRow& r = rows_[type];
     const QString suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(type)) + QLatin1Char(')');
-    r.Copy->setStatusTip(r.Copy->statusTip() + suffix);
-    r.Compare->setStatusTip(r.Compare->statusTip() + suffix);
-    r.Select->setStatusTip(r.Select->statusTip() + suffix);
+    r.copy->setStatusTip(r.copy->statusTip() + suffix);
+    r.compare->setStatusTip(r.compare->statusTip() + suffix);
+    r.select->setStatusTip(r.select->statusTip() + suffix);
     // Picture buttons say what they do when the mouse rests on them, and to a screen
     // reader; the digest field is named for its type.
-    for (QToolButton* button : {r.Select, r.Copy, r.Compare}) {
+    for (QToolButton* button : {r.select, r.copy, r.compare}) {
       button->setToolTip(button->statusTip());
       button->setAccessibleName(button->statusTip());
     }
     const QString caption = HashRowCaption(type);
-    r.Edit->setAccessibleName(FormatText(digest_name, {caption}));
-    r.Copy->setAccessibleDescription(FormatText(copy_description, {caption}));
-    r.Compare->setAccessibleDescription(FormatText(compare_description, {caption}));
-    r.Select->setAccessibleDescription(FormatText(select_description, {caption}));
+    r.edit->setAccessibleName(FormatText(digest_name, {caption}));
+    r.copy->setAccessibleDescription(FormatText(copy_description, {caption}));
+    r.compare->setAccessibleDescription(FormatText(compare_description, {caption}));
+    r.select->setAccessibleDescription(FormatText(select_description, {caption}));
   });
 }
 
@@ -166,7 +167,7 @@ bool DigestRowsPanel::SetRowTypes(HashTypeSet types) {
     const bool shown = types.Contains(type);
     if (shown == row_types_.Contains(type)) return;
     // A type just chosen is meant to be computed; one taken away no longer is.
-    rows_[type].CheckBox->setChecked(shown);
+    rows_[type].check_box->setChecked(shown);
     rows_[type].SetVisible(shown);
   });
   applying_selection_ = false;
@@ -178,7 +179,7 @@ bool DigestRowsPanel::SetRowTypes(HashTypeSet types) {
 HashTypeSet DigestRowsPanel::SelectedTypes() const {
   HashTypeSet types;
   ForEachHashType([&](HashType type) {
-    if (rows_[type].CheckBox->isChecked()) types.Include(type);
+    if (rows_[type].check_box->isChecked()) types.Include(type);
   });
   return types;
 }
@@ -186,7 +187,7 @@ HashTypeSet DigestRowsPanel::SelectedTypes() const {
 void DigestRowsPanel::SetSelectedTypes(HashTypeSet types) {
   applying_selection_ = true;
   ForEachHashType(
-      [&](HashType type) { rows_[type].CheckBox->setChecked(types.Contains(type) && row_types_.Contains(type)); });
+      [&](HashType type) { rows_[type].check_box->setChecked(types.Contains(type) && row_types_.Contains(type)); });
   applying_selection_ = false;
   emit selectionChanged();
 }
@@ -194,8 +195,8 @@ void DigestRowsPanel::SetSelectedTypes(HashTypeSet types) {
 void DigestRowsPanel::FillHashList(DigestList& hashes) const {
   hashes.Clear();
   ForEachHashType([&](HashType type) {
-    const THashRow& r = rows_[type];
-    if (r.CheckBox->isChecked() && !r.Edit->text().isEmpty()) hashes.SetDigest(type, r.Edit->text().toStdString());
+    const DigestRow& r = rows_[type];
+    if (r.check_box->isChecked() && !r.edit->text().isEmpty()) hashes.SetDigest(type, r.edit->text().toStdString());
   });
 }
 
@@ -203,7 +204,7 @@ bool DigestRowsPanel::eventFilter(QObject* watched, QEvent* event) {
   // Ctrl+C on a row's check box (the row's one Tab stop) copies the row's digest.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
     for (int type = kFirstHashType; type <= kLastHashType; ++type)
-      if (watched == rows_[type].CheckBox) {
+      if (watched == rows_[type].check_box) {
         emit copyRequested(static_cast<HashType>(type));
         return true;
       }

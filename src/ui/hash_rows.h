@@ -39,14 +39,14 @@ HashTypeSet HashTypesInLog(const HashFileList& Log);
 HashTypeSet SaveLogHashTypes(HashTypeSet Shown, HashTypeSet InLog, HashType Chosen);
 
 // The five controls of one hash row, in order.
-struct THashRow {
-  QLineEdit* Edit = nullptr;  // digest field
-  QCheckBox* CheckBox = nullptr;
-  QToolButton* Copy = nullptr;
-  QToolButton* Compare = nullptr;
-  QToolButton* Select = nullptr;
+struct DigestRow {
+  QLineEdit* edit = nullptr;  // digest field
+  QCheckBox* check_box = nullptr;
+  QToolButton* copy = nullptr;
+  QToolButton* compare = nullptr;
+  QToolButton* select = nullptr;
   // Shows or hides the five together.
-  void SetVisible(bool Visible) const;
+  void SetVisible(bool visible) const;
 };
 
 // The hash rows of the main window: for every type a Select button, its check box, the
@@ -60,7 +60,7 @@ class DigestRowsPanel final : public QWidget {
   // Row_types: the rows shown at first (their boxes checked).
   explicit DigestRowsPanel(HashTypeSet row_types, QWidget* parent = nullptr);
 
-  const THashRow& Row(HashType type) const { return rows_[type]; }
+  const DigestRow& Row(HashType type) const { return rows_[type]; }
   // The types whose rows are shown.
   HashTypeSet RowTypes() const { return row_types_; }
   // Shows the rows of Types and hides the others; a row that appears is checked, one
@@ -90,7 +90,7 @@ class DigestRowsPanel final : public QWidget {
  private:
   void CreateRows();
 
-  std::array<THashRow, kHashTypeCount> rows_;
+  std::array<DigestRow, kHashTypeCount> rows_;
   HashTypeSet row_types_;
   bool applying_selection_ = false;
 };

@@ -118,7 +118,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void ApplyDigestCase(bool UpperCase);
   // Every checked row with a digest, as displayed.
   void FillHashList(DigestList& Hashes) const;
-  const THashRow& HashRow(HashType type) const { return digest_rows_->Row(type); }
+  const DigestRow& HashRow(HashType type) const { return digest_rows_->Row(type); }
   const FileProperties& CurrentProperties() const { return current_properties_; }
 
   // --- adding paths and compare modes ---------------------------------------------

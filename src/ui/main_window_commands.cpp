@@ -43,17 +43,17 @@
 // --- the row buttons ----------------------------------------------------------------
 
 void FormMain::copyDigest(HashType type) {
-  const THashRow& row = HashRow(type);
-  row.Edit->selectAll();
+  const DigestRow& row = HashRow(type);
+  row.edit->selectAll();
   // An empty field copies nothing; the status still reports the copy.
-  if (!row.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(row.Edit->text());
+  if (!row.edit->text().isEmpty()) QGuiApplication::clipboard()->setText(row.edit->text());
   SetStatusText(QString::fromStdString(HashTypeToString(type)) + QLatin1Char(' ') + ResStr(shashcoppied));
 }
 
 void FormMain::compareDigest(HashType type) {
   if (FormCompare* compare = AppWindows().Compare) {
     FillHashList(compare->AvailableDigests());
-    compare->ShowCompare(type, HashRow(type).Edit->text());
+    compare->ShowCompare(type, HashRow(type).edit->text());
   }
 }
 

@@ -28,7 +28,7 @@ constexpr int DesignedClientWidth = 449;
 int FormMain::DefaultWidth() const {
   // The rows decide: their other columns, the field at the digest's width, the body's
   // margins; the rest of the window is no wider than its minimum.
-  const QLineEdit& Widest = *HashRow(htSHA512).Edit;
+  const QLineEdit& Widest = *HashRow(htSHA512).edit;
   const QMargins Body = digest_rows_->parentWidget()->layout()->contentsMargins();
   const int Rows = digest_rows_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
                    LineEditWidthForDigits(Widest, 2 * kHashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();

@@ -163,7 +163,7 @@ void FormMain::rehashFile() {
 void FormMain::ForgetShownFile() {
   current_properties_ = FileProperties();
   for (QLineEdit* Edit : file_info_->Edits()) SetFieldText(Edit, QString());
-  ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).Edit, QString()); });
+  ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).edit, QString()); });
 }
 
 void FormMain::HandleFileLineKey(int Key) {

@@ -22,8 +22,8 @@ void FormMain::ApplySettings(bool Initial) {
   UpdateMinimumWidth();
   if (!Initial) {
     // The settings' MD2 box checks or unchecks its row.
-    if (HashRow(htMD2).CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
-      HashRow(htMD2).CheckBox->setChecked(S.HashTypes.Contains(htMD2));
+    if (HashRow(htMD2).check_box->isChecked() != S.HashTypes.Contains(htMD2))
+      HashRow(htMD2).check_box->setChecked(S.HashTypes.Contains(htMD2));
     ApplyDigestCase(S.UpperCaseHash);
     if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
   }
@@ -113,7 +113,7 @@ void FormMain::FlushFieldTexts() {
 void FormMain::ShowDigests(const DigestList& Hashes) {
   const bool Upper = Settings().UpperCaseHash;
   ForEachHashType([&](HashType T) {
-    SetFieldText(HashRow(T).Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
+    SetFieldText(HashRow(T).edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
   });
 }
 
@@ -131,8 +131,8 @@ void FormMain::ClearFileInfo() {
 
 void FormMain::ApplyDigestCase(bool UpperCase) {
   ForEachHashType([&](HashType T) {
-    SetEditText(HashRow(T).Edit,
-                QString::fromStdString(FormatDigest(HashRow(T).Edit->text().toStdString(), UpperCase)));
+    SetEditText(HashRow(T).edit,
+                QString::fromStdString(FormatDigest(HashRow(T).edit->text().toStdString(), UpperCase)));
   });
 }
 

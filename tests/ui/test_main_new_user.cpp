@@ -325,7 +325,7 @@ namespace {
 
 TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
   StartSession();
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
   QCheckBox* Slow = nullptr;
   ModalAnswer = [&](QDialog& Dialog) {
     Slow = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"));
@@ -338,22 +338,22 @@ TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsS
     return Dialog.result();
   };
   TriggerAction(Main, "ActionSettings");
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isChecked());
   EXPECT_TRUE(Main->Worker()->HashTypes().Contains(htMD2));
   // The row's own box, and the settings box shows what the rows show.
-  Main->HashRow(htMD2).CheckBox->click();
+  Main->HashRow(htMD2).check_box->click();
   EXPECT_FALSE(Main->Worker()->HashTypes().Contains(htMD2));
   ModalAnswer = [&](QDialog& Dialog) {
     EXPECT_FALSE(Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"))->isChecked());
     return int(QDialog::Rejected);
   };
   TriggerAction(Main, "ActionSettings");
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
   // Chosen once, kept across a restart.
-  Main->HashRow(htMD2).CheckBox->click();
+  Main->HashRow(htMD2).check_box->click();
   EndSession();
   StartSession();
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isChecked());
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST_F(MainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWi
   // MD2 runs at a small fraction of the others' speed: a fresh start leaves it out.
   EXPECT_EQ(Main->GetSelectedHashTypes(),
             HashTypeSet({htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128, htRIPEMD160, htED2K}));
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isVisible());
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isVisible());
   EXPECT_FALSE(Settings().UpperCaseHash);
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
