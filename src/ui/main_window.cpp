@@ -119,7 +119,7 @@ FormMain::FormMain(FileQueue& Queue)
 
   main_actions_ = new MainActions(*this);
   CreateClientArea();
-  BindActions();
+  ConnectParts();
   Initialize();
 }
 
@@ -182,8 +182,8 @@ void FormMain::CreateClientArea() {
   timer_speed_->setInterval(1000);
 }
 
-// Binds the commands, the row buttons and the other controls to their handlers.
-void FormMain::BindActions() {
+// Connects the commands and the signals of the parts to the window's slots.
+void FormMain::ConnectParts() {
   const MainCommands& A = Commands();
   connect(A.add_files, &QAction::triggered, this, &FormMain::addFiles);
   connect(A.add_folder, &QAction::triggered, this, &FormMain::addFolder);
@@ -232,7 +232,7 @@ void FormMain::BindActions() {
   connect(timer_speed_, &QTimer::timeout, this, &FormMain::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
+    connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FormMain::UpdateActions);
 }
 
 void FormMain::Initialize() {

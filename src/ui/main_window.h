@@ -259,7 +259,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void Initialize();
   const MainCommands& Commands() const;
   void CreateClientArea();
-  void BindActions();
+  void ConnectParts();
   void PlaceOnFirstShow();
   void AfterShow();
   void StoreSelection();
