@@ -6,29 +6,24 @@
 
 #include "accessible_widgets.h"
 #include "app_windows.h"
-#include "center_window.h"
 #include "data_folder.h"
 #include "desktop.h"
-#include "field_tips.h"
-#include "focus_ring.h"
+#include "file_panels.h"
 #include "folder_search_messages.h"
 #include "form_location_widget.h"
 #include "hash_rows.h"
 #include "help_files.h"
 #include "hint_router.h"
 #include "icons.h"
-#include "instance_slot.h"
 #include "language_menu.h"
-#include "locale_size_text.h"
 #include "log_viewer.h"
+#include "main_actions.h"
 #include "mnemonics.h"
 #include "path_adder.h"
 #include "path_codec.h"
 #include "progress_bar.h"
 #include "settings.h"
 #include "status_panels.h"
-#include "storage.h"
-#include "verdict_colors.h"
 #include "verify_result_dialog.h"
 #include "verify_run.h"
 #include "web_addresses.h"
@@ -36,24 +31,13 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
@@ -74,11 +58,6 @@ QEvent::Type AfterShowEventType() {
   static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
   return Type;
 }
-
-// The designed client width; the window is never narrower.
-constexpr int DesignedClientWidth = 449;
-constexpr int ToolBarIconSize = 24;
-constexpr int RowButtonIconSize = 16;
 
 QString Ident(const char* Control, const char* Property) {
   return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
@@ -109,9 +88,6 @@ class BodyScrollArea final : public QScrollArea {
   }
 };
 
-// Navy on a light palette, a light blue on a dark one (verdict_colors.h).
-QColor BannerColor(const QPalette& Palette) { return ColorsFor(Palette).banner; }
-
 }  // namespace
 
 FormMain::FormMain(FileQueue& Queue)
@@ -123,12 +99,16 @@ FormMain::FormMain(FileQueue& Queue)
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
 
-  CreateActions();
-  CreateMenus();
+  main_actions_ = new MainActions(*this);
   CreateClientArea();
-  BindActions();
-  FormCreate();
+  ConnectParts();
+  Initialize();
 }
+
+const MainCommands& FormMain::Commands() const { return main_actions_->Commands(); }
+QAction* FormMain::ActionSaveLog() const { return Commands().save_log; }
+QAction* FormMain::ActionClearLog() const { return Commands().clear_log; }
+QMenu* FormMain::LanguageMenu() const { return main_actions_->LanguageMenu(); }
 
 FormMain::~FormMain() {
   // The worker stops within one block; nothing it reports reaches the window any more.
@@ -139,335 +119,13 @@ FormMain::~FormMain() {
 
 // --- construction -----------------------------------------------------------------
 
-void FormMain::CreateActions() {
-  const auto Make = [this](const char* Name, const char* Category, const char* Caption, const char* Hint,
-                           const char* IconName, const QList<QKeySequence>& Shortcuts = {}) {
-    auto* Action = new QAction(this);
-    Action->setObjectName(QLatin1String(Name));
-    Action->setProperty("Category", QLatin1String(Category));
-    if (Caption) Action->setText(Text(Ident(Name, "Caption"), Caption));
-    // The hint is shown in the status bar, and as the tooltip of the command's buttons.
-    if (Hint) {
-      Action->setStatusTip(Text(Ident(Name, "Hint"), Hint));
-      Action->setToolTip(Action->statusTip());
-    }
-    if (IconName) Action->setIcon(GetIcon(QLatin1String(IconName)));
-    if (!Shortcuts.isEmpty()) Action->setShortcuts(Shortcuts);
-    addAction(Action);
-    return Action;
-  };
-  TActions& A = actions_;
-  // Ctrl+O and Ctrl+Q as everywhere on the desktop; no other command of the window has them.
-  A.AddFiles = Make("ActionAddFiles", "File", "Add Files", "Add Files", "add-files", {QKeySequence::Open});
-  A.AddFolder = Make("ActionAddFolder", "File", "Add Folder", "Add Folder", "add-folder");
-  // Ctrl+Shift+V: V for verify; neither a command here nor a line edit binds it.
-  A.VerifyChecksumFile =
-      Make("ActionVerifyChecksumFile", "File", "Verify Checksum File...", "Verify the files a checksum file lists",
-           "match", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
-  A.CheckCrcInFileNames =
-      Make("ActionCheckCrcInFileNames", "File", "Check CRC in File Names...",
-           "Check the CRC-32 that the names of files carry, as in \"name [ABCD1234].mkv\"", "match");
-  A.TextHash = Make("ActionTextHash", "File", "Hash Text", "Hash Text", "hash-text");
-  A.Settings = Make("ActionSettings", "File", "Settings", nullptr, "settings");
-  A.Exit = Make("ActionExit", "File", "Exit", nullptr, "exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
-  A.RehashFile = Make("ActionRehashFile", "File", nullptr, "Rehash current file", "rehash");
-  A.ViewLog = Make("ActionViewLog", "Log", "View Log", "View Log", "view-log");
-  A.SaveLog = Make("ActionSaveLog", "Log", "Save Log", nullptr, "save-log", {QKeySequence(Qt::CTRL | Qt::Key_S)});
-  A.ClearLog = Make("ActionClearLog", "Log", "Clear Log", nullptr, "clear-log");
-  A.ToggleMessages = Make("ActionToggleMessages", "Log", "Toggle Messages", "Toggle Messages", "toggle-messages");
-  A.CopyMessages = Make("ActionCopyMessages", "Log", "Copy Messages", nullptr, "copy-messages");
-  A.ClearMessages = Make("ActionClearMessages", "Log", "Clear Messages", nullptr, "clear-messages");
-  A.Skip = Make("ActionSkip", "Options", "Skip", "Skip current file", "skip");
-  A.Cancel = Make("ActionCancel", "Options", "Cancel", "Cancel all files", "cancel");
-  // The "=" / "+" key: Ctrl+= where "+" needs SHIFT, Ctrl++ where it has a key of its own.
-  A.SelectAll = Make("ActionSelectAll", "Options", "Select All", nullptr, "select-all",
-                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-  A.SelectNone = Make("ActionSelectNone", "Options", "Select None", nullptr, "select-none",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-  A.CompareToNextFile =
-      Make("ActionCompareToNextFile", "Options", "Compare to next file (Hold SHIFT)", nullptr, "compare-next");
-  A.CompareNextTwoFiles =
-      Make("ActionCompareNextTwoFiles", "Options", "Compare next two files (Hold CTRL)", nullptr, "compare-two");
-  A.ExportToClipboard = Make("ActionExportToClipboard", "Options", "Export file info to clipboard", nullptr, "export",
-                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-  // The manual that ships with the program (or the online help when it has an address).
-  A.Help = Make("ActionHelp", "Help", "Manual", nullptr, "help", {QKeySequence(Qt::Key_F1)});
-  A.Forum = Make("ActionForum", "Help", "Forum (online)", nullptr, "forum");
-  A.History = Make("ActionHistory", "Help", "Version History", nullptr, "history");
-  A.Copyrights = Make("ActionCopyrights", "Help", "Copyrights", nullptr, "copyrights");
-  A.About = Make("ActionAbout", "Help", "About", nullptr, "about", {QKeySequence(Qt::SHIFT | Qt::Key_F1)});
-
-  // The two modes show a check mark in the menu, not a sunken picture.
-  for (QAction* Mode : {A.CompareToNextFile, A.CompareNextTwoFiles}) {
-    Mode->setCheckable(true);
-    Mode->setIconVisibleInMenu(false);
-  }
-}
-
-void FormMain::CreateMenus() {
-  QMenuBar* Bar = menuBar();
-  Bar->setObjectName(QStringLiteral("MainMenu"));
-  const auto Menu = [this, Bar](const char* Name, const char* Caption) {
-    QMenu* M = Bar->addMenu(Text(Ident(Name, "Caption"), Caption));
-    M->setObjectName(QLatin1String(Name));
-    M->menuAction()->setObjectName(QLatin1String(Name));
-    M->setToolTipsVisible(false);
-    Q_UNUSED(this);
-    return M;
-  };
-  const TActions& A = actions_;
-  QMenu* File = Menu("MI_File", "File");
-  File->addActions({A.AddFiles, A.AddFolder});
-  File->addSeparator();
-  File->addActions({A.VerifyChecksumFile, A.CheckCrcInFileNames});
-  File->addSeparator();
-  File->addAction(A.TextHash);
-  File->addSeparator();
-  File->addAction(A.Settings);
-  File->addSeparator();
-  File->addAction(A.Exit);
-
-  QMenu* Log = Menu("MI_Log", "Log");
-  Log->addActions({A.ViewLog, A.SaveLog, A.ClearLog});
-  Log->addSeparator();
-  Log->addActions({A.ToggleMessages, A.CopyMessages, A.ClearMessages});
-
-  QMenu* Options = Menu("MI_Options", "Options");
-  Options->addActions({A.Skip, A.Cancel});
-  Options->addSeparator();
-  Options->addActions({A.SelectAll, A.SelectNone});
-  Options->addSeparator();
-  Options->addActions({A.CompareToNextFile, A.CompareNextTwoFiles});
-  Options->addSeparator();
-  Options->addAction(A.ExportToClipboard);
-
-  language_menu_ = Menu("MI_Language", "Language");
-
-  QMenu* Help = Menu("MI_Help", "Help");
-  Help->addActions({A.Help, A.Forum});
-  Help->addSeparator();
-  Help->addActions({A.History, A.Copyrights, A.About});
-
-  popup_menu_messages_ = new QMenu(this);
-  popup_menu_messages_->setObjectName(QStringLiteral("PopupMenu_Messages"));
-  popup_menu_messages_->addActions({A.CopyMessages, A.ClearMessages});
-
-  popup_menu_hash_types_ = new QMenu(this);
-  popup_menu_hash_types_->setObjectName(QStringLiteral("PopupMenu_HashTypes"));
-  popup_menu_hash_types_->addActions({A.SelectAll, A.SelectNone});
-}
-
-void FormMain::CreateToolBar() {
-  tool_bar_ = new QToolBar(this);
-  tool_bar_->setObjectName(QStringLiteral("MainToolBar"));
-  tool_bar_->setMovable(false);
-  tool_bar_->setFloatable(false);
-  tool_bar_->setIconSize(QSize(ToolBarIconSize, ToolBarIconSize));
-  tool_bar_->toggleViewAction()->setVisible(false);
-  const auto Button = [this](QAction* Action, const char* Name) {
-    tool_bar_->addAction(Action);
-    // The toolbar's buttons are Tab stops too, ahead of the file line.
-    if (QWidget* W = tool_bar_->widgetForAction(Action)) {
-      W->setObjectName(QLatin1String(Name));
-      W->setFocusPolicy(Qt::TabFocus);
-      ShowFocusRing(W);
-    }
-  };
-  const auto Divider = [this](const char* Name) {
-    QAction* Separator = tool_bar_->addSeparator();
-    Separator->setObjectName(QLatin1String(Name));
-  };
-  const TActions& A = actions_;
-  Button(A.AddFiles, "TB_AddFiles");
-  Button(A.AddFolder, "TB_AddFolder");
-  Button(A.TextHash, "TB_TextHash");
-  Divider("TB_Divider1");
-  Button(A.ViewLog, "TB_ViewLog");
-  Button(A.SaveLog, "TB_SaveLog");
-  Divider("TB_Divider2");
-  Button(A.Skip, "TB_Skip");
-  Button(A.Cancel, "TB_Cancel");
-  SetSaveLogButtonHint();
-}
-
-void FormMain::SetSaveLogButtonHint() {
-  // The Save Log command has no hint of its own; its button has. A button takes its
-  // command's texts again whenever the command changes, so this follows every change.
-  if (QWidget* Save = tool_bar_->widgetForAction(actions_.SaveLog)) {
-    Save->setStatusTip(Text(Ident("TB_SaveLog", "Hint"), "Save Log"));
-    Save->setToolTip(Save->statusTip());
-  }
-}
-
-QWidget* FormMain::CreateFileBand() {
-  file_band_ = new QStackedWidget;
-  file_band_->setObjectName(QStringLiteral("Panel_FileName"));
-  file_band_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-  auto* Banners = new QWidget;
-  Banners->setObjectName(QStringLiteral("Panel_Banners"));
-  auto* BannerLayout = new QVBoxLayout(Banners);
-  BannerLayout->setContentsMargins(0, 0, 0, 0);
-  BannerLayout->setSpacing(0);
-  panel_drag_and_drop_ =
-      new QLabel(Text(Ident("Panel_DragAndDrop", "Caption"), "Drag and drop your files and folders"));
-  panel_drag_and_drop_->setObjectName(QStringLiteral("Panel_DragAndDrop"));
-  panel_hold_control_ = new QLabel(
-      Text(Ident("Panel_HoldControl", "Caption"), "Hold SHIFT to compare to next or CTRL to compare two files"));
-  panel_hold_control_->setObjectName(QStringLiteral("Panel_HoldControl"));
-  QFont Large = font();
-  Large.setPointSizeF(Large.pointSizeF() * 1.45);
-  Large.setBold(true);
-  panel_drag_and_drop_->setFont(Large);
-  QFont Small = font();
-  Small.setPointSizeF(Small.pointSizeF() * 0.92);
-  panel_hold_control_->setFont(Small);
-  for (QLabel* Banner : {panel_drag_and_drop_, panel_hold_control_}) {
-    Banner->setAlignment(Qt::AlignCenter);
-    QPalette P = Banner->palette();
-    P.setColor(QPalette::WindowText, BannerColor(P));
-    Banner->setPalette(P);
-  }
-  BannerLayout->addWidget(panel_drag_and_drop_);
-  BannerLayout->addWidget(panel_hold_control_);
-
-  auto* Line = new QWidget;
-  Line->setObjectName(QStringLiteral("Panel_FileLine"));
-  auto* LineLayout = new QHBoxLayout(Line);
-  LineLayout->setContentsMargins(0, 0, 0, 0);
-  LineLayout->setSpacing(4);
-  edit_file_ = new QLineEdit;
-  edit_file_->setObjectName(QStringLiteral("EditFile"));
-  edit_file_->installEventFilter(this);
-  edit_file_->setAccessibleName(Text(Ident("EditFile", "AccessibleName"), "File name"));
-  edit_file_->setAccessibleDescription(
-      Text(Ident("EditFile", "AccessibleDescription"), "The file shown; Enter hashes the file typed here"));
-  ShowFullTextAsToolTip(edit_file_);
-  rehash_ = new QToolButton;
-  ShowFocusRing(rehash_);
-  rehash_->setObjectName(QStringLiteral("SB_Rehash"));
-  rehash_->setDefaultAction(actions_.RehashFile);
-  rehash_->setAutoRaise(true);
-  rehash_->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
-  rehash_->setAccessibleName(actions_.RehashFile->statusTip());
-  LineLayout->addWidget(edit_file_, 1);
-  LineLayout->addWidget(rehash_);
-
-  file_band_->addWidget(Banners);
-  file_band_->addWidget(Line);
-  file_band_->setCurrentIndex(0);
-  return file_band_;
-}
-
-QGroupBox* FormMain::CreateFileInfo() {
-  group_box_file_info_ = new QGroupBox;
-  group_box_file_info_->setObjectName(QStringLiteral("GroupBoxFileInfo"));
-  group_box_file_info_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* Grid = new QGridLayout(group_box_file_info_);
-  Grid->setContentsMargins(8, 6, 8, 6);
-  Grid->setHorizontalSpacing(6);
-  Grid->setVerticalSpacing(4);
-  const auto Field = [this, Grid](QLabel*& Label, QLineEdit*& Edit, const char* LabelName, const char* Caption,
-                                  const char* EditName, int Row, int Column) {
-    Label = new QLabel(Text(Ident(LabelName, "Caption"), Caption));
-    Label->setObjectName(QLatin1String(LabelName));
-    Edit = new QLineEdit;
-    Edit->setObjectName(QLatin1String(EditName));
-    Edit->setReadOnly(true);
-    // Read-only, yet a Tab stop: a screen reader reads the value where the focus is.
-    Edit->setFocusPolicy(Qt::StrongFocus);
-    Label->setBuddy(Edit);
-    Grid->addWidget(Label, Row, Column);
-    Grid->addWidget(Edit, Row, Column + 1);
-    Q_UNUSED(this);
-  };
-  Field(label_file_size_, edit_file_size_, "LabelFileSize", "File size:", "EditFileSize", 0, 0);
-  Field(label_attributes_, edit_attributes_, "LabelAttributes", "Attributes:", "EditAttributes", 0, 2);
-  Field(label_file_time_created_, edit_file_time_created_, "LabelFileTimeCreated", "Created:", "EditFileTimeCreated", 1,
-        0);
-  Field(label_file_time_modified_, edit_file_time_modified_, "LabelFileTimeModified",
-        "Modified:", "EditFileTimeModified", 1, 2);
-  Grid->setColumnStretch(1, 1);
-  Grid->setColumnStretch(3, 1);
-  return group_box_file_info_;
-}
-
-void THashRow::SetVisible(bool Visible) const {
-  for (QWidget* W : std::initializer_list<QWidget*>{Select, CheckBox, Edit, Copy, Compare}) W->setVisible(Visible);
-}
-
-QWidget* FormMain::CreateHashRows() {
-  auto* Rows = new QWidget;
-  hash_rows_panel_ = Rows;
-  Rows->setObjectName(QStringLiteral("Panel_HashRows"));
-  Rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* Grid = new QGridLayout(Rows);
-  Grid->setContentsMargins(0, 0, 0, 0);
-  Grid->setHorizontalSpacing(2);
-  Grid->setVerticalSpacing(3);
-  const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  const auto RowButton = [](const QString& Name, const char* IconName) {
-    auto* B = new QToolButton;
-    B->setObjectName(Name);
-    B->setIcon(GetIcon(QLatin1String(IconName)));
-    B->setIconSize(QSize(RowButtonIconSize, RowButtonIconSize));
-    B->setAutoRaise(true);
-    // Every row is reached by Tab from left to right: Select, the check box, the digest,
-    // Copy and Compare (Ctrl+C on the check box copies the digest as well).
-    B->setFocusPolicy(Qt::TabFocus);
-    ShowFocusRing(B);
-    return B;
-  };
-  ForEachHashType([&](HashType T) {
-    const QString Suffix = QLatin1String(HashTypeRowName(T));
-    const int Row = T - kFirstHashType;
-    THashRow& R = hash_rows_[T];
-    R.Select = RowButton(QStringLiteral("SB_Select") + Suffix, "select");
-    const QString Box = QStringLiteral("CheckBox") + Suffix;
-    R.CheckBox = new QCheckBox(HashRowCaption(T));
-    R.CheckBox->setObjectName(Box);
-    R.CheckBox->setChecked(row_types_.Contains(T));
-    R.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    R.Edit = new QLineEdit;
-    R.Edit->setObjectName(QStringLiteral("Edit") + Suffix);
-    R.Edit->setReadOnly(true);
-    R.Edit->setFont(Mono);
-    R.Edit->setFocusPolicy(Qt::StrongFocus);
-    // The field stretches with the window; when it still cannot show the whole digest,
-    // its tooltip does.
-    ShowFullTextAsToolTip(R.Edit);
-    R.CheckBox->installEventFilter(this);
-    R.Copy = RowButton(QStringLiteral("SB_Copy") + Suffix, "copy");
-    R.Copy->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Copy") + Suffix + QStringLiteral(".Hint"), "Copy to clipboard"));
-    R.Compare = RowButton(QStringLiteral("SB_Compare") + Suffix, "compare");
-    R.Compare->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Compare") + Suffix + QStringLiteral(".Hint"), "Compare hash"));
-    R.Select->setStatusTip(
-        Text(QStringLiteral("TFormMain.SB_Select") + Suffix + QStringLiteral(".Hint"), "Select only this type"));
-    Grid->addWidget(R.Select, Row, 0);
-    Grid->addWidget(R.CheckBox, Row, 1);
-    Grid->addWidget(R.Edit, Row, 2);
-    Grid->addWidget(R.Copy, Row, 3);
-    Grid->addWidget(R.Compare, Row, 4);
-    // The newer types' rows wait hidden until the settings choose them; a grid row with
-    // nothing visible takes no height and no spacing.
-    if (!row_types_.Contains(T)) R.SetVisible(false);
-  });
-  Grid->setColumnStretch(2, 1);
-  Grid->setColumnMinimumWidth(1, 8);
-  return Rows;
-}
-
 void FormMain::CreateClientArea() {
-  CreateToolBar();
-
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("Client"));
   auto* Client = new QVBoxLayout(client_);
   Client->setContentsMargins(0, 0, 0, 0);
   Client->setSpacing(0);
-  Client->addWidget(tool_bar_);
+  Client->addWidget(main_actions_->ToolBar());
 
   auto* Body = new QWidget;
   Body->setObjectName(QStringLiteral("Panel_Body"));
@@ -475,9 +133,12 @@ void FormMain::CreateClientArea() {
   auto* BodyLayout = new QVBoxLayout(Body);
   BodyLayout->setContentsMargins(8, 4, 8, 8);
   BodyLayout->setSpacing(6);
-  BodyLayout->addWidget(CreateFileBand());
-  BodyLayout->addWidget(CreateFileInfo());
-  BodyLayout->addWidget(CreateHashRows());
+  file_line_ = new FileLinePanel(Commands().rehash_file);
+  BodyLayout->addWidget(file_line_);
+  file_info_ = new FileInfoPanel;
+  BodyLayout->addWidget(file_info_);
+  digest_rows_ = new DigestRowsPanel(AllHashTypes());
+  BodyLayout->addWidget(digest_rows_);
   progress_bar_ = new TProgressBar;
   progress_bar_->setObjectName(QStringLiteral("ProgressBar"));
   progress_bar_->setAccessibleName(Text(Ident("ProgressBar", "AccessibleName"), "Progress of the current file"));
@@ -490,26 +151,8 @@ void FormMain::CreateClientArea() {
 
   // The messages panel takes whatever height the window has beyond the compact height:
   // none while hidden, the 80 pixels it is opened with, more when the user enlarges it.
-  panel_messages_ = new QWidget;
-  panel_messages_->setObjectName(QStringLiteral("Panel_Messages"));
-  panel_messages_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-  auto* MessagesLayout = new QVBoxLayout(panel_messages_);
-  MessagesLayout->setContentsMargins(8, 0, 8, 6);
-  MessagesLayout->setSpacing(0);
-  messages_ = new MessageListModel(this);
-  list_box_messages_ = new QListView;
-  list_box_messages_->setObjectName(QStringLiteral("ListBox_Messages"));
-  list_box_messages_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  list_box_messages_->setModel(messages_);
-  list_box_messages_->setItemDelegate(new MessageItemDelegate(list_box_messages_));
-  list_box_messages_->setUniformItemSizes(true);
-  list_box_messages_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_box_messages_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_box_messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  list_box_messages_->setContextMenuPolicy(Qt::CustomContextMenu);
-  list_box_messages_->setAccessibleName(Text(Ident("ListBox_Messages", "AccessibleName"), "Messages"));
-  MessagesLayout->addWidget(list_box_messages_);
-  Client->addWidget(panel_messages_, 1);
+  messages_panel_ = new MessagesPanel;
+  Client->addWidget(messages_panel_, 1);
 
   status_bar_ = new StatusPanels;
   status_bar_->setAccessibleName(Text(Ident("StatusBar", "AccessibleName"), "Status bar"));
@@ -521,68 +164,60 @@ void FormMain::CreateClientArea() {
   timer_speed_->setInterval(1000);
 }
 
-// Binds the commands, the row buttons and the other controls to their handlers.
-void FormMain::BindActions() {
-  const TActions& A = actions_;
-  const auto On = [this](QAction* Action, void (FormMain::*Handler)()) {
-    QObject::connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-  };
-  On(A.AddFiles, &FormMain::ActionAddFilesExecute);
-  On(A.AddFolder, &FormMain::ActionAddFolderExecute);
-  On(A.VerifyChecksumFile, &FormMain::ActionVerifyChecksumFileExecute);
-  On(A.CheckCrcInFileNames, &FormMain::ActionCheckCrcInFileNamesExecute);
-  On(A.TextHash, &FormMain::ActionTextHashExecute);
-  On(A.Settings, &FormMain::ActionSettingsExecute);
-  QObject::connect(A.Exit, &QAction::triggered, this, [this] { close(); });
-  On(A.RehashFile, &FormMain::ActionRehashFileExecute);
-  On(A.ViewLog, &FormMain::ActionViewLogExecute);
-  On(A.SaveLog, &FormMain::ActionSaveLogExecute);
-  On(A.ClearLog, &FormMain::ActionClearLogExecute);
-  On(A.ToggleMessages, &FormMain::ActionToggleMessagesExecute);
-  On(A.CopyMessages, &FormMain::ActionCopyMessagesExecute);
-  On(A.ClearMessages, &FormMain::ActionClearMessagesExecute);
-  On(A.Skip, &FormMain::ActionSkipExecute);
-  On(A.Cancel, &FormMain::ActionCancelExecute);
-  On(A.SelectAll, &FormMain::ActionSelectAllExecute);
-  On(A.SelectNone, &FormMain::ActionSelectNoneExecute);
-  On(A.ExportToClipboard, &FormMain::ActionExportToClipboardExecute);
-  On(A.Help, &FormMain::ActionHelpExecute);
-  On(A.Forum, &FormMain::ActionForumExecute);
-  On(A.History, &FormMain::ActionHistoryExecute);
-  On(A.Copyrights, &FormMain::ActionCopyrightsExecute);
-  On(A.About, &FormMain::ActionAboutExecute);
+// Connects the commands and the signals of the parts to the window's slots.
+void FormMain::ConnectParts() {
+  const MainCommands& A = Commands();
+  connect(A.add_files, &QAction::triggered, this, &FormMain::addFiles);
+  connect(A.add_folder, &QAction::triggered, this, &FormMain::addFolder);
+  connect(A.verify_checksum_file, &QAction::triggered, this, &FormMain::browseForChecksumFile);
+  connect(A.check_crc_in_file_names, &QAction::triggered, this, &FormMain::browseForCrcFiles);
+  connect(A.text_hash, &QAction::triggered, this, &FormMain::showTextHash);
+  connect(A.settings, &QAction::triggered, this, &FormMain::showSettings);
+  connect(A.exit, &QAction::triggered, this, &QWidget::close);
+  connect(A.rehash_file, &QAction::triggered, this, &FormMain::rehashFile);
+  connect(A.view_log, &QAction::triggered, this, &FormMain::viewLog);
+  connect(A.save_log, &QAction::triggered, this, &FormMain::saveLog);
+  connect(A.clear_log, &QAction::triggered, this, &FormMain::clearLog);
+  connect(A.toggle_messages, &QAction::triggered, this, &FormMain::toggleMessages);
+  connect(A.copy_messages, &QAction::triggered, this, &FormMain::copyMessages);
+  connect(A.clear_messages, &QAction::triggered, this, &FormMain::discardMessages);
+  connect(A.skip, &QAction::triggered, this, &FormMain::skipFile);
+  connect(A.cancel, &QAction::triggered, this, &FormMain::cancelWork);
+  connect(A.select_all, &QAction::triggered, this, &FormMain::selectAllTypes);
+  connect(A.select_none, &QAction::triggered, this, &FormMain::selectNoTypes);
+  connect(A.export_to_clipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
+  connect(A.help, &QAction::triggered, this, &FormMain::showManual);
+  connect(A.forum, &QAction::triggered, this, &FormMain::openForum);
+  connect(A.history, &QAction::triggered, this, &FormMain::showHistory);
+  connect(A.copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
+  connect(A.about, &QAction::triggered, this, &FormMain::showAbout);
   // A checkable command flips its own check mark; the mode follows it.
-  QObject::connect(A.CompareToNextFile, &QAction::triggered, this,
+  QObject::connect(A.compare_to_next_file, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
-  QObject::connect(A.CompareNextTwoFiles, &QAction::triggered, this,
+  QObject::connect(A.compare_next_two_files, &QAction::triggered, this,
                    [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
-  ForEachHashType([this](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    QObject::connect(R.Copy, &QToolButton::clicked, this, [this, B = R.Copy] { HandleHashCopyClick(B); });
-    QObject::connect(R.Compare, &QToolButton::clicked, this, [this, B = R.Compare] { HandleHashCompareClick(B); });
-    QObject::connect(R.Select, &QToolButton::clicked, this, [this, B = R.Select] { HandleHashSelectClick(B); });
-    QObject::connect(R.CheckBox, &QCheckBox::toggled, this, [this] { HandleHashTypeChange(); });
-    QObject::connect(
-        R.CheckBox, &QWidget::customContextMenuRequested, this,
-        [this, Box = R.CheckBox](const QPoint& At) { popup_menu_hash_types_->popup(Box->mapToGlobal(At)); });
-  });
+  connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &FormMain::copyDigest);
+  connect(digest_rows_, &DigestRowsPanel::compareRequested, this, &FormMain::compareDigest);
+  connect(digest_rows_, &DigestRowsPanel::selectionChanged, this, &FormMain::UpdateWorkerHashTypes);
+  connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, main_actions_->HashTypesMenu(),
+          [this](const QPoint& at) { main_actions_->HashTypesMenu()->popup(at); });
   // A name typed over the shown one: the size, dates and digests were the old file's.
-  QObject::connect(edit_file_, &QLineEdit::textEdited, this, [this] { ForgetShownFile(); });
-  QObject::connect(list_box_messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
-    popup_menu_messages_->popup(list_box_messages_->viewport()->mapToGlobal(At));
-  });
+  connect(file_line_, &FileLinePanel::textEdited, this, &FormMain::ForgetShownFile);
+  connect(file_line_, &FileLinePanel::keyPressed, this, &FormMain::HandleFileLineKey);
+  connect(messages_panel_, &MessagesPanel::menuRequested, main_actions_->MessagesMenu(),
+          [this](const QPoint& at) { main_actions_->MessagesMenu()->popup(at); });
 
-  status_bar_->OnClick = [this] { StatusBarClick(); };
-  status_bar_->OnMouseMove = [this](int X, int Y) { StatusBarMouseMove(X, Y); };
-  QObject::connect(timer_speed_, &QTimer::timeout, this, [this] { TimerSpeedTimer(); });
+  status_bar_->OnClick = [this] { openStatusPanel(); };
+  status_bar_->OnMouseMove = [this](int X, int Y) { pointAtStatusPanel(X, Y); };
+  connect(timer_speed_, &QTimer::timeout, this, &FormMain::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { UpdateActions(); });
+    connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FormMain::UpdateActions);
 }
 
-void FormMain::FormCreate() {
+void FormMain::Initialize() {
   current_properties_ = FileProperties();
 
   // The hint of the control under the mouse goes to the status text.
@@ -604,7 +239,7 @@ void FormMain::FormCreate() {
   }
 
   BindFormLocation(Settings().MainFormLocation, this);
-  BuildHashRows();
+  digest_rows_->NameControls();
 
   ResetSpeedMeter();
   ShowProgress(-1);
@@ -640,106 +275,18 @@ void FormMain::FormCreate() {
   CenterOnScreen();
   BuildLanguageMenu();
   // Forum has no page yet: no command points at a placeholder address.
-  actions_.Forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
+  Commands().forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
   // The mnemonics come from the captions as translated, after the Language menu is filled.
   AssignMenuBarMnemonics(menuBar());
   // The dialogs and the other windows take theirs each time they are shown.
   AssignMnemonicsWhenShown();
-  QObject::connect(actions_.SaveLog, &QAction::changed, this, [this] { SetSaveLogButtonHint(); });
-  SetSaveLogButtonHint();
-}
-
-int FormMain::DefaultWidth() const {
-  // The rows decide: their other columns, the field at the digest's width, the body's
-  // margins; the rest of the window is no wider than its minimum.
-  const QLineEdit& Widest = *hash_rows_[htSHA512].Edit;
-  const QMargins Body = hash_rows_panel_->parentWidget()->layout()->contentsMargins();
-  const int Rows = hash_rows_panel_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
-                   LineEditWidthForDigits(Widest, 2 * kHashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
-  const int Needed = std::max(client_->minimumSizeHint().width(), Rows);
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return Needed;
-  return std::min(Needed, Screen->availableGeometry().width() - (frameGeometry().width() - width()));
-}
-
-int FormMain::FitToScreenHeight(int WindowHeight) const {
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return WindowHeight;
-  return std::min(WindowHeight, Screen->availableGeometry().height() - (frameGeometry().height() - height()));
-}
-
-void FormMain::UpdateMinimumWidth() {
-  // Captions the screen has no room for are dropped (the setting stays as chosen): every
-  // command keeps its button.
-  const Qt::ToolButtonStyle Style = Settings().ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
-  if (tool_bar_->toolButtonStyle() != Style) tool_bar_->setToolButtonStyle(Style);
-  // The toolbar keeps the size of its old button style until its layout is redone.
-  if (tool_bar_->layout()) tool_bar_->layout()->invalidate();
-  if (const QScreen* Screen = screen();
-      Screen && Style == Qt::ToolButtonTextBesideIcon &&
-      tool_bar_->sizeHint().width() > Screen->availableGeometry().width() - (frameGeometry().width() - width())) {
-    tool_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (tool_bar_->layout()) tool_bar_->layout()->invalidate();
-  }
-  int Width = std::max({DesignedClientWidth, client_->minimumSizeHint().width(), tool_bar_->sizeHint().width(),
-                        menuBar()->sizeHint().width()});
-  // Never wider than the screen (long captions at a large scale): there the toolbar keeps
-  // its overflow button rather than the window running off the screen.
-  if (const QScreen* Screen = screen()) {
-    const int Frame = frameGeometry().width() - width();
-    Width = std::min(Width, std::max(DesignedClientWidth, Screen->availableGeometry().width() - Frame));
-  }
-  setMinimumWidth(Width);
-  if (width() < Width) resize(Width, height());
-}
-
-void FormMain::OffsetFromOtherInstances() {
-  const int Slot = ThisInstanceSlot(GetStorageFolder());
-  if (Slot <= 0 || isMaximized() || isFullScreen()) return;
-  // About a title bar's height down and right per copy already running, kept on screen.
-  const int Step = fontMetrics().height() * 2;
-  QPoint At = pos() + QPoint(Step, Step) * Slot;
-  if (const QScreen* Screen = screen()) {
-    const QRect Area = Screen->availableGeometry();
-    At.setX(std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.right() - frameGeometry().width())));
-    At.setY(std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.bottom() - frameGeometry().height())));
-  }
-  move(At);
-}
-
-void FormMain::BuildHashRows() {
-  const QString DigestName = Text(Ident("EditDigest", "AccessibleName"), "%s digest");
-  const QString CopyDescription =
-      Text(Ident("SB_Copy", "AccessibleDescription"), "Copies the %s digest to the clipboard");
-  const QString CompareDescription =
-      Text(Ident("SB_Compare", "AccessibleDescription"), "Compares the %s digest with one you paste or type");
-  const QString SelectDescription =
-      Text(Ident("SB_Select", "AccessibleDescription"), "Checks %s and unchecks every other type");
-  ForEachHashType([&](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    const QString Suffix = QStringLiteral(" (") + QString::fromStdString(HashTypeToString(T)) + QLatin1Char(')');
-    R.Copy->setStatusTip(R.Copy->statusTip() + Suffix);
-    R.Compare->setStatusTip(R.Compare->statusTip() + Suffix);
-    R.Select->setStatusTip(R.Select->statusTip() + Suffix);
-    // Picture buttons say what they do when the mouse rests on them, and to a screen
-    // reader; the digest field is named for its type.
-    for (QToolButton* B : {R.Select, R.Copy, R.Compare}) {
-      B->setToolTip(B->statusTip());
-      B->setAccessibleName(B->statusTip());
-    }
-    const QString Caption = HashRowCaption(T);
-    R.Edit->setAccessibleName(FormatText(DigestName, {Caption}));
-    R.Copy->setAccessibleDescription(FormatText(CopyDescription, {Caption}));
-    R.Compare->setAccessibleDescription(FormatText(CompareDescription, {Caption}));
-    R.Select->setAccessibleDescription(FormatText(SelectDescription, {Caption}));
-  });
 }
 
 // The catalogue of the translations beside the program fills the Language menu; a choice
 // there is stored in the settings and takes effect at the next start.
 void FormMain::BuildLanguageMenu() {
-  SetUpLanguageMenu(language_menu_, GetDataFolder(), LanguageChangeHandler(Settings().LanguageCode, this),
-                    [this](QObject*) {
+  SetUpLanguageMenu(main_actions_->LanguageMenu(), GetDataFolder(),
+                    LanguageChangeHandler(Settings().LanguageCode, this), [this](QObject*) {
                       const QString Online = QString::fromLatin1(TranslationGuideAddress);
                       if (IsUsableAddress(Online))
                         ShellOpen(Online);
@@ -748,203 +295,16 @@ void FormMain::BuildLanguageMenu() {
                     });
 }
 
-void FormMain::KeepOnScreen() {
-  const QScreen* Screen = screen();
-  if (!Screen || isMaximized() || isFullScreen()) return;
-  const QRect Frame = frameGeometry();
-  const QRect R = KeptInside(Frame, Screen->availableGeometry());
-  if (R.width() < Frame.width() || R.height() < Frame.height())
-    resize(width() - (Frame.width() - R.width()), height() - (Frame.height() - R.height()));
-  if (R.topLeft() != Frame.topLeft()) move(R.topLeft());
-}
-
-void FormMain::CenterOnScreen() {
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return;
-  const QRect Area = Screen->availableGeometry();
-  move(Area.x() + (Area.width() - width()) / 2, Area.y() + (Area.height() - height()) / 2);
-}
-
-// --- settings and the hash rows ---------------------------------------------------
-
-void FormMain::ApplySettings(bool Initial) {
-  const TSettings& S = Settings();
-  SetStaysOnTop(this, S.StayOnTop);
-  SetRowTypes(ShownHashTypes(S.MoreHashTypes));
-  UpdateMinimumWidth();
-  if (!Initial) {
-    // The settings' MD2 box checks or unchecks its row.
-    if (hash_rows_[htMD2].CheckBox->isChecked() != S.HashTypes.Contains(htMD2))
-      hash_rows_[htMD2].CheckBox->setChecked(S.HashTypes.Contains(htMD2));
-    ApplyDigestCase(S.UpperCaseHash);
-    if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
-  }
-}
-
-HashTypeSet FormMain::GetSelectedHashTypes() const {
-  HashTypeSet Types;
-  ForEachHashType([&](HashType T) {
-    if (hash_rows_[T].CheckBox->isChecked()) Types.Include(T);
-  });
-  return Types;
-}
-
-void FormMain::SetSelectedHashTypes(HashTypeSet Types) {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(Types.Contains(T) && row_types_.Contains(T)); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
-}
-
-void FormMain::UpdateWorkerHashTypes() {
-  if (!controller_) return;
-  // The listed files of a checksum file are queued with the types their lines need: the
-  // checked rows are for the files the user adds.
-  controller_->SetHashTypes(GetSelectedHashTypes());
-}
-
-void FormMain::HandleHashTypeChange() {
-  if (!applying_selection_) UpdateWorkerHashTypes();
-}
-
-void FormMain::SetRowTypes(HashTypeSet Types) {
-  Types = ShownHashTypes(Types);
-  if (Types == row_types_) return;
-  // The messages panel keeps the height it has; the rows' part of the window changes.
-  const int MessagesHeight = shown_once_ ? std::max(0, ClientHeight() - CompactHeight()) : 0;
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) {
-    const bool Shown = Types.Contains(T);
-    if (Shown == row_types_.Contains(T)) return;
-    const THashRow& R = hash_rows_[T];
-    // A type just chosen is meant to be computed; one taken away no longer is.
-    R.CheckBox->setChecked(Shown);
-    R.SetVisible(Shown);
-  });
-  applying_selection_ = false;
-  row_types_ = Types;
-  UpdateWorkerHashTypes();
-  // The cached sizes of the panels between the rows and the client area are stale now.
-  for (QWidget* W = hash_rows_panel_; W && W != this; W = W->parentWidget()) {
-    if (W->layout()) W->layout()->invalidate();
-    W->updateGeometry();
-  }
-  client_->layout()->activate();
-  // Before the first showing, FormShow sets the height and its minimum.
-  if (!shown_once_) return;
-  const int Compact = CompactHeight();
-  setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
-  if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact + MessagesHeight);
-}
-
-namespace {
-
-// Setting a line's text costs a text layout and a repaint; most fields keep their text.
-// A text longer than its field shows its beginning, as a digest or path is read.
-void SetEditText(QLineEdit* Edit, const QString& Text) {
-  if (Edit->text() == Text) return;
-  Edit->setText(Text);
-  Edit->setCursorPosition(0);
-}
-
-// The stored local wall-clock time as "YYYY-MM-DD HH:MM:SS", by calendar arithmetic: no
-// time zone is consulted, so a time in a summer-time change reads as it was stored.
-QString FormatFileTime(DateTime Time) {
-  if (Time == 0) return {};
-  constexpr qint64 MSecsPerDay = 86400000;
-  const double Days = std::trunc(Time);
-  qint64 MSecs = std::llround(std::fabs(Time - Days) * static_cast<double>(MSecsPerDay));
-  QDate Date = QDate(1899, 12, 30).addDays(static_cast<qint64>(Days));
-  if (MSecs >= MSecsPerDay) {
-    Date = Date.addDays(1);
-    MSecs -= MSecsPerDay;
-  }
-  return Date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-         QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)).toString(QStringLiteral("HH:mm:ss"));
-}
-
-}  // namespace
-
-void FormMain::SetFieldText(QLineEdit* Edit, const QString& Text) {
-  if (!batching_fields_) {
-    SetEditText(Edit, Text);
-    return;
-  }
-  for (auto& [Field, Pending] : field_texts_)
-    if (Field == Edit) {
-      Pending = Text;
-      return;
-    }
-  field_texts_.emplace_back(Edit, Text);
-}
-
-void FormMain::FlushFieldTexts() {
-  for (const auto& [Field, Text] : field_texts_) SetEditText(Field, Text);
-  field_texts_.clear();
-}
-
-void FormMain::ShowDigests(const DigestList& Hashes) {
-  const bool Upper = Settings().UpperCaseHash;
-  ForEachHashType([&](HashType T) {
-    SetFieldText(hash_rows_[T].Edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
-  });
-}
-
-void FormMain::ShowProperties(const FileProperties& Properties) {
-  SetFieldText(edit_file_size_, LocaleFormatSize(Properties.size));
-  SetFieldText(edit_attributes_, FileModeText(Properties.mode));
-  SetFieldText(edit_file_time_created_, FormatFileTime(Properties.created));
-  SetFieldText(edit_file_time_modified_, FormatFileTime(Properties.modified));
-}
-
-void FormMain::ClearFileInfo() {
-  SetFieldText(edit_file_, QString());
-  ForgetShownFile();
-}
-
-void FormMain::ApplyDigestCase(bool UpperCase) {
-  ForEachHashType([&](HashType T) {
-    SetEditText(hash_rows_[T].Edit,
-                QString::fromStdString(FormatDigest(hash_rows_[T].Edit->text().toStdString(), UpperCase)));
-  });
-}
-
-void FormMain::FillHashList(DigestList& Hashes) const {
-  Hashes.Clear();
-  ForEachHashType([&](HashType T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.CheckBox->isChecked() && !R.Edit->text().isEmpty()) Hashes.SetDigest(T, R.Edit->text().toStdString());
-  });
-}
-
 // --- showing, closing, events -----------------------------------------------------
-
-int FormMain::CompactHeight() const {
-  // The layout's natural height with the messages panel at none: the top of the panel
-  // plus the status bar.
-  return client_->layout()->sizeHint().height();
-}
-
-int FormMain::ClientHeight() const { return client_->height(); }
-
-void FormMain::SetClientHeight(int Height) {
-  // Everything above the client area (the menu bar) keeps its height.
-  const int Above =
-      isVisible() && client_->height() > 0 ? height() - client_->height() : menuBar()->sizeHint().height();
-  // Never taller than the screen: the rows scroll instead; grown near the screen's bottom,
-  // the window moves up.
-  resize(width(), FitToScreenHeight(Height + Above));
-  if (isVisible()) KeepOnScreen();
-}
 
 void FormMain::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
   if (Event->spontaneous() || shown_once_) return;
   shown_once_ = true;
-  FormShow();
+  PlaceOnFirstShow();
 }
 
-void FormMain::FormShow() {
+void FormMain::PlaceOnFirstShow() {
   const int Compact = CompactHeight();
   if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
   setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
@@ -958,14 +318,14 @@ void FormMain::FormShow() {
 void FormMain::AfterShow() { ProcessCommandLine(command_line_); }
 
 void FormMain::closeEvent(QCloseEvent* Event) {
-  FormCloseQuery();
+  StoreSelection();
   Event->accept();
   QMainWindow::closeEvent(Event);
   // The program ends with its main window, whatever other windows are still open.
   QCoreApplication::quit();
 }
 
-void FormMain::FormCloseQuery() { Settings().HashTypes = GetSelectedHashTypes(); }
+void FormMain::StoreSelection() { Settings().HashTypes = GetSelectedHashTypes(); }
 
 bool FormMain::event(QEvent* Event) {
   if (Event->type() == AfterShowEventType()) {
@@ -973,43 +333,4 @@ bool FormMain::event(QEvent* Event) {
     return true;
   }
   return QMainWindow::event(Event);
-}
-
-bool FormMain::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == edit_file_ && Event->type() == QEvent::KeyPress) {
-    EditFileKeyPress(static_cast<QKeyEvent*>(Event)->key());
-  }
-  // Ctrl+C on a row's check box (the row's one Tab stop) copies the row's digest.
-  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
-    for (int T = kFirstHashType; T <= kLastHashType; ++T)
-      if (Watched == hash_rows_[T].CheckBox) {
-        HandleHashCopyClick(hash_rows_[T].Copy);
-        return true;
-      }
-  }
-  return QMainWindow::eventFilter(Watched, Event);
-}
-
-// --- stay on top --------------------------------------------------------------------
-
-void FormMain::SetStaysOnTop(QWidget* Window, bool OnTop) {
-  Qt::WindowFlags Flags = Window->windowFlags();
-  if (Flags.testFlag(Qt::WindowStaysOnTopHint) == OnTop) return;
-  Flags.setFlag(Qt::WindowStaysOnTopHint, OnTop);
-  if (Window->isVisible() && Window->windowHandle()) {
-    // Changing the widget's flags would hide the window, and a modal dialog would end;
-    // the window system is told directly instead.
-    Window->overrideWindowFlags(Flags);
-    Window->windowHandle()->setFlags(Flags);
-  } else {
-    Window->setWindowFlags(Flags);
-  }
-}
-
-void FormMain::PropagateStayOnTop(QWidget* Window) {
-  if (!Window || Window == this || !Window->isVisible()) return;
-  const Qt::WindowType Type = Window->windowType();
-  if (Type == Qt::Popup || Type == Qt::ToolTip) return;
-  // The activated window first returns to the normal order, then follows this one.
-  SetStaysOnTop(Window, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

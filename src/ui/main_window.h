@@ -1,23 +1,33 @@
 // The main window: receives files and folders, shows the hash rows (the ten classic types
 // and the newer ones chosen in the settings) with the digests of the current file, its
-// name and properties, the worker's progress, speed and status, and the messages list. The hash controller behind it
-// owns the worker, the log of hashed files, the compare modes and the speed meter; the window shows what it reports.
+// name and properties, the worker's progress, speed and status, and the messages list.
+// The hash controller behind it owns the worker, the log of hashed files, the compare
+// modes and the speed meter; the window shows what it reports.
+//
+// The window is composed of parts, each a widget or object of its own that reports by
+// signals: MainActions (the commands, menus, toolbar and context menus), FileLinePanel and
+// FileInfoPanel (file_panels.h), DigestRowsPanel (hash_rows.h), MessagesPanel
+// (message_list.h) and StatusPanels. The window connects them to the controller's adapter.
 //
 // The implementation is split by concern:
-//   main_window.cpp          construction, layout, actions, menus, toolbar, settings, showing
-//                      and closing, stay-on-top, hints
+//   main_window.cpp           construction and layout of the parts, their connections,
+//                             showing and closing, the hints
+//   main_window_geometry.cpp  the window's width, height and place, stay-on-top
+//   main_window_rows.cpp      the settings that choose the rows, the selection, the digests
+//                             and properties shown
 //   main_window_worker.cpp    showing the worker's notifications, speed, status bar, messages,
-//                      skip and cancel
+//                             skip and cancel
 //   main_window_paths.cpp     adding files and folders, the file-name line, the command line
-//                      and the compare modes
+//                             and the compare modes
 //   main_window_commands.cpp  the row buttons, selecting hash types, the export, text hashing,
-//                      the log, window and help commands
+//                             the log, window and help commands
 //   main_window_verify.cpp    verifying checksum files: queueing the listed files, their
-//                      verdicts in the messages and the log viewer, the result
+//                             verdicts in the messages and the log viewer, the result
 #pragma once
 
 #include "hash_controller.h"
 #include "hash_list.h"
+#include "hash_rows.h"
 #include "hash_types.h"
 #include "hash_worker.h"
 #include "message_list.h"
@@ -44,7 +54,11 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class FileInfoPanel;
+class FileLinePanel;
 class HintRouter;
+class MainActions;
+struct MainCommands;
 class PathAdder;
 class TProgressBar;
 class StatusPanels;
@@ -77,21 +91,12 @@ QString FormatTimeLeft(double Seconds);
 // (under a second, nothing done, or the size unknown).
 double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
 
-// The five controls of one hash row, in order.
-struct THashRow {
-  QLineEdit* Edit = nullptr;  // digest field
-  QCheckBox* CheckBox = nullptr;
-  QToolButton* Copy = nullptr;
-  QToolButton* Compare = nullptr;
-  QToolButton* Select = nullptr;
-  // Shows or hides the five together.
-  void SetVisible(bool Visible) const;
-};
-
 // The status-bar panels by role.
 enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
 
 class FormMain final : public QMainWindow, private HashControllerListener {
+  Q_OBJECT
+
  public:
   explicit FormMain(FileQueue& Queue);
   ~FormMain() override;
@@ -104,7 +109,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
   void SetSelectedHashTypes(HashTypeSet Types);
   // The types whose rows the window shows: the ten and the chosen newer ones.
-  HashTypeSet RowTypes() const { return row_types_; }
+  HashTypeSet RowTypes() const { return digest_rows_->RowTypes(); }
   void UpdateWorkerHashTypes();
   void ShowDigests(const DigestList& Hashes);
   void ShowProperties(const FileProperties& Properties);
@@ -113,7 +118,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void ApplyDigestCase(bool UpperCase);
   // Every checked row with a digest, as displayed.
   void FillHashList(DigestList& Hashes) const;
-  const THashRow& HashRow(HashType HashType) const { return hash_rows_[HashType]; }
+  const DigestRow& HashRow(HashType type) const { return digest_rows_->Row(type); }
   const FileProperties& CurrentProperties() const { return current_properties_; }
 
   // --- adding paths and compare modes ---------------------------------------------
@@ -126,7 +131,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // The arguments AfterShow hands to ProcessCommandLine.
   void SetCommandLine(const QStringList& Arguments) { command_line_ = Arguments; }
   // Files and folders dropped on the window; Modifiers are those of the drop.
-  void FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
+  void DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
   void CheckCompareKeys();
   void HideBanners();
   void CheckCompareModes(const HashedFile& Record);
@@ -176,7 +181,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // a check's verdicts and its result window) no longer apply and are cleared.
   void BeginNewWork();
   void ResetSpeedMeter();
-  void TimerSpeedTimer();
   // Once a second while a file has been hashed for a second or more: the status text says
   // how long the file still takes ("Working...  6 s left"); a shorter file shows nothing.
   void ShowTimeLeft();
@@ -199,33 +203,10 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // The file information and digests as the export puts them on the clipboard.
   QString BuildExportText() const;
 
-  QAction* ActionAddFiles() const { return actions_.AddFiles; }
-  QAction* ActionAddFolder() const { return actions_.AddFolder; }
-  QAction* ActionVerifyChecksumFile() const { return actions_.VerifyChecksumFile; }
-  QAction* ActionCheckCrcInFileNames() const { return actions_.CheckCrcInFileNames; }
-  QAction* ActionTextHash() const { return actions_.TextHash; }
-  QAction* ActionSettings() const { return actions_.Settings; }
-  QAction* ActionExit() const { return actions_.Exit; }
-  QAction* ActionRehashFile() const { return actions_.RehashFile; }
-  QAction* ActionViewLog() const { return actions_.ViewLog; }
-  QAction* ActionSaveLog() const { return actions_.SaveLog; }
-  QAction* ActionClearLog() const { return actions_.ClearLog; }
-  QAction* ActionToggleMessages() const { return actions_.ToggleMessages; }
-  QAction* ActionCopyMessages() const { return actions_.CopyMessages; }
-  QAction* ActionClearMessages() const { return actions_.ClearMessages; }
-  QAction* ActionSkip() const { return actions_.Skip; }
-  QAction* ActionCancel() const { return actions_.Cancel; }
-  QAction* ActionSelectAll() const { return actions_.SelectAll; }
-  QAction* ActionSelectNone() const { return actions_.SelectNone; }
-  QAction* ActionCompareToNextFile() const { return actions_.CompareToNextFile; }
-  QAction* ActionCompareNextTwoFiles() const { return actions_.CompareNextTwoFiles; }
-  QAction* ActionExportToClipboard() const { return actions_.ExportToClipboard; }
-  QAction* ActionHelp() const { return actions_.Help; }
-  QAction* ActionForum() const { return actions_.Forum; }
-  QAction* ActionHistory() const { return actions_.History; }
-  QAction* ActionCopyrights() const { return actions_.Copyrights; }
-  QAction* ActionAbout() const { return actions_.About; }
-  QMenu* LanguageMenu() const { return language_menu_; }
+  // The log viewer offers the window's Save Log and Clear Log commands.
+  QAction* ActionSaveLog() const;
+  QAction* ActionClearLog() const;
+  QMenu* LanguageMenu() const;
 
   // Makes every window of the application other than this one follow this window's
   // stay-on-top state when it becomes the active window.
@@ -233,60 +214,60 @@ class FormMain final : public QMainWindow, private HashControllerListener {
 
  protected:
   bool event(QEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
- private:
-  struct TActions {
-    QAction* AddFiles = nullptr;
-    QAction* AddFolder = nullptr;
-    QAction* VerifyChecksumFile = nullptr;
-    QAction* CheckCrcInFileNames = nullptr;
-    QAction* TextHash = nullptr;
-    QAction* Settings = nullptr;
-    QAction* Exit = nullptr;
-    QAction* RehashFile = nullptr;
-    QAction* ViewLog = nullptr;
-    QAction* SaveLog = nullptr;
-    QAction* ClearLog = nullptr;
-    QAction* ToggleMessages = nullptr;
-    QAction* CopyMessages = nullptr;
-    QAction* ClearMessages = nullptr;
-    QAction* Skip = nullptr;
-    QAction* Cancel = nullptr;
-    QAction* SelectAll = nullptr;
-    QAction* SelectNone = nullptr;
-    QAction* CompareToNextFile = nullptr;
-    QAction* CompareNextTwoFiles = nullptr;
-    QAction* ExportToClipboard = nullptr;
-    QAction* Help = nullptr;
-    QAction* Forum = nullptr;
-    QAction* History = nullptr;
-    QAction* Copyrights = nullptr;
-    QAction* About = nullptr;
-  };
+ private Q_SLOTS:
+  // The commands of the menus, the toolbar and the shortcuts.
+  void addFiles();
+  void addFolder();
+  void rehashFile();
+  void browseForChecksumFile();
+  void browseForCrcFiles();
+  void showTextHash();
+  void showSettings();
+  void viewLog();
+  void saveLog();
+  void clearLog();
+  void toggleMessages();
+  void copyMessages();
+  void discardMessages();
+  void skipFile();
+  void cancelWork();
+  void selectAllTypes();
+  void selectNoTypes();
+  void exportToClipboard();
+  void showManual();
+  void openForum();
+  void showHistory();
+  void showCopyrights();
+  void showAbout();
+  // The Copy and Compare buttons of a hash row.
+  void copyDigest(HashType type);
+  void compareDigest(HashType type);
+  // A click on the status bar's activity, messages or counts panel opens what it shows;
+  // the mouse over one of them shows its hint.
+  void openStatusPanel();
+  void pointAtStatusPanel(int x, int y);
+  // Once a second: the speed, and the time left of a long file.
+  void updateSpeed();
 
+ private:
   // main_window.cpp: construction
-  void FormCreate();
-  void CreateActions();
-  void CreateMenus();
-  void CreateToolBar();
-  void SetSaveLogButtonHint();
+  void Initialize();
+  const MainCommands& Commands() const;
   void CreateClientArea();
-  QWidget* CreateFileBand();
-  QGroupBox* CreateFileInfo();
-  QWidget* CreateHashRows();
-  void BuildHashRows();
-  void BindActions();
-  void FormShow();
+  void ConnectParts();
+  void PlaceOnFirstShow();
   void AfterShow();
-  void FormCloseQuery();
+  void StoreSelection();
+  void BuildLanguageMenu();
+
+  // main_window_geometry.cpp
   void SetClientHeight(int Height);
   void CenterOnScreen();
-  void BuildLanguageMenu();
   // The window is never narrower than its designed width, its controls, or the toolbar
   // with every button (captions on or off): no command hides behind an overflow button.
   void UpdateMinimumWidth();
@@ -300,20 +281,14 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
   void SetStaysOnTop(QWidget* Window, bool OnTop);
-  void HandleHashTypeChange();
+
+  // main_window_rows.cpp
   // Shows the rows of Types (the ten always) and hides the others; a row that appears is
   // checked, one that goes is unchecked. The window's height follows the rows.
   void SetRowTypes(HashTypeSet Types);
 
   // main_window_worker.cpp
-  void StatusBarClick();
-  void StatusBarMouseMove(int X, int Y);
   void UpdateStatusIcons();
-  void ActionSkipExecute();
-  void ActionCancelExecute();
-  void ActionToggleMessagesExecute();
-  void ActionCopyMessagesExecute();
-  void ActionClearMessagesExecute();
   // While notifications are handled in a slice, the text fields only take their last text
   // at the end of the slice: a slice may show many small files one after the other.
   void NotificationsStarting() override { batching_fields_ = true; }
@@ -322,12 +297,9 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void FlushFieldTexts();
 
   // main_window_paths.cpp
-  void ActionAddFilesExecute();
-  void ActionAddFolderExecute();
-  void ActionRehashFileExecute();
   void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
   void SyncCompareActions();
-  void EditFileKeyPress(int Key);
+  void HandleFileLineKey(int Key);
   // The file information and digests shown no longer belong to the name in the file line.
   void ForgetShownFile();
   // The file line shows Path readable; Rehash hashes the carried name while it is shown.
@@ -335,7 +307,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QString FileLinePath() const;
 
   // main_window_verify.cpp
-  void ActionVerifyChecksumFileExecute();
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
   void ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
@@ -343,7 +314,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void EndVerifyRuns(bool Abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
   bool IsListedFile(const HashedFile* Record) const;
-  void ActionCheckCrcInFileNamesExecute();
   // A run joins the checks, and the slices start that read and queue it.
   void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
   // One slice: the checks whose lists are read are announced, and their files queued
@@ -356,22 +326,6 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void FlushVerifyMessages(bool Now);
 
   // main_window_commands.cpp
-  void HandleHashCopyClick(QObject* Sender);
-  void HandleHashCompareClick(QObject* Sender);
-  void HandleHashSelectClick(QObject* Sender);
-  void ActionSelectAllExecute();
-  void ActionSelectNoneExecute();
-  void ActionExportToClipboardExecute();
-  void ActionTextHashExecute();
-  void ActionViewLogExecute();
-  void ActionSaveLogExecute();
-  void ActionClearLogExecute();
-  void ActionSettingsExecute();
-  void ActionAboutExecute();
-  void ActionHelpExecute();
-  void ActionForumExecute();
-  void ActionHistoryExecute();
-  void ActionCopyrightsExecute();
   // The manual beside the program or in the documentation folder, at Section.
   void OpenManual(const QString& Section);
   // A file of the program folder, with the desktop's viewer or the program's own.
@@ -384,14 +338,11 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   bool batching_fields_ = false;
   std::vector<std::pair<QLineEdit*, QString>> field_texts_;
   FileProperties current_properties_;
-  std::array<THashRow, kHashTypeCount> hash_rows_;
-  HashTypeSet row_types_ = AllHashTypes();
   int save_log_position_ = 0;
   QStringList command_line_;
   bool shown_once_ = false;
-  bool applying_selection_ = false;
 
-  TActions actions_;
+  MainActions* main_actions_ = nullptr;
   std::unique_ptr<HintRouter> hint_router_;
   std::unique_ptr<PathAdder> path_adder_;
   std::vector<std::unique_ptr<TVerifyRun>> verify_runs_;
@@ -401,31 +352,13 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   QString worker_error_;                      // the error of the record being worked on
   bool idle_seen_ = false;                    // in this slice of notifications
   QString shown_path_;                        // the carried name of the file in the file line
-  QMenu* language_menu_ = nullptr;
-  QMenu* popup_menu_messages_ = nullptr;
-  QMenu* popup_menu_hash_types_ = nullptr;
-  QToolBar* tool_bar_ = nullptr;
   QWidget* client_ = nullptr;
-  QStackedWidget* file_band_ = nullptr;
-  QLabel* panel_drag_and_drop_ = nullptr;
-  QLabel* panel_hold_control_ = nullptr;
-  QLineEdit* edit_file_ = nullptr;
-  QToolButton* rehash_ = nullptr;
-  QGroupBox* group_box_file_info_ = nullptr;
-  QWidget* hash_rows_panel_ = nullptr;
+  FileLinePanel* file_line_ = nullptr;
+  FileInfoPanel* file_info_ = nullptr;
+  DigestRowsPanel* digest_rows_ = nullptr;
   QScrollArea* body_scroll_ = nullptr;
-  QLabel* label_file_size_ = nullptr;
-  QLabel* label_attributes_ = nullptr;
-  QLabel* label_file_time_created_ = nullptr;
-  QLabel* label_file_time_modified_ = nullptr;
-  QLineEdit* edit_file_size_ = nullptr;
-  QLineEdit* edit_attributes_ = nullptr;
-  QLineEdit* edit_file_time_created_ = nullptr;
-  QLineEdit* edit_file_time_modified_ = nullptr;
   TProgressBar* progress_bar_ = nullptr;
-  QWidget* panel_messages_ = nullptr;
-  QListView* list_box_messages_ = nullptr;
-  MessageListModel* messages_ = nullptr;
+  MessagesPanel* messages_panel_ = nullptr;
   StatusPanels* status_bar_ = nullptr;
   QTimer* timer_speed_ = nullptr;
   QElapsedTimer file_timer_;  // since the current file started; invalid between files

@@ -11,6 +11,7 @@
 #include "dialog_hooks.h"
 #include "digest_texts.h"
 #include "digestor.h"
+#include "file_panels.h"
 #include "hash_rows.h"
 #include "help_files.h"
 #include "locale_size_text.h"
@@ -41,65 +42,43 @@
 
 // --- the row buttons ----------------------------------------------------------------
 
-void FormMain::HandleHashCopyClick(QObject* Sender) {
-  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.Copy != Sender) continue;
-    R.Edit->selectAll();
-    // An empty field copies nothing; the status still reports the copy.
-    if (!R.Edit->text().isEmpty()) QGuiApplication::clipboard()->setText(R.Edit->text());
-    SetStatusText(QString::fromStdString(HashTypeToString(static_cast<HashType>(T))) + QLatin1Char(' ') +
-                  ResStr(shashcoppied));
-    return;
+void FormMain::copyDigest(HashType type) {
+  const DigestRow& row = HashRow(type);
+  row.edit->selectAll();
+  // An empty field copies nothing; the status still reports the copy.
+  if (!row.edit->text().isEmpty()) QGuiApplication::clipboard()->setText(row.edit->text());
+  SetStatusText(QString::fromStdString(HashTypeToString(type)) + QLatin1Char(' ') + ResStr(shashcoppied));
+}
+
+void FormMain::compareDigest(HashType type) {
+  if (FormCompare* compare = AppWindows().Compare) {
+    FillHashList(compare->AvailableDigests());
+    compare->ShowCompare(type, HashRow(type).edit->text());
   }
 }
 
-void FormMain::HandleHashCompareClick(QObject* Sender) {
-  for (int T = kFirstHashType; T <= kLastHashType; ++T) {
-    const THashRow& R = hash_rows_[T];
-    if (R.Compare != Sender) continue;
-    if (FormCompare* Compare = AppWindows().Compare) {
-      FillHashList(Compare->AvailableDigests());
-      Compare->ShowCompare(static_cast<HashType>(T), R.Edit->text());
-    }
-    return;
-  }
-}
+void FormMain::selectAllTypes() { digest_rows_->SelectAll(); }
 
-void FormMain::HandleHashSelectClick(QObject* Sender) {
-  // Each box's change passes the new set to the worker.
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(hash_rows_[T].Select == Sender); });
-}
-
-void FormMain::ActionSelectAllExecute() {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(row_types_.Contains(T)); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
-}
-
-void FormMain::ActionSelectNoneExecute() {
-  applying_selection_ = true;
-  ForEachHashType([&](HashType T) { hash_rows_[T].CheckBox->setChecked(false); });
-  applying_selection_ = false;
-  UpdateWorkerHashTypes();
-}
+void FormMain::selectNoTypes() { digest_rows_->SelectNone(); }
 
 // --- export and text hashing --------------------------------------------------------
 
 QString FormMain::BuildExportText() const {
   const QString LineEnd = QStringLiteral("\r\n");
   const QChar Space = QLatin1Char(' ');
-  QString Text = edit_file_->text() + LineEnd;
+  QString Text = file_line_->Line()->text() + LineEnd;
   // The exact size belongs to what the size field shows: a file's, a hashed text's, or
   // none at all once the field is empty (a path that does not exist).
-  Text += label_file_size_->text() + Space + edit_file_size_->text();
-  if (!edit_file_size_->text().isEmpty())
+  Text += file_info_->Label(FileInfoPanel::kSize)->text() + Space + file_info_->Edit(FileInfoPanel::kSize)->text();
+  if (!file_info_->Edit(FileInfoPanel::kSize)->text().isEmpty())
     Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
   Text += LineEnd;
-  Text += label_attributes_->text() + Space + edit_attributes_->text() + LineEnd;
-  Text += label_file_time_created_->text() + Space + edit_file_time_created_->text() + LineEnd;
-  Text += label_file_time_modified_->text() + Space + edit_file_time_modified_->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kAttributes)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kAttributes)->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kCreated)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kCreated)->text() + LineEnd;
+  Text += file_info_->Label(FileInfoPanel::kModified)->text() + Space +
+          file_info_->Edit(FileInfoPanel::kModified)->text() + LineEnd;
   DigestList Hashes;
   FillHashList(Hashes);
   ForEachHashType([&](HashType T) {
@@ -110,7 +89,7 @@ QString FormMain::BuildExportText() const {
   return Text;
 }
 
-void FormMain::ActionExportToClipboardExecute() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+void FormMain::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
 void FormMain::HashText(const QByteArray& Data) {
   BeginNewWork();
@@ -119,7 +98,7 @@ void FormMain::HashText(const QByteArray& Data) {
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
   current_properties_ = FileProperties();
   current_properties_.size = Data.size();
-  SetFieldText(edit_file_size_, LocaleFormatSize(current_properties_.size));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(current_properties_.size));
   DigestorList Digestors;
   Digestors.Init(GetSelectedHashTypes());
   Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
@@ -140,9 +119,9 @@ void FormMain::ShowWindow(QWidget* Window) {
   Window->activateWindow();
 }
 
-void FormMain::ActionViewLogExecute() { ShowWindow(AppWindows().LogViewer); }
+void FormMain::viewLog() { ShowWindow(AppWindows().LogViewer); }
 
-void FormMain::ActionClearLogExecute() {
+void FormMain::clearLog() {
   // The notifications received so far are shown first, so that the viewer's rows of the
   // records that go are there to be cleared. The worker may be busy: it never touches
   // the records of the log.
@@ -162,11 +141,11 @@ bool FormMain::NextLogRecord(const HashedFile*& Record) {
   return false;
 }
 
-void FormMain::ActionSaveLogExecute() {
+void FormMain::saveLog() {
   FormSaveLog* Dialog = AppWindows().SaveLog;
   if (!Dialog) return;
   Dialog->OfferHashTypes(
-      SaveLogHashTypes(row_types_, HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
+      SaveLogHashTypes(RowTypes(), HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
   QStringList Paths;
   for (int I = 0; I < controller_->FileLog().Count(); ++I)
     Paths << PathFromNative(controller_->FileLog().Items(I)->file_path);
@@ -228,16 +207,16 @@ void FormMain::ActionSaveLogExecute() {
 
 // --- window and help commands -------------------------------------------------------
 
-void FormMain::ActionTextHashExecute() { ShowWindow(AppWindows().Text); }
+void FormMain::showTextHash() { ShowWindow(AppWindows().Text); }
 
-void FormMain::ActionSettingsExecute() {
+void FormMain::showSettings() {
   // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
   // box starts from the rows as they are checked now.
   Settings().HashTypes = GetSelectedHashTypes();
   if (FormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
 }
 
-void FormMain::ActionAboutExecute() { ShowWindow(AppWindows().About); }
+void FormMain::showAbout() { ShowWindow(AppWindows().About); }
 
 void FormMain::OpenManual(const QString& Section) {
   const QString Manual = FindManual(GetAppFolder());
@@ -251,13 +230,13 @@ void FormMain::OpenManual(const QString& Section) {
   if (!DesktopOpen(Url)) ShowFileInViewer(Manual, this);
 }
 
-void FormMain::ActionHelpExecute() {
+void FormMain::showManual() {
   const QString Online = QString::fromLatin1(HelpPageAddress);
   if (IsUsableAddress(Online) && DesktopOpen(QUrl(Online))) return;
   OpenManual(QString());
 }
 
-void FormMain::ActionForumExecute() {
+void FormMain::openForum() {
   // The command is hidden while the forum has no real address.
   const QString Online = QString::fromLatin1(ForumPageAddress);
   if (IsUsableAddress(Online)) ShellOpen(Online);
@@ -274,6 +253,6 @@ void FormMain::OpenProgramFile(const QString& Name) {
   if (!DesktopOpen(ShellOpenTarget(Path))) ShowFileInViewer(Path, this);
 }
 
-void FormMain::ActionHistoryExecute() { OpenProgramFile(QStringLiteral("History.txt")); }
+void FormMain::showHistory() { OpenProgramFile(QStringLiteral("History.txt")); }
 
-void FormMain::ActionCopyrightsExecute() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }
+void FormMain::showCopyrights() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }

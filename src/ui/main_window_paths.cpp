@@ -2,11 +2,14 @@
 // choosers, the file-name line, Rehash and the command line), and the compare modes.
 #include "main_window.h"
 
+#include "main_actions.h"
+
 #include "app_windows.h"
 #include "chooser_texts.h"
 #include "compare_files_dialog.h"
 #include "desktop.h"
 #include "dialog_hooks.h"
+#include "file_panels.h"
 #include "folder_search_messages.h"
 #include "path_adder.h"
 #include "path_codec.h"
@@ -61,11 +64,7 @@ void FormMain::FlushAddedPaths() {
   UpdateCounts();
 }
 
-void FormMain::HideBanners() {
-  // The file-name line takes the banners' place; the band keeps its height, so the
-  // compact height of the window does not change.
-  if (file_band_->currentIndex() == 0) file_band_->setCurrentIndex(1);
-}
+void FormMain::HideBanners() { file_line_->HideBanners(); }
 
 void FormMain::ProcessCommandLine(const QStringList& Arguments) {
   if (!Arguments.isEmpty()) BeginNewWork();
@@ -90,11 +89,11 @@ void FormMain::ProcessCommandLine(const QStringList& Arguments) {
       AddPath(Argument);
     }
   }
-  if (VerifyAsked && !VerifyGiven) ActionVerifyChecksumFileExecute();
+  if (VerifyAsked && !VerifyGiven) browseForChecksumFile();
   UpdateCounts();
 }
 
-void FormMain::FormDropFiles(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
+void FormMain::DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
   CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
                    CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
   if (!FileNames.isEmpty()) BeginNewWork();
@@ -110,10 +109,10 @@ void FormMain::dropEvent(QDropEvent* Event) {
   const QStringList Paths = LocalPaths(Event->mimeData());
   if (Paths.isEmpty()) return;
   Event->acceptProposedAction();
-  FormDropFiles(Paths, Event->modifiers());
+  DropPaths(Paths, Event->modifiers());
 }
 
-void FormMain::ActionAddFilesExecute() {
+void FormMain::addFiles() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schooseraddfiles);
@@ -126,7 +125,7 @@ void FormMain::ActionAddFilesExecute() {
   UpdateCounts();
 }
 
-void FormMain::ActionAddFolderExecute() {
+void FormMain::addFolder() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFolders;
   Request.Title = ResStr(schooseraddfolders);
@@ -139,19 +138,19 @@ void FormMain::ActionAddFolderExecute() {
 
 void FormMain::ShowFileName(const QString& Path) {
   shown_path_ = Path;
-  SetFieldText(edit_file_, PathForDisplay(Path));
+  SetFieldText(file_line_->Line(), PathForDisplay(Path));
 }
 
 QString FormMain::FileLinePath() const {
   // Once the user types over the shown name, the line holds the name to use.
-  const QString Text = edit_file_->text();
+  const QString Text = file_line_->Line()->text();
   return !shown_path_.isEmpty() && Text == PathForDisplay(shown_path_) ? shown_path_ : Text;
 }
 
-void FormMain::ActionRehashFileExecute() {
+void FormMain::rehashFile() {
   const QString Path = FileLinePath();
   if (Path.trimmed().isEmpty()) {
-    ActionAddFilesExecute();
+    addFiles();
     return;
   }
   BeginNewWork();
@@ -163,17 +162,16 @@ void FormMain::ActionRehashFileExecute() {
 
 void FormMain::ForgetShownFile() {
   current_properties_ = FileProperties();
-  for (QLineEdit* Edit : {edit_file_size_, edit_attributes_, edit_file_time_created_, edit_file_time_modified_})
-    SetFieldText(Edit, QString());
-  ForEachHashType([&](HashType T) { SetFieldText(hash_rows_[T].Edit, QString()); });
+  for (QLineEdit* Edit : file_info_->Edits()) SetFieldText(Edit, QString());
+  ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).edit, QString()); });
 }
 
-void FormMain::EditFileKeyPress(int Key) {
+void FormMain::HandleFileLineKey(int Key) {
   if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    actions_.RehashFile->trigger();
+    Commands().rehash_file->trigger();
   } else if (Key == Qt::Key_Escape) {
     UpdateActions();
-    actions_.Skip->trigger();  // does nothing while the worker is idle
+    Commands().skip->trigger();  // does nothing while the worker is idle
   }
 }
 
@@ -184,10 +182,10 @@ void FormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
 void FormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { CompareModes().CheckKeys(ShiftDown, CtrlDown); }
 
 void FormMain::SyncCompareActions() {
-  const QSignalBlocker BlockNext(actions_.CompareToNextFile);
-  const QSignalBlocker BlockTwo(actions_.CompareNextTwoFiles);
-  actions_.CompareToNextFile->setChecked(CompareModes().CompareToNext());
-  actions_.CompareNextTwoFiles->setChecked(CompareModes().CompareNextTwo());
+  const QSignalBlocker BlockNext(Commands().compare_to_next_file);
+  const QSignalBlocker BlockTwo(Commands().compare_next_two_files);
+  Commands().compare_to_next_file->setChecked(CompareModes().CompareToNext());
+  Commands().compare_next_two_files->setChecked(CompareModes().CompareNextTwo());
 }
 
 void FormMain::CheckCompareModes(const HashedFile& Record) {

@@ -44,7 +44,7 @@ void FreeElsewhere(std::unique_ptr<TVerifyRun> Run) {
 
 }  // namespace
 
-void FormMain::ActionVerifyChecksumFileExecute() {
+void FormMain::browseForChecksumFile() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schooserverify);
@@ -54,7 +54,7 @@ void FormMain::ActionVerifyChecksumFileExecute() {
   for (const QString& File : Files) VerifyChecksumFile(File);
 }
 
-void FormMain::ActionCheckCrcInFileNamesExecute() {
+void FormMain::browseForCrcFiles() {
   FileChooserRequest Request;
   Request.Kind = FileChooserRequest::fcOpenFiles;
   Request.Title = ResStr(schoosercrcnames);
@@ -240,11 +240,11 @@ void FormMain::FlushVerifyMessages(bool Now) {
     return;
   }
   Last.start();
-  messages_->AddMessages(verify_messages_, QTime::currentTime());
+  messages_panel_->AddMessages(verify_messages_);
   verify_messages_.clear();
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::EndVerifyRuns(bool Abandon) {

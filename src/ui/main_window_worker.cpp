@@ -2,6 +2,8 @@
 // meter, the status bar, the messages list, and the Skip and Cancel commands.
 #include "main_window.h"
 
+#include "main_actions.h"
+
 #include "app_windows.h"
 #include "desktop.h"
 #include "hint_router.h"
@@ -135,7 +137,7 @@ void FormMain::UpdateCounts() {
 
 void FormMain::ResetSpeedMeter() { controller_->ResetSpeedMeter(); }
 
-void FormMain::TimerSpeedTimer() {
+void FormMain::updateSpeed() {
   ShowSpeed(controller_->SampleSpeed());
   ShowTimeLeft();
 }
@@ -166,7 +168,7 @@ void FormMain::ShowTimeLeft() {
 
 void FormMain::UpdateStatusIcons() {
   status_bar_->SetPanelIcon(spActivity, controller_->Active() ? SmallIcon::kBusy : SmallIcon::kIdle);
-  const int State = messages_->Messages().MessageState();
+  const int State = messages_panel_->Messages().MessageState();
   status_bar_->SetPanelIcon(spMessages, State >= 3   ? SmallIcon::kMessagesError
                                         : State == 2 ? SmallIcon::kMessagesWarning
                                                      : SmallIcon::kMessagesOk);
@@ -174,28 +176,29 @@ void FormMain::UpdateStatusIcons() {
 
 void FormMain::UpdateActions() {
   const bool Active = controller_->Active();
-  actions_.Skip->setEnabled(Active);
+  Commands().skip->setEnabled(Active);
   // A checksum file still being read can be given up too.
-  actions_.Cancel->setEnabled(Active || VerifyPreparing());
-  actions_.ClearLog->setEnabled(!Active);
+  Commands().cancel->setEnabled(Active || VerifyPreparing());
+  Commands().clear_log->setEnabled(!Active);
 }
 
 // --- status bar ---------------------------------------------------------------------
 
-void FormMain::StatusBarClick() {
+void FormMain::openStatusPanel() {
   switch (GetStatusPanelAtCursor(*status_bar_, status_bar_->PanelWidths())) {
     case spActivity:
-    case spCounts: ActionViewLogExecute(); break;
-    case spMessages: ActionToggleMessagesExecute(); break;
+    case spCounts: viewLog(); break;
+    case spMessages: toggleMessages(); break;
     default: break;
   }
 }
 
-void FormMain::StatusBarMouseMove(int X, int Y) {
-  const int Panel = GetStatusPanelAt(status_bar_->Layout(), X, Y);
+void FormMain::pointAtStatusPanel(int x, int y) {
+  const int Panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
   if (Panel >= spActivity && Panel <= spCounts) {
     status_bar_->setCursor(Qt::PointingHandCursor);
-    hint_router_->SetHint(Panel == spMessages ? actions_.ToggleMessages->statusTip() : actions_.ViewLog->statusTip());
+    hint_router_->SetHint(Panel == spMessages ? Commands().toggle_messages->statusTip()
+                                              : Commands().view_log->statusTip());
   } else {
     status_bar_->setCursor(Qt::ArrowCursor);
     hint_router_->SetHint(QString());
@@ -204,37 +207,37 @@ void FormMain::StatusBarMouseMove(int X, int Y) {
 
 // --- messages -----------------------------------------------------------------------
 
-const MessageList& FormMain::Messages() const { return messages_->Messages(); }
+const MessageList& FormMain::Messages() const { return messages_panel_->Messages(); }
 
 void FormMain::AddMessage(MessageKind Kind, const QString& Text) {
   FlushVerifyMessages(true);  // verdict lines gathered before this message come first
-  messages_->AddMessage(Kind, Text, QTime::currentTime());
+  messages_panel_->AddMessage(Kind, Text);
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::AddMessageLine(const QString& Text) {
   FlushVerifyMessages(true);
-  messages_->AddMessageLine(Text);
+  messages_panel_->AddMessageLine(Text);
   ShowMessagesPanel(true, false);
-  list_box_messages_->scrollToBottom();
+  messages_panel_->ScrollToEnd();
 }
 
 void FormMain::ClearMessages() {
   verify_messages_.clear();  // gathered before the clearing
-  messages_->Clear();
+  messages_panel_->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
 }
 
 void FormMain::BeginNewWork() {
   if (controller_->Active() || controller_->WaitingCount() > 0 || AddingPaths() || !verify_runs_.empty()) return;
-  if (messages_->rowCount() > 0) ClearMessages();
+  if (messages_panel_->Count() > 0) ClearMessages();
   if (verify_result_ && verify_result_->isVisible()) verify_result_->hide();
 }
 
-bool FormMain::MessagesPanelVisible() const { return panel_messages_->height() > 10; }
+bool FormMain::MessagesPanelVisible() const { return messages_panel_->IsOpen(); }
 
 void FormMain::ShowMessagesPanel(bool Show, bool Force) {
   const bool Visible = MessagesPanelVisible();
@@ -242,25 +245,25 @@ void FormMain::ShowMessagesPanel(bool Show, bool Force) {
   const int Wanted = CompactHeight() + (Show && !Visible ? 80 : 0);
   // On a screen too low for the rows and the messages both, the rows scroll to make room.
   const int Above = isVisible() && client_->height() > 0 ? height() - client_->height() : 0;
-  panel_messages_->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
+  messages_panel_->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
   SetClientHeight(Wanted);
   client_->layout()->activate();
 }
 
-void FormMain::ActionToggleMessagesExecute() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
+void FormMain::toggleMessages() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
 
-void FormMain::ActionCopyMessagesExecute() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
+void FormMain::copyMessages() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
 
-void FormMain::ActionClearMessagesExecute() {
+void FormMain::discardMessages() {
   ClearMessages();
   SetStatusText(ResStr(sstatusmessagescleared));
 }
 
 // --- skip and cancel ----------------------------------------------------------------
 
-void FormMain::ActionSkipExecute() { controller_->Skip(); }
+void FormMain::skipFile() { controller_->Skip(); }
 
-void FormMain::ActionCancelExecute() {
+void FormMain::cancelWork() {
   // Folders still being searched would go on filling the queue.
   path_adder_->Cancel();
   controller_->Cancel();

@@ -1,9 +1,13 @@
 #include "message_list.h"
 
+#include "resource_strings.h"
 #include "verdict_colors.h"
 #include "verdict_marks.h"
 
+#include <QListView>
 #include <QPainter>
+#include <QPoint>
+#include <QVBoxLayout>
 #include <algorithm>
 
 void MessageList::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
@@ -139,3 +143,40 @@ QSize MessageItemDelegate::sizeHint(const QStyleOptionViewItem& Option, const QM
   Size.setHeight(std::max(Size.height(), QFontMetrics(Option.font).height() + 2));
   return Size;
 }
+
+MessagesPanel::MessagesPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Panel_Messages"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 0, 8, 6);
+  layout->setSpacing(0);
+  model_ = new MessageListModel(this);
+  list_ = new QListView;
+  list_->setObjectName(QStringLiteral("ListBox_Messages"));
+  list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  list_->setModel(model_);
+  list_->setItemDelegate(new MessageItemDelegate(list_));
+  list_->setUniformItemSizes(true);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_->setAccessibleName(WindowText("TFormMain.ListBox_Messages.AccessibleName", "Messages"));
+  layout->addWidget(list_);
+  connect(list_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit menuRequested(list_->viewport()->mapToGlobal(at)); });
+}
+
+void MessagesPanel::AddMessage(MessageKind kind, const QString& text) {
+  model_->AddMessage(kind, text, QTime::currentTime());
+}
+
+void MessagesPanel::AddMessageLine(const QString& text) { model_->AddMessageLine(text); }
+
+void MessagesPanel::AddMessages(const std::vector<MessageLine>& lines) {
+  model_->AddMessages(lines, QTime::currentTime());
+}
+
+void MessagesPanel::Clear() { model_->Clear(); }
+
+void MessagesPanel::ScrollToEnd() { list_->scrollToBottom(); }

@@ -2,7 +2,8 @@
 // (information, warning, error), each optionally followed by plain lines that continue
 // it (a path, an error text), the counters of the kinds and the state they add up to.
 // MessageList is the logic; MessageListModel shows it in a list view and
-// MessageItemDelegate draws each line on the background of its kind. A line that reports
+// MessageItemDelegate draws each line on the background of its kind; MessagesPanel is the
+// main window's panel that holds the list. A line that reports
 // a verdict of a verification (FAILED, MISSING, UNREADABLE) shows the verdict's symbol
 // after its time stamp; the text copied keeps the words alone.
 #pragma once
@@ -14,8 +15,12 @@
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QTime>
+#include <QWidget>
 #include <array>
 #include <vector>
+
+class QListView;
+class QPoint;
 
 enum MessageKind : int { mkPlain = 0, mkInfo = 1, mkWarning = 2, mkError = 3 };
 
@@ -95,4 +100,34 @@ class MessageItemDelegate final : public QStyledItemDelegate {
   // Room for the font's whole height and a pixel above and below, so that the next line's
   // background does not cover the descenders ("_", "g") of this one.
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+};
+
+// The messages panel of the main window: the list of the messages, which takes whatever
+// height the window has beyond its compact height.
+class MessagesPanel final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MessagesPanel(QWidget* parent = nullptr);
+
+  const MessageList& Messages() const { return model_->Messages(); }
+  int Count() const { return model_->rowCount(); }
+  QListView* List() const { return list_; }
+  // A message stamped with the time now; a plain line; many messages as one insertion.
+  void AddMessage(MessageKind kind, const QString& text);
+  void AddMessageLine(const QString& text);
+  void AddMessages(const std::vector<MessageLine>& lines);
+  void Clear();
+  // Brings the newest line into view.
+  void ScrollToEnd();
+  // The panel has more than a sliver of height.
+  bool IsOpen() const { return height() > 10; }
+
+ signals:
+  // The context menu of the list, at Global_pos on the screen.
+  void menuRequested(const QPoint& global_pos);
+
+ private:
+  MessageListModel* model_ = nullptr;
+  QListView* list_ = nullptr;
 };

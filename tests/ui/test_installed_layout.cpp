@@ -55,7 +55,7 @@ TEST_F(InstalledRunTest, FindsItsDataInShareAndKeepsItsSettingsWhereStorageIniSa
   for (const QAction* A : Main->LanguageMenu()->actions()) Entries << QString(A->text()).remove(QLatin1Char('&'));
   EXPECT_TRUE(Entries.contains(QStringLiteral("German - Deutsch"))) << qPrintable(Entries.join(QLatin1Char('|')));
 
-  Main->ActionHistory()->trigger();
+  TriggerAction(Main, "ActionHistory");
   ASSERT_EQ(Opened.size(), 1u);
   EXPECT_EQ(Opened[0], QUrl::fromLocalFile(Data + QStringLiteral("/History.txt")));
 

@@ -61,7 +61,7 @@ class WindowAccessTest : public MainWindowTest {
 TEST_F(WindowAccessTest, EveryControlOfEveryWindowHasANameForScreenReaders) {
   StartSession();
   Main->HashText("abc");
-  Main->ActionToggleMessages()->trigger();  // the messages list is shown too
+  TriggerAction(Main, "ActionToggleMessages");  // the messages list is shown too
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
     ASSERT_NE(window.window, nullptr) << window.name;
     Shown(window.window);
@@ -107,9 +107,9 @@ TEST_F(WindowAccessTest, TabWalksEveryRowsButtonsInReadingOrderAlsoForARowSwitch
     qsizetype previous = -1;
     ForEachHashType([&](HashType type) {
       if (!Main->RowTypes().Contains(type)) return;
-      const THashRow& row = Main->HashRow(type);
+      const DigestRow& row = Main->HashRow(type);
       for (QWidget* control :
-           std::initializer_list<QWidget*>{row.Select, row.CheckBox, row.Edit, row.Copy, row.Compare}) {
+           std::initializer_list<QWidget*>{row.select, row.check_box, row.edit, row.copy, row.compare}) {
         const qsizetype at = stops.indexOf(control);
         EXPECT_GT(at, previous) << when << ": " << qPrintable(Describe(control));
         previous = std::max(previous, at);
@@ -121,7 +121,7 @@ TEST_F(WindowAccessTest, TabWalksEveryRowsButtonsInReadingOrderAlsoForARowSwitch
   CheckRound("the ten rows");
   Settings().MoreHashTypes = HashTypeSet{htSHA3_256, htBLAKE3};
   Main->ApplySettings(false);
-  ASSERT_TRUE(Main->HashRow(htSHA3_256).Copy->isVisible());
+  ASSERT_TRUE(Main->HashRow(htSHA3_256).copy->isVisible());
   CheckRound("with SHA3-256 and BLAKE3 switched on");
 }
 
@@ -142,7 +142,7 @@ bool RadioOfAGroupReached(const QWidget* control, const QWidgetList& stops) {
 TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
   StartSession();
   Main->HashText("abc");
-  Main->ActionToggleMessages()->trigger();
+  TriggerAction(Main, "ActionToggleMessages");
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
     Shown(window.window);
     window.window->activateWindow();
@@ -180,7 +180,7 @@ TEST_F(WindowAccessTest, ARowsCopyButtonWithTheFocusShowsARing) {
   StartSession();
   Main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
-  QToolButton* copy = Main->HashRow(htSHA256).Copy;
+  QToolButton* copy = Main->HashRow(htSHA256).copy;
   const QColor highlight = copy->palette().color(QPalette::Highlight);
   const auto EdgeIsHighlight = [&] {
     const QImage picture = copy->grab().toImage();
@@ -189,7 +189,7 @@ TEST_F(WindowAccessTest, ARowsCopyButtonWithTheFocusShowsARing) {
                std::abs(edge.blue() - highlight.blue()) <
            60;
   };
-  Main->HashRow(htSHA256).CheckBox->setFocus(Qt::TabFocusReason);
+  Main->HashRow(htSHA256).check_box->setFocus(Qt::TabFocusReason);
   EXPECT_FALSE(EdgeIsHighlight());
   copy->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(copy->hasFocus());

@@ -87,8 +87,8 @@ TEST_F(MainWindowTest, EveryCommandHasItsCaptionHintShortcutAndCategory) {
     EXPECT_EQ(A->shortcuts(), S.Shortcuts);
     EXPECT_EQ(A->property("Category").toString(), QLatin1String(S.Category));
   }
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isCheckable());
-  EXPECT_TRUE(Main->ActionCompareNextTwoFiles()->isCheckable());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isCheckable());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareNextTwoFiles")->isCheckable());
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndPopupMenusHoldTheirCommandsInOrder) {
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, SelectButtonLeavesOnlyItsTypeAndTheNextFileGetsOnlyThatDi
 
 TEST_F(MainWindowTest, ExportRightAfterStartGivesTheFiveFileLinesWithNoSizeAtAll) {
   StartSession();
-  Main->ActionExportToClipboard()->trigger();
+  TriggerAction(Main, "ActionExportToClipboard");
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
 }
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, ExportGivesTheFileInformationAndTheCheckedDigestsByteForB
 
   // An unchecked row is left out even when it shows a digest.
   Box("CheckBoxMD5")->setChecked(false);
-  Main->ActionExportToClipboard()->trigger();
+  TriggerAction(Main, "ActionExportToClipboard");
   EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("MD5: ")));
 }
 
@@ -267,11 +267,11 @@ TEST_F(MainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgain
 TEST_F(MainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop) {
   StartSession();
   // The web addresses are placeholders: Help opens the manual, Forum is not offered.
-  EXPECT_FALSE(Main->ActionForum()->isVisible());
+  EXPECT_FALSE(FindAction(Main, "ActionForum")->isVisible());
   QTest::keyClick(Main, Qt::Key_F1);
-  Main->ActionForum()->trigger();
-  Main->ActionHistory()->trigger();
-  Main->ActionCopyrights()->trigger();
+  FindAction(Main, "ActionForum")->trigger();  // hidden, so disabled: nothing opens
+  TriggerAction(Main, "ActionHistory");
+  TriggerAction(Main, "ActionCopyrights");
   // The manual and the two files are missing in this program folder: ShellOpen says so.
   EXPECT_TRUE(Opened.empty());
   ASSERT_EQ(Boxes.size(), 3u);
@@ -291,15 +291,15 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop
   QFile History(GetDataFolder() + QStringLiteral("History.txt"));
   ASSERT_TRUE(History.open(QIODevice::WriteOnly));
   History.close();
-  Main->ActionHistory()->trigger();
+  TriggerAction(Main, "ActionHistory");
   ASSERT_EQ(Opened.size(), 2u);
   EXPECT_EQ(Opened[1], QUrl::fromLocalFile(GetDataFolder() + QStringLiteral("History.txt")));
   EXPECT_EQ(Boxes.size(), 3u);
 
   QTest::keyClick(Main, Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_TRUE(AppWindows().About->isVisible());
-  Main->ActionTextHash()->trigger();
+  TriggerAction(Main, "ActionTextHash");
   EXPECT_TRUE(AppWindows().Text->isVisible());
-  Main->ActionViewLog()->trigger();
+  TriggerAction(Main, "ActionViewLog");
   EXPECT_TRUE(AppWindows().LogViewer->isVisible());
 }

@@ -12,6 +12,7 @@
 #include "startup.h"
 #include "status_panels.h"
 #include "storage.h"
+#include "window_actions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -48,7 +48,7 @@ TEST_F(SaveLogTest, SaveLogWritesEveryRecordOfTheLogInTheChosenLayout) {
 
   // A sum file has no header line: its first line is a digest line, as md5sum writes.
   AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD5"), lnFullPaths, Target);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   QFile Again(Target);
   ASSERT_TRUE(Again.open(QIODevice::ReadOnly));
   const QByteArray Sum = Again.readAll();
@@ -69,7 +69,7 @@ TEST_F(SaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
   const QString Target = DataFolder.filePath(QStringLiteral("out.md2"));
   for (const SaveLogNames Names : {lnNamesOnly, lnRelative}) {
     AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD2"), Names, Target);
-    Main->ActionSaveLog()->trigger();
+    TriggerAction(Main, "ActionSaveLog");
     QFile F(Target);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_EQ(F.readAll(), QByteArray("da853b0d3f88d99b30283a69e6ded6bb  abc.txt\r\n"
@@ -77,11 +77,11 @@ TEST_F(SaveLogTest, TheFileStillBeingHashedIsSavedAsSuch) {
         << Names;
   }
   EXPECT_TRUE(Main->Worker()->Active()) << "saved while the file was being hashed";
-  Main->ActionCancel()->trigger();
+  TriggerAction(Main, "ActionCancel");
   ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->StatusText() == QStringLiteral("Cancelled"); }));
   // Cancelled, the file got no digest: now it could not be hashed.
   AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("MD2"), lnNamesOnly, Target);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   QFile F(Target);
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
   const QByteArray Text = F.readAll();
@@ -94,7 +94,7 @@ TEST_F(SaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   ASSERT_TRUE(WaitUntilFinished(1));
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("Auto"), lnRelative,
                 DataFolder.filePath(QStringLiteral("no such folder/out.sfv")));
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -107,7 +107,7 @@ TEST_F(SaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
   // Saving again to a good place works: the log was kept.
   const QString Good = DataFolder.filePath(QStringLiteral("good.sfv"));
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("Auto"), lnNamesOnly, Good);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   EXPECT_TRUE(QFile::exists(Good));
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
 }
@@ -115,7 +115,7 @@ TEST_F(SaveLogTest, AnInvalidTargetShowsTheErrorBoxAndKeepsTheLog) {
 TEST_F(SaveLogTest, ACancelledSaveLogDialogWritesNothing) {
   StartSession();
   ModalAnswer = [](QDialog&) { return int(QDialog::Rejected); };
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   EXPECT_TRUE(Boxes.empty());
   EXPECT_NE(Main->StatusText(), QStringLiteral("Log file saved"));
 }

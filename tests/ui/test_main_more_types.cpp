@@ -52,7 +52,7 @@ class MoreTypesTest : public MainWindowTest {
       QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
       return Dialog.result();
     };
-    Main->ActionSettings()->trigger();
+    TriggerAction(Main, "ActionSettings");
     ModalAnswer = {};
   }
 
@@ -83,7 +83,7 @@ class MoreTypesTest : public MainWindowTest {
       for (int I = 0; I < Types->count(); ++I) Offered << Types->itemText(I);
       return int(QDialog::Rejected);
     };
-    Main->ActionSaveLog()->trigger();
+    TriggerAction(Main, "ActionSaveLog");
     ModalAnswer = {};
     return Offered;
   }
@@ -112,8 +112,8 @@ TEST_F(MoreTypesTest, TheDefaultWindowShowsTheTenRowsCheckedButMD2AndNoRoomForTh
   });
   ExpectRowsPanelFitsItsRows("EditED2K");
   // Select All checks what is shown, not the hidden rows.
-  Main->ActionSelectNone()->trigger();
-  Main->ActionSelectAll()->trigger();
+  TriggerAction(Main, "ActionSelectNone");
+  TriggerAction(Main, "ActionSelectAll");
   EXPECT_EQ(Main->Worker()->HashTypes(), AllHashTypes());
 }
 
@@ -122,7 +122,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
   const int CompactTen = Main->CompactHeight();
   const int MinimumTen = Main->minimumHeight();
   const int HeightTen = Main->height();
-  Main->ActionSelectAll()->trigger();  // MD2 too
+  TriggerAction(Main, "ActionSelectAll");  // MD2 too
 
   ChooseInSettings(MoreTypes());
   EXPECT_EQ(Settings().MoreHashTypes, MoreTypes());
@@ -157,7 +157,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
             QStringLiteral("01718cec35cd3d796dd00020e0bfecb473ad23457d063b75eff29c0ffa2e58a9"));
 
   // The export lists every checked row, the newer ones under their stored names.
-  Main->ActionExportToClipboard()->trigger();
+  TriggerAction(Main, "ActionExportToClipboard");
   const QString Export = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(
       Export.contains(QStringLiteral("\r\nSHA3-256: ") + EngineDigest(htSHA3_256, Data) + QStringLiteral("\r\n")));
@@ -174,7 +174,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
   Main->HashText("abc");
   EXPECT_EQ(Edit("EditXXH3")->text(), EngineDigest(htXXH3, "abc"));
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
-  Main->ActionSelectAll()->trigger();
+  TriggerAction(Main, "ActionSelectAll");
   EXPECT_EQ(Main->Worker()->HashTypes(), EveryHashType());
   Main->HashText("abc");
   EXPECT_EQ(Edit("EditSHA384")->text(),
@@ -192,7 +192,7 @@ TEST_F(MoreTypesTest, ChosenTypesGetCheckedRowsWithTheEnginesDigestsAndTheWindow
 
 TEST_F(MoreTypesTest, AnOpenMessagesPanelKeepsItsHeightWhenRowsAreAdded) {
   StartSession();
-  Main->ActionToggleMessages()->trigger();
+  TriggerAction(Main, "ActionToggleMessages");
   const int Messages = Main->ClientHeight() - Main->CompactHeight();
   ASSERT_EQ(Messages, 80);
   ChooseInSettings(HashTypeSet{htBLAKE3, htSHA3_256});
@@ -282,7 +282,7 @@ TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   ASSERT_TRUE(WaitUntilFinished(1));
   const QString Target = DataFolder.filePath(QStringLiteral("B2SUMS"));
   AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("BLAKE2b"), lnNamesOnly, Target);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   QFile File(Target);
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   const QByteArray Content = File.readAll();
@@ -293,7 +293,7 @@ TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   BoxAnswer = QMessageBox::Yes;
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("BLAKE2b"), lnNamesOnly,
                 DataFolder.filePath(QStringLiteral("list.sfv")));
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].icon, QMessageBox::Question);
   EXPECT_TRUE(Boxes[0].text.startsWith(QStringLiteral("cksfv and rhash read only CRC32")))

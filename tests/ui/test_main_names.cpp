@@ -78,7 +78,7 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   EXPECT_TRUE(AppWindows().LogViewer->BuildExportText().startsWith(QStringLiteral("1\t") + Shown + QLatin1Char('\t')));
   EXPECT_TRUE(Main->BuildExportText().startsWith(Shown + QStringLiteral("\r\n")));
   // Rehash takes the name shown as the bytes it stands for.
-  Main->ActionRehashFile()->trigger();
+  TriggerAction(Main, "ActionRehashFile");
   ASSERT_TRUE(WaitUntilFinished(2));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), Carried);
   EXPECT_EQ(Main->FileLog().Items(1)->hash_list.GetDigest(htMD5), "900150983cd24fb0d6963f7d28e17f72");
@@ -123,7 +123,7 @@ TEST_F(NamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
   Main->ClearMessages();
   const QString Target = DataFolder.filePath(QStringLiteral("out.sfv"));
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), lnNamesOnly, Target);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
   ASSERT_EQ(Main->Messages().Count(), 2) << qPrintable(Main->Messages().CopyText());
   EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);

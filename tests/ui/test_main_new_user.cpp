@@ -47,7 +47,7 @@ TEST_F(NewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCh
 
   const QString Sums = DataFolder.filePath(QStringLiteral("photos/sums"));
   AnswerSaveLog(QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)"), QStringLiteral("SHA256"), lnRelative, Sums);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   EXPECT_TRUE(Boxes.empty());
   ASSERT_TRUE(QFile::exists(Sums + QStringLiteral(".sha256")));  // the extension was added
   const QByteArray Text = ReadAll(Sums + QStringLiteral(".sha256"));
@@ -60,7 +60,7 @@ TEST_F(NewUserTest, TheDefaultSaveOfFilesFromSeveralFoldersWritesListsTheToolsCh
 
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), lnRelative,
                 Collection() + QStringLiteral("/photos"));
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   EXPECT_TRUE(Boxes.empty());
   const ToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "photos.sfv"});
   EXPECT_EQ(Cksfv.Status, 0) << Cksfv.Out.constData() << Cksfv.Err.constData();
@@ -86,7 +86,7 @@ TEST_F(NewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   const QString List = Collection() + QStringLiteral("/names.sfv");
   BoxAnswer = QMessageBox::No;
   AnswerSaveLog(QStringLiteral("Simple file verification (SFV)"), QStringLiteral("CRC32"), lnNamesOnly, List);
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_TRUE(Boxes[0].text.contains(QStringLiteral("3 of the files are not in the list's folder")))
       << Boxes[0].text.toStdString();
@@ -94,7 +94,7 @@ TEST_F(NewUserTest, NamesAloneAreStillThereButSayWhyTheListWouldNotCheck) {
   EXPECT_FALSE(QFile::exists(List));
   // Agreed to: written as asked, and cksfv indeed finds only the file beside the list.
   BoxAnswer = QMessageBox::Yes;
-  Main->ActionSaveLog()->trigger();
+  TriggerAction(Main, "ActionSaveLog");
   ASSERT_TRUE(QFile::exists(List));
   const ToolRun Cksfv = RunTool(Collection(), QStringLiteral("cksfv"), {QStringLiteral("-f"), "names.sfv"});
   EXPECT_NE(Cksfv.Status, 0);
@@ -107,7 +107,7 @@ TEST_F(NewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   const QString B = MakeFile(QStringLiteral("b.txt"), "b");
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(1));
-  Main->ActionCompareToNextFile()->trigger();
+  TriggerAction(Main, "ActionCompareToNextFile");
   ModalAnswer = [](QDialog&) { return int(QDialog::Accepted); };
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(2));
@@ -141,7 +141,7 @@ TEST_F(NewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   Main->HashText("again");
   EXPECT_EQ(Main->Messages().Count(), 1);
   Main->UpdateActions();  // as the idle event loop does: Cancel is enabled while busy
-  Main->ActionCancel()->trigger();
+  TriggerAction(Main, "ActionCancel");
   ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active(); }));
 }
 
@@ -263,9 +263,9 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
     QTest::keyClick(Focus && Window->isAncestorOf(Focus) ? Focus : Window, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !Window->isVisible(); }, 2000)) << qPrintable(Window->objectName());
   };
-  Main->ActionTextHash()->trigger();
+  TriggerAction(Main, "ActionTextHash");
   ExpectOpened(AppWindows().Text);
-  Main->ActionViewLog()->trigger();
+  TriggerAction(Main, "ActionViewLog");
   ExpectOpened(AppWindows().LogViewer);
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
@@ -276,7 +276,7 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
       {QStringLiteral("--verify"), MakeFile(QStringLiteral("l.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n")});
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->VerifyResult()->isVisible(); }));
   ExpectOpened(Main->VerifyResult());
-  Main->ActionAbout()->trigger();
+  TriggerAction(Main, "ActionAbout");
   ExpectOpened(AppWindows().About);
 }
 
@@ -306,14 +306,14 @@ TEST_F(NewUserTest, ALongFileShowsTheTimeLeftAndAShortOneDoesNot) {
   for (const QString& Text : History(spStatus))
     EXPECT_FALSE(Text.contains(QStringLiteral("left"))) << Text.toStdString();
 
-  Main->ActionSelectAll()->trigger();  // MD2 too: slow enough to take seconds
+  TriggerAction(Main, "ActionSelectAll");  // MD2 too: slow enough to take seconds
   Drop({MakeSparseFile(QStringLiteral("long.bin"), qint64(1) << 30)});
   ASSERT_TRUE(WaitFor([&] { return Main->StatusText().contains(QStringLiteral("left")); }, 30000))
       << Main->StatusText().toStdString();
   const QRegularExpression Form(
       QStringLiteral("^Working\\.\\.\\.  (\\d+ s|\\d+ min \\d\\d s|\\d+ h \\d\\d min) left$"));
   EXPECT_TRUE(Form.match(Main->StatusText()).hasMatch()) << Main->StatusText().toStdString();
-  Main->ActionCancel()->trigger();
+  TriggerAction(Main, "ActionCancel");
   EXPECT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->StatusText() == QStringLiteral("Cancelled"); }))
       << Main->StatusText().toStdString();
 }
@@ -324,7 +324,7 @@ namespace {
 
 TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsSlow) {
   StartSession();
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
   QCheckBox* Slow = nullptr;
   ModalAnswer = [&](QDialog& Dialog) {
     Slow = Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"));
@@ -336,23 +336,23 @@ TEST_F(NewUserTest, MD2IsOneClickAwayInTheWindowAndInTheSettingsWhereItSaysItIsS
     QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
     return Dialog.result();
   };
-  Main->ActionSettings()->trigger();
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
+  TriggerAction(Main, "ActionSettings");
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isChecked());
   EXPECT_TRUE(Main->Worker()->HashTypes().Contains(htMD2));
   // The row's own box, and the settings box shows what the rows show.
-  Main->HashRow(htMD2).CheckBox->click();
+  Main->HashRow(htMD2).check_box->click();
   EXPECT_FALSE(Main->Worker()->HashTypes().Contains(htMD2));
   ModalAnswer = [&](QDialog& Dialog) {
     EXPECT_FALSE(Dialog.findChild<QCheckBox*>(QStringLiteral("CB_SlowMD2"))->isChecked());
     return int(QDialog::Rejected);
   };
-  Main->ActionSettings()->trigger();
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
+  TriggerAction(Main, "ActionSettings");
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
   // Chosen once, kept across a restart.
-  Main->HashRow(htMD2).CheckBox->click();
+  Main->HashRow(htMD2).check_box->click();
   EndSession();
   StartSession();
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isChecked());
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   MakeFile(QStringLiteral("dir/b.txt"), "b");
   ChooserAnswer = {A};
-  Main->ActionAddFiles()->trigger();
+  TriggerAction(Main, "ActionAddFiles");
   ASSERT_EQ(Choosers.size(), 1u);
   EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
@@ -75,13 +75,13 @@ TEST_F(MainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
             QStringLiteral("All files|*|Checksum files|*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;"
                            "*.sha256sum;*.sha512sum"));
   ChooserAnswer = {DataFolder.filePath(QStringLiteral("dir"))};
-  Main->ActionAddFolder()->trigger();
+  TriggerAction(Main, "ActionAddFolder");
   ASSERT_EQ(Choosers.size(), 2u);
   EXPECT_EQ(Choosers[1].Kind, FileChooserRequest::fcOpenFolders);
   EXPECT_EQ(Choosers[1].Title, QStringLiteral("Add folders"));
   ASSERT_TRUE(WaitUntilFinished(2));
   ChooserAnswer.clear();  // cancelled
-  Main->ActionAddFiles()->trigger();
+  TriggerAction(Main, "ActionAddFiles");
   QTest::qWait(300);
   EXPECT_EQ(Main->FileLog().Count(), 2);
 }
@@ -93,13 +93,13 @@ TEST_F(MainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOn
     QTest::keyPress(Main, Qt::Key_Shift, Qt::ShiftModifier);  // held while the chooser is confirmed
     return Request.Kind == FileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
   });
-  Main->ActionAddFolder()->trigger();
+  TriggerAction(Main, "ActionAddFolder");
   QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
-  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
-  Main->ActionAddFiles()->trigger();
+  EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
+  TriggerAction(Main, "ActionAddFiles");
   QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
-  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareNextTwoFiles")->isChecked());
 }
 
 TEST_F(MainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank) {
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank)
   Line->setText(A);
   QTest::keyClick(Line, Qt::Key_Return);
   ASSERT_TRUE(WaitUntilFinished(1));
-  Main->ActionRehashFile()->trigger();  // the current file again, as a new record
+  TriggerAction(Main, "ActionRehashFile");  // the current file again, as a new record
   ASSERT_TRUE(WaitUntilFinished(2));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), A);
   QTest::keyClick(Line, Qt::Key_Escape);  // idle: nothing happens
@@ -149,7 +149,7 @@ TEST_F(CompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneSho
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(1));
   Drop({C}, Qt::ShiftModifier);
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   ASSERT_TRUE(WaitUntilFinished(2));
   EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
   EXPECT_EQ(DialogPath("Edit_FileA"), C);
@@ -160,20 +160,20 @@ TEST_F(CompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneSho
   EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
   EXPECT_EQ(M.Line(1).Text, C);
   EXPECT_EQ(M.Line(2).Text, A);
-  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
 }
 
 TEST_F(CompareModesWindowTest, CtrlWhileDroppingTwoFilesComparesTheSecondWithTheFirst) {
   Drop({C});
   ASSERT_TRUE(WaitUntilFinished(1));
   Drop({A, B}, Qt::ControlModifier);
-  EXPECT_TRUE(Main->ActionCompareNextTwoFiles()->isChecked());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareNextTwoFiles")->isChecked());
   ASSERT_TRUE(WaitUntilFinished(3));
   EXPECT_EQ(DialogPath("Edit_FileA"), B);
   EXPECT_EQ(DialogPath("Edit_FileB"), A);
   EXPECT_EQ(Main->Messages().Count(), 0);  // same content: no warning
-  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
-  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareNextTwoFiles")->isChecked());
 }
 
 TEST_F(CompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWithTheFirst) {
@@ -184,8 +184,8 @@ TEST_F(CompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWit
   ASSERT_EQ(Main->Messages().Count(), 3);
   EXPECT_EQ(Main->Messages().Line(1).Text, C);
   EXPECT_EQ(Main->Messages().Line(2).Text, A);
-  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
-  EXPECT_FALSE(Main->ActionCompareNextTwoFiles()->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareNextTwoFiles")->isChecked());
 }
 
 TEST_F(CompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecordEvenAFailedOne) {
@@ -195,8 +195,8 @@ TEST_F(CompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecord
   const QString Failing = QStringLiteral("/proc/self/mem");
   Drop({Failing});
   ASSERT_TRUE(WaitUntilFinished(2));
-  Main->ActionCompareToNextFile()->trigger();
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  TriggerAction(Main, "ActionCompareToNextFile");
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(3));
   EXPECT_EQ(DialogPath("Edit_FileA"), A);
@@ -212,17 +212,17 @@ TEST_F(CompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecord
 TEST_F(CompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(1));
-  Main->ActionClearLog()->trigger();
+  TriggerAction(Main, "ActionClearLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
   EXPECT_TRUE(Panel(spCounts).isEmpty());
   EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), 0);
-  Main->ActionCompareToNextFile()->trigger();
+  TriggerAction(Main, "ActionCompareToNextFile");
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(1));
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   EXPECT_FALSE(AppWindows().CompareFiles->isVisible());
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_FALSE(Main->ActionCompareToNextFile()->isChecked());
+  EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   EXPECT_EQ(DialogPath("Edit_FileB"), B);
 }

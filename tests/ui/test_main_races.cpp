@@ -45,19 +45,20 @@ TEST_F(MainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing
     QElapsedTimer Rounds;
     Rounds.start();
     while (Rounds.elapsed() < 700) {
-      ASSERT_TRUE(WaitFor([&] { return !Main->Worker()->Active() && Main->ActionClearLog()->isEnabled(); }));
+      ASSERT_TRUE(
+          WaitFor([&] { return !Main->Worker()->Active() && FindAction(Main, "ActionClearLog")->isEnabled(); }));
       for (int I = 0, N = 1 + static_cast<int>(Rng() % 4); I < N; ++I) Main->AddPath(Files[Rng() % Files.size()]);
       // The worker has taken a file, the window has not seen it yet: Clear Log is still enabled.
       SpinUntil([&] { return Main->Worker()->Active(); }, 2000);
-      if (Rng() % 3 != 0) Main->ActionClearLog()->trigger();
+      if (Rng() % 3 != 0) FindAction(Main, "ActionClearLog")->trigger();
       SpinUntil([] { return false; }, static_cast<int>(Rng() % 3));
       switch (Rng() % 4) {
-        case 0: Main->ActionSkip()->trigger(); break;
-        case 1: Main->ActionCancel()->trigger(); break;
+        case 0: FindAction(Main, "ActionSkip")->trigger(); break;
+        case 1: FindAction(Main, "ActionCancel")->trigger(); break;
         default: break;
       }
       QTest::qWait(static_cast<int>(Rng() % 4));
-      if (Rng() % 2 == 0) Main->ActionClearLog()->trigger();
+      if (Rng() % 2 == 0) FindAction(Main, "ActionClearLog")->trigger();
       ASSERT_TRUE(
           WaitFor([&] { return !Main->AddingPaths() && Main->Queue().Count() == 0 && !Main->Worker()->Active(); }));
       Main->HandleWaitingNotifications();

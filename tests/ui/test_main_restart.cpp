@@ -15,7 +15,7 @@ TEST_F(MainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePla
   StartSession();
   EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   Box("CheckBoxCRC32")->setChecked(false);
-  Main->ActionSelectNone()->trigger();
+  TriggerAction(Main, "ActionSelectNone");
   Box("CheckBoxMD5")->setChecked(true);
   Box("CheckBoxSHA1")->setChecked(true);
   // The settings dialog, filled and saved as a person would.
@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, ARestartBringsBackHashTypesCaseCaptionsStayOnTopAndThePla
     QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save")), Qt::LeftButton);
     return Dialog.result();
   };
-  Main->ActionSettings()->trigger();
+  TriggerAction(Main, "ActionSettings");
   // Applied at once.
   EXPECT_TRUE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
@@ -59,8 +59,8 @@ TEST_F(MainWindowTest, WithoutASettingsFileEveryTypeButMD2IsCheckedInLowerCaseWi
   // MD2 runs at a small fraction of the others' speed: a fresh start leaves it out.
   EXPECT_EQ(Main->GetSelectedHashTypes(),
             HashTypeSet({htCRC32, htMD4, htMD5, htSHA1, htSHA256, htSHA512, htRIPEMD128, htRIPEMD160, htED2K}));
-  EXPECT_FALSE(Main->HashRow(htMD2).CheckBox->isChecked());
-  EXPECT_TRUE(Main->HashRow(htMD2).CheckBox->isVisible());
+  EXPECT_FALSE(Main->HashRow(htMD2).check_box->isChecked());
+  EXPECT_TRUE(Main->HashRow(htMD2).check_box->isVisible());
   EXPECT_FALSE(Settings().UpperCaseHash);
   EXPECT_EQ(Main->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_FALSE(Main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
   Settings().StayOnTop = true;
   Main->ApplySettings(false);
   QWidget* Viewer = AppWindows().LogViewer;
-  Main->ActionViewLog()->trigger();
+  TriggerAction(Main, "ActionViewLog");
   Main->PropagateStayOnTop(Viewer);
   EXPECT_TRUE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   Settings().StayOnTop = false;
@@ -108,5 +108,5 @@ TEST_F(MainWindowTest, ShiftHeldWhileTheProgramStartsEngagesCompareToNext) {
   StartSession({A});  // the command line is processed once the window is on screen
   QTest::keyRelease(&Desktop, Qt::Key_Shift, Qt::NoModifier);
   ASSERT_TRUE(WaitUntilFinished(1));
-  EXPECT_TRUE(Main->ActionCompareToNextFile()->isChecked());  // A had no predecessor: the mode stays on
+  EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());  // A had no predecessor: the mode stays on
 }

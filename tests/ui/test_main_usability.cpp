@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, ATypedPathThatDoesNotExistShowsNothingOfThePreviousFile) 
   QTest::keyClick(Name, Qt::Key_Return);
   EXPECT_EQ(Name->text(), Missing);
   EXPECT_EQ(Main->Messages().Count(), 2);  // "File not found" and the path
-  Main->ActionExportToClipboard()->trigger();
+  TriggerAction(Main, "ActionExportToClipboard");
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             Missing + QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
 }
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, TheExportAfterHashTextGivesTheTextsByteCount) {
   ASSERT_EQ(Text.size(), 19);
   Main->HashText(Text);
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("19 B"));
-  Main->ActionExportToClipboard()->trigger();
+  TriggerAction(Main, "ActionExportToClipboard");
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("\r\nFile size: 19 B (19 bytes)\r\nAttributes: \r\nCreated: \r\nModified: \r\nMD5: ") +
                 QString::fromLatin1(QCryptographicHash::hash(Text, QCryptographicHash::Md5).toHex()) +
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone) 
   ASSERT_TRUE(History.open(QIODevice::WriteOnly));
   History.write("1.0 first release\n");
   History.close();
-  Main->ActionHistory()->trigger();
+  TriggerAction(Main, "ActionHistory");
   EXPECT_EQ(Opened.size(), 1u);
   EXPECT_TRUE(Boxes.empty());  // no warning: the text is shown
   FormTextViewer* Viewer = nullptr;

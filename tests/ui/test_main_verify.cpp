@@ -243,8 +243,8 @@ TEST_F(VerifyWindowTest, CancellingACheckClosesItWithTheFilesNotChecked) {
   const QString Sums = MakeFile(QStringLiteral("big.sha256"), Text);
   StartSession({QStringLiteral("--verify"), Sums});
   // Cancel is there while the list is read too: the worker is to be caught busy.
-  ASSERT_TRUE(WaitFor([&] { return !Main->VerifyPreparing() && Main->ActionCancel()->isEnabled(); }));
-  Main->ActionCancel()->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !Main->VerifyPreparing() && FindAction(Main, "ActionCancel")->isEnabled(); }));
+  TriggerAction(Main, "ActionCancel");
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
   const auto Texts = MessageTexts(Main->Messages());
   ASSERT_GE(Texts.size(), 3u);
@@ -262,7 +262,7 @@ TEST_F(VerifyWindowTest, NoTwoCommandsShareAShortcutAndVerifyLeavesTheLineEditsT
       EXPECT_FALSE(Seen.contains(K)) << qPrintable(K.toString()) << " " << qPrintable(A->objectName());
       Seen << K;
     }
-  const QKeySequence Verify = Main->ActionVerifyChecksumFile()->shortcut();
+  const QKeySequence Verify = FindAction(Main, "ActionVerifyChecksumFile")->shortcut();
   EXPECT_EQ(Verify, QKeySequence(QStringLiteral("Ctrl+Shift+V")));
   for (auto Key : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
                    QKeySequence::SelectAll, QKeySequence::DeleteEndOfLine, QKeySequence::MoveToEndOfLine})
@@ -379,7 +379,7 @@ TEST_F(VerifyWindowTest, ASlowPipeIsVerifiedWhenItsWriterIsDoneAndCancelAbandons
   Main->ClearMessages();
   Main->ProcessCommandLine({QStringLiteral("--verify"), Fifo});
   QTest::qWait(50);
-  Main->ActionCancel()->trigger();
+  TriggerAction(Main, "ActionCancel");
   EXPECT_EQ(Main->VerifyingCount(), 0);
   EXPECT_EQ(MessageTexts(Main->Messages()).back(),
             std::make_pair(mkWarning, QStringLiteral("Cancelled while reading the checksum file \"%1\"").arg(Fifo)));
@@ -395,7 +395,7 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
   StartSession();
   SelectOnly({htMD5});
   ChooserAnswer = {Good, Bad, None};
-  Main->ActionCheckCrcInFileNames()->trigger();
+  TriggerAction(Main, "ActionCheckCrcInFileNames");
   ASSERT_EQ(Choosers.size(), 1u);
   EXPECT_EQ(Choosers[0].Title, QStringLiteral("Check the CRC-32 in file names"));
   ASSERT_TRUE(WaitUntilVerified(2));

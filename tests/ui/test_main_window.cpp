@@ -147,10 +147,10 @@ TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel)
   ASSERT_TRUE(WaitFor([&] {
     return Main->Worker()->Active() && !Panel(spProgress).isEmpty() && Panel(spProgress) != QLatin1String("0%");
   }));
-  EXPECT_TRUE(Main->ActionCancel()->isEnabled());
-  EXPECT_TRUE(Main->ActionSkip()->isEnabled());
-  EXPECT_FALSE(Main->ActionClearLog()->isEnabled());  // the worker may still write the newest record
-  Main->ActionCancel()->trigger();
+  EXPECT_TRUE(FindAction(Main, "ActionCancel")->isEnabled());
+  EXPECT_TRUE(FindAction(Main, "ActionSkip")->isEnabled());
+  EXPECT_FALSE(FindAction(Main, "ActionClearLog")->isEnabled());  // the worker may still write the newest record
+  TriggerAction(Main, "ActionCancel");
   ASSERT_TRUE(WaitFor([&] { return Main->StatusText() == QLatin1String("Cancelled"); }));
 
   const auto& Status = History(spStatus);
@@ -166,8 +166,9 @@ TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel)
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesWarning);
   EXPECT_EQ(Main->FileLog().Count(), 1);  // the queued files were never started
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
-  EXPECT_TRUE(WaitFor([&] { return Main->ActionClearLog()->isEnabled() && !Main->ActionSkip()->isEnabled(); }));
-  EXPECT_FALSE(Main->ActionCancel()->isEnabled());
+  EXPECT_TRUE(WaitFor(
+      [&] { return FindAction(Main, "ActionClearLog")->isEnabled() && !FindAction(Main, "ActionSkip")->isEnabled(); }));
+  EXPECT_FALSE(FindAction(Main, "ActionCancel")->isEnabled());
 }
 
 TEST_F(MainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
@@ -205,13 +206,13 @@ TEST_F(MainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactH
   EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] File not found")));
   EXPECT_EQ(Main->Messages().Line(1).Text, DataFolder.filePath(QStringLiteral("missing")));
 
-  Main->ActionToggleMessages()->trigger();
+  TriggerAction(Main, "ActionToggleMessages");
   EXPECT_FALSE(Main->MessagesPanelVisible());
   EXPECT_EQ(Main->ClientHeight(), Compact);
-  Main->ActionToggleMessages()->trigger();
+  TriggerAction(Main, "ActionToggleMessages");
   EXPECT_EQ(Main->ClientHeight(), Compact + 80);
 
-  Main->ActionClearMessages()->trigger();
+  TriggerAction(Main, "ActionClearMessages");
   EXPECT_FALSE(Main->MessagesPanelVisible());
   EXPECT_EQ(Main->ClientHeight(), Compact);
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Messages cleared"));
@@ -234,7 +235,7 @@ TEST_F(MainWindowTest, AMaximizedWindowKeepsItsSizeWhenAMessageArrives) {
 TEST_F(MainWindowTest, CopyMessagesPutsEveryLineWithItsStampOnTheClipboard) {
   StartSession();
   Main->AddPath(QStringLiteral("/no/such/file"));
-  Main->ActionCopyMessages()->trigger();
+  TriggerAction(Main, "ActionCopyMessages");
   const QString Text = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] File not found\\r\\n/no/such/file\\r\\n$"))
                   .match(Text)

@@ -202,7 +202,8 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
   EXPECT_EQ(MenuTitle("MI_Log"), QStringLiteral("Protokoll"));
   EXPECT_EQ(MenuTitle("MI_Language"), QStringLiteral("Sprache"));
-  EXPECT_EQ(QString(Main->ActionAddFiles()->text()).remove(QLatin1Char('&')), QStringLiteral("Dateien hinzufügen"));
+  EXPECT_EQ(QString(FindAction(Main, "ActionAddFiles")->text()).remove(QLatin1Char('&')),
+            QStringLiteral("Dateien hinzufügen"));
   EXPECT_EQ(Main->findChild<QLabel*>(QStringLiteral("LabelFileSize"))->text(), QStringLiteral("Dateigröße:"));
   // A hint completed at run time from a translated start.
   EXPECT_EQ(Main->findChild<QWidget*>(QStringLiteral("SB_CopyRMD160"))->statusTip(),
@@ -231,7 +232,7 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
     Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"))->text().remove(QLatin1Char('&'));
     return int(QDialog::Rejected);
   };
-  Main->ActionSettings()->trigger();
+  TriggerAction(Main, "ActionSettings");
   EXPECT_EQ(Title, QStringLiteral("Einstellungen"));
   EXPECT_EQ(StayOnTop, QStringLiteral("Immer im Vordergrund"));
   EXPECT_EQ(Save, QStringLiteral("Speichern"));
@@ -243,7 +244,7 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
             QStringLiteral("Fertig"));
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(Edit("EditFileSize")->text(), QStringLiteral("3 B"));
-  Main->ActionClearLog()->trigger();
+  TriggerAction(Main, "ActionClearLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Protokoll geleert"));
   EndSession();
 
@@ -252,8 +253,8 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   StartSession();
   EXPECT_EQ(Translator(), nullptr);
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
-  EXPECT_EQ(QString(Main->ActionAddFiles()->text()).remove(QLatin1Char('&')), QStringLiteral("Add Files"));
-  Main->ActionClearLog()->trigger();
+  EXPECT_EQ(QString(FindAction(Main, "ActionAddFiles")->text()).remove(QLatin1Char('&')), QStringLiteral("Add Files"));
+  TriggerAction(Main, "ActionClearLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
 }
 

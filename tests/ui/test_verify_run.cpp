@@ -85,8 +85,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
       {Readable, false, "Read error: Input/output error"},
   };
   for (const auto& C : Cases) {
-    const ListedFailure F =
-        DescribeListedFailure(C.Path, QStringLiteral("Read error: Input/output error"));
+    const ListedFailure F = DescribeListedFailure(C.Path, QStringLiteral("Read error: Input/output error"));
     EXPECT_EQ(F.Missing, C.Missing) << qPrintable(C.Path);
     EXPECT_EQ(F.Reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
   }

@@ -138,7 +138,7 @@ TEST_F(WindowFitTest, DISABLED_ShowForAScreenshot) {
     Main->ProcessCommandLine({QStringLiteral("--verify"), MakeFile(QStringLiteral("sums.md5"), Sums)});
     ASSERT_TRUE(WaitUntilFinished(3, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; }));
     QTest::qWait(500);
-    Main->ActionViewLog()->trigger();
+    TriggerAction(Main, "ActionViewLog");
   } else {
     Drop({MakeFile(QStringLiteral("holiday/IMG_0001.jpg"), QByteArray(300000, 'x'))});
     ASSERT_TRUE(WaitUntilFinished(1));
