@@ -31,16 +31,16 @@
 namespace {
 
 QString& SettingsPathCache() {
-  static QString Path;
-  return Path;
+  static QString path;
+  return path;
 }
 
 }  // namespace
 
 QString SettingsFilePath() {
-  QString& Path = SettingsPathCache();
-  if (Path.isEmpty()) Path = GetStorageFolder() + QStringLiteral("Settings.ini");
-  return Path;
+  QString& path = SettingsPathCache();
+  if (path.isEmpty()) path = GetStorageFolder() + QStringLiteral("Settings.ini");
+  return path;
 }
 
 void SelectInterfaceLanguage() {
@@ -60,7 +60,7 @@ DigestorSession::~DigestorSession() {
   if (started_) Finish();
 }
 
-void DigestorSession::Start(const QStringList& Arguments) {
+void DigestorSession::Start(const QStringList& arguments) {
   // The command line's texts are the program's too: its translation template lists them,
   // so that one catalogue translates both programs.
   RegisterCommandLineTexts();
@@ -68,9 +68,9 @@ void DigestorSession::Start(const QStringList& Arguments) {
 
   InitStorage(QStringLiteral("Storage.ini"), QStringLiteral("Quarnel"), QStringLiteral("Digestor"));
   SettingsPathCache().clear();  // a new run resolves its own folder
-  TSettings& S = Settings();
-  S.SetDefaults();
-  S.LoadFromFile(SettingsFilePath());
+  TSettings& s = Settings();
+  s.SetDefaults();
+  s.LoadFromFile(SettingsFilePath());
 
   SelectInterfaceLanguage();
 
@@ -79,48 +79,48 @@ void DigestorSession::Start(const QStringList& Arguments) {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quarnel.Digestor"));
   QApplication::setWindowIcon(AppIcon());
 
-  TAppWindows& W = AppWindows();
-  W.Main = new FormMain(*queue_);
-  W.Text = new FormText([](const QByteArray& Data) {
-    if (FormMain* Main = AppWindows().Main) Main->HashText(Data);
+  TAppWindows& w = AppWindows();
+  w.main = new FormMain(*queue_);
+  w.text = new FormText([](const QByteArray& data) {
+    if (FormMain* main = AppWindows().main) main->HashText(data);
   });
-  W.LogViewer = new FormLogViewer(W.Main->ActionClearLog(), W.Main->ActionSaveLog());
-  W.About = new FormAbout;
-  W.Compare = new FormCompare;
-  W.CompareFiles = new FormCompareFiles;
-  W.SaveLog = new FormSaveLog;
-  W.SettingsDialog = new FormSettings([](bool Initial) {
-    if (FormMain* Main = AppWindows().Main) Main->ApplySettings(Initial);
+  w.log_viewer = new FormLogViewer(w.main->ActionClearLog(), w.main->ActionSaveLog());
+  w.about = new FormAbout;
+  w.compare = new FormCompare;
+  w.compare_files = new FormCompareFiles;
+  w.save_log = new FormSaveLog;
+  w.settings_dialog = new FormSettings([](bool initial) {
+    if (FormMain* main = AppWindows().main) main->ApplySettings(initial);
   });
 
-  W.Main->SetCommandLine(Arguments);
-  W.Main->show();
+  w.main->SetCommandLine(arguments);
+  w.main->show();
   started_ = true;
 }
 
-void DigestorSession::Finish(bool SaveSettings) {
+void DigestorSession::Finish(bool save_settings) {
   if (!started_) return;
   started_ = false;
   // The loop may have ended without the main window being closed (the session ended):
   // the window still gets its close, which stores the hash types.
-  if (FormMain* Main = AppWindows().Main; Main && Main->isVisible()) Main->close();
+  if (FormMain* main = AppWindows().main; main && main->isVisible()) main->close();
   // A failure to save is not reported.
-  if (SaveSettings) Settings().SaveToFile(SettingsFilePath());
+  if (save_settings) Settings().SaveToFile(SettingsFilePath());
   FreeSettings();
 
-  TAppWindows& W = AppWindows();
-  TAppWindows Windows = W;
-  W = TAppWindows();
-  delete Windows.SettingsDialog;
-  delete Windows.SaveLog;
-  delete Windows.CompareFiles;
-  delete Windows.Compare;
-  delete Windows.About;
-  delete Windows.LogViewer;
-  delete Windows.Text;
+  TAppWindows& w = AppWindows();
+  TAppWindows windows = w;
+  w = TAppWindows();
+  delete windows.settings_dialog;
+  delete windows.save_log;
+  delete windows.compare_files;
+  delete windows.compare;
+  delete windows.about;
+  delete windows.log_viewer;
+  delete windows.text;
   // The main window's hash controller ends the worker and waits for it; only then may the
   // queue it takes paths from go.
-  delete Windows.Main;
+  delete windows.main;
   queue_.reset();
   ReleaseTranslation();
 }
@@ -145,11 +145,11 @@ QString DigestorUsageText() {
       "For scripts, digestor-cli hashes and checks from the command line without a window.\n");
 }
 
-QString CommandLineInfoText(const QStringList& Arguments) {
-  for (const QString& Argument : Arguments) {
-    if (Argument == QLatin1String("--")) break;
-    if (Argument == QLatin1String("--help") || Argument == QLatin1String("-h")) return DigestorUsageText();
-    if (Argument == QLatin1String("--version"))
+QString CommandLineInfoText(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument == QLatin1String("--")) break;
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) return DigestorUsageText();
+    if (argument == QLatin1String("--version"))
       return QString::fromStdString("digestor (Digestor) " + VersionText() + "\n");
   }
   return {};
@@ -157,21 +157,21 @@ QString CommandLineInfoText(const QStringList& Arguments) {
 
 QStringList ProgramArguments() { return NativeArguments(); }
 
-int RunDigestor(QApplication& App) {
-  DigestorSession Session;
+int RunDigestor(QApplication& app) {
+  DigestorSession session;
   // "--write-pot FILE": the translation template needs every window text, which is known
   // once all windows exist; the program writes it and ends without running.
-  const QStringList Arguments = ProgramArguments();
-  if (const qsizetype At = Arguments.indexOf(QStringLiteral("--write-pot")); At >= 0 && At + 1 < Arguments.size()) {
-    Session.Start({});
-    const bool Written = WriteTranslationTemplate(Arguments.at(At + 1));
-    Session.Finish(false);
-    return Written ? 0 : 1;
+  const QStringList arguments = ProgramArguments();
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--write-pot")); at >= 0 && at + 1 < arguments.size()) {
+    session.Start({});
+    const bool written = WriteTranslationTemplate(arguments.at(at + 1));
+    session.Finish(false);
+    return written ? 0 : 1;
   }
   // A dark desktop gets dark windows, also where the platform paints light ones.
   ApplyDesktopColorScheme();
-  Session.Start(WithoutLanguageArguments(Arguments));
-  const int Result = App.exec();
-  Session.Finish();
-  return Result;
+  session.Start(WithoutLanguageArguments(arguments));
+  const int result = app.exec();
+  session.Finish();
+  return result;
 }

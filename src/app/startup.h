@@ -30,10 +30,10 @@ class DigestorSession {
 
   // Everything up to the event loop. Arguments are the paths to add once the main window
   // is on screen.
-  void Start(const QStringList& Arguments);
+  void Start(const QStringList& arguments);
   // Everything after the event loop. Without SaveSettings the settings file is left as
   // it was (a run that only writes the translation template changes nothing of the user's).
-  void Finish(bool SaveSettings = true);
+  void Finish(bool save_settings = true);
 
   bool Started() const { return started_; }
   FileQueue& Queue() const { return *queue_; }
@@ -49,9 +49,9 @@ QStringList ProgramArguments();
 // "--help" (or "-h") and "--version" before any "--": the text the program prints on
 // standard output before it ends without a window; empty for every other command line.
 // Arguments are those after the program's own name.
-QString CommandLineInfoText(const QStringList& Arguments);
+QString CommandLineInfoText(const QStringList& arguments);
 // The text of "digestor --help".
 QString DigestorUsageText();
 
 // Runs the whole program on App: start, event loop, end. Returns the loop's exit code.
-int RunDigestor(QApplication& App);
+int RunDigestor(QApplication& app);

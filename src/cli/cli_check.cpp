@@ -214,17 +214,17 @@ class CheckListSource {
     line.path = ResolveListedName(e.name, e.beside_list ? list_folder : folder);
   }
 
-  static void Run(State& S, const std::vector<std::string>& lists, HashType forced, bool embedded, bool relative) {
+  static void Run(State& s, const std::vector<std::string>& lists, HashType forced, bool embedded, bool relative) {
     ::pthread_setname_np(::pthread_self(), "check lists");
     std::vector<CheckListEvent> batch;
     if (embedded) {
-      if (!SearchEmbedded(S, batch, lists)) return;
+      if (!SearchEmbedded(s, batch, lists)) return;
     } else {
       for (int l = 0; l < static_cast<int>(lists.size()); ++l) {
         CheckListEvent begin;
         begin.kind = CheckListEvent::ceBegin;
         begin.list = l;
-        if (!Push(S, batch, std::move(begin))) return;
+        if (!Push(s, batch, std::move(begin))) return;
         bool going = true;
         CheckListEvent end;
         end.kind = CheckListEvent::ceEnd;
@@ -232,7 +232,7 @@ class CheckListSource {
         const std::string& list_path = lists[static_cast<size_t>(l)];
         const int handle = OpenList(list_path, end.error, end.message);
         if (handle >= 0) {
-          const std::function<void()> before_read = [&] { going = going && Flush(S, batch); };
+          const std::function<void()> before_read = [&] { going = going && Flush(s, batch); };
           ChecksumStream stream(forced);
           const bool list_is_standard_input = list_path == "-";
           stream.OpenSource(
@@ -250,7 +250,7 @@ class CheckListSource {
             line.entry = std::move(item.entry);
             line.problem = std::move(item.problem);
             if (!item.is_problem) Prepare(line, list_is_standard_input, folder, list_folder);
-            going = Push(S, batch, std::move(line));
+            going = Push(s, batch, std::move(line));
           }
           if (handle > 0) ::close(handle);
           end.error = stream.Error();
@@ -258,20 +258,20 @@ class CheckListSource {
           end.improper = stream.ImproperLineCount();
         }
         if (!going) return;
-        if (!Push(S, batch, std::move(end))) return;
+        if (!Push(s, batch, std::move(end))) return;
       }
     }
     CheckListEvent done;
     done.kind = CheckListEvent::ceDone;
     batch.push_back(std::move(done));
-    Flush(S, batch);
+    Flush(s, batch);
   }
 
   // Every file under the paths, as hashing finds them, as an entry with its name's CRC-32.
-  static bool SearchEmbedded(State& S, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
+  static bool SearchEmbedded(State& s, std::vector<CheckListEvent>& batch, const std::vector<std::string>& paths) {
     CheckListEvent begin;
     begin.kind = CheckListEvent::ceBegin;
-    if (!Push(S, batch, std::move(begin))) return false;
+    if (!Push(s, batch, std::move(begin))) return false;
     int line = 0;
     const auto add = [&](const std::string& path) {
       CheckListEvent e;
@@ -280,7 +280,7 @@ class CheckListSource {
       if (!crc) {
         e.kind = CheckListEvent::ceNote;
         e.message = "digestor-cli: " + path + ": no CRC-32 in the name";
-        return Push(S, batch, std::move(e));
+        return Push(s, batch, std::move(e));
       }
       e.kind = CheckListEvent::ceEntry;
       e.entry.name = path;
@@ -288,7 +288,7 @@ class CheckListSource {
       e.entry.candidates = HashTypeSet{htCRC32};
       e.entry.line = ++line;
       Prepare(e, false, {}, {});
-      return Push(S, batch, std::move(e));
+      return Push(s, batch, std::move(e));
     };
     for (const std::string& path : paths) {
       if (GetPathKind(path) != PathKind::pkFolder) {
@@ -302,7 +302,7 @@ class CheckListSource {
         e.kind = CheckListEvent::ceNote;
         e.message = "digestor-cli: " + FolderErrorText(folder, reason);
         e.fails = true;
-        going = going && Push(S, batch, std::move(e));
+        going = going && Push(s, batch, std::move(e));
       });
       std::string found;
       while (going && searcher.Next(found)) going = add(found);
@@ -310,7 +310,7 @@ class CheckListSource {
     }
     CheckListEvent end;
     end.kind = CheckListEvent::ceEnd;
-    return Push(S, batch, std::move(end));
+    return Push(s, batch, std::move(end));
   }
 
   std::shared_ptr<State> state_;

@@ -2,32 +2,32 @@
 
 namespace {
 
-bool IsBlankOrBreak(QChar C) { return C.isSpace() || C == QLatin1Char('\r') || C == QLatin1Char('\n'); }
+bool IsBlankOrBreak(QChar c) { return c.isSpace() || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-QString TrimBoth(const QString& S) {
-  qsizetype B = 0, E = S.size();
-  while (B < E && IsBlankOrBreak(S[B])) ++B;
-  while (E > B && IsBlankOrBreak(S[E - 1])) --E;
-  return S.mid(B, E - B);
+QString TrimBoth(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && IsBlankOrBreak(s[b])) ++b;
+  while (e > b && IsBlankOrBreak(s[e - 1])) --e;
+  return s.mid(b, e - b);
 }
 
 }  // namespace
 
-QString LanguageChangeMessage(const QString& Code, const TLanguages& Catalogue) {
-  const QLatin1String LineBreak("\r\n"), Separator(": ");
-  QString Text = QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application.\r\n");
-  LanguageInfo Info;
-  if (Catalogue.GetLanguageInfo(Code, Info)) {
-    Text += LineBreak + QLatin1String("Language") + Separator + GetLanguageCaption(Info);
-    if (!Info.Translators.isEmpty()) Text += LineBreak + QLatin1String("Translators") + Separator + Info.Translators;
+QString LanguageChangeMessage(const QString& code, const TLanguages& catalogue) {
+  const QLatin1String line_break("\r\n"), separator(": ");
+  QString text = QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application.\r\n");
+  LanguageInfo info;
+  if (catalogue.GetLanguageInfo(code, info)) {
+    text += line_break + QLatin1String("Language") + separator + GetLanguageCaption(info);
+    if (!info.translators.isEmpty()) text += line_break + QLatin1String("Translators") + separator + info.translators;
   }
-  return TrimBoth(Text);
+  return TrimBoth(text);
 }
 
-bool ChangeLanguageSetting(const QString& Code, QString& StoredCode, QString& Message, const TLanguages& Catalogue) {
-  Message.clear();
-  if (Code == StoredCode) return false;
-  StoredCode = Code;
-  Message = LanguageChangeMessage(Code, Catalogue);
+bool ChangeLanguageSetting(const QString& code, QString& stored_code, QString& message, const TLanguages& catalogue) {
+  message.clear();
+  if (code == stored_code) return false;
+  stored_code = code;
+  message = LanguageChangeMessage(code, catalogue);
   return true;
 }

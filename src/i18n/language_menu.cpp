@@ -16,83 +16,83 @@ void RegisterLanguageMenuStrings() { RegisterResourceStrings({&slanguageautodete
 namespace {
 const bool Registered = (RegisterLanguageMenuStrings(), true);
 
-QString JoinFolder(const QString& Folder, const char* Name) {
-  QString F = Folder;
-  if (!F.isEmpty() && !F.endsWith(QLatin1Char('/'))) F += QLatin1Char('/');
-  return F + QLatin1String(Name);
+QString JoinFolder(const QString& folder, const char* name) {
+  QString f = folder;
+  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  return f + QLatin1String(name);
 }
 }  // namespace
 
-QIcon LoadMenuFlag(const QString& FlagFileName) {
-  QFile File(FlagFileName);
-  if (!File.open(QIODevice::ReadOnly)) return QIcon();
-  QImageReader Reader(&File, QFileInfo(FlagFileName).suffix().toLower().toLatin1());
-  const QImage Image = Reader.read();
-  if (Image.isNull()) return QIcon();
-  return QIcon(QPixmap::fromImage(Image));
+QIcon LoadMenuFlag(const QString& flag_file_name) {
+  QFile file(flag_file_name);
+  if (!file.open(QIODevice::ReadOnly)) return QIcon();
+  QImageReader reader(&file, QFileInfo(flag_file_name).suffix().toLower().toLatin1());
+  const QImage image = reader.read();
+  if (image.isNull()) return QIcon();
+  return QIcon(QPixmap::fromImage(image));
 }
 
-QAction* AddLanguageMenuItem(QMenu* Menu, const QString& Code, const QString& Caption, const QString& FlagFileName,
-                             TLanguages& Catalogue) {
-  auto* Item = new QAction(Caption, Menu);
-  Item->setObjectName(QLatin1String("MI_Language_") + Code);
-  Item->setData(static_cast<int>(Catalogue.MenuCodes.size()));
-  Catalogue.MenuCodes.append(Code);
-  QObject::connect(Item, &QAction::triggered, Item, [Item, &Catalogue] { LanguageMenuItemClick(Item, Catalogue); });
-  if (Code.compare(Catalogue.LanguageCode, Qt::CaseInsensitive) == 0) {
-    Item->setCheckable(true);
-    Item->setChecked(true);
-  } else if (!FlagFileName.isEmpty() && QFileInfo::exists(FlagFileName)) {
-    Item->setIcon(LoadMenuFlag(FlagFileName));
+QAction* AddLanguageMenuItem(QMenu* menu, const QString& code, const QString& caption, const QString& flag_file_name,
+                             TLanguages& catalogue) {
+  auto* item = new QAction(caption, menu);
+  item->setObjectName(QLatin1String("MI_Language_") + code);
+  item->setData(static_cast<int>(catalogue.menu_codes.size()));
+  catalogue.menu_codes.append(code);
+  QObject::connect(item, &QAction::triggered, item, [item, &catalogue] { LanguageMenuItemClick(item, catalogue); });
+  if (code.compare(catalogue.language_code, Qt::CaseInsensitive) == 0) {
+    item->setCheckable(true);
+    item->setChecked(true);
+  } else if (!flag_file_name.isEmpty() && QFileInfo::exists(flag_file_name)) {
+    item->setIcon(LoadMenuFlag(flag_file_name));
   }
-  Menu->addAction(Item);
-  return Item;
+  menu->addAction(item);
+  return item;
 }
 
-void LanguageMenuItemClick(QAction* Sender, TLanguages& Catalogue) {
-  if (Sender == nullptr) return;
-  if (Sender->isCheckable() && !Sender->isChecked()) Sender->setChecked(true);  // a click toggled it
-  bool Ok = false;
-  const int Index = Sender->data().toInt(&Ok);
-  if (!Ok || Index < 0 || Index >= Catalogue.MenuCodes.size()) return;
-  if (Catalogue.OnLanguageChange) Catalogue.OnLanguageChange(Catalogue.MenuCodes[Index]);
+void LanguageMenuItemClick(QAction* sender, TLanguages& catalogue) {
+  if (sender == nullptr) return;
+  if (sender->isCheckable() && !sender->isChecked()) sender->setChecked(true);  // a click toggled it
+  bool ok = false;
+  const int index = sender->data().toInt(&ok);
+  if (!ok || index < 0 || index >= catalogue.menu_codes.size()) return;
+  if (catalogue.on_language_change) catalogue.on_language_change(catalogue.menu_codes[index]);
 }
 
-void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue) {
-  AddLanguageMenuItem(Menu, QString::fromLatin1(DefaultLanguageCode), QStringLiteral("Original (English)"), QString(),
-                      Catalogue);
-  if (!Catalogue.Items.empty()) {
-    AddLanguageMenuItem(Menu, QString::fromLatin1(AutomaticLanguageCode), ResStr(slanguageautodetect), QString(),
-                        Catalogue);
-    Menu->addSeparator();
-    for (const LanguageInfo& Info : Catalogue.Items)
-      AddLanguageMenuItem(Menu, Info.Code, GetLanguageCaption(Info), Info.FlagFileName, Catalogue);
+void BuildLanguageMenu(QMenu* menu, TLanguages& catalogue) {
+  AddLanguageMenuItem(menu, QString::fromLatin1(kDefaultLanguageCode), QStringLiteral("Original (English)"), QString(),
+                      catalogue);
+  if (!catalogue.items.empty()) {
+    AddLanguageMenuItem(menu, QString::fromLatin1(kAutomaticLanguageCode), ResStr(slanguageautodetect), QString(),
+                        catalogue);
+    menu->addSeparator();
+    for (const LanguageInfo& info : catalogue.items)
+      AddLanguageMenuItem(menu, info.code, GetLanguageCaption(info), info.flag_file_name, catalogue);
   }
-  if (Catalogue.OnHowToTranslate) {
-    Menu->addSeparator();
-    auto* Item = new QAction(ResStr(slanguagehowtotranslate), Menu);
-    Item->setObjectName(QStringLiteral("MI_HowToTranslate"));
-    QObject::connect(Item, &QAction::triggered, Item, [Item, &Catalogue] {
-      if (Catalogue.OnHowToTranslate) Catalogue.OnHowToTranslate(Item);
+  if (catalogue.on_how_to_translate) {
+    menu->addSeparator();
+    auto* item = new QAction(ResStr(slanguagehowtotranslate), menu);
+    item->setObjectName(QStringLiteral("MI_HowToTranslate"));
+    QObject::connect(item, &QAction::triggered, item, [item, &catalogue] {
+      if (catalogue.on_how_to_translate) catalogue.on_how_to_translate(item);
     });
-    Menu->addAction(Item);
+    menu->addAction(item);
   }
 }
 
-void SetUpLanguageMenu(QMenu* Menu, const QString& AppFolder, std::function<void(const QString&)> OnLanguageChange,
-                       std::function<void(QObject*)> OnHowToTranslate, TLanguages& Catalogue) {
-  Catalogue.OnLanguageChange = std::move(OnLanguageChange);
-  Catalogue.OnHowToTranslate = std::move(OnHowToTranslate);
-  Catalogue.MenuCodes.clear();  // the menu of an earlier run in this process is gone
-  Catalogue.LoadLanguages(JoinFolder(AppFolder, "Languages"), JoinFolder(AppFolder, "Languages/Flags"));
-  BuildLanguageMenu(Menu, Catalogue);
+void SetUpLanguageMenu(QMenu* menu, const QString& app_folder, std::function<void(const QString&)> on_language_change,
+                       std::function<void(QObject*)> on_how_to_translate, TLanguages& catalogue) {
+  catalogue.on_language_change = std::move(on_language_change);
+  catalogue.on_how_to_translate = std::move(on_how_to_translate);
+  catalogue.menu_codes.clear();  // the menu of an earlier run in this process is gone
+  catalogue.LoadLanguages(JoinFolder(app_folder, "Languages"), JoinFolder(app_folder, "Languages/Flags"));
+  BuildLanguageMenu(menu, catalogue);
 }
 
-std::function<void(const QString&)> LanguageChangeHandler(QString& StoredCode, QWidget* Parent,
-                                                          const TLanguages& Catalogue) {
-  return [&StoredCode, Parent, &Catalogue](const QString& Code) {
-    QString Message;
-    if (ChangeLanguageSetting(Code, StoredCode, Message, Catalogue))
-      ShowMessage(Parent, QMessageBox::Information, Message);
+std::function<void(const QString&)> LanguageChangeHandler(QString& stored_code, QWidget* parent,
+                                                          const TLanguages& catalogue) {
+  return [&stored_code, parent, &catalogue](const QString& code) {
+    QString message;
+    if (ChangeLanguageSetting(code, stored_code, message, catalogue))
+      ShowMessage(parent, QMessageBox::Information, message);
   };
 }

@@ -23,24 +23,24 @@ DIGESTOR_RESOURCESTRING(slanguagehowtotranslate, "uLanguageMenu", "How to transl
 void RegisterLanguageMenuStrings();
 
 // Appends the entries to Menu; called once, after LoadLanguages.
-void BuildLanguageMenu(QMenu* Menu, TLanguages& Catalogue = Languages());
+void BuildLanguageMenu(QMenu* menu, TLanguages& catalogue = Languages());
 // One entry: its data (tag) is the index at which Code is appended to MenuCodes; the
 // entry of the requested language (Catalogue.LanguageCode) is checked and shows no flag.
-QAction* AddLanguageMenuItem(QMenu* Menu, const QString& Code, const QString& Caption, const QString& FlagFileName,
-                             TLanguages& Catalogue = Languages());
+QAction* AddLanguageMenuItem(QMenu* menu, const QString& code, const QString& caption, const QString& flag_file_name,
+                             TLanguages& catalogue = Languages());
 // Calls OnLanguageChange with the entry's code; check marks stay as they are.
-void LanguageMenuItemClick(QAction* Sender, TLanguages& Catalogue = Languages());
+void LanguageMenuItemClick(QAction* sender, TLanguages& catalogue = Languages());
 // The flag picture, decoded in the format its extension names; an empty icon when the
 // file is missing or cannot be decoded.
-QIcon LoadMenuFlag(const QString& FlagFileName);
+QIcon LoadMenuFlag(const QString& flag_file_name);
 
 // The main window's language-menu hook point in one call: sets the two handlers, loads
 // the catalogue from <AppFolder>Languages and <AppFolder>Languages/Flags and fills Menu.
-void SetUpLanguageMenu(QMenu* Menu, const QString& AppFolder, std::function<void(const QString&)> OnLanguageChange,
-                       std::function<void(QObject*)> OnHowToTranslate, TLanguages& Catalogue = Languages());
+void SetUpLanguageMenu(QMenu* menu, const QString& app_folder, std::function<void(const QString&)> on_language_change,
+                       std::function<void(QObject*)> on_how_to_translate, TLanguages& catalogue = Languages());
 
 // The main window's handler for a chosen language: when Code differs from StoredCode
 // (the LanguageCode setting, kept by reference) it stores Code and shows the restart
 // message in an information box (ShowMessage, so tests see it through its hook).
-std::function<void(const QString&)> LanguageChangeHandler(QString& StoredCode, QWidget* Parent = nullptr,
-                                                          const TLanguages& Catalogue = Languages());
+std::function<void(const QString&)> LanguageChangeHandler(QString& stored_code, QWidget* parent = nullptr,
+                                                          const TLanguages& catalogue = Languages());

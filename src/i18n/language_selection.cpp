@@ -3,52 +3,52 @@
 #include "translation_kit.h"
 
 namespace {
-bool SameCode(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
+bool SameCode(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-void TLanguages::SelectLanguage(const QString& Folder, const QString& Language, const QString& BiDi) {
+void TLanguages::SelectLanguage(const QString& folder, const QString& language, const QString& bi_di) {
   ReleaseTranslation();  // a second run in one process (tests) starts from English
-  LanguageCode = Language.isEmpty() ? QString::fromLatin1(AutomaticLanguageCode) : Language;
-  BiDiCode = BiDi.isEmpty() ? QString::fromLatin1(AutoBiDiCode) : BiDi;
-  Qt::LayoutDirection LanguageDir = Qt::LeftToRight;
+  language_code = language.isEmpty() ? QString::fromLatin1(kAutomaticLanguageCode) : language;
+  bi_di_code = bi_di.isEmpty() ? QString::fromLatin1(kAutoBiDiCode) : bi_di;
+  Qt::LayoutDirection language_dir = Qt::LeftToRight;
 
-  if (SameCode(LanguageCode, DefaultLanguageCode)) {
+  if (SameCode(language_code, kDefaultLanguageCode)) {
     // the interface stays in English
-  } else if (SameCode(LanguageCode, AutomaticLanguageCode)) {
-    QString Detected, Fallback;
-    if (GetAutoLanguage(Detected, Fallback)) {
-      ApplyLanguage(Folder, Detected, Fallback);
-      LanguageDir = LanguageDirection(Detected);
+  } else if (SameCode(language_code, kAutomaticLanguageCode)) {
+    QString detected, fallback;
+    if (GetAutoLanguage(detected, fallback)) {
+      ApplyLanguage(folder, detected, fallback);
+      language_dir = LanguageDirection(detected);
     }
   } else {
-    ApplyLanguage(Folder, LanguageCode, ExtractLanguageBase(LanguageCode));
-    LanguageDir = LanguageDirection(LanguageCode);
+    ApplyLanguage(folder, language_code, ExtractLanguageBase(language_code));
+    language_dir = LanguageDirection(language_code);
   }
 
-  if (SameCode(BiDiCode, AutoBiDiCode))
-    ReadingDirection = LanguageDir;
-  else if (SameCode(BiDiCode, LTRBiDiCode))
-    ReadingDirection = Qt::LeftToRight;
-  else if (SameCode(BiDiCode, RTLBiDiCode))
-    ReadingDirection = Qt::RightToLeft;
+  if (SameCode(bi_di_code, kAutoBiDiCode))
+    reading_direction = language_dir;
+  else if (SameCode(bi_di_code, kLtrBiDiCode))
+    reading_direction = Qt::LeftToRight;
+  else if (SameCode(bi_di_code, kRtlBiDiCode))
+    reading_direction = Qt::RightToLeft;
   else
-    ReadingDirection = ApplicationReadingDirection();
+    reading_direction = ApplicationReadingDirection();
   // Set even when unchanged: an explicit direction keeps Qt from guessing one from its
   // own catalogue when the translators announce the language change.
-  SetApplicationReadingDirection(ReadingDirection);
+  SetApplicationReadingDirection(reading_direction);
 }
 
-bool TLanguages::GetAutoLanguage(QString& Language, QString& Fallback) const {
-  const bool Result = DetectLanguage(Language, Fallback);
-  if (Result && Fallback.isEmpty()) Fallback = ExtractLanguageBase(Language);
-  return Result;
+bool TLanguages::GetAutoLanguage(QString& language, QString& fallback) const {
+  const bool result = DetectLanguage(language, fallback);
+  if (result && fallback.isEmpty()) fallback = ExtractLanguageBase(language);
+  return result;
 }
 
-bool TLanguages::ApplyLanguage(const QString& Folder, const QString& Code, const QString& Fallback) {
-  QString File;
+bool TLanguages::ApplyLanguage(const QString& folder, const QString& code, const QString& fallback) {
+  QString file;
   // With an empty fallback the second search looks for "*..po", which no language file is.
-  const bool Found = FindLanguageFile(Folder, Code, File) || FindLanguageFile(Folder, Fallback, File);
-  if (Found) UseTranslation(File);
-  TranslateLibraryTexts(Folder, Code, Fallback);
-  return Found;
+  const bool found = FindLanguageFile(folder, code, file) || FindLanguageFile(folder, fallback, file);
+  if (found) UseTranslation(file);
+  TranslateLibraryTexts(folder, code, fallback);
+  return found;
 }

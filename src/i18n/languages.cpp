@@ -10,47 +10,47 @@
 
 namespace {
 
-QString WithDelimiter(const QString& Folder) {
-  return Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+QString WithDelimiter(const QString& folder) {
+  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString FileNamePart(const QString& Path) { return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 // The extension of the file-name part, with its dot; empty without one.
-QString ExtractFileExt(const QString& Path) {
-  const QString Name = FileNamePart(Path);
-  const qsizetype Dot = Name.lastIndexOf(QLatin1Char('.'));
-  return Dot < 0 ? QString() : Name.mid(Dot);
+QString ExtractFileExt(const QString& path) {
+  const QString name = FileNamePart(path);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
 }
 
-QString StripFileExt(const QString& Path) {
-  const QString Ext = ExtractFileExt(Path);
-  return Path.left(Path.size() - Ext.size());
+QString StripFileExt(const QString& path) {
+  const QString ext = ExtractFileExt(path);
+  return path.left(path.size() - ext.size());
 }
 
-bool IsControlOrSpace(QChar C) { return C.isSpace() || C.category() == QChar::Other_Control; }
+bool IsControlOrSpace(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
 
-QString TrimControls(const QString& S) {
-  qsizetype B = 0, E = S.size();
-  while (B < E && IsControlOrSpace(S[B])) ++B;
-  while (E > B && IsControlOrSpace(S[E - 1])) --E;
-  return S.mid(B, E - B);
+QString TrimControls(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && IsControlOrSpace(s[b])) ++b;
+  while (e > b && IsControlOrSpace(s[e - 1])) --e;
+  return s.mid(b, e - b);
 }
 
 // The plain files of Folder whose names end in Suffix (letter case ignored), by name.
-QStringList FilesEndingWith(const QString& Folder, const QString& Suffix) {
-  QStringList Result;
-  const QDir Dir(Folder.isEmpty() ? QStringLiteral(".") : Folder);
-  const QStringList Names =
-      Dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);  // no FIFOs or devices
-  for (const QString& Name : Names)
-    if (Name.endsWith(Suffix, Qt::CaseInsensitive)) Result.append(WithDelimiter(Folder) + Name);
-  return Result;
+QStringList FilesEndingWith(const QString& folder, const QString& suffix) {
+  QStringList result;
+  const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+  const QStringList names =
+      dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);  // no FIFOs or devices
+  for (const QString& name : names)
+    if (name.endsWith(suffix, Qt::CaseInsensitive)) result.append(WithDelimiter(folder) + name);
+  return result;
 }
 
-bool IsSpecialCode(const QString& Code) {
-  return Code.compare(QLatin1String(AutomaticLanguageCode), Qt::CaseInsensitive) == 0 ||
-         Code.compare(QLatin1String(DefaultLanguageCode), Qt::CaseInsensitive) == 0;
+bool IsSpecialCode(const QString& code) {
+  return code.compare(QLatin1String(kAutomaticLanguageCode), Qt::CaseInsensitive) == 0 ||
+         code.compare(QLatin1String(kDefaultLanguageCode), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -58,72 +58,72 @@ bool IsSpecialCode(const QString& Code) {
 TLanguages::~TLanguages() = default;
 
 TLanguages& Languages() {
-  static TLanguages L;
-  return L;
+  static TLanguages l;
+  return l;
 }
 
-void TLanguages::LoadLanguages(const QString& LanguagesFolder, const QString& FlagsFolder) {
-  Items.clear();
-  QStringList Files;
-  FindLanguageFiles(LanguagesFolder, Files);
-  for (const QString& File : Files) {
-    LanguageInfo Info;
-    if (!ReadLanguageInfo(File, Info)) continue;
-    if (!Info.Country.isEmpty()) Info.FlagFileName = GetFlagFileName(FlagsFolder, Info.Country);
-    Items.push_back(std::move(Info));
+void TLanguages::LoadLanguages(const QString& languages_folder, const QString& flags_folder) {
+  items.clear();
+  QStringList files;
+  FindLanguageFiles(languages_folder, files);
+  for (const QString& file : files) {
+    LanguageInfo info;
+    if (!ReadLanguageInfo(file, info)) continue;
+    if (!info.country.isEmpty()) info.flag_file_name = GetFlagFileName(flags_folder, info.country);
+    items.push_back(std::move(info));
   }
   SortLanguages();
 }
 
 void TLanguages::SortLanguages() {
-  if (Items.size() < 2) return;
-  QCollator Collator;
-  Collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::sort(Items.begin(), Items.end(), [&Collator](const LanguageInfo& A, const LanguageInfo& B) {
-    int C = Collator.compare(A.LanguageName, B.LanguageName);
-    if (C == 0) C = Collator.compare(A.CountryName, B.CountryName);
-    if (C == 0) C = Collator.compare(A.Code, B.Code);
-    return C < 0;
+  if (items.size() < 2) return;
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(items.begin(), items.end(), [&collator](const LanguageInfo& a, const LanguageInfo& b) {
+    int c = collator.compare(a.language_name, b.language_name);
+    if (c == 0) c = collator.compare(a.country_name, b.country_name);
+    if (c == 0) c = collator.compare(a.code, b.code);
+    return c < 0;
   });
 }
 
-bool TLanguages::GetLanguageInfo(const QString& Code, LanguageInfo& Info) const {
-  if (IsSpecialCode(Code)) return false;
-  for (const LanguageInfo& I : Items) {
-    if (I.Code.compare(Code, Qt::CaseInsensitive) == 0) {
-      Info = I;
+bool TLanguages::GetLanguageInfo(const QString& code, LanguageInfo& info) const {
+  if (IsSpecialCode(code)) return false;
+  for (const LanguageInfo& i : items) {
+    if (i.code.compare(code, Qt::CaseInsensitive) == 0) {
+      info = i;
       return true;
     }
   }
   return false;
 }
 
-QString GetLanguageCaption(const LanguageInfo& Info) {
-  if (Info.LanguageName.isEmpty()) return QLatin1Char('[') + Info.Code + QLatin1Char(']');
-  if (Info.LanguageNameNative.isEmpty()) return Info.LanguageName;
-  return Info.LanguageName + QLatin1String(" - ") + Info.LanguageNameNative;
+QString GetLanguageCaption(const LanguageInfo& info) {
+  if (info.language_name.isEmpty()) return QLatin1Char('[') + info.code + QLatin1Char(']');
+  if (info.language_name_native.isEmpty()) return info.language_name;
+  return info.language_name + QLatin1String(" - ") + info.language_name_native;
 }
 
-bool ReadLanguageInfo(const QString& FileName, LanguageInfo& Info) {
-  Info = LanguageInfo();
-  Info.PoFileName = FileName;
-  Info.Code = LanguageCodeFromFileName(FileName);
-  if (Info.Code.isEmpty()) return false;
-  QStringList Lines;
-  if (!ReadPOHeader(FileName, Lines)) return false;
-  const std::pair<const char*, QString LanguageInfo::*> Fields[] = {
-      {"Language:", &LanguageInfo::Language},
-      {"X-Language-Name:", &LanguageInfo::LanguageName},
-      {"X-Language-Name-Native:", &LanguageInfo::LanguageNameNative},
-      {"X-Country:", &LanguageInfo::Country},
-      {"X-Country-Name:", &LanguageInfo::CountryName},
-      {"X-Translators:", &LanguageInfo::Translators},
+bool ReadLanguageInfo(const QString& file_name, LanguageInfo& info) {
+  info = LanguageInfo();
+  info.po_file_name = file_name;
+  info.code = LanguageCodeFromFileName(file_name);
+  if (info.code.isEmpty()) return false;
+  QStringList lines;
+  if (!ReadPOHeader(file_name, lines)) return false;
+  const std::pair<const char*, QString LanguageInfo::*> fields[] = {
+      {"Language:", &LanguageInfo::language},
+      {"X-Language-Name:", &LanguageInfo::language_name},
+      {"X-Language-Name-Native:", &LanguageInfo::language_name_native},
+      {"X-Country:", &LanguageInfo::country},
+      {"X-Country-Name:", &LanguageInfo::country_name},
+      {"X-Translators:", &LanguageInfo::translators},
   };
-  for (const QString& Line : Lines) {
-    for (const auto& [Prefix, Field] : Fields) {
-      const QLatin1String P(Prefix);
-      if (Line.startsWith(P, Qt::CaseInsensitive)) {
-        Info.*Field = TrimControls(Line.mid(P.size()));
+  for (const QString& line : lines) {
+    for (const auto& [Prefix, Field] : fields) {
+      const QLatin1String p(Prefix);
+      if (line.startsWith(p, Qt::CaseInsensitive)) {
+        info.*Field = TrimControls(line.mid(p.size()));
         break;
       }
     }
@@ -131,91 +131,91 @@ bool ReadLanguageInfo(const QString& FileName, LanguageInfo& Info) {
   return true;
 }
 
-bool ReadPOHeader(const QString& FileName, QStringList& Lines) {
-  Lines.clear();
-  QFile F(FileName);
-  if (!F.open(QIODevice::ReadOnly) || F.size() > MaxPoFileSize) return false;
-  return ReadPOHeaderFromData(F.read(MaxPoFileSize), Lines);
+bool ReadPOHeader(const QString& file_name, QStringList& lines) {
+  lines.clear();
+  QFile f(file_name);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPoFileSize) return false;
+  return ReadPOHeaderFromData(f.read(kMaxPoFileSize), lines);
 }
 
-bool ReadPOHeaderFromData(const QByteArray& Data, QStringList& Lines) {
-  Lines.clear();
-  const QString Text = QString::fromUtf8(Data);
-  enum { BeforeHeader, HeaderId, HeaderText } State = BeforeHeader;
-  bool Result = false;
-  qsizetype Pos = Text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-  const qsizetype N = Text.size();
-  while (Pos < N) {  // a line ends at CR, LF or CR LF
-    qsizetype End = Pos;
-    while (End < N && Text[End] != QLatin1Char('\r') && Text[End] != QLatin1Char('\n')) ++End;
-    const QString Line = Text.mid(Pos, End - Pos);
-    Pos = End;
-    if (Pos < N && Text[Pos] == QLatin1Char('\r')) ++Pos;
-    if (Pos < N && Text[Pos] == QLatin1Char('\n')) ++Pos;
-    switch (State) {
+bool ReadPOHeaderFromData(const QByteArray& data, QStringList& lines) {
+  lines.clear();
+  const QString text = QString::fromUtf8(data);
+  enum { BeforeHeader, HeaderId, HeaderText } state = BeforeHeader;
+  bool result = false;
+  qsizetype pos = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+  const qsizetype n = text.size();
+  while (pos < n) {  // a line ends at CR, LF or CR LF
+    qsizetype end = pos;
+    while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
+    const QString line = text.mid(pos, end - pos);
+    pos = end;
+    if (pos < n && text[pos] == QLatin1Char('\r')) ++pos;
+    if (pos < n && text[pos] == QLatin1Char('\n')) ++pos;
+    switch (state) {
       case BeforeHeader:
-        if (Line.startsWith(QLatin1String("msgid \"\""))) State = HeaderId;
+        if (line.startsWith(QLatin1String("msgid \"\""))) state = HeaderId;
         break;
       case HeaderId:
-        if (Line.startsWith(QLatin1String("msgstr \""))) {
-          State = HeaderText;
-          Result = true;
-          Lines.append(UnescapePOString(Line.mid(8, Line.size() - 9)));
+        if (line.startsWith(QLatin1String("msgstr \""))) {
+          state = HeaderText;
+          result = true;
+          lines.append(UnescapePOString(line.mid(8, line.size() - 9)));
         }
         break;
       case HeaderText:
-        if (!Line.startsWith(QLatin1Char('"'))) return Result;
-        Lines.append(UnescapePOString(Line.mid(1, Line.size() - 2)));
+        if (!line.startsWith(QLatin1Char('"'))) return result;
+        lines.append(UnescapePOString(line.mid(1, line.size() - 2)));
         break;
     }
   }
-  return Result;
+  return result;
 }
 
-QString UnescapePOString(const QString& Text) {
-  QString Result;
-  Result.reserve(Text.size());
-  for (qsizetype I = 0; I < Text.size(); ++I) {
-    const QChar C = Text[I];
-    if (C != QLatin1Char('\\')) {
-      Result += C;
+QString UnescapePOString(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('\\')) {
+      result += c;
       continue;
     }
-    if (++I >= Text.size()) break;  // a backslash at the very end is dropped
-    const QChar D = Text[I];
-    if (D == QLatin1Char('n'))
-      Result += QLatin1String("\r\n");
-    else if (D == QLatin1Char('t'))
-      Result += QLatin1Char('\t');
+    if (++i >= text.size()) break;  // a backslash at the very end is dropped
+    const QChar d = text[i];
+    if (d == QLatin1Char('n'))
+      result += QLatin1String("\r\n");
+    else if (d == QLatin1Char('t'))
+      result += QLatin1Char('\t');
     else
-      Result += D;  // \" \\ and any other character
+      result += d;  // \" \\ and any other character
   }
-  return Result;
+  return result;
 }
 
-QString LanguageCodeFromFileName(const QString& FileName) {
-  if (ExtractFileExt(FileName).compare(QLatin1String(".po"), Qt::CaseInsensitive) != 0) return QString();
-  return ExtractFileExt(StripFileExt(FileName)).mid(1);
+QString LanguageCodeFromFileName(const QString& file_name) {
+  if (ExtractFileExt(file_name).compare(QLatin1String(".po"), Qt::CaseInsensitive) != 0) return QString();
+  return ExtractFileExt(StripFileExt(file_name)).mid(1);
 }
 
-QString GetFlagFileName(const QString& FlagsFolder, const QString& Country) {
-  QString Lower = Country;
-  for (QChar& C : Lower)
-    if (C >= QLatin1Char('A') && C <= QLatin1Char('Z')) C = QChar(C.unicode() + ('a' - 'A'));
-  return WithDelimiter(FlagsFolder) + Lower + QLatin1String(".png");
+QString GetFlagFileName(const QString& flags_folder, const QString& country) {
+  QString lower = country;
+  for (QChar& c : lower)
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+  return WithDelimiter(flags_folder) + lower + QLatin1String(".png");
 }
 
-void FindLanguageFiles(const QString& Folder, QStringList& Files) {
-  Files.append(FilesEndingWith(Folder, QStringLiteral(".po")));
+void FindLanguageFiles(const QString& folder, QStringList& files) {
+  files.append(FilesEndingWith(folder, QStringLiteral(".po")));
 }
 
-bool FindLanguageFile(const QString& Folder, const QString& Code, QString& FileName) {
-  const QStringList Found = FilesEndingWith(Folder, QLatin1Char('.') + Code + QLatin1String(".po"));
-  FileName = Found.isEmpty() ? QString() : Found.first();
-  return !Found.isEmpty();
+bool FindLanguageFile(const QString& folder, const QString& code, QString& file_name) {
+  const QStringList found = FilesEndingWith(folder, QLatin1Char('.') + code + QLatin1String(".po"));
+  file_name = found.isEmpty() ? QString() : found.first();
+  return !found.isEmpty();
 }
 
-QString ExtractLanguageBase(const QString& Code) {
-  const qsizetype P = Code.indexOf(QLatin1Char('_'));
-  return P < 0 ? QString() : Code.left(P);
+QString ExtractLanguageBase(const QString& code) {
+  const qsizetype p = code.indexOf(QLatin1Char('_'));
+  return p < 0 ? QString() : code.left(p);
 }

@@ -13,23 +13,23 @@
 #include <vector>
 
 struct LanguageInfo {
-  QString PoFileName;          // full path of the PO file
-  QString Code;                // from the file name: de, pt_BR
-  QString FlagFileName;        // Flags/<country>.png, empty when the header names no country
-  QString Country;             // "X-Country:"
-  QString CountryName;         // "X-Country-Name:"
-  QString Language;            // "Language:"
-  QString LanguageName;        // "X-Language-Name:" (in English)
-  QString LanguageNameNative;  // "X-Language-Name-Native:"
-  QString Translators;         // "X-Translators:"
+  QString po_file_name;          // full path of the PO file
+  QString code;                  // from the file name: de, pt_BR
+  QString flag_file_name;        // Flags/<country>.png, empty when the header names no country
+  QString country;               // "X-Country:"
+  QString country_name;          // "X-Country-Name:"
+  QString language;              // "Language:"
+  QString language_name;         // "X-Language-Name:" (in English)
+  QString language_name_native;  // "X-Language-Name-Native:"
+  QString translators;           // "X-Translators:"
 };
 
 // The special codes, compared without regard to letter case wherever they are tested.
-inline constexpr const char* DefaultLanguageCode = "DEFAULT";      // no translation
-inline constexpr const char* AutomaticLanguageCode = "AUTOMATIC";  // the system's language
-inline constexpr const char* AutoBiDiCode = "AUTO";
-inline constexpr const char* LTRBiDiCode = "LTR";
-inline constexpr const char* RTLBiDiCode = "RTL";
+inline constexpr const char* kDefaultLanguageCode = "DEFAULT";      // no translation
+inline constexpr const char* kAutomaticLanguageCode = "AUTOMATIC";  // the system's language
+inline constexpr const char* kAutoBiDiCode = "AUTO";
+inline constexpr const char* kLtrBiDiCode = "LTR";
+inline constexpr const char* kRtlBiDiCode = "RTL";
 
 class TLanguages {
  public:
@@ -38,47 +38,47 @@ class TLanguages {
   TLanguages(const TLanguages&) = delete;
   TLanguages& operator=(const TLanguages&) = delete;
 
-  QString LanguageCode;   // a code, "AUTOMATIC" or "DEFAULT"; set by SelectLanguage
-  QString BiDiCode;       // "AUTO", "LTR" or "RTL"; set by SelectLanguage
-  QStringList MenuCodes;  // codes of the language-menu entries; an entry's tag indexes it
-  std::function<void(const QString& Code)> OnLanguageChange;
-  std::function<void(QObject* Sender)> OnHowToTranslate;
-  std::vector<LanguageInfo> Items;  // sorted; empty until LoadLanguages
+  QString language_code;   // a code, "AUTOMATIC" or "DEFAULT"; set by SelectLanguage
+  QString bi_di_code;      // "AUTO", "LTR" or "RTL"; set by SelectLanguage
+  QStringList menu_codes;  // codes of the language-menu entries; an entry's tag indexes it
+  std::function<void(const QString& code)> on_language_change;
+  std::function<void(QObject* sender)> on_how_to_translate;
+  std::vector<LanguageInfo> items;  // sorted; empty until LoadLanguages
   // The reading direction SelectLanguage chose for the application.
-  Qt::LayoutDirection ReadingDirection = Qt::LeftToRight;
+  Qt::LayoutDirection reading_direction = Qt::LeftToRight;
 
-  void LoadLanguages(const QString& LanguagesFolder, const QString& FlagsFolder);
+  void LoadLanguages(const QString& languages_folder, const QString& flags_folder);
   void SortLanguages();
   // False for AUTOMATIC and DEFAULT; otherwise the first entry whose code equals Code
   // without regard to letter case.
-  bool GetLanguageInfo(const QString& Code, LanguageInfo& Info) const;
+  bool GetLanguageInfo(const QString& code, LanguageInfo& info) const;
 
   // Start-up selection: records the codes, translates the program from Folder and sets
   // the application's reading direction. Called once, before any window exists.
-  void SelectLanguage(const QString& Folder, const QString& Language, const QString& BiDi);
+  void SelectLanguage(const QString& folder, const QString& language, const QString& bi_di);
   // The detected language, with the fallback made from it when detection gave none.
-  bool GetAutoLanguage(QString& Language, QString& Fallback) const;
+  bool GetAutoLanguage(QString& language, QString& fallback) const;
   // True when a PO file of the program was found for Code or Fallback and is now used.
-  bool ApplyLanguage(const QString& Folder, const QString& Code, const QString& Fallback);
+  bool ApplyLanguage(const QString& folder, const QString& code, const QString& fallback);
 };
 
 // The process's catalogue.
 TLanguages& Languages();
 
 // "[code]" without a language name; otherwise the name, then " - " and the native name.
-QString GetLanguageCaption(const LanguageInfo& Info);
-bool ReadLanguageInfo(const QString& FileName, LanguageInfo& Info);
+QString GetLanguageCaption(const LanguageInfo& info);
+bool ReadLanguageInfo(const QString& file_name, LanguageInfo& info);
 // The lines of the file's header, unescaped; false when it has no header.
-bool ReadPOHeader(const QString& FileName, QStringList& Lines);
-bool ReadPOHeaderFromData(const QByteArray& Data, QStringList& Lines);
+bool ReadPOHeader(const QString& file_name, QStringList& lines);
+bool ReadPOHeaderFromData(const QByteArray& data, QStringList& lines);
 // \" \\ \t and \n (which becomes CR LF); any other escaped character stands for itself.
-QString UnescapePOString(const QString& Text);
+QString UnescapePOString(const QString& text);
 // The second extension of name.code.po, or empty.
-QString LanguageCodeFromFileName(const QString& FileName);
-QString GetFlagFileName(const QString& FlagsFolder, const QString& Country);
+QString LanguageCodeFromFileName(const QString& file_name);
+QString GetFlagFileName(const QString& flags_folder, const QString& country);
 // Every file of Folder (not its subfolders) whose name ends in ".po", letter case ignored.
-void FindLanguageFiles(const QString& Folder, QStringList& Files);
+void FindLanguageFiles(const QString& folder, QStringList& files);
 // The first file of Folder matching "*.<code>.po", letter case ignored.
-bool FindLanguageFile(const QString& Folder, const QString& Code, QString& FileName);
+bool FindLanguageFile(const QString& folder, const QString& code, QString& file_name);
 // pt_BR gives pt; a code without "_" gives empty text.
-QString ExtractLanguageBase(const QString& Code);
+QString ExtractLanguageBase(const QString& code);

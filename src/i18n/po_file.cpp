@@ -25,25 +25,25 @@ std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-bool POEntry::Usable() const { return !Original.isEmpty() && !Fuzzy && !BadFormat && !Translation().isEmpty(); }
+bool POEntry::Usable() const { return !original.isEmpty() && !fuzzy && !bad_format && !Translation().isEmpty(); }
 
-bool UnescapePOLiteral(const QByteArray& Escaped, QByteArray& Text) {
-  std::string text;
+bool UnescapePOLiteral(const QByteArray& escaped, QByteArray& text) {
+  std::string decoded;
   const bool ok =
-      DecodePoLiteral(std::string_view(Escaped.constData(), static_cast<std::size_t>(Escaped.size())), &text);
-  Text = QByteArray::fromStdString(text);
+      DecodePoLiteral(std::string_view(escaped.constData(), static_cast<std::size_t>(escaped.size())), &decoded);
+  text = QByteArray::fromStdString(decoded);
   return ok;
 }
 
-bool POFile::LoadFromFile(const QString& FileName) {
+bool POFile::LoadFromFile(const QString& file_name) {
   Clear();
-  const bool loaded = catalogue_.LoadFromFile(std::filesystem::path(PathToNativeString(FileName)));
+  const bool loaded = catalogue_.LoadFromFile(std::filesystem::path(PathToNativeString(file_name)));
   CopyEntries();
   return loaded;
 }
 
-void POFile::LoadFromData(const QByteArray& Data) {
-  catalogue_.LoadFromData(std::string_view(Data.constData(), static_cast<std::size_t>(Data.size())));
+void POFile::LoadFromData(const QByteArray& data) {
+  catalogue_.LoadFromData(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
   CopyEntries();
 }
 
@@ -57,33 +57,33 @@ void POFile::CopyEntries() {
   entries_.reserve(catalogue_.entries().size());
   for (const CatalogueEntry& e : catalogue_.entries()) {
     POEntry entry;
-    entry.Identifier = FromUtf8(e.identifier);
-    entry.Context = FromUtf8(e.context);
-    entry.Original = FromUtf8(e.original);
-    entry.OriginalPlural = FromUtf8(e.original_plural);
-    entry.Translations = FromUtf8(e.translations);
+    entry.identifier = FromUtf8(e.identifier);
+    entry.context = FromUtf8(e.context);
+    entry.original = FromUtf8(e.original);
+    entry.original_plural = FromUtf8(e.original_plural);
+    entry.translations = FromUtf8(e.translations);
     for (const std::string& flag : e.flags)
-      entry.Flags.append(QString::fromLatin1(flag.data(), static_cast<qsizetype>(flag.size())));
-    entry.Fuzzy = e.fuzzy;
-    entry.BadFormat = e.bad_format;
+      entry.flags.append(QString::fromLatin1(flag.data(), static_cast<qsizetype>(flag.size())));
+    entry.fuzzy = e.fuzzy;
+    entry.bad_format = e.bad_format;
     entries_.push_back(std::move(entry));
   }
 }
 
-bool POFile::FindTranslation(const QString& Identifier, const QString& OriginalValue, QString& Translation) const {
+bool POFile::FindTranslation(const QString& identifier, const QString& original_value, QString& translation) const {
   std::string text;
-  if (!catalogue_.FindTranslation(ToUtf8(Identifier), ToUtf8(OriginalValue), &text)) return false;
-  Translation = FromUtf8(text);
+  if (!catalogue_.FindTranslation(ToUtf8(identifier), ToUtf8(original_value), &text)) return false;
+  translation = FromUtf8(text);
   return true;
 }
 
-QString POFile::Translate(const QString& Identifier, const QString& OriginalValue) const {
-  QString T;
-  return FindTranslation(Identifier, OriginalValue, T) ? T : OriginalValue;
+QString POFile::Translate(const QString& identifier, const QString& original_value) const {
+  QString t;
+  return FindTranslation(identifier, original_value, t) ? t : original_value;
 }
 
 QString POFile::Header() const {
-  for (const POEntry& E : entries_)
-    if (E.Original.isEmpty() && E.Context.isEmpty()) return E.Translation();
+  for (const POEntry& e : entries_)
+    if (e.original.isEmpty() && e.context.isEmpty()) return e.Translation();
   return QString();
 }

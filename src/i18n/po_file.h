@@ -21,20 +21,20 @@
 #include <vector>
 
 // Files larger than this are not read at all; no translation has any business being so big.
-inline constexpr qint64 MaxPoFileSize = static_cast<qint64>(kMaxCatalogueFileSize);
+inline constexpr qint64 kMaxPoFileSize = static_cast<qint64>(kMaxCatalogueFileSize);
 
 struct POEntry {
-  QString Identifier;        // msgctxt, else the first "#:" reference; may be empty
-  QString Context;           // msgctxt
-  QString Original;          // msgid
-  QString OriginalPlural;    // msgid_plural
-  QStringList Translations;  // msgstr, or msgstr[0], msgstr[1], ...
-  QStringList Flags;         // from "#," lines, e.g. fuzzy, c-format; each byte one character
-  bool Fuzzy = false;
-  bool BadFormat = false;
+  QString identifier;        // msgctxt, else the first "#:" reference; may be empty
+  QString context;           // msgctxt
+  QString original;          // msgid
+  QString original_plural;   // msgid_plural
+  QStringList translations;  // msgstr, or msgstr[0], msgstr[1], ...
+  QStringList flags;         // from "#," lines, e.g. fuzzy, c-format; each byte one character
+  bool fuzzy = false;
+  bool bad_format = false;
 
   // The translation to use: msgstr / msgstr[0]; empty when there is none.
-  QString Translation() const { return Translations.isEmpty() ? QString() : Translations.first(); }
+  QString Translation() const { return translations.isEmpty() ? QString() : translations.first(); }
   // Not the header, not flagged, and translated.
   bool Usable() const;
 };
@@ -44,16 +44,16 @@ class POFile {
   POFile() = default;
   // Reads the file; false when it is missing, unreadable, not a file or larger than
   // MaxPoFileSize (the object is then empty and translates nothing).
-  bool LoadFromFile(const QString& FileName);
-  void LoadFromData(const QByteArray& Data);
+  bool LoadFromFile(const QString& file_name);
+  void LoadFromData(const QByteArray& data);
   void Clear();
 
   // The translation of the usable entry whose identifier equals Identifier (letter case
   // ignored), else of the first usable entry whose msgid equals OriginalValue, else
   // OriginalValue itself.
-  QString Translate(const QString& Identifier, const QString& OriginalValue) const;
+  QString Translate(const QString& identifier, const QString& original_value) const;
   // Like Translate, but tells whether an entry answered.
-  bool FindTranslation(const QString& Identifier, const QString& OriginalValue, QString& Translation) const;
+  bool FindTranslation(const QString& identifier, const QString& original_value, QString& translation) const;
 
   // Every well-formed entry read, the header (msgid "") included, in file order.
   const std::vector<POEntry>& Entries() const { return entries_; }
@@ -73,4 +73,4 @@ class POFile {
 
 // Resolves the C escapes of the inside of one PO string literal (\n, \t, \r, \", \\,
 // \a, \b, \f, \v, octal and \x hex). False for a backslash at the very end.
-bool UnescapePOLiteral(const QByteArray& Escaped, QByteArray& Text);
+bool UnescapePOLiteral(const QByteArray& escaped, QByteArray& text);

@@ -15,54 +15,54 @@ namespace {
 const QLatin1String LibraryUnit("LCLStrConsts");
 
 struct TInstalled {
-  std::unique_ptr<TTranslator> Program;
-  std::unique_ptr<LibraryTranslator> Library;
-  std::unique_ptr<QTranslator> QtCatalogue;
-  std::optional<DetectionSources> SourcesOverride;
+  std::unique_ptr<TTranslator> program;
+  std::unique_ptr<LibraryTranslator> library;
+  std::unique_ptr<QTranslator> qt_catalogue;
+  std::optional<DetectionSources> sources_override;
 };
 
 TInstalled& Installed() {
-  static TInstalled I;
-  return I;
+  static TInstalled i;
+  return i;
 }
 
 template <class T>
-void Uninstall(std::unique_ptr<T>& Translator) {
-  if (Translator && QCoreApplication::instance()) QCoreApplication::removeTranslator(Translator.get());
-  Translator.reset();
+void Uninstall(std::unique_ptr<T>& translator) {
+  if (translator && QCoreApplication::instance()) QCoreApplication::removeTranslator(translator.get());
+  translator.reset();
 }
 
 template <class T>
-void Install(std::unique_ptr<T>& Slot, std::unique_ptr<T> Translator) {
-  Uninstall(Slot);
-  Slot = std::move(Translator);
-  if (QCoreApplication::instance()) QCoreApplication::installTranslator(Slot.get());
+void Install(std::unique_ptr<T>& slot, std::unique_ptr<T> translator) {
+  Uninstall(slot);
+  slot = std::move(translator);
+  if (QCoreApplication::instance()) QCoreApplication::installTranslator(slot.get());
 }
 
 // The Qt-style markers %1..%99 (also %L1) of a text, sorted: their order may change in a
 // translation, their set may not.
-QStringList NumberedMarkers(const QString& Text) {
-  static const QRegularExpression Marker(QStringLiteral("%L?[0-9]{1,2}"));
-  QStringList Result;
-  for (auto It = Marker.globalMatch(Text); It.hasNext();) Result.append(It.next().captured().remove(QLatin1Char('L')));
-  Result.sort();
-  return Result;
+QStringList NumberedMarkers(const QString& text) {
+  static const QRegularExpression marker(QStringLiteral("%L?[0-9]{1,2}"));
+  QStringList result;
+  for (auto it = marker.globalMatch(text); it.hasNext();) result.append(it.next().captured().remove(QLatin1Char('L')));
+  result.sort();
+  return result;
 }
 
-QString WithoutAccelerators(const QString& Text) {
-  QString R = Text;
-  return R.remove(QLatin1Char('&'));
+QString WithoutAccelerators(const QString& text) {
+  QString r = text;
+  return r.remove(QLatin1Char('&'));
 }
 
 // Passes the registered resource strings (all, or those of one unit) through a PO file.
-void TranslateResourceStrings(const POFile& Po, const QString& UnitName) {
+void TranslateResourceStrings(const POFile& po, const QString& unit_name) {
   try {
-    for (const ResourceText* S : RegisteredResourceStrings()) {
-      if (!UnitName.isEmpty() && QString::fromLatin1(S->unit).compare(UnitName, Qt::CaseInsensitive) != 0) continue;
-      const QString Key = ResourceStringKey(*S);
-      QString Translation;
-      if (!Po.FindTranslation(Key, ResStr(*S), Translation)) continue;
-      if (AcceptableTranslation(QString::fromUtf8(S->english), Translation)) SetResourceTranslation(Key, Translation);
+    for (const ResourceText* s : RegisteredResourceStrings()) {
+      if (!unit_name.isEmpty() && QString::fromLatin1(s->unit).compare(unit_name, Qt::CaseInsensitive) != 0) continue;
+      const QString key = ResourceStringKey(*s);
+      QString translation;
+      if (!po.FindTranslation(key, ResStr(*s), translation)) continue;
+      if (AcceptableTranslation(QString::fromUtf8(s->english), translation)) SetResourceTranslation(key, translation);
     }
   } catch (...) {
     // a failure ends the pass; what was translated so far stays
@@ -70,45 +70,45 @@ void TranslateResourceStrings(const POFile& Po, const QString& UnitName) {
 }
 
 // Codes reach file names: letters, digits, "_", "-", "." and "@" only.
-bool PlainCode(const QString& Code) {
-  static const QRegularExpression Plain(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
-  return Plain.match(Code).hasMatch();
+bool PlainCode(const QString& code) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+  return plain.match(code).hasMatch();
 }
 
 // Qt's own catalogue of the toolkit's texts for the language, from the system.
-std::unique_ptr<QTranslator> LoadQtCatalogue(const QString& Code, const QString& Fallback) {
-  const QString Folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  for (const QString& C : {Code, Fallback}) {
-    if (!PlainCode(C)) continue;
-    auto T = std::make_unique<QTranslator>();
+std::unique_ptr<QTranslator> LoadQtCatalogue(const QString& code, const QString& fallback) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const QString& c : {code, fallback}) {
+    if (!PlainCode(c)) continue;
+    auto t = std::make_unique<QTranslator>();
     // QTranslator strips "_..." and "...." from the end until a file is found: de_DE.UTF-8 finds qtbase_de.
-    if (T->load(QLatin1String("qtbase_") + C, Folder) && !T->isEmpty()) return T;
+    if (t->load(QLatin1String("qtbase_") + c, folder) && !t->isEmpty()) return t;
   }
   return nullptr;
 }
 
 // The LCLStrConsts resource strings still in English, from Qt's catalogue: the standard
 // buttons are there under the platform theme, some captions only with a colon.
-void FillLibraryStringsFrom(const QTranslator& Catalogue) {
-  static const char* const Contexts[] = {"QPlatformTheme", "QGnomeTheme", "QDialogButtonBox", "QMessageBox",
+void FillLibraryStringsFrom(const QTranslator& catalogue) {
+  static const char* const contexts[] = {"QPlatformTheme", "QGnomeTheme", "QDialogButtonBox", "QMessageBox",
                                          "QErrorMessage"};
-  for (const ResourceText* S : RegisteredResourceStrings()) {
-    if (QString::fromLatin1(S->unit).compare(LibraryUnit, Qt::CaseInsensitive) != 0) continue;
-    const QString English = QString::fromUtf8(S->english);
-    if (ResStr(*S) != English) continue;  // the program's or the LCLStrConsts file answered
-    const QString Variants[] = {English, WithoutAccelerators(English), English + QLatin1Char(':')};
-    QString Found;
-    for (const char* Context : Contexts) {
-      for (const QString& V : Variants) {
-        Found = Catalogue.translate(Context, V.toUtf8().constData());
-        if (Found.isEmpty()) continue;
-        if (V.endsWith(QLatin1Char(':')) && !English.endsWith(QLatin1Char(':')) && Found.endsWith(QLatin1Char(':')))
-          Found.chop(1);
+  for (const ResourceText* s : RegisteredResourceStrings()) {
+    if (QString::fromLatin1(s->unit).compare(LibraryUnit, Qt::CaseInsensitive) != 0) continue;
+    const QString english = QString::fromUtf8(s->english);
+    if (ResStr(*s) != english) continue;  // the program's or the LCLStrConsts file answered
+    const QString variants[] = {english, WithoutAccelerators(english), english + QLatin1Char(':')};
+    QString found;
+    for (const char* context : contexts) {
+      for (const QString& v : variants) {
+        found = catalogue.translate(context, v.toUtf8().constData());
+        if (found.isEmpty()) continue;
+        if (v.endsWith(QLatin1Char(':')) && !english.endsWith(QLatin1Char(':')) && found.endsWith(QLatin1Char(':')))
+          found.chop(1);
         break;
       }
-      if (!Found.isEmpty()) break;
+      if (!found.isEmpty()) break;
     }
-    if (AcceptableTranslation(English, Found)) SetResourceTranslation(ResourceStringKey(*S), Found);
+    if (AcceptableTranslation(english, found)) SetResourceTranslation(ResourceStringKey(*s), found);
   }
 }
 
@@ -117,33 +117,33 @@ void FillLibraryStringsFrom(const QTranslator& Catalogue) {
 // ---------------------------------------------------------------------------------------
 // TTranslator
 
-TTranslator::TTranslator(const QString& PoFileName) : po_file_(std::make_unique<POFile>()) {
-  po_file_->LoadFromFile(PoFileName);
+TTranslator::TTranslator(const QString& po_file_name) : po_file_(std::make_unique<POFile>()) {
+  po_file_->LoadFromFile(po_file_name);
 }
 
 TTranslator::~TTranslator() = default;
 
-QString TTranslator::GetPropertyIdentifier(const char* Context, const char* Disambiguation) {
-  if (Context == nullptr || Disambiguation == nullptr || *Context == '\0') return QString();
-  const QByteArray C(Context), D(Disambiguation);
-  if (D.size() <= C.size() + 1 || !D.startsWith(C) || D[C.size()] != '.') return QString();
-  return QString::fromUtf8(D).toUpper();
+QString TTranslator::GetPropertyIdentifier(const char* context, const char* disambiguation) {
+  if (context == nullptr || disambiguation == nullptr || *context == '\0') return QString();
+  const QByteArray c(context), d(disambiguation);
+  if (d.size() <= c.size() + 1 || !d.startsWith(c) || d[c.size()] != '.') return QString();
+  return QString::fromUtf8(d).toUpper();
 }
 
-void TTranslator::TranslateProperty(const QString& Identifier, QString& Text) const {
-  if (!po_file_ || Identifier.isEmpty()) return;
-  const QString Result = po_file_->Translate(Identifier, Text);
-  if (AcceptableTranslation(Text, Result)) Text = Result;
+void TTranslator::TranslateProperty(const QString& identifier, QString& text) const {
+  if (!po_file_ || identifier.isEmpty()) return;
+  const QString result = po_file_->Translate(identifier, text);
+  if (AcceptableTranslation(text, result)) text = result;
 }
 
-QString TTranslator::translate(const char* Context, const char* SourceText, const char* Disambiguation,
+QString TTranslator::translate(const char* context, const char* source_text, const char* disambiguation,
                                int /*N*/) const {
-  const QString Identifier = GetPropertyIdentifier(Context, Disambiguation);
-  if (Identifier.isEmpty()) return QString();
-  const QString English = QString::fromUtf8(SourceText);
-  QString Text = English;
-  TranslateProperty(Identifier, Text);
-  return Text == English ? QString() : Text;
+  const QString identifier = GetPropertyIdentifier(context, disambiguation);
+  if (identifier.isEmpty()) return QString();
+  const QString english = QString::fromUtf8(source_text);
+  QString text = english;
+  TranslateProperty(identifier, text);
+  return text == english ? QString() : text;
 }
 
 bool TTranslator::isEmpty() const { return !po_file_ || po_file_->UsableCount() == 0; }
@@ -151,56 +151,56 @@ bool TTranslator::isEmpty() const { return !po_file_ || po_file_->UsableCount() 
 // ---------------------------------------------------------------------------------------
 // LibraryTranslator
 
-LibraryTranslator::LibraryTranslator(const QString& PoFileName) {
-  po_file_.LoadFromFile(PoFileName);
-  for (const POEntry& E : po_file_.Entries()) {
-    if (!E.Usable()) continue;
-    const QString Key = WithoutAccelerators(E.Original);
-    if (!without_accelerators_.contains(Key)) without_accelerators_.insert(Key, E.Translation());
+LibraryTranslator::LibraryTranslator(const QString& po_file_name) {
+  po_file_.LoadFromFile(po_file_name);
+  for (const POEntry& e : po_file_.Entries()) {
+    if (!e.Usable()) continue;
+    const QString key = WithoutAccelerators(e.original);
+    if (!without_accelerators_.contains(key)) without_accelerators_.insert(key, e.Translation());
   }
 }
 
 LibraryTranslator::~LibraryTranslator() = default;
 
-QString LibraryTranslator::translate(const char* Context, const char* SourceText, const char* Disambiguation,
+QString LibraryTranslator::translate(const char* context, const char* source_text, const char* disambiguation,
                                      int /*N*/) const {
-  if (!TTranslator::GetPropertyIdentifier(Context, Disambiguation).isEmpty()) return QString();
-  const QString English = QString::fromUtf8(SourceText);
-  QString Result;
-  if (!po_file_.FindTranslation(QString(), English, Result)) {
-    Result = without_accelerators_.value(WithoutAccelerators(English));
-    if (!English.contains(QLatin1Char('&'))) Result = WithoutAccelerators(Result);
+  if (!TTranslator::GetPropertyIdentifier(context, disambiguation).isEmpty()) return QString();
+  const QString english = QString::fromUtf8(source_text);
+  QString result;
+  if (!po_file_.FindTranslation(QString(), english, result)) {
+    result = without_accelerators_.value(WithoutAccelerators(english));
+    if (!english.contains(QLatin1Char('&'))) result = WithoutAccelerators(result);
   }
-  return AcceptableTranslation(English, Result) ? Result : QString();
+  return AcceptableTranslation(english, result) ? result : QString();
 }
 
 bool LibraryTranslator::isEmpty() const { return po_file_.UsableCount() == 0; }
 
 // ---------------------------------------------------------------------------------------
 
-TTranslator* Translator() { return Installed().Program.get(); }
+TTranslator* Translator() { return Installed().program.get(); }
 
 DetectionSources ProcessDetectionSources() {
-  if (Installed().SourcesOverride) return *Installed().SourcesOverride;
-  DetectionSources S;
-  if (QCoreApplication::instance()) S.Arguments = QCoreApplication::arguments().mid(1);
-  S.LangVariable = qEnvironmentVariable("LANG");
+  if (Installed().sources_override) return *Installed().sources_override;
+  DetectionSources s;
+  if (QCoreApplication::instance()) s.arguments = QCoreApplication::arguments().mid(1);
+  s.lang_variable = qEnvironmentVariable("LANG");
   // The user's first language for messages (LANGUAGE, LC_ALL, LC_MESSAGES), as language_TERRITORY.
-  const QStringList UiLanguages = QLocale::system().uiLanguages();
-  const QLocale User(UiLanguages.isEmpty() ? QStringLiteral("C") : UiLanguages.first());
-  if (User.language() != QLocale::C && User.language() != QLocale::AnyLanguage) {
-    S.SystemLanguage = User.name();
-    S.SystemFallback = S.SystemLanguage.section(QLatin1Char('_'), 0, 0);
+  const QStringList ui_languages = QLocale::system().uiLanguages();
+  const QLocale user(ui_languages.isEmpty() ? QStringLiteral("C") : ui_languages.first());
+  if (user.language() != QLocale::C && user.language() != QLocale::AnyLanguage) {
+    s.system_language = user.name();
+    s.system_fallback = s.system_language.section(QLatin1Char('_'), 0, 0);
   }
-  return S;
+  return s;
 }
 
-void SetDetectionSourcesOverride(std::optional<DetectionSources> Sources) {
-  Installed().SourcesOverride = std::move(Sources);
+void SetDetectionSourcesOverride(std::optional<DetectionSources> sources) {
+  Installed().sources_override = std::move(sources);
 }
 
-bool DetectLanguage(QString& Language, QString& Fallback) {
-  return DetectLanguage(ProcessDetectionSources(), Language, Fallback);
+bool DetectLanguage(QString& language, QString& fallback) {
+  return DetectLanguage(ProcessDetectionSources(), language, fallback);
 }
 
 namespace {
@@ -208,131 +208,131 @@ const QLatin1String LanguageOption("--LANG");
 
 // How many arguments the language option at I takes: 1 for "--LANG=xx" (and a "--LANG"
 // without value), 2 for "--LANG xx", 0 when the argument is something else.
-int LanguageArgumentCount(const QStringList& Args, qsizetype I) {
-  if (Args[I].startsWith(LanguageOption + QLatin1Char('='), Qt::CaseInsensitive)) return 1;
-  if (Args[I].compare(LanguageOption, Qt::CaseInsensitive) != 0) return 0;
-  return I + 1 < Args.size() ? 2 : 1;
+int LanguageArgumentCount(const QStringList& args, qsizetype i) {
+  if (args[i].startsWith(LanguageOption + QLatin1Char('='), Qt::CaseInsensitive)) return 1;
+  if (args[i].compare(LanguageOption, Qt::CaseInsensitive) != 0) return 0;
+  return i + 1 < args.size() ? 2 : 1;
 }
 }  // namespace
 
-QStringList WithoutLanguageArguments(const QStringList& Arguments) {
-  QStringList Result;
-  for (qsizetype I = 0; I < Arguments.size(); ++I) {
-    const int Taken = LanguageArgumentCount(Arguments, I);
-    if (Taken == 0)
-      Result << Arguments[I];
+QStringList WithoutLanguageArguments(const QStringList& arguments) {
+  QStringList result;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const int taken = LanguageArgumentCount(arguments, i);
+    if (taken == 0)
+      result << arguments[i];
     else
-      I += Taken - 1;
+      i += taken - 1;
   }
-  return Result;
+  return result;
 }
 
-bool DetectLanguage(const DetectionSources& Sources, QString& Language, QString& Fallback) {
-  Language.clear();
-  Fallback.clear();
-  const QStringList& Args = Sources.Arguments;
-  for (qsizetype I = 0; I < Args.size(); ++I) {
-    const int Taken = LanguageArgumentCount(Args, I);
-    if (Taken == 0) continue;
-    if (Args[I].size() > LanguageOption.size())
-      Language = Args[I].mid(LanguageOption.size() + 1);
-    else if (Taken == 2)
-      Language = Args[I + 1];
-    I += Taken - 1;
+bool DetectLanguage(const DetectionSources& sources, QString& language, QString& fallback) {
+  language.clear();
+  fallback.clear();
+  const QStringList& args = sources.arguments;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const int taken = LanguageArgumentCount(args, i);
+    if (taken == 0) continue;
+    if (args[i].size() > LanguageOption.size())
+      language = args[i].mid(LanguageOption.size() + 1);
+    else if (taken == 2)
+      language = args[i + 1];
+    i += taken - 1;
   }
-  if (Language.isEmpty()) Language = Sources.LangVariable;
-  if (Language.isEmpty()) {
-    Language = Sources.SystemLanguage;
-    Fallback = Sources.SystemFallback;
+  if (language.isEmpty()) language = sources.lang_variable;
+  if (language.isEmpty()) {
+    language = sources.system_language;
+    fallback = sources.system_fallback;
   }
-  return !Language.isEmpty() || !Fallback.isEmpty();
+  return !language.isEmpty() || !fallback.isEmpty();
 }
 
-void UseTranslation(const QString& PoFileName) {
-  TInstalled& I = Installed();
-  Uninstall(I.Program);
+void UseTranslation(const QString& po_file_name) {
+  TInstalled& i = Installed();
+  Uninstall(i.program);
   {
-    POFile Po;
-    Po.LoadFromFile(PoFileName);
-    TranslateResourceStrings(Po, QString());
+    POFile po;
+    po.LoadFromFile(po_file_name);
+    TranslateResourceStrings(po, QString());
   }
-  Install(I.Program, std::make_unique<TTranslator>(PoFileName));
+  Install(i.program, std::make_unique<TTranslator>(po_file_name));
   SetInstalledTranslatorLookup(true);
 }
 
-bool TranslateUnit(const QString& UnitName, const QString& PoFileName) {
-  if (!QFileInfo(PoFileName).isFile()) return false;
-  POFile Po;
-  Po.LoadFromFile(PoFileName);
-  TranslateResourceStrings(Po, UnitName);
+bool TranslateUnit(const QString& unit_name, const QString& po_file_name) {
+  if (!QFileInfo(po_file_name).isFile()) return false;
+  POFile po;
+  po.LoadFromFile(po_file_name);
+  TranslateResourceStrings(po, unit_name);
   return true;
 }
 
-QString GetLibraryPoFileName(const QString& Folder, const QString& Code) {
-  QString F = Folder;
-  if (!F.isEmpty() && !F.endsWith(QLatin1Char('/'))) F += QLatin1Char('/');
-  return F + QLatin1String("LCLStrConsts/lclstrconsts.") + Code + QLatin1String(".po");
+QString GetLibraryPoFileName(const QString& folder, const QString& code) {
+  QString f = folder;
+  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  return f + QLatin1String("LCLStrConsts/lclstrconsts.") + code + QLatin1String(".po");
 }
 
-void TranslateLibraryTexts(const QString& Folder, const QString& Code, const QString& Fallback) {
-  TInstalled& I = Installed();
+void TranslateLibraryTexts(const QString& folder, const QString& code, const QString& fallback) {
+  TInstalled& i = Installed();
   // Installed first, so that the LCLStrConsts file, installed after it, is asked first.
-  if (auto Catalogue = LoadQtCatalogue(Code, Fallback)) Install(I.QtCatalogue, std::move(Catalogue));
+  if (auto catalogue = LoadQtCatalogue(code, fallback)) Install(i.qt_catalogue, std::move(catalogue));
 
-  QString LibraryFile = GetLibraryPoFileName(Folder, Code);
-  if (!QFileInfo(LibraryFile).isFile())
-    LibraryFile = Fallback.isEmpty() ? QString() : GetLibraryPoFileName(Folder, Fallback);
-  if (!LibraryFile.isEmpty() && TranslateUnit(LibraryUnit, LibraryFile))
-    Install(I.Library, std::make_unique<LibraryTranslator>(LibraryFile));
+  QString library_file = GetLibraryPoFileName(folder, code);
+  if (!QFileInfo(library_file).isFile())
+    library_file = fallback.isEmpty() ? QString() : GetLibraryPoFileName(folder, fallback);
+  if (!library_file.isEmpty() && TranslateUnit(LibraryUnit, library_file))
+    Install(i.library, std::make_unique<LibraryTranslator>(library_file));
 
-  if (I.QtCatalogue) FillLibraryStringsFrom(*I.QtCatalogue);
+  if (i.qt_catalogue) FillLibraryStringsFrom(*i.qt_catalogue);
 }
 
-bool IsRightToLeftLanguage(const QString& Code) {
-  QString Base = Code.toLower();
-  const qsizetype Dash = Base.indexOf(QLatin1Char('-'));
-  Base = Dash >= 0 ? Base.left(Dash) : Base.section(QLatin1Char('_'), 0, 0);
-  static const char* const RightToLeft[] = {"ar", "he", "yi", "dv", "ps", "az", "fa",
-                                            "ks", "ku", "pa", "sd", "tk", "ug", "ur"};
-  return std::any_of(std::begin(RightToLeft), std::end(RightToLeft),
-                     [&Base](const char* R) { return Base == QLatin1String(R); });
+bool IsRightToLeftLanguage(const QString& code) {
+  QString base = code.toLower();
+  const qsizetype dash = base.indexOf(QLatin1Char('-'));
+  base = dash >= 0 ? base.left(dash) : base.section(QLatin1Char('_'), 0, 0);
+  static const char* const right_to_left[] = {"ar", "he", "yi", "dv", "ps", "az", "fa",
+                                              "ks", "ku", "pa", "sd", "tk", "ug", "ur"};
+  return std::any_of(std::begin(right_to_left), std::end(right_to_left),
+                     [&base](const char* r) { return base == QLatin1String(r); });
 }
 
-Qt::LayoutDirection LanguageDirection(const QString& Code) {
-  return IsRightToLeftLanguage(Code) ? Qt::RightToLeft : Qt::LeftToRight;
+Qt::LayoutDirection LanguageDirection(const QString& code) {
+  return IsRightToLeftLanguage(code) ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 namespace {
 // QGuiApplication's layoutDirection property; this library needs no Qt Gui for it.
 QMetaProperty LayoutDirectionProperty() {
-  QCoreApplication* App = QCoreApplication::instance();
-  if (App == nullptr) return QMetaProperty();
-  const int Index = App->metaObject()->indexOfProperty("layoutDirection");
-  return Index < 0 ? QMetaProperty() : App->metaObject()->property(Index);
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return QMetaProperty();
+  const int index = app->metaObject()->indexOfProperty("layoutDirection");
+  return index < 0 ? QMetaProperty() : app->metaObject()->property(index);
 }
 }  // namespace
 
-void SetApplicationReadingDirection(Qt::LayoutDirection Direction) {
-  const QMetaProperty P = LayoutDirectionProperty();
-  if (P.isValid()) P.write(QCoreApplication::instance(), QVariant::fromValue(Direction));
+void SetApplicationReadingDirection(Qt::LayoutDirection direction) {
+  const QMetaProperty p = LayoutDirectionProperty();
+  if (p.isValid()) p.write(QCoreApplication::instance(), QVariant::fromValue(direction));
 }
 
 Qt::LayoutDirection ApplicationReadingDirection() {
-  const QMetaProperty P = LayoutDirectionProperty();
-  if (!P.isValid()) return Qt::LeftToRight;
-  return P.read(QCoreApplication::instance()).value<Qt::LayoutDirection>();
+  const QMetaProperty p = LayoutDirectionProperty();
+  if (!p.isValid()) return Qt::LeftToRight;
+  return p.read(QCoreApplication::instance()).value<Qt::LayoutDirection>();
 }
 
-bool AcceptableTranslation(const QString& English, const QString& Translation) {
-  return !Translation.isEmpty() && PlaceholderSignature(English) == PlaceholderSignature(Translation) &&
-         NumberedMarkers(English) == NumberedMarkers(Translation);
+bool AcceptableTranslation(const QString& english, const QString& translation) {
+  return !translation.isEmpty() && PlaceholderSignature(english) == PlaceholderSignature(translation) &&
+         NumberedMarkers(english) == NumberedMarkers(translation);
 }
 
 void ReleaseTranslation() {
-  TInstalled& I = Installed();
+  TInstalled& i = Installed();
   SetInstalledTranslatorLookup(false);
-  Uninstall(I.Program);
-  Uninstall(I.Library);
-  Uninstall(I.QtCatalogue);
+  Uninstall(i.program);
+  Uninstall(i.library);
+  Uninstall(i.qt_catalogue);
   ClearResourceTranslations();
 }

@@ -25,20 +25,20 @@
 // The program's translator: one PO file, asked for the program's own texts only.
 class TTranslator : public QTranslator {
  public:
-  explicit TTranslator(const QString& PoFileName);
+  explicit TTranslator(const QString& po_file_name);
   ~TTranslator() override;
 
   const POFile* PoFile() const { return po_file_.get(); }
 
-  QString translate(const char* Context, const char* SourceText, const char* Disambiguation = nullptr,
-                    int N = -1) const override;
+  QString translate(const char* context, const char* source_text, const char* disambiguation = nullptr,
+                    int n = -1) const override;
   bool isEmpty() const override;
 
   // Replaces Text by its translation for Identifier, when the PO file has a usable one.
-  void TranslateProperty(const QString& Identifier, QString& Text) const;
+  void TranslateProperty(const QString& identifier, QString& text) const;
   // The upper-cased PO identifier of a program text ("TFORMMAIN.ACTIONADDFILES.CAPTION",
   // "FMAIN.SSTATUSFINISHED"), or empty when the request is not one of the program's.
-  static QString GetPropertyIdentifier(const char* Context, const char* Disambiguation);
+  static QString GetPropertyIdentifier(const char* context, const char* disambiguation);
 
  private:
   std::unique_ptr<POFile> po_file_;
@@ -48,11 +48,11 @@ class TTranslator : public QTranslator {
 // without the "&" of an accelerator); never answers the program's own texts.
 class LibraryTranslator : public QTranslator {
  public:
-  explicit LibraryTranslator(const QString& PoFileName);
+  explicit LibraryTranslator(const QString& po_file_name);
   ~LibraryTranslator() override;
 
-  QString translate(const char* Context, const char* SourceText, const char* Disambiguation = nullptr,
-                    int N = -1) const override;
+  QString translate(const char* context, const char* source_text, const char* disambiguation = nullptr,
+                    int n = -1) const override;
   bool isEmpty() const override;
 
  private:
@@ -65,45 +65,45 @@ TTranslator* Translator();
 
 // Where DetectLanguage looks: the process's values unless a test has replaced them.
 struct DetectionSources {
-  QStringList Arguments;   // command-line arguments without the program's name
-  QString LangVariable;    // the environment variable LANG
-  QString SystemLanguage;  // the user's language as language_COUNTRY (de_DE), or empty
-  QString SystemFallback;  // its language part (de)
+  QStringList arguments;    // command-line arguments without the program's name
+  QString lang_variable;    // the environment variable LANG
+  QString system_language;  // the user's language as language_COUNTRY (de_DE), or empty
+  QString system_fallback;  // its language part (de)
 };
 DetectionSources ProcessDetectionSources();
-void SetDetectionSourcesOverride(std::optional<DetectionSources> Sources);
+void SetDetectionSourcesOverride(std::optional<DetectionSources> sources);
 
 // "--LANG=x" / "--LANG x" (the last wins), else LANG, else the system's user language;
 // true when the language or the fallback is not empty.
-bool DetectLanguage(QString& Language, QString& Fallback);
-bool DetectLanguage(const DetectionSources& Sources, QString& Language, QString& Fallback);
+bool DetectLanguage(QString& language, QString& fallback);
+bool DetectLanguage(const DetectionSources& sources, QString& language, QString& fallback);
 // The arguments without the language option ("--LANG=xx", or "--LANG xx"), which is not
 // a path.
-QStringList WithoutLanguageArguments(const QStringList& Arguments);
+QStringList WithoutLanguageArguments(const QStringList& arguments);
 
 // Translates every resource string from the file and installs a new Translator for it.
-void UseTranslation(const QString& PoFileName);
+void UseTranslation(const QString& po_file_name);
 // Translates the resource strings of one unit; false (and nothing done) without the file.
-bool TranslateUnit(const QString& UnitName, const QString& PoFileName);
+bool TranslateUnit(const QString& unit_name, const QString& po_file_name);
 // <folder>/LCLStrConsts/lclstrconsts.<code>.po
-QString GetLibraryPoFileName(const QString& Folder, const QString& Code);
+QString GetLibraryPoFileName(const QString& folder, const QString& code);
 // The toolkit's texts for Code (or Fallback): Qt's own catalogue qtbase_<code>.qm where the
 // system has it, over it the LCLStrConsts PO file when it exists; the LCLStrConsts resource
 // strings the program's PO file left in English are filled from them.
-void TranslateLibraryTexts(const QString& Folder, const QString& Code, const QString& Fallback);
+void TranslateLibraryTexts(const QString& folder, const QString& code, const QString& fallback);
 
 // The reading direction of a language code: right to left for ar, he, yi, dv, ps, az, fa,
 // ks, ku, pa, sd, tk, ug and ur (the code cut before "-", else before "_").
-bool IsRightToLeftLanguage(const QString& Code);
-Qt::LayoutDirection LanguageDirection(const QString& Code);
+bool IsRightToLeftLanguage(const QString& code);
+Qt::LayoutDirection LanguageDirection(const QString& code);
 // Sets the application's layout direction (when the application has one: a GUI application).
-void SetApplicationReadingDirection(Qt::LayoutDirection Direction);
+void SetApplicationReadingDirection(Qt::LayoutDirection direction);
 // The application's layout direction, left to right without a GUI application.
 Qt::LayoutDirection ApplicationReadingDirection();
 
 // True when Translation is not empty and carries the same %s/%d placeholders in the same
 // order, and the same Qt-style %1..%99 markers, as English.
-bool AcceptableTranslation(const QString& English, const QString& Translation);
+bool AcceptableTranslation(const QString& english, const QString& translation);
 
 // Uninstalls and frees every translator and forgets all translations (the program's end;
 // tests).

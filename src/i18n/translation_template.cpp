@@ -7,92 +7,92 @@
 namespace {
 
 struct TemplateEntry {
-  QString Identifier;
-  QString English;
+  QString identifier;
+  QString english;
 };
 
 // One keyword line, or an empty first line and one line per text line when the text
 // has inner line breaks (easier to translate).
-QString Keyword(const char* Word, const QString& Text) {
-  const QString W = QString::fromLatin1(Word);
-  const qsizetype Break = Text.indexOf(QLatin1Char('\n'));
-  if (Break < 0 || Break == Text.size() - 1)
-    return W + QLatin1String(" \"") + EscapePOString(Text) + QLatin1String("\"\n");
-  QString Result = W + QLatin1String(" \"\"\n");
-  qsizetype Start = 0;
-  while (Start < Text.size()) {
-    qsizetype End = Text.indexOf(QLatin1Char('\n'), Start);
-    End = End < 0 ? Text.size() : End + 1;
-    Result += QLatin1Char('"') + EscapePOString(Text.mid(Start, End - Start)) + QLatin1String("\"\n");
-    Start = End;
+QString Keyword(const char* word, const QString& text) {
+  const QString w = QString::fromLatin1(word);
+  const qsizetype Break = text.indexOf(QLatin1Char('\n'));
+  if (Break < 0 || Break == text.size() - 1)
+    return w + QLatin1String(" \"") + EscapePOString(text) + QLatin1String("\"\n");
+  QString result = w + QLatin1String(" \"\"\n");
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    end = end < 0 ? text.size() : end + 1;
+    result += QLatin1Char('"') + EscapePOString(text.mid(start, end - start)) + QLatin1String("\"\n");
+    start = end;
   }
-  return Result;
+  return result;
 }
 
-QString Entry(const TemplateEntry& E) {
-  QString R = QLatin1String("#: ") + E.Identifier + QLatin1Char('\n');
-  if (!PlaceholderSignature(E.English).isEmpty()) R += QLatin1String("#, c-format\n");
-  R += Keyword("msgctxt", E.Identifier);
-  R += Keyword("msgid", E.English);
-  R += QLatin1String("msgstr \"\"\n");
-  return R;
+QString Entry(const TemplateEntry& e) {
+  QString r = QLatin1String("#: ") + e.identifier + QLatin1Char('\n');
+  if (!PlaceholderSignature(e.english).isEmpty()) r += QLatin1String("#, c-format\n");
+  r += Keyword("msgctxt", e.identifier);
+  r += Keyword("msgid", e.english);
+  r += QLatin1String("msgstr \"\"\n");
+  return r;
 }
 
-void SortByIdentifier(std::vector<TemplateEntry>& Entries) {
-  std::stable_sort(Entries.begin(), Entries.end(), [](const TemplateEntry& A, const TemplateEntry& B) {
-    return A.Identifier.compare(B.Identifier, Qt::CaseInsensitive) < 0;
+void SortByIdentifier(std::vector<TemplateEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const TemplateEntry& a, const TemplateEntry& b) {
+    return a.identifier.compare(b.identifier, Qt::CaseInsensitive) < 0;
   });
 }
 
 }  // namespace
 
-QString ResourceStringIdentifier(const ResourceText& S) {
-  return QString::fromLatin1(S.unit) + QLatin1Char('.') + QString::fromLatin1(S.ident);
+QString ResourceStringIdentifier(const ResourceText& s) {
+  return QString::fromLatin1(s.unit) + QLatin1Char('.') + QString::fromLatin1(s.ident);
 }
 
-QString EscapePOString(const QString& Text) {
-  QString R;
-  R.reserve(Text.size() + 8);
-  for (const QChar C : Text) {
-    switch (C.unicode()) {
-      case '\\': R += QLatin1String("\\\\"); break;
-      case '"': R += QLatin1String("\\\""); break;
-      case '\n': R += QLatin1String("\\n"); break;
-      case '\r': R += QLatin1String("\\r"); break;
-      case '\t': R += QLatin1String("\\t"); break;
+QString EscapePOString(const QString& text) {
+  QString r;
+  r.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case '\\': r += QLatin1String("\\\\"); break;
+      case '"': r += QLatin1String("\\\""); break;
+      case '\n': r += QLatin1String("\\n"); break;
+      case '\r': r += QLatin1String("\\r"); break;
+      case '\t': r += QLatin1String("\\t"); break;
       default:
-        if (C.unicode() < 0x20 || C.unicode() == 0x7F)
-          R += QStringLiteral("\\%1").arg(C.unicode(), 3, 8, QLatin1Char('0'));
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+          r += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
         else
-          R += C;
+          r += c;
     }
   }
-  return R;
+  return r;
 }
 
 QString BuildTranslationTemplate() {
   return BuildTranslationTemplate(RegisteredResourceStrings(), RegisteredWindowTexts());
 }
 
-QString BuildTranslationTemplate(const std::vector<const ResourceText*>& Strings,
-                                 const std::vector<TWindowText>& WindowTexts) {
-  std::vector<TemplateEntry> Windows, Resources;
-  QSet<QString> Seen;  // identifiers, lower-cased: each once
-  for (const TWindowText& W : WindowTexts)
-    if (!Seen.contains(W.Identifier.toLower())) {
-      Seen.insert(W.Identifier.toLower());
-      Windows.push_back({W.Identifier, W.English});
+QString BuildTranslationTemplate(const std::vector<const ResourceText*>& strings,
+                                 const std::vector<TWindowText>& window_texts) {
+  std::vector<TemplateEntry> windows, resources;
+  QSet<QString> seen;  // identifiers, lower-cased: each once
+  for (const TWindowText& w : window_texts)
+    if (!seen.contains(w.identifier.toLower())) {
+      seen.insert(w.identifier.toLower());
+      windows.push_back({w.identifier, w.english});
     }
-  for (const ResourceText* S : Strings) {
-    const QString Id = ResourceStringIdentifier(*S);
-    if (Seen.contains(Id.toLower())) continue;
-    Seen.insert(Id.toLower());
-    Resources.push_back({Id, QString::fromUtf8(S->english)});
+  for (const ResourceText* s : strings) {
+    const QString id = ResourceStringIdentifier(*s);
+    if (seen.contains(id.toLower())) continue;
+    seen.insert(id.toLower());
+    resources.push_back({id, QString::fromUtf8(s->english)});
   }
-  SortByIdentifier(Windows);
-  SortByIdentifier(Resources);
+  SortByIdentifier(windows);
+  SortByIdentifier(resources);
 
-  QString Pot = QStringLiteral(
+  QString pot = QStringLiteral(
       "# Translation template of Digestor, generated from the program (digestor --write-pot).\n"
       "# Copy it to digestor.<code>.po, for example digestor.de.po, and see TRANSLATING.md.\n"
       "msgid \"\"\n"
@@ -107,14 +107,14 @@ QString BuildTranslationTemplate(const std::vector<const ResourceText*>& Strings
       "\"X-Country: \\n\"\n"
       "\"X-Country-Name: \\n\"\n"
       "\"X-Translators: \\n\"\n");
-  for (const auto* Group : {&Windows, &Resources})
-    for (const TemplateEntry& E : *Group) Pot += QLatin1Char('\n') + Entry(E);
-  return Pot;
+  for (const auto* group : {&windows, &resources})
+    for (const TemplateEntry& e : *group) pot += QLatin1Char('\n') + Entry(e);
+  return pot;
 }
 
-bool WriteTranslationTemplate(const QString& FileName) {
-  QSaveFile F(FileName);
-  if (!F.open(QIODevice::WriteOnly)) return false;
-  const QByteArray Data = BuildTranslationTemplate().toUtf8();
-  return F.write(Data) == Data.size() && F.commit();
+bool WriteTranslationTemplate(const QString& file_name) {
+  QSaveFile f(file_name);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const QByteArray data = BuildTranslationTemplate().toUtf8();
+  return f.write(data) == data.size() && f.commit();
 }

@@ -12,12 +12,12 @@
 
 // The template of the program's current registrations.
 QString BuildTranslationTemplate();
-QString BuildTranslationTemplate(const std::vector<const ResourceText*>& Strings,
-                                 const std::vector<TWindowText>& WindowTexts);
+QString BuildTranslationTemplate(const std::vector<const ResourceText*>& strings,
+                                 const std::vector<TWindowText>& window_texts);
 // Writes BuildTranslationTemplate() to FileName (UTF-8, no byte-order mark); false on failure.
-bool WriteTranslationTemplate(const QString& FileName);
+bool WriteTranslationTemplate(const QString& file_name);
 
 // A text as the inside of a PO string literal.
-QString EscapePOString(const QString& Text);
+QString EscapePOString(const QString& text);
 // The identifier of a resource string in the PO files: "fMain.sstatusfinished".
-QString ResourceStringIdentifier(const ResourceText& S);
+QString ResourceStringIdentifier(const ResourceText& s);

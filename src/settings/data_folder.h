@@ -11,25 +11,25 @@
 
 #include <QString>
 
-inline constexpr QChar PathDelim = QLatin1Char('/');
+inline constexpr QChar kPathDelim = QLatin1Char('/');
 
 // Path with a final "/" (unchanged when it has one).
-QString IncludeTrailingPathDelimiter(const QString& Path);
+QString IncludeTrailingPathDelimiter(const QString& path);
 
 // The program folder with its final delimiter: the running executable's, symbolic links
 // resolved.
 QString GetAppFolder();
 // Makes GetAppFolder return Folder (tests); empty returns to the executable's folder.
-void SetAppFolder(const QString& Folder);
+void SetAppFolder(const QString& folder);
 
 // The data folder for a program in AppFolder (with or without its final "/"): the
 // install's data folder when AppFolder is a "bin" folder whose prefix holds it, else
 // AppFolder. Always ends in "/".
-QString DataFolderFor(const QString& AppFolder);
+QString DataFolderFor(const QString& app_folder);
 // DataFolderFor(GetAppFolder()).
 QString GetDataFolder();
 
 // The local manual (its index.html inside): <prefix>/share/doc/digestor/manual/ for an
 // installed copy, else the "manual" folder in the data folder. Always ends in "/".
-QString ManualFolderFor(const QString& AppFolder);
+QString ManualFolderFor(const QString& app_folder);
 QString GetManualFolder();

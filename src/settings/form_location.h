@@ -15,10 +15,10 @@
 enum TWindowState : std::int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2, wsFullScreen = 3 };
 
 struct FormBounds {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
   friend bool operator==(const FormBounds&, const FormBounds&) = default;
 };
 
@@ -31,12 +31,12 @@ class FormWindow {
   virtual ~FormWindow() = default;
 
   virtual FormBounds GetBounds() const = 0;
-  virtual void SetBounds(const FormBounds& Bounds) = 0;
+  virtual void SetBounds(const FormBounds& bounds) = 0;
   // The rectangle the window returns to from the maximized or minimized state.
   virtual FormBounds GetNormalBounds() const = 0;
-  virtual void SetNormalBounds(const FormBounds& Bounds) = 0;
+  virtual void SetNormalBounds(const FormBounds& bounds) = 0;
   virtual std::int32_t GetWindowState() const = 0;
-  virtual void SetWindowState(std::int32_t State) = 0;
+  virtual void SetWindowState(std::int32_t state) = 0;
   // Stops the window from being centred or placed by the system.
   virtual void SetPositionDesigned() = 0;
   virtual bool IsVisible() const = 0;
@@ -47,74 +47,74 @@ class FormWindow {
   // change and destruction to Tracker (FormLocationTracker::Handle...). Hook returns
   // false when the window's single state-change handler is taken by a handler of its own;
   // state changes are then not reported.
-  virtual bool Hook(FormLocationTracker& Tracker) = 0;
-  virtual void Unhook(FormLocationTracker& Tracker) = 0;
+  virtual bool Hook(FormLocationTracker& tracker) = 0;
+  virtual void Unhook(FormLocationTracker& tracker) = 0;
 };
 
 class FormLocation {
  public:
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-  std::int32_t WindowState = wsNormal;
-  bool Remember = false;   // to be restored: the user's choice
-  bool HasBounds = false;  // the four edges hold a captured or loaded rectangle
-  QString Delimiter = QStringLiteral(",");
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t window_state = wsNormal;
+  bool remember = false;    // to be restored: the user's choice
+  bool has_bounds = false;  // the four edges hold a captured or loaded rectangle
+  QString delimiter = QStringLiteral(",");
 
   // The five numbers 0, both flags false; Delimiter stays.
   void Clear();
   QString ToText() const;
   // Clear, then as much of Text as parses; four numbers that do not all parse keep only
   // the Remember flag.
-  void FromText(const QString& Text);
+  void FromText(const QString& text);
   // Token from Position (counted from 1) up to the next Delimiter; Position moves behind
   // it. False with an empty token beyond the end of Text.
-  bool NextToken(const QString& Text, qsizetype& Position, QString& Token) const;
+  bool NextToken(const QString& text, qsizetype& position, QString& token) const;
 
-  void CaptureFrom(FormWindow& Window, bool StateChanged);
+  void CaptureFrom(FormWindow& window, bool state_changed);
   // False, leaving the window alone, unless HasBounds and Remember.
-  bool ApplyTo(FormWindow& Window, bool Fit) const;
+  bool ApplyTo(FormWindow& window, bool fit) const;
   // Shrinks and moves Window inside its desktop.
-  static void FitToDesktop(FormWindow& Window);
+  static void FitToDesktop(FormWindow& window);
 
-  FormBounds Bounds() const { return {Left, Top, Width, Height}; }
+  FormBounds Bounds() const { return {left, top, width, height}; }
 };
 
 // Decimal integer of 32 bits with an optional sign, nothing else.
-bool TryStrToInt32(const QString& Text, std::int32_t& Value);
+bool TryStrToInt32(const QString& text, std::int32_t& value);
 
 class FormLocationTracker {
  public:
-  explicit FormLocationTracker(std::unique_ptr<FormWindow> Window = nullptr);
+  explicit FormLocationTracker(std::unique_ptr<FormWindow> window = nullptr);
   virtual ~FormLocationTracker();
   FormLocationTracker(const FormLocationTracker&) = delete;
   FormLocationTracker& operator=(const FormLocationTracker&) = delete;
 
-  FormLocation Location;
-  bool FitToScreen = true;
+  FormLocation location;
+  bool fit_to_screen = true;
 
   // Unhooks from the current window (and drops its binding), takes Window and hooks into
   // it; nullptr leaves the tracker unbound.
-  void SetForm(std::unique_ptr<FormWindow> Window);
+  void SetForm(std::unique_ptr<FormWindow> window);
   FormWindow* Form() const { return form_.get(); }
   bool StateChanged() const { return state_changed_; }
 
-  bool GetRemember() const { return Location.Remember; }
-  void SetRemember(bool Value) { Location.Remember = Value; }
-  void ResetLocation() { Location.Clear(); }
+  bool GetRemember() const { return location.remember; }
+  void SetRemember(bool value) { location.remember = value; }
+  void ResetLocation() { location.Clear(); }
 
   void Capture();
   bool Restore();
   // Captures first when the bound window is visible.
   QString SaveToText();
   // Restores at once when the bound window is visible.
-  void LoadFromText(const QString& Text);
+  void LoadFromText(const QString& text);
 
   // Called by the bound window while hooked.
   void HandleWindowStateChange();
   void HandleClose();
-  void HandleVisibleChanged(bool Visible);
+  void HandleVisibleChanged(bool visible);
   // The window is going away: the tracker unbinds (and drops the binding) at once.
   void HandleDestroy();
 

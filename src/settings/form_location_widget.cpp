@@ -7,34 +7,34 @@
 namespace {
 
 std::function<FormBounds()>& DesktopProvider() {
-  static std::function<FormBounds()> P;
-  return P;
+  static std::function<FormBounds()> p;
+  return p;
 }
 
-constexpr Qt::WindowStates PlacementStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr Qt::WindowStates kPlacementStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 }  // namespace
 
 FormBounds VirtualDesktopBounds() {
   if (DesktopProvider()) return DesktopProvider()();
-  QRect All;
-  for (const QScreen* Screen : QGuiApplication::screens()) All = All.united(Screen->geometry());
-  return {All.x(), All.y(), All.width(), All.height()};
+  QRect all;
+  for (const QScreen* screen : QGuiApplication::screens()) all = all.united(screen->geometry());
+  return {all.x(), all.y(), all.width(), all.height()};
 }
 
-void SetDesktopBoundsProvider(std::function<FormBounds()> Provider) { DesktopProvider() = std::move(Provider); }
+void SetDesktopBoundsProvider(std::function<FormBounds()> provider) { DesktopProvider() = std::move(provider); }
 
-WidgetFormWindow::WidgetFormWindow(QWidget* Widget) : widget_(Widget) {}
+WidgetFormWindow::WidgetFormWindow(QWidget* widget) : widget_(widget) {}
 
 WidgetFormWindow::~WidgetFormWindow() {
   if (tracker_) Unhook(*tracker_);
 }
 
-bool WidgetFormWindow::IsNormal() const { return widget_ && !(widget_->windowState() & PlacementStates); }
+bool WidgetFormWindow::IsNormal() const { return widget_ && !(widget_->windowState() & kPlacementStates); }
 
-FormBounds WidgetFormWindow::FromClient(const QRect& Client) const {
-  const QPoint Frame = widget_->geometry().topLeft() - widget_->pos();
-  return {Client.x() - Frame.x(), Client.y() - Frame.y(), Client.width(), Client.height()};
+FormBounds WidgetFormWindow::FromClient(const QRect& client) const {
+  const QPoint frame = widget_->geometry().topLeft() - widget_->pos();
+  return {client.x() - frame.x(), client.y() - frame.y(), client.width(), client.height()};
 }
 
 // Outside the normal state a window's own rectangle is the one it returns to: the
@@ -45,54 +45,54 @@ FormBounds WidgetFormWindow::GetBounds() const {
   return {widget_->x(), widget_->y(), widget_->width(), widget_->height()};
 }
 
-void WidgetFormWindow::SetBounds(const FormBounds& Bounds) {
+void WidgetFormWindow::SetBounds(const FormBounds& bounds) {
   if (!widget_) return;
   if (!IsNormal()) {
-    SetNormalBounds(Bounds);
+    SetNormalBounds(bounds);
     return;
   }
-  widget_->move(Bounds.Left, Bounds.Top);
-  widget_->resize(Bounds.Width, Bounds.Height);
+  widget_->move(bounds.left, bounds.top);
+  widget_->resize(bounds.width, bounds.height);
 }
 
 FormBounds WidgetFormWindow::GetNormalBounds() const {
   if (!widget_) return {};
-  const QRect Normal = widget_->normalGeometry();
-  if (IsNormal() || !Normal.isValid()) return {widget_->x(), widget_->y(), widget_->width(), widget_->height()};
-  return FromClient(Normal);
+  const QRect normal = widget_->normalGeometry();
+  if (IsNormal() || !normal.isValid()) return {widget_->x(), widget_->y(), widget_->width(), widget_->height()};
+  return FromClient(normal);
 }
 
-void WidgetFormWindow::SetNormalBounds(const FormBounds& Bounds) {
+void WidgetFormWindow::SetNormalBounds(const FormBounds& bounds) {
   if (!widget_) return;
-  const Qt::WindowStates State = widget_->windowState();
+  const Qt::WindowStates state = widget_->windowState();
   // A minimized window keeps its rectangle; a maximized or full-screen one keeps the
   // rectangle it returns to only in Qt's own records, which the normal state writes.
-  const bool Away = State & (Qt::WindowMaximized | Qt::WindowFullScreen);
-  if (Away) widget_->setWindowState(State & ~PlacementStates);
-  widget_->move(Bounds.Left, Bounds.Top);
-  widget_->resize(Bounds.Width, Bounds.Height);
-  if (Away) widget_->setWindowState(State);
+  const bool away = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (away) widget_->setWindowState(state & ~kPlacementStates);
+  widget_->move(bounds.left, bounds.top);
+  widget_->resize(bounds.width, bounds.height);
+  if (away) widget_->setWindowState(state);
 }
 
 std::int32_t WidgetFormWindow::GetWindowState() const {
   if (!widget_) return wsNormal;
-  const Qt::WindowStates State = widget_->windowState();
-  if (State & Qt::WindowMinimized) return wsMinimized;
-  if (State & Qt::WindowFullScreen) return wsFullScreen;
-  if (State & Qt::WindowMaximized) return wsMaximized;
+  const Qt::WindowStates state = widget_->windowState();
+  if (state & Qt::WindowMinimized) return wsMinimized;
+  if (state & Qt::WindowFullScreen) return wsFullScreen;
+  if (state & Qt::WindowMaximized) return wsMaximized;
   return wsNormal;
 }
 
-void WidgetFormWindow::SetWindowState(std::int32_t State) {
+void WidgetFormWindow::SetWindowState(std::int32_t state) {
   if (!widget_) return;
-  Qt::WindowStates Qs = widget_->windowState() & ~PlacementStates;
-  switch (State) {
-    case wsMinimized: Qs |= Qt::WindowMinimized; break;
-    case wsMaximized: Qs |= Qt::WindowMaximized; break;
-    case wsFullScreen: Qs |= Qt::WindowFullScreen; break;
+  Qt::WindowStates qs = widget_->windowState() & ~kPlacementStates;
+  switch (state) {
+    case wsMinimized: qs |= Qt::WindowMinimized; break;
+    case wsMaximized: qs |= Qt::WindowMaximized; break;
+    case wsFullScreen: qs |= Qt::WindowFullScreen; break;
     default: break;
   }
-  widget_->setWindowState(Qs);
+  widget_->setWindowState(qs);
 }
 
 void WidgetFormWindow::SetPositionDesigned() {
@@ -104,8 +104,8 @@ bool WidgetFormWindow::IsVisible() const { return widget_ && widget_->isVisible(
 
 FormBounds WidgetFormWindow::GetDesktopBounds() const { return VirtualDesktopBounds(); }
 
-bool WidgetFormWindow::Hook(FormLocationTracker& Tracker) {
-  tracker_ = &Tracker;
+bool WidgetFormWindow::Hook(FormLocationTracker& tracker) {
+  tracker_ = &tracker;
   if (!widget_) return false;
   widget_->installEventFilter(this);
   // No context object: the binding may go away inside this very call (HandleDestroy), and
@@ -117,24 +117,24 @@ bool WidgetFormWindow::Hook(FormLocationTracker& Tracker) {
   return true;
 }
 
-void WidgetFormWindow::Unhook(FormLocationTracker& Tracker) {
-  if (tracker_ != &Tracker) return;
+void WidgetFormWindow::Unhook(FormLocationTracker& tracker) {
+  if (tracker_ != &tracker) return;
   QObject::disconnect(destroyed_);
   if (widget_) widget_->removeEventFilter(this);
   tracker_ = nullptr;
 }
 
-bool WidgetFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched != widget_ || !tracker_) return false;
-  switch (Event->type()) {
+bool WidgetFormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != widget_ || !tracker_) return false;
+  switch (event->type()) {
     case QEvent::Close: tracker_->HandleClose(); break;
     // Spontaneous show and hide events stand for the window system's minimizing and
     // restoring; the window stays visible in between.
     case QEvent::Show:
-      if (!Event->spontaneous()) tracker_->HandleVisibleChanged(true);
+      if (!event->spontaneous()) tracker_->HandleVisibleChanged(true);
       break;
     case QEvent::Hide:
-      if (!Event->spontaneous()) tracker_->HandleVisibleChanged(false);
+      if (!event->spontaneous()) tracker_->HandleVisibleChanged(false);
       break;
     case QEvent::WindowStateChange: tracker_->HandleWindowStateChange(); break;
     default: break;
@@ -142,11 +142,11 @@ bool WidgetFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
   return false;
 }
 
-void BindFormLocation(FormLocationTracker& Tracker, QWidget* Widget) {
-  Tracker.SetForm(Widget ? std::make_unique<WidgetFormWindow>(Widget) : nullptr);
+void BindFormLocation(FormLocationTracker& tracker, QWidget* widget) {
+  tracker.SetForm(widget ? std::make_unique<WidgetFormWindow>(widget) : nullptr);
 }
 
-QWidget* BoundWidget(const FormLocationTracker& Tracker) {
-  const auto* Binding = dynamic_cast<const WidgetFormWindow*>(Tracker.Form());
-  return Binding ? Binding->Widget() : nullptr;
+QWidget* BoundWidget(const FormLocationTracker& tracker) {
+  const auto* binding = dynamic_cast<const WidgetFormWindow*>(tracker.Form());
+  return binding ? binding->Widget() : nullptr;
 }

@@ -13,30 +13,30 @@
 
 class WidgetFormWindow final : public QObject, public FormWindow {
  public:
-  explicit WidgetFormWindow(QWidget* Widget);
+  explicit WidgetFormWindow(QWidget* widget);
   ~WidgetFormWindow() override;
 
   QWidget* Widget() const { return widget_; }
 
   FormBounds GetBounds() const override;
-  void SetBounds(const FormBounds& Bounds) override;
+  void SetBounds(const FormBounds& bounds) override;
   FormBounds GetNormalBounds() const override;
-  void SetNormalBounds(const FormBounds& Bounds) override;
+  void SetNormalBounds(const FormBounds& bounds) override;
   std::int32_t GetWindowState() const override;
-  void SetWindowState(std::int32_t State) override;
+  void SetWindowState(std::int32_t state) override;
   void SetPositionDesigned() override;
   bool IsVisible() const override;
   FormBounds GetDesktopBounds() const override;
-  bool Hook(FormLocationTracker& Tracker) override;
-  void Unhook(FormLocationTracker& Tracker) override;
+  bool Hook(FormLocationTracker& tracker) override;
+  void Unhook(FormLocationTracker& tracker) override;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool IsNormal() const;
   // Outer left and top of a client rectangle, with the window's current frame.
-  FormBounds FromClient(const QRect& Client) const;
+  FormBounds FromClient(const QRect& client) const;
 
   QPointer<QWidget> widget_;
   FormLocationTracker* tracker_ = nullptr;
@@ -44,11 +44,11 @@ class WidgetFormWindow final : public QObject, public FormWindow {
 };
 
 // Binds Tracker to Widget; nullptr unbinds it.
-void BindFormLocation(FormLocationTracker& Tracker, QWidget* Widget);
+void BindFormLocation(FormLocationTracker& tracker, QWidget* widget);
 // The widget Tracker is bound to, or nullptr.
-QWidget* BoundWidget(const FormLocationTracker& Tracker);
+QWidget* BoundWidget(const FormLocationTracker& tracker);
 
 // The rectangle enclosing all screens; a provider replaces it (tests), an empty one
 // brings the screens back.
 FormBounds VirtualDesktopBounds();
-void SetDesktopBoundsProvider(std::function<FormBounds()> Provider);
+void SetDesktopBoundsProvider(std::function<FormBounds()> provider);

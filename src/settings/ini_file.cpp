@@ -6,28 +6,28 @@ namespace {
 
 // ASCII letters folded; everything else as it is, so that no other character can stand
 // in for a letter of a name.
-QString Fold(const QString& Name) {
-  QString Result = Name;
-  for (QChar& C : Result)
-    if (C.unicode() >= u'A' && C.unicode() <= u'Z') C = QChar(static_cast<char16_t>(C.unicode() + 32));
-  return Result;
+QString Fold(const QString& name) {
+  QString result = name;
+  for (QChar& c : result)
+    if (c.unicode() >= u'A' && c.unicode() <= u'Z') c = QChar(static_cast<char16_t>(c.unicode() + 32));
+  return result;
 }
 
-bool IsBlank(QChar C) { return C.unicode() <= u' '; }
+bool IsBlank(QChar c) { return c.unicode() <= u' '; }
 
-QString Trim(const QString& Text) {
-  qsizetype First = 0;
-  qsizetype Last = Text.size();
-  while (First < Last && IsBlank(Text[First])) ++First;
-  while (Last > First && IsBlank(Text[Last - 1])) --Last;
-  return Text.mid(First, Last - First);
+QString Trim(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.mid(first, last - first);
 }
 
-QString OneLine(const QString& Value) {
-  QString Result = Value;
-  for (QChar& C : Result)
-    if (C == QLatin1Char('\r') || C == QLatin1Char('\n')) C = QLatin1Char(' ');
-  return Result;
+QString OneLine(const QString& value) {
+  QString result = value;
+  for (QChar& c : result)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  return result;
 }
 
 }  // namespace
@@ -37,97 +37,98 @@ void IniFile::Clear() {
   index_.clear();
 }
 
-IniFile::TSection& IniFile::SectionFor(const QString& Name) {
-  const QString Key = Fold(Name);
-  auto It = index_.constFind(Key);
-  if (It != index_.constEnd()) return sections_[*It];
-  index_.insert(Key, sections_.size());
-  sections_.push_back({Name, {}, {}});
+IniFile::TSection& IniFile::SectionFor(const QString& name) {
+  const QString key = Fold(name);
+  auto it = index_.constFind(key);
+  if (it != index_.constEnd()) return sections_[*it];
+  index_.insert(key, sections_.size());
+  sections_.push_back({name, {}, {}});
   return sections_.back();
 }
 
-void IniFile::Parse(const QByteArray& Content) {
+void IniFile::Parse(const QByteArray& content) {
   Clear();
-  QByteArray Bytes = Content;
-  if (Bytes.startsWith("\xEF\xBB\xBF")) Bytes.remove(0, 3);
-  const QString Text = QString::fromUtf8(Bytes);
-  TSection* Current = nullptr;
-  qsizetype LineStart = 0;
-  while (LineStart <= Text.size()) {
-    qsizetype LineEnd = LineStart;
-    while (LineEnd < Text.size() && Text[LineEnd] != QLatin1Char('\r') && Text[LineEnd] != QLatin1Char('\n')) ++LineEnd;
-    const QString Line = Trim(Text.mid(LineStart, LineEnd - LineStart));
+  QByteArray bytes = content;
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  const QString text = QString::fromUtf8(bytes);
+  TSection* current = nullptr;
+  qsizetype line_start = 0;
+  while (line_start <= text.size()) {
+    qsizetype line_end = line_start;
+    while (line_end < text.size() && text[line_end] != QLatin1Char('\r') && text[line_end] != QLatin1Char('\n'))
+      ++line_end;
+    const QString line = Trim(text.mid(line_start, line_end - line_start));
     // CR LF is one line end.
-    LineStart = LineEnd + 1;
-    if (LineEnd + 1 < Text.size() && Text[LineEnd] == QLatin1Char('\r') && Text[LineEnd + 1] == QLatin1Char('\n'))
-      ++LineStart;
+    line_start = line_end + 1;
+    if (line_end + 1 < text.size() && text[line_end] == QLatin1Char('\r') && text[line_end + 1] == QLatin1Char('\n'))
+      ++line_start;
 
-    if (Line.size() >= 2 && Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
-      Current = &SectionFor(Trim(Line.mid(1, Line.size() - 2)));
+    if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      current = &SectionFor(Trim(line.mid(1, line.size() - 2)));
       continue;
     }
-    const qsizetype Eq = Line.indexOf(QLatin1Char('='));
-    if (Eq < 0 || Current == nullptr) continue;
-    const QString Key = Trim(Line.left(Eq));
-    if (Key.isEmpty()) continue;
-    const QString Folded = Fold(Key);
-    if (Current->Index.contains(Folded)) continue;
-    Current->Index.insert(Folded, Current->Entries.size());
-    Current->Entries.push_back({Key, Trim(Line.mid(Eq + 1))});
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || current == nullptr) continue;
+    const QString key = Trim(line.left(eq));
+    if (key.isEmpty()) continue;
+    const QString folded = Fold(key);
+    if (current->index.contains(folded)) continue;
+    current->index.insert(folded, current->entries.size());
+    current->entries.push_back({key, Trim(line.mid(eq + 1))});
   }
 }
 
-void IniFile::LoadFromStream(Stream& Stream) { Parse(QByteArray::fromStdString(Stream.ReadAll())); }
+void IniFile::LoadFromStream(Stream& stream) { Parse(QByteArray::fromStdString(stream.ReadAll())); }
 
 QByteArray IniFile::ToBytes() const {
-  QString Text;
-  for (std::size_t S = 0; S < sections_.size(); ++S) {
-    if (S > 0) Text += QLatin1String("\r\n");
-    Text += QLatin1Char('[') + sections_[S].Name + QLatin1String("]\r\n");
-    for (const TEntry& E : sections_[S].Entries) Text += E.Key + QLatin1Char('=') + E.Value + QLatin1String("\r\n");
+  QString text;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    if (s > 0) text += QLatin1String("\r\n");
+    text += QLatin1Char('[') + sections_[s].name + QLatin1String("]\r\n");
+    for (const TEntry& e : sections_[s].entries) text += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
   }
-  return Text.toUtf8();
+  return text.toUtf8();
 }
 
-void IniFile::SaveToStream(Stream& Stream) const {
-  const QByteArray Bytes = ToBytes();
-  Stream.WriteBuffer(Bytes.constData(), Bytes.size());
+void IniFile::SaveToStream(Stream& stream) const {
+  const QByteArray bytes = ToBytes();
+  stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
-const IniFile::TEntry* IniFile::Find(const QString& Section, const QString& Key) const {
-  auto S = index_.constFind(Fold(Section));
-  if (S == index_.constEnd()) return nullptr;
-  const TSection& Sec = sections_[*S];
-  auto E = Sec.Index.constFind(Fold(Key));
-  return E == Sec.Index.constEnd() ? nullptr : &Sec.Entries[*E];
+const IniFile::TEntry* IniFile::Find(const QString& section, const QString& key) const {
+  auto s = index_.constFind(Fold(section));
+  if (s == index_.constEnd()) return nullptr;
+  const TSection& sec = sections_[*s];
+  auto e = sec.index.constFind(Fold(key));
+  return e == sec.index.constEnd() ? nullptr : &sec.entries[*e];
 }
 
-bool IniFile::SectionExists(const QString& Section) const { return index_.contains(Fold(Section)); }
+bool IniFile::SectionExists(const QString& section) const { return index_.contains(Fold(section)); }
 
-bool IniFile::ValueExists(const QString& Section, const QString& Key) const { return Find(Section, Key) != nullptr; }
+bool IniFile::ValueExists(const QString& section, const QString& key) const { return Find(section, key) != nullptr; }
 
-QString IniFile::ReadString(const QString& Section, const QString& Key, const QString& Default) const {
-  const TEntry* E = Find(Section, Key);
-  return E ? E->Value : Default;
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& Default) const {
+  const TEntry* e = Find(section, key);
+  return e ? e->value : Default;
 }
 
-bool IniFile::ReadBool(const QString& Section, const QString& Key, bool Default) const {
-  const QString Value = ReadString(Section, Key, QString());
-  return Value.isEmpty() ? Default : Value[0] == QLatin1Char('1');
+bool IniFile::ReadBool(const QString& section, const QString& key, bool Default) const {
+  const QString value = ReadString(section, key, QString());
+  return value.isEmpty() ? Default : value[0] == QLatin1Char('1');
 }
 
-void IniFile::WriteString(const QString& Section, const QString& Key, const QString& Value) {
-  TSection& Sec = SectionFor(Section);
-  const QString Folded = Fold(Key);
-  auto It = Sec.Index.constFind(Folded);
-  if (It != Sec.Index.constEnd()) {
-    Sec.Entries[*It].Value = OneLine(Value);
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  TSection& sec = SectionFor(section);
+  const QString folded = Fold(key);
+  auto it = sec.index.constFind(folded);
+  if (it != sec.index.constEnd()) {
+    sec.entries[*it].value = OneLine(value);
     return;
   }
-  Sec.Index.insert(Folded, Sec.Entries.size());
-  Sec.Entries.push_back({Key, OneLine(Value)});
+  sec.index.insert(folded, sec.entries.size());
+  sec.entries.push_back({key, OneLine(value)});
 }
 
-void IniFile::WriteBool(const QString& Section, const QString& Key, bool Value) {
-  WriteString(Section, Key, Value ? QStringLiteral("1") : QStringLiteral("0"));
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+  WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }

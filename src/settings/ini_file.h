@@ -23,40 +23,40 @@ class Stream;
 class IniFile {
  public:
   void Clear();
-  void Parse(const QByteArray& Content);
+  void Parse(const QByteArray& content);
   // Parses the rest of Stream.
-  void LoadFromStream(Stream& Stream);
+  void LoadFromStream(Stream& stream);
 
   QByteArray ToBytes() const;
   // Writes the whole content in one piece.
-  void SaveToStream(Stream& Stream) const;
+  void SaveToStream(Stream& stream) const;
 
-  bool SectionExists(const QString& Section) const;
-  bool ValueExists(const QString& Section, const QString& Key) const;
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
   // The value, which may be empty; Default when the key is missing.
-  QString ReadString(const QString& Section, const QString& Key, const QString& Default) const;
+  QString ReadString(const QString& section, const QString& key, const QString& Default) const;
   // True exactly when the value's first character is "1"; Default when the value is empty
   // or the key is missing.
-  bool ReadBool(const QString& Section, const QString& Key, bool Default) const;
+  bool ReadBool(const QString& section, const QString& key, bool Default) const;
 
   // Sets the value of an existing key in place or appends the key (and its section). A
   // value is one line: a line break in it is written as a blank.
-  void WriteString(const QString& Section, const QString& Key, const QString& Value);
+  void WriteString(const QString& section, const QString& key, const QString& value);
   // "1" or "0".
-  void WriteBool(const QString& Section, const QString& Key, bool Value);
+  void WriteBool(const QString& section, const QString& key, bool value);
 
  private:
   struct TEntry {
-    QString Key;
-    QString Value;
+    QString key;
+    QString value;
   };
   struct TSection {
-    QString Name;
-    std::vector<TEntry> Entries;
-    QHash<QString, std::size_t> Index;  // folded key -> first entry
+    QString name;
+    std::vector<TEntry> entries;
+    QHash<QString, std::size_t> index;  // folded key -> first entry
   };
-  const TEntry* Find(const QString& Section, const QString& Key) const;
-  TSection& SectionFor(const QString& Name);
+  const TEntry* Find(const QString& section, const QString& key) const;
+  TSection& SectionFor(const QString& name);
 
   std::vector<TSection> sections_;
   QHash<QString, std::size_t> index_;  // folded section name -> section

@@ -11,66 +11,66 @@
 
 namespace {
 
-bool WriteAll(int Fd, const QByteArray& Content) {
-  const char* P = Content.constData();
-  qsizetype Left = Content.size();
-  while (Left > 0) {
-    const ssize_t N = ::write(Fd, P, static_cast<size_t>(Left));
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) return false;
-    P += N;
-    Left -= N;
+bool WriteAll(int fd, const QByteArray& content) {
+  const char* p = content.constData();
+  qsizetype left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
   }
   return true;
 }
 
 // Creates a file that did not exist before, beside Target.
-int CreateTemporary(const QByteArray& Target, QByteArray& TempPath) {
-  for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    TempPath = Target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    const int Fd = ::open(TempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd >= 0 || errno != EEXIST) return Fd;
+int CreateTemporary(const QByteArray& target, QByteArray& temp_path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_path = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    const int fd = ::open(temp_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
-void SyncFolder(const QByteArray& Target) {
-  const qsizetype Slash = Target.lastIndexOf('/');
-  const QByteArray Folder = Slash < 0 ? QByteArray(".") : Slash == 0 ? QByteArray("/") : Target.left(Slash);
-  const int Fd = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd < 0) return;
-  ::fsync(Fd);  // the rename itself on the disk; a failure here changes nothing already done
-  ::close(Fd);
+void SyncFolder(const QByteArray& target) {
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename itself on the disk; a failure here changes nothing already done
+  ::close(fd);
 }
 
 }  // namespace
 
-bool ReplaceFileContent(const QString& Path, const QByteArray& Content) {
-  if (Path.isEmpty()) return false;
-  QString TargetPath = Path;
-  const QFileInfo Info(Path);
-  if (Info.isSymLink()) {
-    const QString Resolved = Info.canonicalFilePath();
-    TargetPath = Resolved.isEmpty() ? Info.symLinkTarget() : Resolved;
+bool ReplaceFileContent(const QString& path, const QByteArray& content) {
+  if (path.isEmpty()) return false;
+  QString target_path = path;
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    const QString resolved = info.canonicalFilePath();
+    target_path = resolved.isEmpty() ? info.symLinkTarget() : resolved;
   }
-  const QByteArray Target = QFile::encodeName(TargetPath);
+  const QByteArray target = QFile::encodeName(target_path);
 
-  struct stat Old {};
-  const bool Existed = ::stat(Target.constData(), &Old) == 0;
-  if (Existed && !S_ISREG(Old.st_mode)) return false;
+  struct stat old {};
+  const bool existed = ::stat(target.constData(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) return false;
 
-  QByteArray TempPath;
-  const int Fd = CreateTemporary(Target, TempPath);
-  if (Fd < 0) return false;
-  bool Ok = WriteAll(Fd, Content);
-  if (Ok && Existed) Ok = ::fchmod(Fd, Old.st_mode & 07777) == 0;
-  if (Ok) Ok = ::fsync(Fd) == 0;
-  Ok = (::close(Fd) == 0) && Ok;
-  if (Ok) Ok = ::rename(TempPath.constData(), Target.constData()) == 0;
-  if (!Ok) {
-    ::unlink(TempPath.constData());
+  QByteArray temp_path;
+  const int fd = CreateTemporary(target, temp_path);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content);
+  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp_path.constData(), target.constData()) == 0;
+  if (!ok) {
+    ::unlink(temp_path.constData());
     return false;
   }
-  SyncFolder(Target);
+  SyncFolder(target);
   return true;
 }

@@ -10,4 +10,4 @@
 // False on any failure (nothing is raised). An existing target keeps its permissions; a
 // new one gets the usual ones (0666 less the umask). A symbolic link as target stays a
 // link: the file it points to is replaced.
-bool ReplaceFileContent(const QString& Path, const QByteArray& Content);
+bool ReplaceFileContent(const QString& path, const QByteArray& content);

@@ -12,16 +12,16 @@
 namespace {
 
 // The stored name of a layout (verify_format.h) as the settings file writes it.
-QString VerifyFormatName(VerifyFormat Format) {
-  const std::string_view Name = VerifyFormatToString(Format);
-  return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+QString VerifyFormatName(VerifyFormat format) {
+  const std::string_view name = VerifyFormatToString(format);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 const QString Location = QStringLiteral("Location");
 
 std::unique_ptr<TSettings>& Instance() {
-  static std::unique_ptr<TSettings> P;
-  return P;
+  static std::unique_ptr<TSettings> p;
+  return p;
 }
 
 // How each type of setting is read (a missing key leaves value as it is) and written.
@@ -61,9 +61,9 @@ void WriteValue(IniFile& ini, const QString& section, const QString& key, Verify
 }  // namespace
 
 HashTypeSet DefaultHashTypes() {
-  HashTypeSet Types = AllHashTypes();
-  Types.Exclude(htMD2);
-  return Types;
+  HashTypeSet types = AllHashTypes();
+  types.Exclude(htMD2);
+  return types;
 }
 
 TSettings::TSettings() = default;
@@ -74,13 +74,13 @@ void TSettings::SetDefaults() {
 #define DIGESTOR_SETTING_DEFAULT(section, key, type, field, default_value) field = default_value;
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_DEFAULT)
 #undef DIGESTOR_SETTING_DEFAULT
-  MainFormLocation.ResetLocation();
-  LogViewerLocation.ResetLocation();
+  main_form_location.ResetLocation();
+  log_viewer_location.ResetLocation();
 }
 
-void TSettings::LoadFromStream(Stream& Stream) {
+void TSettings::LoadFromStream(Stream& stream) {
   IniFile Ini;
-  Ini.LoadFromStream(Stream);
+  Ini.LoadFromStream(stream);
 #define DIGESTOR_SETTING_LOAD(section, key, type, field, default_value) \
   ReadValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_LOAD)
@@ -88,48 +88,49 @@ void TSettings::LoadFromStream(Stream& Stream) {
   // Only the newer types are chosen there; a classic or an unknown name means nothing.
   MoreHashTypes = HashTypeSet::FromMask(MoreHashTypes.Mask() & EveryHashType().Mask() & ~AllHashTypes().Mask());
   // A file from before relative paths chose between full paths and names alone.
-  const QString SaveLog = QStringLiteral("SaveLog");
-  if (!Ini.ValueExists(SaveLog, QStringLiteral("NamesOnly")) && Ini.ValueExists(SaveLog, QStringLiteral("UseFullPath")))
+  const QString save_log = QStringLiteral("SaveLog");
+  if (!Ini.ValueExists(save_log, QStringLiteral("NamesOnly")) &&
+      Ini.ValueExists(save_log, QStringLiteral("UseFullPath")))
     SaveLogNamesOnly = !SaveLogUseFullPath;
 
-  MainFormLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("MainForm"), QString()));
-  LogViewerLocation.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
+  main_form_location.LoadFromText(Ini.ReadString(Location, QStringLiteral("MainForm"), QString()));
+  log_viewer_location.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
 }
 
-void TSettings::SaveToStream(Stream& Stream) {
+void TSettings::SaveToStream(Stream& stream) {
   IniFile Ini;
 #define DIGESTOR_SETTING_SAVE(section, key, type, field, default_value) \
   WriteValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_SAVE)
 #undef DIGESTOR_SETTING_SAVE
-  Ini.WriteString(Location, QStringLiteral("MainForm"), MainFormLocation.SaveToText());
-  Ini.WriteString(Location, QStringLiteral("LogViewer"), LogViewerLocation.SaveToText());
+  Ini.WriteString(Location, QStringLiteral("MainForm"), main_form_location.SaveToText());
+  Ini.WriteString(Location, QStringLiteral("LogViewer"), log_viewer_location.SaveToText());
 
-  Ini.SaveToStream(Stream);
+  Ini.SaveToStream(stream);
 }
 
-void TSettings::LoadFromFile(const QString& Path) {
-  if (!QFileInfo::exists(Path)) return;
+void TSettings::LoadFromFile(const QString& path) {
+  if (!QFileInfo::exists(path)) return;
   // There are no share modes to ask for here: a writer elsewhere is not kept out, but the
   // whole file is in memory before it is parsed.
-  std::string Content;
+  std::string content;
   try {
-    FileStream File(PathToNativeString(Path), FileStream::fmOpenRead);
-    Content = File.ReadAll();
+    FileStream file(PathToNativeString(path), FileStream::fmOpenRead);
+    content = file.ReadAll();
   } catch (const std::exception&) {
     return;
   }
-  MemoryStream Stream(std::move(Content));
-  LoadFromStream(Stream);
+  MemoryStream stream(std::move(content));
+  LoadFromStream(stream);
 }
 
-bool TSettings::SaveToFile(const QString& Path) {
+bool TSettings::SaveToFile(const QString& path) {
   try {
-    MemoryStream Content;
-    SaveToStream(Content);
-    const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
-    if (Slash > 0 && !QDir().mkpath(Path.left(Slash))) return false;
-    return ReplaceFileContent(Path, QByteArray::fromStdString(Content.Data()));
+    MemoryStream content;
+    SaveToStream(content);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && !QDir().mkpath(path.left(slash))) return false;
+    return ReplaceFileContent(path, QByteArray::fromStdString(content.Data()));
   } catch (const std::exception&) {
     return false;
   }

@@ -54,23 +54,23 @@ class TSettings {
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_FIELD)
 #undef DIGESTOR_SETTING_FIELD
   // The remembered placements, in the section "Location" after every other setting.
-  FormLocationTracker MainFormLocation;
-  FormLocationTracker LogViewerLocation;
+  FormLocationTracker main_form_location;
+  FormLocationTracker log_viewer_location;
 
   // Every field to its default; the trackers forget their placements but stay bound.
   void SetDefaults();
   // Nothing happens without a file at Path. The file is read whole before any field
   // changes, so one that cannot be read leaves every field as it was.
-  void LoadFromFile(const QString& Path);
+  void LoadFromFile(const QString& path);
   // Creates the missing folders of Path, writes a temporary file beside it and renames it
   // over Path, so that Path holds either the old or the complete new settings. False on
   // any failure; nothing is reported or raised.
-  bool SaveToFile(const QString& Path);
+  bool SaveToFile(const QString& path);
 
   // A missing key leaves its field as it was (a missing placement clears its tracker).
-  void LoadFromStream(Stream& Stream);
+  void LoadFromStream(Stream& stream);
   // Every key every time; visible windows first give their current placement.
-  void SaveToStream(Stream& Stream);
+  void SaveToStream(Stream& stream);
 };
 
 // The process's one settings object, created on first use.

@@ -21,28 +21,28 @@
 #include <QStringList>
 
 // Shell-folder numbers the placeholders use.
-inline constexpr int CSIDL_PERSONAL = 0x0005;
-inline constexpr int CSIDL_PROFILE = 0x0028;
-inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002E;
+inline constexpr int kCsidlPersonal = 0x0005;
+inline constexpr int kCsidlProfile = 0x0028;
+inline constexpr int kCsidlCommonDocuments = 0x002E;
 
 // Resolves the settings folder from StorageFileName in the data folder; true when that
 // file exists. Trailing line breaks of the file are not part of the template.
-bool InitStorage(const QString& StorageFileName, const QString& VendorName, const QString& AppName);
+bool InitStorage(const QString& storage_file_name, const QString& vendor_name, const QString& app_name);
 // The settings folder: empty before InitStorage, afterwards never empty and ending in "/".
 QString GetStorageFolder();
 
-QString ExpandPlaceholders(const QString& Template, const QString& VendorName, const QString& AppName);
+QString ExpandPlaceholders(const QString& Template, const QString& vendor_name, const QString& app_name);
 // The value of one token (with both "#"), or empty for an unknown token or empty value.
-QString ResolvePlaceholder(const QString& Token, const QString& VendorName, const QString& AppName);
+QString ResolvePlaceholder(const QString& token, const QString& vendor_name, const QString& app_name);
 // The first "#" at or after Offset and the next "#" after it: Start and Length (>= 2).
-bool FindPlaceholder(const QString& Text, qsizetype Offset, qsizetype& Start, qsizetype& Length);
+bool FindPlaceholder(const QString& text, qsizetype offset, qsizetype& start, qsizetype& length);
 // Folder with a final delimiter when not empty, then each non-empty part with one.
-QString BuildFolderPath(const QString& Folder, const QStringList& Parts);
-QString ExpandEnvironmentVariables(const QString& Text);
+QString BuildFolderPath(const QString& folder, const QStringList& parts);
+QString ExpandEnvironmentVariables(const QString& text);
 
 // With a final delimiter, or empty when unknown.
 QString GetPublicDocumentsFolder();
 QString GetUserDocumentsFolder();
 QString GetUserProfileFolder();
 // The folder for a shell-folder number, without a final delimiter; empty when unknown.
-QString GetSpecialFolder(int Folder);
+QString GetSpecialFolder(int folder);

@@ -24,144 +24,144 @@
 
 namespace {
 
-constexpr int ClientWidth = 353;
-constexpr int ClientHeight = 321;
-constexpr int HeaderHeight = 97;
-constexpr int IconBoxWidth = 82;
-constexpr int IconBoxHeight = 79;
-constexpr int IconSize = 64;
-constexpr int TitlePixelSize = 29;
+constexpr int kClientWidth = 353;
+constexpr int kClientHeight = 321;
+constexpr int kHeaderHeight = 97;
+constexpr int kIconBoxWidth = 82;
+constexpr int kIconBoxHeight = 79;
+constexpr int kIconSize = 64;
+constexpr int kTitlePixelSize = 29;
 
 // Text colour between the palette's text and background: quieter, still easy to read.
-QColor Muted(const QPalette& Palette, double Amount) {
-  const QColor Text = Palette.color(QPalette::WindowText);
-  const QColor Back = Palette.color(QPalette::Window);
-  auto Mix = [Amount](int A, int B) { return static_cast<int>(A + (B - A) * Amount + 0.5); };
-  return QColor(Mix(Text.red(), Back.red()), Mix(Text.green(), Back.green()), Mix(Text.blue(), Back.blue()));
+QColor Muted(const QPalette& palette, double amount) {
+  const QColor text = palette.color(QPalette::WindowText);
+  const QColor back = palette.color(QPalette::Window);
+  auto mix = [amount](int a, int b) { return static_cast<int>(a + (b - a) * amount + 0.5); };
+  return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()), mix(text.blue(), back.blue()));
 }
 
-QLabel* NewLabel(QWidget* Parent, const char* Name) {
-  auto* Label = new QLabel(Parent);
-  Label->setObjectName(QLatin1String(Name));
-  return Label;
+QLabel* NewLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  return label;
 }
 
 }  // namespace
 
-FormAbout::FormAbout(QWidget* Parent) : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+FormAbout::FormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("FormAbout"));
   setModal(false);
 
   // The header band: white on a light palette, near black on a dark one (verdict_colors.h),
   // with a rule along its foot.
-  Panel_Header = new QWidget(this);
-  Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
-  Panel_Header->setFixedHeight(HeaderHeight);
-  Panel_Header->setAutoFillBackground(true);
-  const TextColors& HeaderColors = ColorsFor(palette()).about_header;
-  QPalette Header = Panel_Header->palette();
-  Header.setColor(QPalette::Window, HeaderColors.background);
-  Header.setColor(QPalette::WindowText, HeaderColors.text);
-  Panel_Header->setPalette(Header);
+  panel_header_ = new QWidget(this);
+  panel_header_->setObjectName(QStringLiteral("Panel_Header"));
+  panel_header_->setFixedHeight(kHeaderHeight);
+  panel_header_->setAutoFillBackground(true);
+  const TextColors& header_colors = ColorsFor(palette()).about_header;
+  QPalette header = panel_header_->palette();
+  header.setColor(QPalette::Window, header_colors.background);
+  header.setColor(QPalette::WindowText, header_colors.text);
+  panel_header_->setPalette(header);
 
-  Image_Icon = NewLabel(Panel_Header, "Image_Icon");
-  Image_Icon->setFixedSize(IconBoxWidth, IconBoxHeight);
-  Image_Icon->setAlignment(Qt::AlignCenter);
-  Label_Title = NewLabel(Panel_Header, "Label_Title");
-  QFont TitleFont = Label_Title->font();
-  TitleFont.setPixelSize(TitlePixelSize);
-  TitleFont.setWeight(QFont::DemiBold);
-  Label_Title->setFont(TitleFont);
-  Label_Version = NewLabel(Panel_Header, "Label_Version");
-  Label_Date = NewLabel(Panel_Header, "Label_Date");
+  image_icon_ = NewLabel(panel_header_, "Image_Icon");
+  image_icon_->setFixedSize(kIconBoxWidth, kIconBoxHeight);
+  image_icon_->setAlignment(Qt::AlignCenter);
+  label_title_ = NewLabel(panel_header_, "Label_Title");
+  QFont title_font = label_title_->font();
+  title_font.setPixelSize(kTitlePixelSize);
+  title_font.setWeight(QFont::DemiBold);
+  label_title_->setFont(title_font);
+  label_version_ = NewLabel(panel_header_, "Label_Version");
+  label_date_ = NewLabel(panel_header_, "Label_Date");
   // A click on any part of the band is a click on the band.
-  for (QWidget* Child : {static_cast<QWidget*>(Image_Icon), static_cast<QWidget*>(Label_Title),
-                         static_cast<QWidget*>(Label_Version), static_cast<QWidget*>(Label_Date)})
-    Child->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Panel_Header->installEventFilter(this);
+  for (QWidget* child : {static_cast<QWidget*>(image_icon_), static_cast<QWidget*>(label_title_),
+                         static_cast<QWidget*>(label_version_), static_cast<QWidget*>(label_date_)})
+    child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  panel_header_->installEventFilter(this);
 
-  auto* Texts = new QVBoxLayout;
-  Texts->setSpacing(2);
-  Texts->addStretch(1);
-  Texts->addWidget(Label_Title);
-  Texts->addSpacing(2);
-  Texts->addWidget(Label_Version);
-  Texts->addWidget(Label_Date);
-  Texts->addStretch(1);
-  auto* HeaderLayout = new QHBoxLayout(Panel_Header);
-  HeaderLayout->setContentsMargins(8, 9, 16, 9);
-  HeaderLayout->setSpacing(10);
-  HeaderLayout->addWidget(Image_Icon, 0, Qt::AlignVCenter);
-  HeaderLayout->addLayout(Texts, 1);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addStretch(1);
+  texts->addWidget(label_title_);
+  texts->addSpacing(2);
+  texts->addWidget(label_version_);
+  texts->addWidget(label_date_);
+  texts->addStretch(1);
+  auto* header_layout = new QHBoxLayout(panel_header_);
+  header_layout->setContentsMargins(8, 9, 16, 9);
+  header_layout->setSpacing(10);
+  header_layout->addWidget(image_icon_, 0, Qt::AlignVCenter);
+  header_layout->addLayout(texts, 1);
 
-  Bevel_Header = new QFrame(this);
-  Bevel_Header->setObjectName(QStringLiteral("Bevel_Header"));
-  Bevel_Header->setFrameShape(QFrame::HLine);
-  Bevel_Header->setFrameShadow(QFrame::Sunken);
+  bevel_header_ = new QFrame(this);
+  bevel_header_->setObjectName(QStringLiteral("Bevel_Header"));
+  bevel_header_->setFrameShape(QFrame::HLine);
+  bevel_header_->setFrameShadow(QFrame::Sunken);
 
   // Below the band: what the program is, whose it is and what it is built with.
-  Label_Description = NewLabel(this, "Label_Description");
-  Label_Algorithms = NewLabel(this, "Label_Algorithms");
-  Label_Copyright = NewLabel(this, "Label_Copyright");
-  Label_Qt = NewLabel(this, "Label_Qt");
-  Label_CopyHint = NewLabel(this, "Label_CopyHint");
-  for (QLabel* Label : {Label_Description, Label_Algorithms, Label_Qt, Label_CopyHint}) Label->setWordWrap(true);
-  for (auto [Label, Amount] : {std::pair{Label_Algorithms, 0.35}, std::pair{Label_CopyHint, 0.45}}) {
-    QPalette Quiet = Label->palette();
-    Quiet.setColor(QPalette::WindowText, Muted(Quiet, Amount));
-    Label->setPalette(Quiet);
+  label_description_ = NewLabel(this, "Label_Description");
+  label_algorithms_ = NewLabel(this, "Label_Algorithms");
+  label_copyright_ = NewLabel(this, "Label_Copyright");
+  label_qt_ = NewLabel(this, "Label_Qt");
+  label_copy_hint_ = NewLabel(this, "Label_CopyHint");
+  for (QLabel* label : {label_description_, label_algorithms_, label_qt_, label_copy_hint_}) label->setWordWrap(true);
+  for (auto [Label, Amount] : {std::pair{label_algorithms_, 0.35}, std::pair{label_copy_hint_, 0.45}}) {
+    QPalette quiet = Label->palette();
+    quiet.setColor(QPalette::WindowText, Muted(quiet, Amount));
+    Label->setPalette(quiet);
   }
-  for (QLabel* Label : {Label_Description, Label_Copyright, Label_Qt})
-    Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* label : {label_description_, label_copyright_, label_qt_})
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* Body = new QVBoxLayout;
-  Body->setContentsMargins(20, 14, 20, 14);
-  Body->setSpacing(6);
-  Body->addWidget(Label_Description);
-  Body->addWidget(Label_Algorithms);
-  Body->addSpacing(10);
-  Body->addWidget(Label_Copyright);
-  Body->addWidget(Label_Qt);
-  Body->addStretch(1);
-  Body->addWidget(Label_CopyHint);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(20, 14, 20, 14);
+  body->setSpacing(6);
+  body->addWidget(label_description_);
+  body->addWidget(label_algorithms_);
+  body->addSpacing(10);
+  body->addWidget(label_copyright_);
+  body->addWidget(label_qt_);
+  body->addStretch(1);
+  body->addWidget(label_copy_hint_);
 
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->setSpacing(0);
-  Layout->addWidget(Panel_Header);
-  Layout->addWidget(Bevel_Header);
-  Layout->addLayout(Body, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(panel_header_);
+  layout->addWidget(bevel_header_);
+  layout->addLayout(body, 1);
 
   TranslateWindow();
   // The designed size, taller where the texts need it: the list of algorithms has grown,
   // and a translation may be longer than the English.
-  setFixedSize(ClientWidth, std::max(ClientHeight, Layout->heightForWidth(ClientWidth)));
+  setFixedSize(kClientWidth, std::max(kClientHeight, layout->heightForWidth(kClientWidth)));
 }
 
 void FormAbout::TranslateWindow() {
   setWindowTitle(WindowText("TFormAbout.Caption", "About"));
   // The picture is drawn for the screen's scale factor, so it stays sharp at 200 %.
-  Image_Icon->setPixmap(AppIcon().pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
-  Label_Title->setText(WindowText("TFormAbout.Label_Title.Caption", "Digestor"));
-  Label_Version->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') +
-                         QString::fromStdString(VersionText()));
-  Label_Date->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') +
-                      QString::fromStdString(ReleaseDateText()));
-  Label_Description->setText(WindowText(
+  image_icon_->setPixmap(AppIcon().pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
+  label_title_->setText(WindowText("TFormAbout.Label_Title.Caption", "Digestor"));
+  label_version_->setText(WindowText("TFormAbout.Label_Version.Caption", "Version:") + QLatin1Char(' ') +
+                          QString::fromStdString(VersionText()));
+  label_date_->setText(WindowText("TFormAbout.Label_Date.Caption", "Date:") + QLatin1Char(' ') +
+                       QString::fromStdString(ReleaseDateText()));
+  label_description_->setText(WindowText(
       "TFormAbout.Label_Description.Caption",
       "Computes checksums and message digests of files, folders and typed text, and writes SFV and md5sum-style "
       "verification files."));
   // The English text lists the hash-type table's names.
-  static const QByteArray Algorithms = QString::fromStdString(HashTypesToString(EveryHashType()))
+  static const QByteArray algorithms = QString::fromStdString(HashTypesToString(EveryHashType()))
                                            .replace(QLatin1Char(','), QStringLiteral(", "))
                                            .toLatin1();
-  Label_Algorithms->setText(WindowText("TFormAbout.Label_Algorithms.Caption", Algorithms.constData()));
-  Label_Copyright->setText(WindowText("TFormAbout.Label_Copyright.Caption", "Copyright \u00A9 2020 Quarnel"));
-  Label_Qt->setText(FormatText(WindowText("TFormAbout.Label_Qt.Caption",
-                                          "Built with Qt %s, used under the GNU Lesser General Public License "
-                                          "version 3."),
-                               {QString::fromLatin1(qVersion())}));
-  Label_CopyHint->setText(
+  label_algorithms_->setText(WindowText("TFormAbout.Label_Algorithms.Caption", algorithms.constData()));
+  label_copyright_->setText(WindowText("TFormAbout.Label_Copyright.Caption", "Copyright \u00A9 2020 Quarnel"));
+  label_qt_->setText(FormatText(WindowText("TFormAbout.Label_Qt.Caption",
+                                           "Built with Qt %s, used under the GNU Lesser General Public License "
+                                           "version 3."),
+                                {QString::fromLatin1(qVersion())}));
+  label_copy_hint_->setText(
       WindowText("TFormAbout.Label_CopyHint.Caption", "Right-click the header to copy the version to the clipboard."));
 }
 
@@ -171,30 +171,30 @@ QString FormAbout::VersionStatement() {
 
 void FormAbout::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }
 
-void FormAbout::HeaderReleased(Qt::MouseButton Button) {
-  if (Button == Qt::RightButton) CopyVersionToClipboard();
+void FormAbout::HeaderReleased(Qt::MouseButton button) {
+  if (button == Qt::RightButton) CopyVersionToClipboard();
 }
 
-bool FormAbout::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == Panel_Header && Event->type() == QEvent::MouseButtonRelease) {
-    HeaderReleased(static_cast<QMouseEvent*>(Event)->button());
+bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_header_ && event->type() == QEvent::MouseButtonRelease) {
+    HeaderReleased(static_cast<QMouseEvent*>(event)->button());
     return true;
   }
-  return QDialog::eventFilter(Watched, Event);
+  return QDialog::eventFilter(watched, event);
 }
 
-void FormAbout::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_Escape) {
+void FormAbout::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
     hide();
     return;
   }
-  QDialog::keyPressEvent(Event);
+  QDialog::keyPressEvent(event);
 }
 
-void FormAbout::showEvent(QShowEvent* Event) {
-  if (!Event->spontaneous() && !shown_before_) {
+void FormAbout::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && !shown_before_) {
     shown_before_ = true;
     CenterOnMainWindow(*this);
   }
-  QDialog::showEvent(Event);
+  QDialog::showEvent(event);
 }

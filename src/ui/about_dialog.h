@@ -10,7 +10,7 @@ class QWidget;
 
 class FormAbout : public QDialog {
  public:
-  explicit FormAbout(QWidget* Parent = nullptr);
+  explicit FormAbout(QWidget* parent = nullptr);
 
   // "Digestor <version> (<release date YYYY-MM-DD>)" to the clipboard.
   void CopyVersionToClipboard();
@@ -20,23 +20,23 @@ class FormAbout : public QDialog {
   void TranslateWindow();
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void HeaderReleased(Qt::MouseButton Button);
+  void HeaderReleased(Qt::MouseButton button);
 
   bool shown_before_ = false;
-  QWidget* Panel_Header = nullptr;
-  QFrame* Bevel_Header = nullptr;
-  QLabel* Image_Icon = nullptr;
-  QLabel* Label_Title = nullptr;
-  QLabel* Label_Version = nullptr;
-  QLabel* Label_Date = nullptr;
-  QLabel* Label_Description = nullptr;
-  QLabel* Label_Algorithms = nullptr;
-  QLabel* Label_Copyright = nullptr;
-  QLabel* Label_Qt = nullptr;
-  QLabel* Label_CopyHint = nullptr;
+  QWidget* panel_header_ = nullptr;
+  QFrame* bevel_header_ = nullptr;
+  QLabel* image_icon_ = nullptr;
+  QLabel* label_title_ = nullptr;
+  QLabel* label_version_ = nullptr;
+  QLabel* label_date_ = nullptr;
+  QLabel* label_description_ = nullptr;
+  QLabel* label_algorithms_ = nullptr;
+  QLabel* label_copyright_ = nullptr;
+  QLabel* label_qt_ = nullptr;
+  QLabel* label_copy_hint_ = nullptr;
 };

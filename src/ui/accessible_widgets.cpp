@@ -40,7 +40,7 @@ class StatusPanelsAccessible final : public QAccessibleWidget {
     if (type != QAccessible::Value) return QAccessibleWidget::text(type);
     const auto* panels = static_cast<const StatusPanels*>(widget());
     QStringList texts;
-    for (int panel = 0; panel < StatusPanels::PanelCount; ++panel)
+    for (int panel = 0; panel < StatusPanels::kPanelCount; ++panel)
       if (const QString panel_text = panels->PanelText(panel).trimmed(); !panel_text.isEmpty()) texts << panel_text;
     return texts.join(QStringLiteral(", "));
   }

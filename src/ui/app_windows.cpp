@@ -1,6 +1,6 @@
 #include "app_windows.h"
 
 TAppWindows& AppWindows() {
-  static TAppWindows Windows;
-  return Windows;
+  static TAppWindows windows;
+  return windows;
 }

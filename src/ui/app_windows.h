@@ -13,14 +13,14 @@ class FormSaveLog;
 class FormSettings;
 
 struct TAppWindows {
-  FormMain* Main = nullptr;
-  FormText* Text = nullptr;
-  FormLogViewer* LogViewer = nullptr;
-  FormAbout* About = nullptr;
-  FormCompare* Compare = nullptr;
-  FormCompareFiles* CompareFiles = nullptr;
-  FormSaveLog* SaveLog = nullptr;
-  FormSettings* SettingsDialog = nullptr;
+  FormMain* main = nullptr;
+  FormText* text = nullptr;
+  FormLogViewer* log_viewer = nullptr;
+  FormAbout* about = nullptr;
+  FormCompare* compare = nullptr;
+  FormCompareFiles* compare_files = nullptr;
+  FormSaveLog* save_log = nullptr;
+  FormSettings* settings_dialog = nullptr;
 };
 
 // Filled by the start-up sequence and emptied when it destroys the windows.

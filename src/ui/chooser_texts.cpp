@@ -10,7 +10,7 @@ namespace {
 const bool Registered = (RegisterChooserStrings(), true);
 
 // A filter pair; the chooser shows the patterns after the name itself.
-QString Pair(const ResourceText& Name, const QString& Patterns) { return ResStr(Name) + QLatin1Char('|') + Patterns; }
+QString Pair(const ResourceText& name, const QString& patterns) { return ResStr(name) + QLatin1Char('|') + patterns; }
 
 QString ChecksumPatterns() { return QStringLiteral("*.sfv;") + SumFilePatterns(); }
 
@@ -27,9 +27,9 @@ QString AddFilesFilter() {
 QString VerifyFilter() {
   // The names rhash, cksfv and the coreutils family give, and the lists beside downloads
   // ("SHA256SUMS", "MD5SUMS.txt").
-  const QString Patterns =
+  const QString patterns =
       ChecksumPatterns() + QStringLiteral(";*.crc;*.crc32;*.md4;*.rmd160;*.ed2k;*SUMS;*SUMS.txt;*SUM");
-  return Pair(sfilterchecksumfiles, Patterns) + QLatin1Char('|') + Pair(sfilterallfiles, QStringLiteral("*"));
+  return Pair(sfilterchecksumfiles, patterns) + QLatin1Char('|') + Pair(sfilterallfiles, QStringLiteral("*"));
 }
 
 QString SaveLogFilter() {

@@ -27,5 +27,5 @@ QString VerifyFilter();
 // The filter of the save-log chooser: every file, checksum files, SFV files, sum files.
 QString SaveLogFilter();
 // Positions of the SFV and sum pairs in SaveLogFilter().
-inline constexpr int SaveLogFilterSFV = 2;
-inline constexpr int SaveLogFilterSum = 3;
+inline constexpr int kSaveLogFilterSfv = 2;
+inline constexpr int kSaveLogFilterSum = 3;

@@ -27,88 +27,88 @@ void RegisterCompareStrings() { RegisterResourceStrings({&sautopastedfromclipboa
 namespace {
 const bool Registered = (RegisterCompareStrings(), true);
 
-bool IsControlChar(QChar C) { return C.unicode() <= 32; }
+bool IsControlChar(QChar c) { return c.unicode() <= 32; }
 
 // The notes above the right ends of the fields are a size smaller than the labels.
-QLabel* NewNoteLabel(QWidget* Parent, const char* Name) {
-  auto* Label = new QLabel(Parent);
-  Label->setObjectName(QString::fromLatin1(Name));
-  QFont Font = Label->font();
-  Font.setPointSizeF(Font.pointSizeF() * 0.85);
-  Label->setFont(Font);
-  Label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  Label->setForegroundRole(QPalette::PlaceholderText);
-  return Label;
+QLabel* NewNoteLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * 0.85);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
 }
 
 }  // namespace
 
-QString TrimControlChars(const QString& Text) {
-  qsizetype First = 0;
-  qsizetype Last = Text.size();
-  while (First < Last && IsControlChar(Text[First])) ++First;
-  while (Last > First && IsControlChar(Text[Last - 1])) --Last;
-  return Text.mid(First, Last - First);
+QString TrimControlChars(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && IsControlChar(text[first])) ++first;
+  while (last > first && IsControlChar(text[last - 1])) --last;
+  return text.mid(first, last - first);
 }
 
-QString DigestOfUserText(const QString& UserText) {
-  const QString Clean = QString::fromStdString(CleanDigest(UserText.toStdString()));
-  const bool Hex =
-      std::all_of(Clean.begin(), Clean.end(), [](QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); });
-  if (Hex) return Clean;
-  ChecksumFileReader Reader;
-  Reader.ReadData(TrimControlChars(UserText).toStdString());
-  if (Reader.Error() == cfNone && Reader.Entries().size() == 1)
-    return QString::fromStdString(Reader.Entries().front().digest);
-  return Clean;
+QString DigestOfUserText(const QString& user_text) {
+  const QString clean = QString::fromStdString(CleanDigest(user_text.toStdString()));
+  const bool hex =
+      std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); });
+  if (hex) return clean;
+  ChecksumFileReader reader;
+  reader.ReadData(TrimControlChars(user_text).toStdString());
+  if (reader.Error() == cfNone && reader.Entries().size() == 1)
+    return QString::fromStdString(reader.Entries().front().digest);
+  return clean;
 }
 
-DigestComparison CompareUserDigest(const QString& UserText, HashType CompareType, const QString& CompareDigest,
-                                   bool CompareToAny, const DigestList& Available) {
-  const QString User = DigestOfUserText(UserText);
-  DigestComparison Result;
-  Result.Shown = CompareDigest;
-  if (!CompareDigest.isEmpty() && CompareType != htNone)
-    Result.TypeText = QString::fromStdString(HashTypeToString(CompareType));
-  Result.Match = SameDigest(User.toStdString(), CompareDigest.toStdString());
-  HashType Matched = Result.Match ? CompareType : htNone;
+DigestComparison CompareUserDigest(const QString& user_text, HashType compare_type, const QString& compare_digest,
+                                   bool compare_to_any, const DigestList& Available) {
+  const QString User = DigestOfUserText(user_text);
+  DigestComparison result;
+  result.shown = compare_digest;
+  if (!compare_digest.isEmpty() && compare_type != htNone)
+    result.type_text = QString::fromStdString(HashTypeToString(compare_type));
+  result.match = SameDigest(User.toStdString(), compare_digest.toStdString());
+  HashType Matched = result.match ? compare_type : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
-  const auto MatchesAlternate = [&](HashType T) {
-    const std::string& Other = Available.AlternateDigest(T);
-    if (Other.empty() || !SameDigest(User.toStdString(), Other)) return false;
-    Result.Match = true;
-    Result.Shown = QString::fromStdString(Other);
-    Matched = T;
+  const auto MatchesAlternate = [&](HashType t) {
+    const std::string& other = Available.AlternateDigest(t);
+    if (other.empty() || !SameDigest(User.toStdString(), other)) return false;
+    result.match = true;
+    result.shown = QString::fromStdString(other);
+    Matched = t;
     return true;
   };
-  if (!Result.Match && !User.isEmpty()) {
+  if (!result.match && !User.isEmpty()) {
     // Different lengths never hold the same digest: every type is searched either way,
     // and CompareToAny only says that the user meant it.
-    Q_UNUSED(CompareToAny);
+    Q_UNUSED(compare_to_any);
     Matched = Available.FindDigest(User.toStdString());
-    Result.Match = Matched != htNone;
-    if (Result.Match) {
-      Result.Shown = QString::fromStdString(Available.GetDigest(Matched));
-    } else if (CompareType == htNone || !MatchesAlternate(CompareType)) {
-      ForEachHashType([&](HashType T) {
-        if (!Result.Match) MatchesAlternate(T);
+    result.match = Matched != htNone;
+    if (result.match) {
+      result.shown = QString::fromStdString(Available.GetDigest(Matched));
+    } else if (compare_type == htNone || !MatchesAlternate(compare_type)) {
+      ForEachHashType([&](HashType t) {
+        if (!result.match) MatchesAlternate(t);
       });
     }
   }
-  if (Result.Match && Matched != htNone && !Result.Shown.isEmpty())
-    Result.TypeText = FormatText(ResStr(smatchesthetype), {QString::fromStdString(HashTypeToString(Matched))});
-  return Result;
+  if (result.match && Matched != htNone && !result.shown.isEmpty())
+    result.type_text = FormatText(ResStr(smatchesthetype), {QString::fromStdString(HashTypeToString(Matched))});
+  return result;
 }
 
-PictureBox::PictureBox(const QIcon& Icon, int Size, QWidget* Parent) : QWidget(Parent), icon_(Icon), size_(Size) {
+PictureBox::PictureBox(const QIcon& icon, int size, QWidget* parent) : QWidget(parent), icon_(icon), size_(size) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize PictureBox::sizeHint() const { return {size_, size_}; }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-  QPainter Painter(this);
-  icon_.paint(&Painter, rect());
+  QPainter painter(this);
+  icon_.paint(&painter, rect());
 }
 
 ComparisonMark::ComparisonMark(int picture_size, QWidget* parent) : QWidget(parent) {
@@ -144,18 +144,18 @@ void ComparisonMark::ShowResult(bool match) {
 
 QString ComparisonMark::Text() const { return words_->text(); }
 
-FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
+FormCompare::FormCompare(QWidget* parent) : QDialog(parent) {
   initializing_ = true;
   setObjectName(QStringLiteral("FormCompare"));
   setWindowTitle(WindowText("TFormCompare.Caption", "Compare Hash"));
-  const QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
   your_hash_label_ = new QLabel(WindowText("TFormCompare.Label1.Caption", "Your hash:"), this);
   your_hash_label_->setObjectName(QStringLiteral("Label_YourHash"));
   label_pasted_ = NewNoteLabel(this, "Label_Pasted");
   edit_hash_user_ = new QLineEdit(this);
   edit_hash_user_->setObjectName(QStringLiteral("EditHashUser"));
-  edit_hash_user_->setFont(Mono);
+  edit_hash_user_->setFont(mono);
   your_hash_label_->setBuddy(edit_hash_user_);
 
   comparing_to_label_ = new QLabel(WindowText("TFormCompare.Label2.Caption", "Comparing to:"), this);
@@ -163,7 +163,7 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   label_hash_type_ = NewNoteLabel(this, "Label_HashType");
   edit_hash_compare_ = new QLineEdit(this);
   edit_hash_compare_->setObjectName(QStringLiteral("EditHashCompare"));
-  edit_hash_compare_->setFont(Mono);
+  edit_hash_compare_->setFont(mono);
   edit_hash_compare_->setReadOnly(true);
   comparing_to_label_->setBuddy(edit_hash_compare_);
 
@@ -176,28 +176,28 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   // box could add: it stays (with its setting) for the files that store it, out of sight.
   compare_to_any_hash_->setVisible(false);
 
-  auto* UserCaption = new QHBoxLayout;
-  UserCaption->addWidget(your_hash_label_);
-  UserCaption->addStretch(1);
-  UserCaption->addWidget(label_pasted_);
-  auto* CompareCaption = new QHBoxLayout;
-  CompareCaption->addWidget(comparing_to_label_);
-  CompareCaption->addStretch(1);
-  CompareCaption->addWidget(label_hash_type_);
+  auto* user_caption = new QHBoxLayout;
+  user_caption->addWidget(your_hash_label_);
+  user_caption->addStretch(1);
+  user_caption->addWidget(label_pasted_);
+  auto* compare_caption = new QHBoxLayout;
+  compare_caption->addWidget(comparing_to_label_);
+  compare_caption->addStretch(1);
+  compare_caption->addWidget(label_hash_type_);
 
-  auto* Grid = new QGridLayout(this);
-  Grid->setContentsMargins(12, 10, 12, 10);
-  Grid->setHorizontalSpacing(12);
-  Grid->setVerticalSpacing(3);
-  Grid->addLayout(UserCaption, 0, 0);
-  Grid->addWidget(edit_hash_user_, 1, 0);
-  Grid->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
-  Grid->addLayout(CompareCaption, 3, 0);
-  Grid->addWidget(edit_hash_compare_, 4, 0);
-  Grid->addWidget(mark_, 0, 1, 5, 1, Qt::AlignCenter);
-  Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 2);
-  Grid->addWidget(compare_to_any_hash_, 6, 0, 1, 2);
-  Grid->setColumnStretch(0, 1);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 10);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(3);
+  grid->addLayout(user_caption, 0, 0);
+  grid->addWidget(edit_hash_user_, 1, 0);
+  grid->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+  grid->addLayout(compare_caption, 3, 0);
+  grid->addWidget(edit_hash_compare_, 4, 0);
+  grid->addWidget(mark_, 0, 1, 5, 1, Qt::AlignCenter);
+  grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 2);
+  grid->addWidget(compare_to_any_hash_, 6, 0, 1, 2);
+  grid->setColumnStretch(0, 1);
 
   setTabOrder(edit_hash_user_, edit_hash_compare_);
   setTabOrder(edit_hash_compare_, compare_to_any_hash_);
@@ -206,27 +206,27 @@ FormCompare::FormCompare(QWidget* Parent) : QDialog(Parent) {
   QObject::connect(compare_to_any_hash_, &QCheckBox::toggled, this, &FormCompare::CompareToAnyHashToggled);
 
   compare_to_any_hash_->setChecked(Settings().CompareToAnyHash);
-  ShowResult(CompareUserDigest({}, compare_type_, compare_digest_, false, available_digests_).Match);
+  ShowResult(CompareUserDigest({}, compare_type_, compare_digest_, false, available_digests_).match);
 
   // The fields show a SHA-512 digest whole where the screen has room for it.
-  if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     // Beside the fields: the margins, the picture and the gap to it, and the frame.
-    const QMargins Margins = Grid->contentsMargins();
-    const int Others = Margins.left() + Margins.right() + Grid->horizontalSpacing() + mark_->sizeHint().width() + 16;
-    const int Field = std::min(LineEditWidthForDigits(*edit_hash_user_, 2 * kHashTypeDigestSizes[htSHA512]),
-                               Screen->availableGeometry().width() - Others);
-    edit_hash_user_->setMinimumWidth(Field);
-    edit_hash_compare_->setMinimumWidth(Field);
+    const QMargins margins = grid->contentsMargins();
+    const int others = margins.left() + margins.right() + grid->horizontalSpacing() + mark_->sizeHint().width() + 16;
+    const int field = std::min(LineEditWidthForDigits(*edit_hash_user_, 2 * kHashTypeDigestSizes[htSHA512]),
+                               screen->availableGeometry().width() - others);
+    edit_hash_user_->setMinimumWidth(field);
+    edit_hash_compare_->setMinimumWidth(field);
   }
   // A fixed dialog frame around the designed client area (or the area the texts need).
-  const QSize Needed = sizeHint();
-  setFixedSize(std::max(481, Needed.width()), Needed.height());
+  const QSize needed = sizeHint();
+  setFixedSize(std::max(481, needed.width()), needed.height());
   initializing_ = false;
 }
 
-void FormCompare::ShowCompare(HashType HashType, const QString& Digest) {
-  compare_type_ = HashType;
-  compare_digest_ = Digest;
+void FormCompare::ShowCompare(HashType hash_type, const QString& digest) {
+  compare_type_ = hash_type;
+  compare_digest_ = digest;
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();  // runs AutoPaste when the window was hidden
   raise();
@@ -234,24 +234,24 @@ void FormCompare::ShowCompare(HashType HashType, const QString& Digest) {
   UpdateComparison();
 }
 
-void FormCompare::showEvent(QShowEvent* Event) {
-  if (!Event->spontaneous()) {
+void FormCompare::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
     if (!placed_) {
       placed_ = true;
       PlaceBesideMainWindow(*this);
     }
     AutoPaste();
   }
-  QDialog::showEvent(Event);
+  QDialog::showEvent(event);
 }
 
 void FormCompare::AutoPaste() {
-  const QString Pasted = TrimControlChars(QGuiApplication::clipboard()->text());
-  if (Pasted.isEmpty()) {
+  const QString pasted = TrimControlChars(QGuiApplication::clipboard()->text());
+  if (pasted.isEmpty()) {
     label_pasted_->clear();
     return;
   }
-  edit_hash_user_->setText(Pasted);  // TypedHashChanged compares and clears the note
+  edit_hash_user_->setText(pasted);  // TypedHashChanged compares and clears the note
   label_pasted_->setText(ResStr(sautopastedfromclipboard));
 }
 
@@ -267,13 +267,13 @@ void FormCompare::CompareToAnyHashToggled() {
 }
 
 void FormCompare::UpdateComparison() {
-  const DigestComparison C = CompareUserDigest(edit_hash_user_->text(), compare_type_, compare_digest_,
+  const DigestComparison c = CompareUserDigest(edit_hash_user_->text(), compare_type_, compare_digest_,
                                                compare_to_any_hash_->isChecked(), available_digests_);
-  edit_hash_compare_->setText(C.Shown);
+  edit_hash_compare_->setText(c.shown);
   edit_hash_compare_->setCursorPosition(0);
-  label_hash_type_->setText(C.TypeText);
-  ShowResult(C.Match);
+  label_hash_type_->setText(c.type_text);
+  ShowResult(c.match);
   if (edit_hash_user_->isVisible() && edit_hash_user_->isEnabled()) edit_hash_user_->setFocus();
 }
 
-void FormCompare::ShowResult(bool Match) { mark_->ShowResult(Match); }
+void FormCompare::ShowResult(bool match) { mark_->ShowResult(match); }

@@ -22,37 +22,37 @@ void RegisterCompareStrings();
 
 // What the dialog shows for one comparison.
 struct DigestComparison {
-  bool Match = false;
-  QString Shown;     // the digest compared with
-  QString TypeText;  // the name of its type, or empty
+  bool match = false;
+  QString shown;      // the digest compared with
+  QString type_text;  // the name of its type, or empty
 };
 
 // The digest in the user's text: the text itself without the characters up to the space
 // (a digest, also one written in groups), or, when that is not hexadecimal, the digest of
 // a whole line copied from a checksum file ("HEX  name", "HEX *name", "TAG (name) = HEX",
 // "name HEX8"), read by the checksum file reader.
-QString DigestOfUserText(const QString& UserText);
+QString DigestOfUserText(const QString& user_text);
 
 // The digest of the user's text (DigestOfUserText) is compared with CompareDigest ignoring letter case; when that
 // fails, the first type of Available (ordinal order) holding the same digest counts as a match and is shown instead: a
 // digest is compared with every computed type of its length (an MD5 pasted on the SHA256 row matches the MD5), and with
 // CompareToAny with every type at all. A match names its type ("matches the MD5"), a mismatch the row's type.
-DigestComparison CompareUserDigest(const QString& UserText, HashType CompareType, const QString& CompareDigest,
-                                   bool CompareToAny, const DigestList& Available);
+DigestComparison CompareUserDigest(const QString& user_text, HashType compare_type, const QString& compare_digest,
+                                   bool compare_to_any, const DigestList& available);
 
 // Text with the characters up to the space (code 32 and below) removed from both ends.
-QString TrimControlChars(const QString& Text);
+QString TrimControlChars(const QString& text);
 
 // A picture drawn from an icon at the window's pixel density, so that it stays sharp at
 // any display scale.
 class PictureBox final : public QWidget {
  public:
-  PictureBox(const QIcon& Icon, int Size, QWidget* Parent = nullptr);
+  PictureBox(const QIcon& icon, int size, QWidget* parent = nullptr);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QIcon icon_;
@@ -77,26 +77,26 @@ class ComparisonMark final : public QWidget {
 
 class FormCompare final : public QDialog {
  public:
-  explicit FormCompare(QWidget* Parent = nullptr);
+  explicit FormCompare(QWidget* parent = nullptr);
 
   // Filled by the main window before every ShowCompare.
   DigestList& AvailableDigests() { return available_digests_; }
   // Remembers the row's type and digest, shows the window (or brings it to the front)
   // and compares.
-  void ShowCompare(HashType HashType, const QString& Digest);
+  void ShowCompare(HashType hash_type, const QString& digest);
 
   HashType CompareType() const { return compare_type_; }
   QString CompareDigest() const { return compare_digest_; }
 
  protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void AutoPaste();
   void TypedHashChanged();
   void CompareToAnyHashToggled();
   void UpdateComparison();
-  void ShowResult(bool Match);
+  void ShowResult(bool match);
 
   DigestList available_digests_;
   HashType compare_type_ = htNone;

@@ -20,59 +20,59 @@ void RegisterCompareFilesStrings() {
 namespace {
 const bool Registered = (RegisterCompareFilesStrings(), true);
 
-QString DigestLine(HashType HashType, const QString& Digest, bool UpperCase) {
-  return QStringLiteral("* ") + QString::fromStdString(HashTypeToString(HashType)) + QStringLiteral(": ") +
-         QString::fromStdString(FormatDigest(Digest.toStdString(), UpperCase));
+QString DigestLine(HashType hash_type, const QString& digest, bool upper_case) {
+  return QStringLiteral("* ") + QString::fromStdString(HashTypeToString(hash_type)) + QStringLiteral(": ") +
+         QString::fromStdString(FormatDigest(digest.toStdString(), upper_case));
 }
 
 }  // namespace
 
 FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool UpperCase) {
   HashTypeSet Matched;
-  HashTypeSet Mismatched;
+  HashTypeSet mismatched;
   FileComparison C;
-  C.Result = A.Compare(B, Matched, Mismatched);
-  const int M = CountHashTypes(Matched);
-  const int N = CountHashTypes(Mismatched);
-  C.Lines << FormatText(ResStr(snummatchedhashes), {QString::number(M), QString::number(M + N)});
-  if (M > 0) {
-    C.Lines << QString()
+  C.result = A.Compare(B, Matched, mismatched);
+  const int m = CountHashTypes(Matched);
+  const int n = CountHashTypes(mismatched);
+  C.lines << FormatText(ResStr(snummatchedhashes), {QString::number(m), QString::number(m + n)});
+  if (m > 0) {
+    C.lines << QString()
             << ResStr(smatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Matched));
-    ForEachHashType([&](HashType T) {
-      if (Matched.Contains(T)) C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase);
+    ForEachHashType([&](HashType t) {
+      if (Matched.Contains(t)) C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), UpperCase);
     });
   }
-  if (N > 0) {
-    C.Lines << QString()
-            << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Mismatched));
-    ForEachHashType([&](HashType T) {
-      if (!Mismatched.Contains(T)) return;
-      C.Lines << DigestLine(T, QString::fromStdString(A.GetDigest(T)), UpperCase)
-              << DigestLine(T, QString::fromStdString(B.GetDigest(T)), UpperCase);
+  if (n > 0) {
+    C.lines << QString()
+            << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(mismatched));
+    ForEachHashType([&](HashType t) {
+      if (!mismatched.Contains(t)) return;
+      C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), UpperCase)
+              << DigestLine(t, QString::fromStdString(B.GetDigest(t)), UpperCase);
     });
   }
   return C;
 }
 
-FormCompareFiles::FormCompareFiles(QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FormCompareFiles::FormCompareFiles(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FormCompareFiles"));
   setWindowTitle(WindowText("TFormCompareFiles.Caption", "Compare Files"));
   setSizeGripEnabled(true);
 
-  const auto NewPathField = [this](const char* Name) {
-    auto* Edit = new QLineEdit(this);
-    Edit->setObjectName(QString::fromLatin1(Name));
-    Edit->setReadOnly(true);
-    return Edit;
+  const auto new_path_field = [this](const char* name) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    return edit;
   };
   label_file_a_ = new QLabel(WindowText("TFormCompareFiles.Label_FileA.Caption", "File A:"), this);
   label_file_a_->setObjectName(QStringLiteral("Label_FileA"));
-  edit_file_a_ = NewPathField("Edit_FileA");
+  edit_file_a_ = new_path_field("Edit_FileA");
   label_file_a_->setBuddy(edit_file_a_);
   label_file_b_ = new QLabel(WindowText("TFormCompareFiles.Label_FileB.Caption", "File B:"), this);
   label_file_b_->setObjectName(QStringLiteral("Label_FileB"));
-  edit_file_b_ = NewPathField("Edit_FileB");
+  edit_file_b_ = new_path_field("Edit_FileB");
   label_file_b_->setBuddy(edit_file_b_);
 
   mark_ = new ComparisonMark(48, this);
@@ -88,50 +88,50 @@ FormCompareFiles::FormCompareFiles(QWidget* Parent)
   memo_notes_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   notes_label_->setBuddy(memo_notes_);
 
-  auto* Grid = new QGridLayout(this);
-  Grid->setContentsMargins(12, 10, 12, 12);
-  Grid->setHorizontalSpacing(8);
-  Grid->setVerticalSpacing(6);
-  Grid->addWidget(label_file_a_, 0, 0);
-  Grid->addWidget(edit_file_a_, 0, 1);
-  Grid->addWidget(label_file_b_, 1, 0);
-  Grid->addWidget(edit_file_b_, 1, 1);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 12);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(6);
+  grid->addWidget(label_file_a_, 0, 0);
+  grid->addWidget(edit_file_a_, 0, 1);
+  grid->addWidget(label_file_b_, 1, 0);
+  grid->addWidget(edit_file_b_, 1, 1);
   // The result's picture and words in the top right corner.
-  Grid->addWidget(mark_, 0, 2, 3, 1, Qt::AlignCenter);
-  Grid->addWidget(notes_label_, 2, 0, 1, 2);
-  Grid->addWidget(memo_notes_, 3, 0, 1, 3);
-  Grid->setColumnStretch(1, 1);
-  Grid->setRowStretch(3, 1);
-  Grid->setColumnMinimumWidth(2, mark_->sizeHint().width() + 4);
+  grid->addWidget(mark_, 0, 2, 3, 1, Qt::AlignCenter);
+  grid->addWidget(notes_label_, 2, 0, 1, 2);
+  grid->addWidget(memo_notes_, 3, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(3, 1);
+  grid->setColumnMinimumWidth(2, mark_->sizeHint().width() + 4);
 
   ShowResult(false);
-  resize(std::max(481, Grid->minimumSize().width()), std::max(257, Grid->minimumSize().height()));
+  resize(std::max(481, grid->minimumSize().width()), std::max(257, grid->minimumSize().height()));
   // The window can grow but never become smaller than it was designed.
   setMinimumSize(size());
 }
 
-bool FormCompareFiles::CompareFiles(const HashedFile& FileA, const HashedFile& FileB) {
+bool FormCompareFiles::CompareFiles(const HashedFile& file_a, const HashedFile& file_b) {
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
   memo_notes_->clear();
-  edit_file_a_->setText(PathForDisplay(PathFromNative(FileA.file_path)));
+  edit_file_a_->setText(PathForDisplay(PathFromNative(file_a.file_path)));
   edit_file_a_->setCursorPosition(0);
-  edit_file_b_->setText(PathForDisplay(PathFromNative(FileB.file_path)));
+  edit_file_b_->setText(PathForDisplay(PathFromNative(file_b.file_path)));
   edit_file_b_->setCursorPosition(0);
-  const FileComparison C = CompareHashLists(FileA.hash_list, FileB.hash_list, Settings().UpperCaseHash);
-  ShowResult(C.Result);
-  memo_notes_->setPlainText(C.Lines.join(QLatin1Char('\n')));
-  return C.Result;
+  const FileComparison c = CompareHashLists(file_a.hash_list, file_b.hash_list, Settings().UpperCaseHash);
+  ShowResult(c.result);
+  memo_notes_->setPlainText(c.lines.join(QLatin1Char('\n')));
+  return c.result;
 }
 
-void FormCompareFiles::showEvent(QShowEvent* Event) {
-  if (!placed_ && !Event->spontaneous()) {
+void FormCompareFiles::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     CenterOnMainWindow(*this);
   }
-  QDialog::showEvent(Event);
+  QDialog::showEvent(event);
 }
 
-void FormCompareFiles::ShowResult(bool Match) { mark_->ShowResult(Match); }
+void FormCompareFiles::ShowResult(bool match) { mark_->ShowResult(match); }

@@ -21,28 +21,28 @@ DIGESTOR_RESOURCESTRING(snotmatchinghashes, "fCompareFiles", "Not matching:");
 void RegisterCompareFilesStrings();
 
 struct FileComparison {
-  bool Result = false;  // at least one common type compared, none differed
-  QStringList Lines;    // the report
+  bool result = false;  // at least one common type compared, none differed
+  QStringList lines;    // the report
 };
 
 // Compares every type present in both lists and builds the report: the result line, then
 // the matching types with A's digests, then the differing types with A's and B's digests,
 // every digest in the case UpperCase asks for.
-FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool UpperCase);
+FileComparison CompareHashLists(const DigestList& a, const DigestList& b, bool upper_case);
 
 class FormCompareFiles final : public QDialog {
  public:
-  explicit FormCompareFiles(QWidget* Parent = nullptr);
+  explicit FormCompareFiles(QWidget* parent = nullptr);
 
   // Shows the window with the comparison of FileA (the file just hashed) and FileB (the
   // one logged before it); true when they match. Keeps no reference to the records.
-  bool CompareFiles(const HashedFile& FileA, const HashedFile& FileB);
+  bool CompareFiles(const HashedFile& file_a, const HashedFile& file_b);
 
  protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void ShowResult(bool Match);
+  void ShowResult(bool match);
 
   QLabel* label_file_a_ = nullptr;
   QLineEdit* edit_file_a_ = nullptr;

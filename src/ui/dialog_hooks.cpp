@@ -7,94 +7,94 @@
 
 namespace {
 FileChooserHook& CurrentChooserHook() {
-  static FileChooserHook Hook;
-  return Hook;
+  static FileChooserHook hook;
+  return hook;
 }
 ModalHook& CurrentModalHook() {
-  static ModalHook Hook;
-  return Hook;
+  static ModalHook hook;
+  return hook;
 }
 std::array<QString, 3>& LastFolders() {
-  static std::array<QString, 3> Folders;
-  return Folders;
+  static std::array<QString, 3> folders;
+  return folders;
 }
 }  // namespace
 
-QString LastChooserFolder(FileChooserRequest::TKind Kind) { return LastFolders()[static_cast<size_t>(Kind)]; }
+QString LastChooserFolder(FileChooserRequest::TKind kind) { return LastFolders()[static_cast<size_t>(kind)]; }
 
 void ForgetChooserFolders() { LastFolders() = {}; }
 
-void SetFileChooserHook(FileChooserHook Hook) { CurrentChooserHook() = std::move(Hook); }
-void SetModalHook(ModalHook Hook) { CurrentModalHook() = std::move(Hook); }
+void SetFileChooserHook(FileChooserHook hook) { CurrentChooserHook() = std::move(hook); }
+void SetModalHook(ModalHook hook) { CurrentModalHook() = std::move(hook); }
 
-QStringList ChooserFilterToNameFilters(const QString& Filter) {
-  const QStringList Parts = Filter.split(QLatin1Char('|'));
-  QStringList Result;
-  for (qsizetype I = 0; I + 1 < Parts.size(); I += 2) {
-    QString Patterns = Parts[I + 1];
-    Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+QStringList ChooserFilterToNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList result;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     // "*.*" means every file here, also those without a dot.
-    Patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-    Result << Parts[I] + QStringLiteral(" (") + Patterns + QLatin1Char(')');
+    patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    result << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
-  return Result;
+  return result;
 }
 
 namespace {
 
-QStringList RunChooser(QWidget* Parent, const FileChooserRequest& Request) {
-  if (CurrentChooserHook()) return CurrentChooserHook()(Request);
-  QFileDialog Dialog(Parent, Request.Title);
-  if (!Request.Directory.isEmpty()) Dialog.setDirectory(Request.Directory);
-  if (!Request.SuggestedName.isEmpty()) Dialog.selectFile(Request.SuggestedName);
-  Dialog.setViewMode(QFileDialog::Detail);
-  Dialog.setSizeGripEnabled(true);
-  switch (Request.Kind) {
-    case FileChooserRequest::fcOpenFiles: Dialog.setFileMode(QFileDialog::ExistingFiles); break;
+QStringList RunChooser(QWidget* parent, const FileChooserRequest& request) {
+  if (CurrentChooserHook()) return CurrentChooserHook()(request);
+  QFileDialog dialog(parent, request.title);
+  if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+  if (!request.suggested_name.isEmpty()) dialog.selectFile(request.suggested_name);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.setSizeGripEnabled(true);
+  switch (request.kind) {
+    case FileChooserRequest::fcOpenFiles: dialog.setFileMode(QFileDialog::ExistingFiles); break;
     case FileChooserRequest::fcOpenFolders:
       // Qt's own chooser allows several folders at once; the desktop's may not.
-      Dialog.setFileMode(QFileDialog::Directory);
-      Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-      Dialog.setOption(QFileDialog::ShowDirsOnly, true);
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+      dialog.setOption(QFileDialog::ShowDirsOnly, true);
       break;
     case FileChooserRequest::fcSaveFile:
-      Dialog.setAcceptMode(QFileDialog::AcceptSave);
-      Dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
       // The caller asks before replacing a file, through the program's message boxes.
-      Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
       break;
   }
-  if (!Request.Filter.isEmpty()) {
-    const QStringList Filters = ChooserFilterToNameFilters(Request.Filter);
-    Dialog.setNameFilters(Filters);
-    if (Request.FilterIndex > 0 && Request.FilterIndex < Filters.size())
-      Dialog.selectNameFilter(Filters[Request.FilterIndex]);
+  if (!request.filter.isEmpty()) {
+    const QStringList filters = ChooserFilterToNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filter_index > 0 && request.filter_index < filters.size())
+      dialog.selectNameFilter(filters[request.filter_index]);
   }
-  if (Dialog.exec() != QDialog::Accepted) return {};
-  return Dialog.selectedFiles();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
 }  // namespace
 
-QStringList ChooseFiles(QWidget* Parent, const FileChooserRequest& Request) {
-  FileChooserRequest R = Request;
-  if (R.Directory.isEmpty()) R.Directory = LastChooserFolder(R.Kind);
-  const QStringList Chosen = RunChooser(Parent, R);
-  if (!Chosen.isEmpty()) {
+QStringList ChooseFiles(QWidget* parent, const FileChooserRequest& request) {
+  FileChooserRequest r = request;
+  if (r.directory.isEmpty()) r.directory = LastChooserFolder(r.kind);
+  const QStringList chosen = RunChooser(parent, r);
+  if (!chosen.isEmpty()) {
     // The next chooser of the kind opens where the first chosen entry lies, so that it
     // is in view again.
-    const QFileInfo First(Chosen.first());
-    LastFolders()[static_cast<size_t>(R.Kind)] = First.absolutePath();
+    const QFileInfo first(chosen.first());
+    LastFolders()[static_cast<size_t>(r.kind)] = first.absolutePath();
   }
-  return Chosen;
+  return chosen;
 }
 
-int ShowModal(QDialog& Dialog) {
+int ShowModal(QDialog& dialog) {
   if (CurrentModalHook()) {
-    Dialog.show();
-    const int Result = CurrentModalHook()(Dialog);
-    Dialog.hide();
-    return Result;
+    dialog.show();
+    const int result = CurrentModalHook()(dialog);
+    dialog.hide();
+    return result;
   }
-  return Dialog.exec();
+  return dialog.exec();
 }

@@ -10,32 +10,32 @@ class QDialog;
 class QWidget;
 
 struct FileChooserRequest {
-  enum TKind { fcOpenFiles, fcOpenFolders, fcSaveFile } Kind = fcOpenFiles;
-  QString Title;
-  QString Filter;       // "Description|pattern|Description|pattern..."
-  int FilterIndex = 0;  // the pair preselected
+  enum TKind { fcOpenFiles, fcOpenFolders, fcSaveFile } kind = fcOpenFiles;
+  QString title;
+  QString filter;        // "Description|pattern|Description|pattern..."
+  int filter_index = 0;  // the pair preselected
   // The folder the chooser opens in. ChooseFiles fills it, when it is empty, with the
   // folder of the last choice of the same kind in this session.
-  QString Directory;
-  QString SuggestedName;  // a save chooser's file name to start with
+  QString directory;
+  QString suggested_name;  // a save chooser's file name to start with
 };
 
 // The chosen paths; empty when the chooser was cancelled. The folder of the first chosen
 // path is remembered for the next chooser of the same kind.
-QStringList ChooseFiles(QWidget* Parent, const FileChooserRequest& Request);
+QStringList ChooseFiles(QWidget* parent, const FileChooserRequest& request);
 using FileChooserHook = std::function<QStringList(const FileChooserRequest&)>;
-void SetFileChooserHook(FileChooserHook Hook);
+void SetFileChooserHook(FileChooserHook hook);
 
 // Runs Dialog modally and returns its result (QDialog::Accepted / Rejected). A hook
 // set by a test receives the dialog instead, already shown, may fill and click its
 // controls, and returns the result.
-int ShowModal(QDialog& Dialog);
+int ShowModal(QDialog& dialog);
 using ModalHook = std::function<int(QDialog&)>;
-void SetModalHook(ModalHook Hook);
+void SetModalHook(ModalHook hook);
 
 // The folder the next chooser of Kind opens in (empty: the chooser's own default).
-QString LastChooserFolder(FileChooserRequest::TKind Kind);
+QString LastChooserFolder(FileChooserRequest::TKind kind);
 void ForgetChooserFolders();
 
 // Converts a chooser filter of the form "Text|*.a;*.b|Text|*.*" to Qt's name filters.
-QStringList ChooserFilterToNameFilters(const QString& Filter);
+QStringList ChooserFilterToNameFilters(const QString& filter);

@@ -8,11 +8,11 @@
 namespace {
 
 // The line edit's own margin on each side of the text, inside the contents rectangle.
-constexpr int TextMargin = 2;
+constexpr int kTextMargin = 2;
 
-void UpdateToolTip(QLineEdit* Edit) {
-  const QString Tip = LineEditShowsAllText(*Edit) ? QString() : Edit->text();
-  if (Edit->toolTip() != Tip) Edit->setToolTip(Tip);
+void UpdateToolTip(QLineEdit* edit) {
+  const QString tip = LineEditShowsAllText(*edit) ? QString() : edit->text();
+  if (edit->toolTip() != tip) edit->setToolTip(tip);
 }
 
 class FieldTipFilter final : public QObject {
@@ -20,10 +20,10 @@ class FieldTipFilter final : public QObject {
   using QObject::QObject;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Resize || Event->type() == QEvent::FontChange)
-      if (auto* Edit = qobject_cast<QLineEdit*>(Watched)) UpdateToolTip(Edit);
-    return QObject::eventFilter(Watched, Event);
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) UpdateToolTip(edit);
+    return QObject::eventFilter(watched, event);
   }
 };
 
@@ -32,30 +32,30 @@ class FieldTipFilter final : public QObject {
 namespace {
 
 // The room for text the field has at its present width.
-int TextRoom(const QLineEdit& Edit) {
-  QStyleOptionFrame Option;
-  Option.initFrom(&Edit);
-  Option.lineWidth = Edit.hasFrame() ? Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, &Edit) : 0;
-  const QMargins Margins = Edit.textMargins();
-  return Edit.style()->subElementRect(QStyle::SE_LineEditContents, &Option, &Edit).width() - Margins.left() -
-         Margins.right() - 2 * TextMargin;
+int TextRoom(const QLineEdit& edit) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QMargins margins = edit.textMargins();
+  return edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width() - margins.left() -
+         margins.right() - 2 * kTextMargin;
 }
 
 }  // namespace
 
-bool LineEditShowsAllText(const QLineEdit& Edit) {
-  if (Edit.text().isEmpty()) return true;
-  return Edit.fontMetrics().horizontalAdvance(Edit.text()) <= TextRoom(Edit);
+bool LineEditShowsAllText(const QLineEdit& edit) {
+  if (edit.text().isEmpty()) return true;
+  return edit.fontMetrics().horizontalAdvance(edit.text()) <= TextRoom(edit);
 }
 
-int LineEditWidthForDigits(const QLineEdit& Edit, int Characters) {
+int LineEditWidthForDigits(const QLineEdit& edit, int characters) {
   // The frame and margins around the text take the same pixels at any width.
-  return Edit.width() - TextRoom(Edit) + Edit.fontMetrics().horizontalAdvance(QString(Characters, QLatin1Char('0')));
+  return edit.width() - TextRoom(edit) + edit.fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0')));
 }
 
-void ShowFullTextAsToolTip(QLineEdit* Edit) {
-  if (!Edit) return;
-  Edit->installEventFilter(new FieldTipFilter(Edit));
-  QObject::connect(Edit, &QLineEdit::textChanged, Edit, [Edit] { UpdateToolTip(Edit); });
-  UpdateToolTip(Edit);
+void ShowFullTextAsToolTip(QLineEdit* edit) {
+  if (!edit) return;
+  edit->installEventFilter(new FieldTipFilter(edit));
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { UpdateToolTip(edit); });
+  UpdateToolTip(edit);
 }

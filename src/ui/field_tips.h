@@ -5,8 +5,8 @@
 class QLineEdit;
 
 // Keeps Edit's tooltip current as its text and width change.
-void ShowFullTextAsToolTip(QLineEdit* Edit);
+void ShowFullTextAsToolTip(QLineEdit* edit);
 // True when Edit's whole text fits in the room the field gives it.
-bool LineEditShowsAllText(const QLineEdit& Edit);
+bool LineEditShowsAllText(const QLineEdit& edit);
 // The width at which Edit shows Characters digits of its font whole.
-int LineEditWidthForDigits(const QLineEdit& Edit, int Characters);
+int LineEditWidthForDigits(const QLineEdit& edit, int characters);

@@ -17,31 +17,31 @@
 
 HashTypeSet MoreHashTypesOffered() { return HashTypeSet::FromMask(EveryHashType().Mask() & ~AllHashTypes().Mask()); }
 
-QString HashRowCaption(HashType T) {
-  const QByteArray Identifier =
-      QByteArrayLiteral("TFormMain.CheckBox") + HashTypeRowName(T) + QByteArrayLiteral(".Caption");
-  return WindowText(Identifier.constData(),
-                    T > kLastClassicHashType ? HashTypeInfo(T).name.data() : HashTypeRowName(T));
+QString HashRowCaption(HashType t) {
+  const QByteArray identifier =
+      QByteArrayLiteral("TFormMain.CheckBox") + HashTypeRowName(t) + QByteArrayLiteral(".Caption");
+  return WindowText(identifier.constData(),
+                    t > kLastClassicHashType ? HashTypeInfo(t).name.data() : HashTypeRowName(t));
 }
 
-HashTypeSet ChosenMoreHashTypes(HashTypeSet ChosenMore, HashTypeSet Checked) {
-  return HashTypeSet::FromMask((ChosenMore.Mask() | Checked.Mask()) & MoreHashTypesOffered().Mask());
+HashTypeSet ChosenMoreHashTypes(HashTypeSet chosen_more, HashTypeSet checked) {
+  return HashTypeSet::FromMask((chosen_more.Mask() | checked.Mask()) & MoreHashTypesOffered().Mask());
 }
 
-HashTypeSet ShownHashTypes(HashTypeSet ChosenMore) {
-  return HashTypeSet::FromMask(AllHashTypes().Mask() | (ChosenMore.Mask() & MoreHashTypesOffered().Mask()));
+HashTypeSet ShownHashTypes(HashTypeSet chosen_more) {
+  return HashTypeSet::FromMask(AllHashTypes().Mask() | (chosen_more.Mask() & MoreHashTypesOffered().Mask()));
 }
 
-HashTypeSet HashTypesInLog(const HashFileList& Log) {
-  std::uint32_t Mask = 0;
-  for (int I = 0; I < Log.Count(); ++I) Mask |= Log.Items(I)->hash_list.HashTypes().Mask();
-  return HashTypeSet::FromMask(Mask);
+HashTypeSet HashTypesInLog(const HashFileList& log) {
+  std::uint32_t mask = 0;
+  for (int i = 0; i < log.Count(); ++i) mask |= log.Items(i)->hash_list.HashTypes().Mask();
+  return HashTypeSet::FromMask(mask);
 }
 
-HashTypeSet SaveLogHashTypes(HashTypeSet Shown, HashTypeSet InLog, HashType Chosen) {
-  HashTypeSet Result = HashTypeSet::FromMask((Shown.Mask() | InLog.Mask()) & EveryHashType().Mask());
-  if (Chosen != htNone && HashTypeInfo(Chosen).type == Chosen) Result.Include(Chosen);
-  return Result;
+HashTypeSet SaveLogHashTypes(HashTypeSet shown, HashTypeSet in_log, HashType chosen) {
+  HashTypeSet result = HashTypeSet::FromMask((shown.Mask() | in_log.Mask()) & EveryHashType().Mask());
+  if (chosen != htNone && HashTypeInfo(chosen).type == chosen) result.Include(chosen);
+  return result;
 }
 
 namespace {

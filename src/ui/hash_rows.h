@@ -22,21 +22,21 @@ HashTypeSet MoreHashTypesOffered();
 // The caption of a type's row in the main window, translated, which its box in the
 // settings shows too: the ten keep their short captions ("RMD128"), a newer type shows
 // its stored name ("SHA3-256"; its row name "SHA3_256" only names the controls).
-QString HashRowCaption(HashType T);
+QString HashRowCaption(HashType t);
 
 // The newer types chosen in the settings, and any newer type checked in the stored
 // selection (a settings file written by hand): a checked type always has its row.
-HashTypeSet ChosenMoreHashTypes(HashTypeSet ChosenMore, HashTypeSet Checked);
+HashTypeSet ChosenMoreHashTypes(HashTypeSet chosen_more, HashTypeSet checked);
 
 // The rows of the main window: the ten and the chosen newer types.
-HashTypeSet ShownHashTypes(HashTypeSet ChosenMore);
+HashTypeSet ShownHashTypes(HashTypeSet chosen_more);
 
 // The hash types a log holds digests of.
-HashTypeSet HashTypesInLog(const HashFileList& Log);
+HashTypeSet HashTypesInLog(const HashFileList& log);
 
 // The save-log dialog's list: the rows shown, the types the log holds and the type chosen
 // last time (kept, so that a choice is never silently replaced by "Auto").
-HashTypeSet SaveLogHashTypes(HashTypeSet Shown, HashTypeSet InLog, HashType Chosen);
+HashTypeSet SaveLogHashTypes(HashTypeSet shown, HashTypeSet in_log, HashType chosen);
 
 // The five controls of one hash row, in order.
 struct DigestRow {

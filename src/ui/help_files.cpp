@@ -6,20 +6,20 @@
 #include <QFileInfo>
 #include <QUrl>
 
-QString ManualPath(const QString& AppFolder) { return ManualFolderFor(AppFolder) + QStringLiteral("index.html"); }
+QString ManualPath(const QString& app_folder) { return ManualFolderFor(app_folder) + QStringLiteral("index.html"); }
 
-QString FindManual(const QString& AppFolder) {
-  const QString Path = ManualPath(AppFolder);
-  return QFileInfo(Path).isFile() ? Path : QString();
+QString FindManual(const QString& app_folder) {
+  const QString path = ManualPath(app_folder);
+  return QFileInfo(path).isFile() ? path : QString();
 }
 
-bool IsUsableAddress(const QString& Address) {
-  const QUrl Url(Address, QUrl::StrictMode);
-  if (Address.isEmpty() || !Url.isValid() || Url.host().isEmpty()) return false;
-  const QString Host = Url.host().toLower();
-  for (const char* Reserved : {"example", "invalid", "test", "localhost"})
-    if (Host == QLatin1String(Reserved) || Host.endsWith(QLatin1Char('.') + QLatin1String(Reserved))) return false;
-  for (const char* Reserved : {"example.com", "example.net", "example.org"})
-    if (Host == QLatin1String(Reserved) || Host.endsWith(QLatin1Char('.') + QLatin1String(Reserved))) return false;
+bool IsUsableAddress(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (address.isEmpty() || !url.isValid() || url.host().isEmpty()) return false;
+  const QString host = url.host().toLower();
+  for (const char* reserved : {"example", "invalid", "test", "localhost"})
+    if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved))) return false;
+  for (const char* reserved : {"example.com", "example.net", "example.org"})
+    if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved))) return false;
   return true;
 }

@@ -5,25 +5,25 @@
 #include <QStatusTipEvent>
 
 HintRouter::HintRouter() {
-  if (QCoreApplication* App = QCoreApplication::instance()) App->installEventFilter(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 HintRouter::~HintRouter() {
-  if (QCoreApplication* App = QCoreApplication::instance()) App->removeEventFilter(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-void HintRouter::SetHint(const QString& Hint) {
-  if (Hint == hint_) return;
-  hint_ = Hint;
-  if (OnHint) OnHint(hint_);
+void HintRouter::SetHint(const QString& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  if (on_hint) on_hint(hint_);
 }
 
-bool HintRouter::eventFilter(QObject* Watched, QEvent* Event) {
-  switch (Event->type()) {
+bool HintRouter::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
     case QEvent::StatusTip:
       // Taken here, so that no window shows it in a status bar of its own.
-      SetHint(static_cast<QStatusTipEvent*>(Event)->tip());
+      SetHint(static_cast<QStatusTipEvent*>(event)->tip());
       return true;
-    default: return QObject::eventFilter(Watched, Event);
+    default: return QObject::eventFilter(watched, event);
   }
 }

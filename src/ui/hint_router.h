@@ -16,13 +16,13 @@ class HintRouter final : public QObject {
   ~HintRouter() override;
 
   // Sets the application's hint text; OnHint runs when it differs from the current one.
-  void SetHint(const QString& Hint);
+  void SetHint(const QString& hint);
   QString Hint() const { return hint_; }
 
-  std::function<void(const QString& Hint)> OnHint;
+  std::function<void(const QString& hint)> on_hint;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString hint_;

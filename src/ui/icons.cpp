@@ -14,10 +14,10 @@ static void InitIconResources() { Q_INIT_RESOURCE(digestor); }
 
 namespace {
 
-QHash<QString, QIcon>& IconCache(ColorScheme Scheme) {
-  static QHash<QString, QIcon> Light;
-  static QHash<QString, QIcon> Dark;
-  return Scheme == ColorScheme::kDark ? Dark : Light;
+QHash<QString, QIcon>& IconCache(ColorScheme scheme) {
+  static QHash<QString, QIcon> light;
+  static QHash<QString, QIcon> dark;
+  return scheme == ColorScheme::kDark ? dark : light;
 }
 
 ColorScheme ApplicationScheme() {
@@ -27,22 +27,22 @@ ColorScheme ApplicationScheme() {
 
 }  // namespace
 
-QIcon GetIcon(const QString& Name) { return GetIcon(Name, ApplicationScheme()); }
+QIcon GetIcon(const QString& name) { return GetIcon(name, ApplicationScheme()); }
 
-QIcon GetIcon(const QString& Name, ColorScheme Scheme) {
-  static std::once_flag Registered;
-  std::call_once(Registered, InitIconResources);
-  if (Name.isEmpty()) return {};
-  QHash<QString, QIcon>& Cache = IconCache(Scheme);
-  auto It = Cache.constFind(Name);
-  if (It != Cache.constEnd()) return *It;
-  const QString File = Name + QStringLiteral(".svg");
-  QString Path = QStringLiteral(":/icons-dark/") + File;
-  if (Scheme != ColorScheme::kDark || !QFile::exists(Path)) Path = QStringLiteral(":/icons/") + File;
+QIcon GetIcon(const QString& name, ColorScheme scheme) {
+  static std::once_flag registered;
+  std::call_once(registered, InitIconResources);
+  if (name.isEmpty()) return {};
+  QHash<QString, QIcon>& cache = IconCache(scheme);
+  auto it = cache.constFind(name);
+  if (it != cache.constEnd()) return *it;
+  const QString file = name + QStringLiteral(".svg");
+  QString path = QStringLiteral(":/icons-dark/") + file;
+  if (scheme != ColorScheme::kDark || !QFile::exists(path)) path = QStringLiteral(":/icons/") + file;
   // QIcon would accept a missing file and paint nothing; an empty icon says so honestly.
-  QIcon Icon = QFile::exists(Path) ? QIcon(Path) : QIcon();
-  Cache.insert(Name, Icon);
-  return Icon;
+  QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+  cache.insert(name, icon);
+  return icon;
 }
 
 QString IconName(SmallIcon icon) {

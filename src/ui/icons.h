@@ -12,9 +12,9 @@ enum class ColorScheme;
 // The icon ":/icons/<Name>.svg"; an empty icon when there is no such picture. On a dark
 // application palette a line drawing in dark ink comes from ":/icons-dark/" instead,
 // drawn in a light ink.
-QIcon GetIcon(const QString& Name);
+QIcon GetIcon(const QString& name);
 // The same for the palette scheme given.
-QIcon GetIcon(const QString& Name, ColorScheme Scheme);
+QIcon GetIcon(const QString& name, ColorScheme scheme);
 
 // The small pictures of the status bar (activity, and the worst message in the list) and
 // of the log viewer's toolbar.

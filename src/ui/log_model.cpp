@@ -13,137 +13,137 @@ namespace {
 
 const bool StringsRegistered = (RegisterLogModelStrings(), true);
 
-constexpr QChar Tab = QLatin1Char('\t');
+constexpr QChar kTab = QLatin1Char('\t');
 const QString LineEnd = QStringLiteral("\r\n");
 
 }  // namespace
 
-int TLogModel::HashColumn(HashType HashType) {
-  if (HashType < kFirstHashType || HashType > kLastHashType) return -1;
-  return FirstHashColumn + (HashType - kFirstHashType);
+int TLogModel::HashColumn(HashType hash_type) {
+  if (hash_type < kFirstHashType || hash_type > kLastHashType) return -1;
+  return kFirstHashColumn + (hash_type - kFirstHashType);
 }
 
-HashType TLogModel::ColumnHashType(int Column) {
-  if (Column < FirstHashColumn || Column >= ColumnCount) return htNone;
-  return static_cast<HashType>(kFirstHashType + (Column - FirstHashColumn));
+HashType TLogModel::ColumnHashType(int column) {
+  if (column < kFirstHashColumn || column >= kColumnCount) return htNone;
+  return static_cast<HashType>(kFirstHashType + (column - kFirstHashColumn));
 }
 
-int TLogModel::ColumnWidth(int Column) {
-  switch (Column) {
-    case ColNumber: return 30;
-    case ColFile: return 200;
+int TLogModel::ColumnWidth(int column) {
+  switch (column) {
+    case kColNumber: return 30;
+    case kColFile: return 200;
     default: return 80;
   }
 }
 
-TLogModel::TLogModel(QObject* Parent) : QAbstractTableModel(Parent), verdict_colors_(&ColorsFor(ColorScheme::kLight)) {
-  visible_[ColNumber] = visible_[ColFile] = visible_[ColSize] = true;
+TLogModel::TLogModel(QObject* parent) : QAbstractTableModel(parent), verdict_colors_(&ColorsFor(ColorScheme::kLight)) {
+  visible_[kColNumber] = visible_[kColFile] = visible_[kColSize] = true;
 }
 
-void TLogModel::SetVerdictColors(const VerdictColors& Colors) {
-  if (verdict_colors_ == &Colors) return;
-  verdict_colors_ = &Colors;
-  if (!rows_.empty()) emit dataChanged(index(0, ColVerdict), index(rowCount() - 1, ColVerdict), {Qt::ForegroundRole});
+void TLogModel::SetVerdictColors(const VerdictColors& colors) {
+  if (verdict_colors_ == &colors) return;
+  verdict_colors_ = &colors;
+  if (!rows_.empty()) emit dataChanged(index(0, kColVerdict), index(rowCount() - 1, kColVerdict), {Qt::ForegroundRole});
 }
 
-int TLogModel::rowCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : static_cast<int>(rows_.size());
+int TLogModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TLogModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : ColumnCount; }
+int TLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
-QVariant TLogModel::data(const QModelIndex& Index, int Role) const {
-  if (!Index.isValid()) return {};
-  switch (Role) {
+QVariant TLogModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
     case Qt::DisplayRole:
-      if (Index.column() == ColVerdict) return ShownVerdict(Verdict(Index.row()));
-      return Cell(Index.row(), Index.column());
+      if (index.column() == kColVerdict) return ShownVerdict(Verdict(index.row()));
+      return Cell(index.row(), index.column());
     case Qt::ForegroundRole: {
-      if (Index.column() != ColVerdict) return {};
-      const QColor Color = VerdictColor(*verdict_colors_, Verdict(Index.row()));
-      return Color.isValid() ? QVariant(Color) : QVariant();
+      if (index.column() != kColVerdict) return {};
+      const QColor color = VerdictColor(*verdict_colors_, Verdict(index.row()));
+      return color.isValid() ? QVariant(color) : QVariant();
     }
-    case SortRole:
-      if (!ValidRow(Index.row())) return {};
-      if (Index.column() == ColNumber) return Index.row();
-      if (Index.column() == ColSize)
-        return QVariant::fromValue<qlonglong>(rows_[static_cast<size_t>(Index.row())].SizeValue);
-      return Cell(Index.row(), Index.column());
-    case NotPassedRole: {
-      const CheckVerdict V = Verdict(Index.row());
-      return V != cvPending && V != cvOK;
+    case kSortRole:
+      if (!ValidRow(index.row())) return {};
+      if (index.column() == kColNumber) return index.row();
+      if (index.column() == kColSize)
+        return QVariant::fromValue<qlonglong>(rows_[static_cast<size_t>(index.row())].size_value);
+      return Cell(index.row(), index.column());
+    case kNotPassedRole: {
+      const CheckVerdict v = Verdict(index.row());
+      return v != cvPending && v != cvOK;
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(
-          Qt::Alignment((Index.column() == ColSize || Index.column() == ColNumber ? Qt::AlignRight : Qt::AlignLeft) |
+          Qt::Alignment((index.column() == kColSize || index.column() == kColNumber ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignVCenter));
     default: return {};
   }
 }
 
-QVariant TLogModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-  if (Orientation != Qt::Horizontal) return {};
-  switch (Role) {
-    case Qt::DisplayRole: return ColumnCaption(Section);
+QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  switch (role) {
+    case Qt::DisplayRole: return ColumnCaption(section);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(
-          (Section == ColSize || Section == ColNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+          (section == kColSize || section == kColNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default: return {};
   }
 }
 
-Qt::ItemFlags TLogModel::flags(const QModelIndex& Index) const {
-  if (!Index.isValid()) return Qt::NoItemFlags;
+Qt::ItemFlags TLogModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-int TLogModel::AddFile(const HashedFile& HashFile) {
-  const int Row = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), Row, Row);
+int TLogModel::AddFile(const HashedFile& hash_file) {
+  const int row = static_cast<int>(rows_.size());
+  beginInsertRows(QModelIndex(), row, row);
   // The record keeps the name as carried, for opening; the list shows it readable.
-  rows_.push_back(TRow{PathForDisplay(PathFromNative(HashFile.file_path)), {}, -1, cvPending, {}});
+  rows_.push_back(TRow{PathForDisplay(PathFromNative(hash_file.file_path)), {}, -1, cvPending, {}});
   endInsertRows();
-  NoteLength(ColNumber, QString::number(Row + 1));
-  NoteLength(ColFile, rows_.back().FilePath);
-  row_of_[&HashFile] = Row;
-  return Row;
+  NoteLength(kColNumber, QString::number(row + 1));
+  NoteLength(kColFile, rows_.back().file_path);
+  row_of_[&hash_file] = row;
+  return row;
 }
 
-int TLogModel::RowOf(const HashedFile& HashFile) const {
-  const auto Found = row_of_.find(&HashFile);
-  return Found != row_of_.end() ? Found->second : -1;
+int TLogModel::RowOf(const HashedFile& hash_file) const {
+  const auto found = row_of_.find(&hash_file);
+  return found != row_of_.end() ? found->second : -1;
 }
 
-void TLogModel::UpdateFile(const HashedFile& HashFile, bool UpperCase) {
-  const int Row = RowOf(HashFile);
-  if (!ValidRow(Row)) return;
-  TRow& R = rows_[static_cast<size_t>(Row)];
-  if (HashFile.properties.valid) {
-    R.Size = GroupedCount(HashFile.properties.size);
-    R.SizeValue = HashFile.properties.size;
-    NoteLength(ColSize, R.Size);
+void TLogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
+  const int row = RowOf(hash_file);
+  if (!ValidRow(row)) return;
+  TRow& R = rows_[static_cast<size_t>(row)];
+  if (hash_file.properties.valid) {
+    R.size = GroupedCount(hash_file.properties.size);
+    R.size_value = hash_file.properties.size;
+    NoteLength(kColSize, R.size);
   }
-  ForEachHashType([&](HashType T) {
-    if (!HashFile.hash_list.HasDigest(T)) return;
-    ShowColumn(HashColumn(T));
-    QString& Digest = R.Digests[static_cast<size_t>(T - kFirstHashType)];
-    Digest = QString::fromStdString(FormatDigest(HashFile.hash_list.GetDigest(T), UpperCase));
-    NoteLength(HashColumn(T), Digest);
+  ForEachHashType([&](HashType t) {
+    if (!hash_file.hash_list.HasDigest(t)) return;
+    ShowColumn(HashColumn(t));
+    QString& digest = R.digests[static_cast<size_t>(t - kFirstHashType)];
+    digest = QString::fromStdString(FormatDigest(hash_file.hash_list.GetDigest(t), UpperCase));
+    NoteLength(HashColumn(t), digest);
   });
-  emit dataChanged(index(Row, ColSize), index(Row, ColumnCount - 1), {Qt::DisplayRole});
+  emit dataChanged(index(row, kColSize), index(row, kColumnCount - 1), {Qt::DisplayRole});
 }
 
-void TLogModel::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict) {
-  const int Row = RowOf(HashFile);
-  if (!ValidRow(Row)) return;
-  rows_[static_cast<size_t>(Row)].Verdict = Verdict;
-  if (Verdict != cvPending) ShowColumn(ColVerdict);
-  NoteLength(ColVerdict, ShownVerdict(Verdict));
-  emit dataChanged(index(Row, ColVerdict), index(Row, ColVerdict), {Qt::DisplayRole, Qt::ForegroundRole});
+void TLogModel::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
+  const int row = RowOf(hash_file);
+  if (!ValidRow(row)) return;
+  rows_[static_cast<size_t>(row)].verdict = verdict;
+  if (verdict != cvPending) ShowColumn(kColVerdict);
+  NoteLength(kColVerdict, ShownVerdict(verdict));
+  emit dataChanged(index(row, kColVerdict), index(row, kColVerdict), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
-CheckVerdict TLogModel::Verdict(int Row) const {
-  return ValidRow(Row) ? rows_[static_cast<size_t>(Row)].Verdict : cvPending;
+CheckVerdict TLogModel::Verdict(int row) const {
+  return ValidRow(row) ? rows_[static_cast<size_t>(row)].verdict : cvPending;
 }
 
 void TLogModel::ClearRows() {
@@ -155,98 +155,98 @@ void TLogModel::ClearRows() {
   endResetModel();
 }
 
-void TLogModel::ApplyDigestCase(bool Upper) {
-  for (TRow& R : rows_)
-    for (QString& Digest : R.Digests)
-      if (!Digest.isEmpty()) Digest = QString::fromStdString(FormatDigest(Digest.toStdString(), Upper));
+void TLogModel::ApplyDigestCase(bool upper) {
+  for (TRow& r : rows_)
+    for (QString& digest : r.digests)
+      if (!digest.isEmpty()) digest = QString::fromStdString(FormatDigest(digest.toStdString(), upper));
   if (!rows_.empty())
-    emit dataChanged(index(0, FirstHashColumn), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
+    emit dataChanged(index(0, kFirstHashColumn), index(rowCount() - 1, kColumnCount - 1), {Qt::DisplayRole});
 }
 
-void TLogModel::NoteLength(int Column, const QString& Text) {
-  QString& Longest = longest_[static_cast<size_t>(Column)];
-  if (Text.size() > Longest.size()) Longest = Text;
+void TLogModel::NoteLength(int column, const QString& text) {
+  QString& longest = longest_[static_cast<size_t>(column)];
+  if (text.size() > longest.size()) longest = text;
 }
 
-QString TLogModel::LongestCell(int Column) const {
-  return Column >= 0 && Column < ColumnCount ? longest_[static_cast<size_t>(Column)] : QString();
+QString TLogModel::LongestCell(int column) const {
+  return column >= 0 && column < kColumnCount ? longest_[static_cast<size_t>(column)] : QString();
 }
 
-bool TLogModel::IsColumnVisible(int Column) const {
-  return Column >= 0 && Column < ColumnCount && visible_[static_cast<size_t>(Column)];
+bool TLogModel::IsColumnVisible(int column) const {
+  return column >= 0 && column < kColumnCount && visible_[static_cast<size_t>(column)];
 }
 
-void TLogModel::ShowColumn(int Column) {
-  bool& Visible = visible_[static_cast<size_t>(Column)];
-  if (Visible) return;
-  Visible = true;
-  if (OnColumnShown) OnColumnShown(Column);
+void TLogModel::ShowColumn(int column) {
+  bool& visible = visible_[static_cast<size_t>(column)];
+  if (visible) return;
+  visible = true;
+  if (on_column_shown) on_column_shown(column);
 }
 
-QString TLogModel::Cell(int Row, int Column) const {
-  if (!ValidRow(Row)) return {};
-  const TRow& R = rows_[static_cast<size_t>(Row)];
-  switch (Column) {
-    case ColNumber: return QString::number(Row + 1);
-    case ColFile: return R.FilePath;
-    case ColSize: return R.Size;
-    case ColVerdict: return VerdictText(R.Verdict);
+QString TLogModel::Cell(int row, int column) const {
+  if (!ValidRow(row)) return {};
+  const TRow& r = rows_[static_cast<size_t>(row)];
+  switch (column) {
+    case kColNumber: return QString::number(row + 1);
+    case kColFile: return r.file_path;
+    case kColSize: return r.size;
+    case kColVerdict: return VerdictText(r.verdict);
     default:
-      if (Column < FirstHashColumn || Column >= ColumnCount) return {};
-      return R.Digests[static_cast<size_t>(Column - FirstHashColumn)];
+      if (column < kFirstHashColumn || column >= kColumnCount) return {};
+      return r.digests[static_cast<size_t>(column - kFirstHashColumn)];
   }
 }
 
-QString TLogModel::ColumnCaption(int Column) const {
-  switch (Column) {
-    case ColNumber: return WindowText("TFormLogViewer.ListView.Columns[0].Caption", "#");
-    case ColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
-    case ColSize: return WindowText("TFormLogViewer.ListView.Columns[2].Caption", "Size");
-    case ColVerdict: return ResStr(slogcolumnverdict);
-    default: return QString::fromStdString(HashTypeToString(ColumnHashType(Column)));
+QString TLogModel::ColumnCaption(int column) const {
+  switch (column) {
+    case kColNumber: return WindowText("TFormLogViewer.ListView.Columns[0].Caption", "#");
+    case kColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
+    case kColSize: return WindowText("TFormLogViewer.ListView.Columns[2].Caption", "Size");
+    case kColVerdict: return ResStr(slogcolumnverdict);
+    default: return QString::fromStdString(HashTypeToString(ColumnHashType(column)));
   }
 }
 
 QString TLogModel::BuildHeaderLine() const {
-  QString Line;
-  bool First = true;
-  for (int C = 0; C < ColumnCount; ++C) {
-    if (!IsColumnVisible(C)) continue;
-    if (!First) Line += Tab;
-    Line += ColumnCaption(C);
-    First = false;
+  QString line;
+  bool first = true;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (!IsColumnVisible(c)) continue;
+    if (!first) line += kTab;
+    line += ColumnCaption(c);
+    first = false;
   }
-  return Line;
+  return line;
 }
 
-QString TLogModel::BuildRowLine(int Row) const {
-  QString Line;
-  bool First = true;
-  for (int C = 0; C < ColumnCount; ++C) {
-    if (!IsColumnVisible(C)) continue;
-    if (!First) Line += Tab;
-    Line += Cell(Row, C);
-    First = false;
+QString TLogModel::BuildRowLine(int row) const {
+  QString line;
+  bool first = true;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (!IsColumnVisible(c)) continue;
+    if (!first) line += kTab;
+    line += Cell(row, c);
+    first = false;
   }
-  return Line;
+  return line;
 }
 
-QString TLogModel::BuildExportText(bool IncludeHeader, const std::vector<int>& SelectedRows) const {
-  std::vector<int> Rows = SelectedRows;
-  if (Rows.empty()) {
-    Rows.resize(rows_.size());
-    std::iota(Rows.begin(), Rows.end(), 0);
+QString TLogModel::BuildExportText(bool include_header, const std::vector<int>& selected_rows) const {
+  std::vector<int> rows = selected_rows;
+  if (rows.empty()) {
+    rows.resize(rows_.size());
+    std::iota(rows.begin(), rows.end(), 0);
   } else {
-    std::sort(Rows.begin(), Rows.end());
-    Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   }
-  return BuildExportTextInOrder(IncludeHeader, Rows);
+  return BuildExportTextInOrder(include_header, rows);
 }
 
-QString TLogModel::BuildExportTextInOrder(bool IncludeHeader, const std::vector<int>& Rows) const {
-  QString Text;
-  if (IncludeHeader) Text = BuildHeaderLine() + LineEnd;
-  for (int Row : Rows)
-    if (ValidRow(Row)) Text += BuildRowLine(Row) + LineEnd;
-  return Text;
+QString TLogModel::BuildExportTextInOrder(bool include_header, const std::vector<int>& rows) const {
+  QString text;
+  if (include_header) text = BuildHeaderLine() + LineEnd;
+  for (int row : rows)
+    if (ValidRow(row)) text += BuildRowLine(row) + LineEnd;
+  return text;
 }

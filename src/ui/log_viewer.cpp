@@ -41,22 +41,22 @@ class LogItemDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
 
  protected:
-  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
-    QStyledItemDelegate::initStyleOption(Option, Index);
-    Option->textElideMode = Index.column() == TLogModel::ColFile ? Qt::ElideMiddle : Qt::ElideRight;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = index.column() == TLogModel::kColFile ? Qt::ElideMiddle : Qt::ElideRight;
   }
 };
 
 // Room beside a cell's text: the item's margins and the header's sort arrow.
-constexpr int CellPadding = 16;
+constexpr int kCellPadding = 16;
 // A long path does not push the digests out of view; the user may widen it.
-constexpr int MaxFileColumnWidth = 480;
+constexpr int kMaxFileColumnWidth = 480;
 // How long the rows must rest before a sorted list sorts the new ones in.
-constexpr int ResortDelayMs = 300;
+constexpr int kResortDelayMs = 300;
 
 }  // namespace
 
-FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent) : QWidget(Parent, Qt::Window) {
+FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormLogViewer"));
   setWindowTitle(WindowText("TFormLogViewer.Caption", "Log Viewer"));
   CloseOnEscape(*this);
@@ -77,14 +77,14 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   addAction(copy_to_clipboard_);
   QObject::connect(copy_to_clipboard_, &QAction::triggered, this, &FormLogViewer::CopyLogToClipboard);
 
-  const auto AddButton = [this](QAction* Action, const char* Name) {
-    if (!Action) return;
-    tool_bar_->addAction(Action);
-    if (QWidget* Button = tool_bar_->widgetForAction(Action)) Button->setObjectName(QString::fromLatin1(Name));
+  const auto add_button = [this](QAction* action, const char* name) {
+    if (!action) return;
+    tool_bar_->addAction(action);
+    if (QWidget* button = tool_bar_->widgetForAction(action)) button->setObjectName(QString::fromLatin1(name));
   };
-  AddButton(ClearLog, "TB_ClearLog");
-  AddButton(copy_to_clipboard_, "TB_CopyToClipboard");
-  AddButton(SaveLog, "TB_SaveToFile");
+  add_button(clear_log, "TB_ClearLog");
+  add_button(copy_to_clipboard_, "TB_CopyToClipboard");
+  add_button(save_log, "TB_SaveToFile");
   tool_bar_->addSeparator();
   only_not_passed_ =
       new QCheckBox(WindowText("TFormLogViewer.CB_OnlyNotPassed.Caption", "Only files that did not pass"), tool_bar_);
@@ -97,14 +97,14 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
   // third click on a sorted header) brings back.
   sorted_ = new QSortFilterProxyModel(this);
-  sorted_->setSortRole(TLogModel::SortRole);
+  sorted_->setSortRole(TLogModel::kSortRole);
   // Rows arriving while the list is sorted are put in place in one sort once they stop
   // coming: sorting each of thousands of rows as it arrives would stall the window.
   sorted_->setDynamicSortFilter(false);
   sorted_->setSourceModel(model_);
   // The box filters on the verdict: the rows that did not pass say "true" in this role.
-  sorted_->setFilterKeyColumn(TLogModel::ColVerdict);
-  sorted_->setFilterRole(TLogModel::NotPassedRole);
+  sorted_->setFilterKeyColumn(TLogModel::kColVerdict);
+  sorted_->setFilterRole(TLogModel::kNotPassedRole);
   list_view_ = new LogListView(this);
   list_view_->setObjectName(QStringLiteral("ListView"));
   list_view_->setAccessibleName(WindowText("TFormLogViewer.ListView.AccessibleName", "Hashed files"));
@@ -123,20 +123,20 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   list_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_view_->addAction(copy_to_clipboard_);
   // Fixed row heights keep appending and scrolling cheap with many thousands of rows.
-  QHeaderView* Rows = list_view_->verticalHeader();
-  Rows->setVisible(false);
-  Rows->setSectionResizeMode(QHeaderView::Fixed);
-  Rows->setDefaultSectionSize(list_view_->fontMetrics().height() + 6);
-  QHeaderView* Header = list_view_->horizontalHeader();
-  Header->setSectionsMovable(false);
-  Header->setHighlightSections(false);
-  Header->setStretchLastSection(true);
-  Header->setSectionResizeMode(QHeaderView::Interactive);
+  QHeaderView* rows = list_view_->verticalHeader();
+  rows->setVisible(false);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(list_view_->fontMetrics().height() + 6);
+  QHeaderView* header = list_view_->horizontalHeader();
+  header->setSectionsMovable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setSectionResizeMode(QHeaderView::Interactive);
   list_view_->installEventFilter(this);
 
-  user_sized_.assign(TLogModel::ColumnCount, false);
+  user_sized_.assign(TLogModel::kColumnCount, false);
   // A width the user gave a column stays; the last column's width follows the window.
-  QObject::connect(Header, &QHeaderView::sectionResized, this, &FormLogViewer::ColumnResized);
+  QObject::connect(header, &QHeaderView::sectionResized, this, &FormLogViewer::ColumnResized);
   // New rows and cells are measured once per pass of the event loop, however many arrive.
   fit_timer_ = new QTimer(this);
   fit_timer_->setSingleShot(true);
@@ -146,7 +146,7 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   QObject::connect(model_, &QAbstractItemModel::dataChanged, fit_timer_, qOverload<>(&QTimer::start));
   resort_timer_ = new QTimer(this);
   resort_timer_->setSingleShot(true);
-  resort_timer_->setInterval(ResortDelayMs);
+  resort_timer_->setInterval(kResortDelayMs);
   // A filtered list takes in verdicts that arrive after their rows the same way.
   QObject::connect(resort_timer_, &QTimer::timeout, this, &FormLogViewer::Resort);
   QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, &FormLogViewer::ResortLater);
@@ -157,22 +157,22 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
   fitting_ = true;
   CreateHashColumns();
   fitting_ = false;
-  model_->OnColumnShown = [this](int Column) {
+  model_->on_column_shown = [this](int column) {
     fitting_ = true;
-    list_view_->setColumnHidden(Column, false);
+    list_view_->setColumnHidden(column, false);
     fitting_ = false;
     fit_timer_->start();
   };
 
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->setSpacing(0);
-  Layout->addWidget(tool_bar_);
-  Layout->addWidget(list_view_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tool_bar_);
+  layout->addWidget(list_view_, 1);
 
   // Wide enough for the number, a path, the size and a digest or two.
   resize(760, 420);
-  BindFormLocation(Settings().LogViewerLocation, this);
+  BindFormLocation(Settings().log_viewer_location, this);
 }
 
 // The tracker lets go of the window by itself when the window is destroyed; the settings
@@ -180,24 +180,24 @@ FormLogViewer::FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Paren
 FormLogViewer::~FormLogViewer() = default;
 
 void FormLogViewer::CreateHashColumns() {
-  for (int C = 0; C < TLogModel::ColumnCount; ++C) {
-    list_view_->setColumnWidth(C, TLogModel::ColumnWidth(C));
-    list_view_->setColumnHidden(C, !model_->IsColumnVisible(C));
+  for (int c = 0; c < TLogModel::kColumnCount; ++c) {
+    list_view_->setColumnWidth(c, TLogModel::ColumnWidth(c));
+    list_view_->setColumnHidden(c, !model_->IsColumnVisible(c));
   }
 }
 
-void FormLogViewer::AddFile(const HashedFile& HashFile) { model_->AddFile(HashFile); }
+void FormLogViewer::AddFile(const HashedFile& hash_file) { model_->AddFile(hash_file); }
 
-void FormLogViewer::UpdateFile(const HashedFile& HashFile) { model_->UpdateFile(HashFile, Settings().UpperCaseHash); }
+void FormLogViewer::UpdateFile(const HashedFile& hash_file) { model_->UpdateFile(hash_file, Settings().UpperCaseHash); }
 
-void FormLogViewer::SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict) {
-  model_->SetVerdict(HashFile, Verdict);
+void FormLogViewer::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
+  model_->SetVerdict(hash_file, verdict);
 }
 
 void FormLogViewer::ClearRows() { model_->ClearRows(); }
 
 void FormLogViewer::ColumnResized(int column) {
-  if (fitting_ || column < 0 || column >= TLogModel::ColumnCount) return;
+  if (fitting_ || column < 0 || column >= TLogModel::kColumnCount) return;
   const QHeaderView* header = list_view_->horizontalHeader();
   int last = header->count() - 1;
   while (last > 0 && header->isSectionHidden(last)) --last;
@@ -220,93 +220,93 @@ void FormLogViewer::ShowOnlyNotPassed(bool only) {
   sorted_->setFilterFixedString(only ? QStringLiteral("true") : QString());
 }
 
-void FormLogViewer::SetOnlyNotPassed(bool Only) { only_not_passed_->setChecked(Only); }
+void FormLogViewer::SetOnlyNotPassed(bool only) { only_not_passed_->setChecked(only); }
 
 bool FormLogViewer::OnlyNotPassed() const { return only_not_passed_->isChecked(); }
 
-void FormLogViewer::ApplyDigestCase(bool Upper) { model_->ApplyDigestCase(Upper); }
+void FormLogViewer::ApplyDigestCase(bool upper) { model_->ApplyDigestCase(upper); }
 
 std::vector<int> FormLogViewer::SelectedRows() const {
-  const QItemSelectionModel* Selection = list_view_->selectionModel();
-  std::vector<int> Result;
-  if (!Selection || !Selection->hasSelection()) return Result;
+  const QItemSelectionModel* selection = list_view_->selectionModel();
+  std::vector<int> result;
+  if (!selection || !selection->hasSelection()) return result;
   // Ranges may overlap and come in any order; marking keeps the rows in view order.
-  const int Count = sorted_->rowCount();
-  std::vector<char> Marked(static_cast<size_t>(Count), 0);
-  for (const QItemSelectionRange& Range : Selection->selection())
-    for (int Row = std::max(Range.top(), 0); Row <= Range.bottom() && Row < Count; ++Row)
-      Marked[static_cast<size_t>(Row)] = 1;
-  for (int Row = 0; Row < Count; ++Row)
-    if (Marked[static_cast<size_t>(Row)]) Result.push_back(sorted_->mapToSource(sorted_->index(Row, 0)).row());
-  return Result;
+  const int count = sorted_->rowCount();
+  std::vector<char> marked(static_cast<size_t>(count), 0);
+  for (const QItemSelectionRange& range : selection->selection())
+    for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row)
+      marked[static_cast<size_t>(row)] = 1;
+  for (int row = 0; row < count; ++row)
+    if (marked[static_cast<size_t>(row)]) result.push_back(sorted_->mapToSource(sorted_->index(row, 0)).row());
+  return result;
 }
 
 std::vector<int> FormLogViewer::ShownRows() const {
-  std::vector<int> Result;
-  Result.reserve(static_cast<size_t>(sorted_->rowCount()));
-  for (int Row = 0; Row < sorted_->rowCount(); ++Row)
-    Result.push_back(sorted_->mapToSource(sorted_->index(Row, 0)).row());
-  return Result;
+  std::vector<int> result;
+  result.reserve(static_cast<size_t>(sorted_->rowCount()));
+  for (int row = 0; row < sorted_->rowCount(); ++row)
+    result.push_back(sorted_->mapToSource(sorted_->index(row, 0)).row());
+  return result;
 }
 
 QString FormLogViewer::BuildExportText() const {
   // The rows in the order they are shown, as the user sees them sorted.
-  std::vector<int> Rows = SelectedRows();
-  if (Rows.empty()) Rows = ShownRows();
-  return model_->BuildExportTextInOrder(Settings().IncludeHeaderInExport, Rows);
+  std::vector<int> rows = SelectedRows();
+  if (rows.empty()) rows = ShownRows();
+  return model_->BuildExportTextInOrder(Settings().IncludeHeaderInExport, rows);
 }
 
 void FormLogViewer::FitColumns() {
-  const QHeaderView* Header = list_view_->horizontalHeader();
-  int Last = -1;
-  for (int C = 0; C < TLogModel::ColumnCount; ++C)
-    if (!list_view_->isColumnHidden(C)) Last = C;
+  const QHeaderView* header = list_view_->horizontalHeader();
+  int last = -1;
+  for (int c = 0; c < TLogModel::kColumnCount; ++c)
+    if (!list_view_->isColumnHidden(c)) last = c;
   fitting_ = true;
-  const QFontMetrics Cells = list_view_->fontMetrics();
-  const QFontMetrics Captions = Header->fontMetrics();
-  for (int C = 0; C < TLogModel::ColumnCount; ++C) {
-    if (C == Last || list_view_->isColumnHidden(C) || user_sized_[static_cast<size_t>(C)]) continue;
-    int Width = std::max(Captions.horizontalAdvance(model_->ColumnCaption(C)),
-                         Cells.horizontalAdvance(model_->LongestCell(C))) +
-                CellPadding;
-    if (C == TLogModel::ColFile) Width = std::min(Width, MaxFileColumnWidth);
+  const QFontMetrics cells = list_view_->fontMetrics();
+  const QFontMetrics captions = header->fontMetrics();
+  for (int c = 0; c < TLogModel::kColumnCount; ++c) {
+    if (c == last || list_view_->isColumnHidden(c) || user_sized_[static_cast<size_t>(c)]) continue;
+    int width = std::max(captions.horizontalAdvance(model_->ColumnCaption(c)),
+                         cells.horizontalAdvance(model_->LongestCell(c))) +
+                kCellPadding;
+    if (c == TLogModel::kColFile) width = std::min(width, kMaxFileColumnWidth);
     // Never below the designed width, so that an empty list looks as designed.
-    Width = std::max(Width, C == TLogModel::ColFile ? TLogModel::ColumnWidth(C) : 0);
-    if (list_view_->columnWidth(C) < Width) list_view_->setColumnWidth(C, Width);
+    width = std::max(width, c == TLogModel::kColFile ? TLogModel::ColumnWidth(c) : 0);
+    if (list_view_->columnWidth(c) < width) list_view_->setColumnWidth(c, width);
   }
   fitting_ = false;
 }
 
 void FormLogViewer::CopyLogToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
-void FormLogViewer::showEvent(QShowEvent* Event) {
+void FormLogViewer::showEvent(QShowEvent* event) {
   // The placement tracker has already put a remembered window in place (and marked it as
   // moved); otherwise the first showing puts the window beside the main window.
-  if (!placed_ && !Event->spontaneous()) {
+  if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideMainWindow(*this);
   }
-  QWidget::showEvent(Event);
+  QWidget::showEvent(event);
 }
 
-void FormLogViewer::changeEvent(QEvent* Event) {
-  if (Event->type() == QEvent::PaletteChange && model_) model_->SetVerdictColors(ColorsFor(palette()));
-  QWidget::changeEvent(Event);
+void FormLogViewer::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange && model_) model_->SetVerdictColors(ColorsFor(palette()));
+  QWidget::changeEvent(event);
 }
 
-void FormLogViewer::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
+void FormLogViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
   // A viewer narrowed beside the main window keeps every command and the filter box in
   // view: the buttons drop their captions (their tooltips still name them).
   tool_bar_->setToolButtonStyle(width() >= captioned_tool_bar_width_ ? Qt::ToolButtonTextBesideIcon
                                                                      : Qt::ToolButtonIconOnly);
 }
 
-bool FormLogViewer::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == list_view_ && Event->type() == QEvent::KeyRelease) ListKeyReleased(*static_cast<QKeyEvent*>(Event));
-  return QWidget::eventFilter(Watched, Event);
+bool FormLogViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_view_ && event->type() == QEvent::KeyRelease) ListKeyReleased(*static_cast<QKeyEvent*>(event));
+  return QWidget::eventFilter(watched, event);
 }
 
-void FormLogViewer::ListKeyReleased(QKeyEvent& Event) {
-  if (Event.key() == Qt::Key_A && (Event.modifiers() & Qt::ControlModifier)) list_view_->selectAll();
+void FormLogViewer::ListKeyReleased(QKeyEvent& event) {
+  if (event.key() == Qt::Key_A && (event.modifiers() & Qt::ControlModifier)) list_view_->selectAll();
 }

@@ -20,22 +20,22 @@ class FormLogViewer final : public QWidget {
  public:
   // ClearLog and SaveLog are the main window's commands; their buttons follow the
   // actions' captions, icons and enabled states.
-  FormLogViewer(QAction* ClearLog, QAction* SaveLog, QWidget* Parent = nullptr);
+  FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* parent = nullptr);
   ~FormLogViewer() override;
 
-  void AddFile(const HashedFile& HashFile);
+  void AddFile(const HashedFile& hash_file);
   // The record's digests must have been announced (wnFileHashed).
-  void UpdateFile(const HashedFile& HashFile);
-  void SetVerdict(const HashedFile& HashFile, CheckVerdict Verdict);
+  void UpdateFile(const HashedFile& hash_file);
+  void SetVerdict(const HashedFile& hash_file, CheckVerdict verdict);
   void ClearRows();
-  void ApplyDigestCase(bool Upper);
+  void ApplyDigestCase(bool upper);
 
   // All rows when none is selected, else the selected rows in list order; with the
   // header line when the setting IncludeHeaderInExport is on.
   QString BuildExportText() const;
   void CopyLogToClipboard();
   // Shows only the rows whose verdict is FAILED, MISSING or UNREADABLE (the toolbar's box).
-  void SetOnlyNotPassed(bool Only);
+  void SetOnlyNotPassed(bool only);
   bool OnlyNotPassed() const;
 
   TLogModel& Model() { return *model_; }
@@ -49,15 +49,15 @@ class FormLogViewer final : public QWidget {
   void FitColumns();
 
  protected:
-  void showEvent(QShowEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // A new palette (a dark one) brings the verdict colours that go with it.
-  void changeEvent(QEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateHashColumns();
-  void ListKeyReleased(QKeyEvent& Event);
+  void ListKeyReleased(QKeyEvent& event);
   // A width the user gave a column stays; the last column's width follows the window.
   void ColumnResized(int column);
   // A sorted or filtered list takes in rows and verdicts that arrive later: once per

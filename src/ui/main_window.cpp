@@ -55,16 +55,16 @@ const bool StringsRegistered = (RegisterMainStrings(), true);
 // Posted by the first showing, so that the command line is processed once the window is
 // on screen.
 QEvent::Type AfterShowEventType() {
-  static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
-  return Type;
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
+  return type;
 }
 
-QString Ident(const char* Control, const char* Property) {
-  return QStringLiteral("TFormMain.") + QLatin1String(Control) + QLatin1Char('.') + QLatin1String(Property);
+QString Ident(const char* control, const char* property) {
+  return QStringLiteral("TFormMain.") + QLatin1String(control) + QLatin1Char('.') + QLatin1String(property);
 }
 
-QString Text(const QString& Identifier, const char* English) {
-  return WindowText(Identifier.toLatin1().constData(), English);
+QString Text(const QString& identifier, const char* english) {
+  return WindowText(identifier.toLatin1().constData(), english);
 }
 
 // The file band, the file information, the rows and the progress bar: as tall as they need
@@ -83,15 +83,15 @@ class BodyScrollArea final : public QScrollArea {
   QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
   // As narrow as the body allows, and as low as three lines of text.
   QSize minimumSizeHint() const override {
-    const int Width = widget() ? widget()->minimumSizeHint().width() : 0;
-    return {Width, fontMetrics().height() * 3};
+    const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+    return {width, fontMetrics().height() * 3};
   }
 };
 
 }  // namespace
 
-FormMain::FormMain(FileQueue& Queue)
-    : QMainWindow(nullptr), queue_(Queue), controller_(std::make_unique<HashController>(Queue)) {
+FormMain::FormMain(FileQueue& queue)
+    : QMainWindow(nullptr), queue_(queue), controller_(std::make_unique<HashController>(queue)) {
   InstallAccessibleWidgets();
   AttachQtDelivery(*controller_);
   setObjectName(QStringLiteral("FormMain"));
@@ -122,41 +122,41 @@ FormMain::~FormMain() {
 void FormMain::CreateClientArea() {
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("Client"));
-  auto* Client = new QVBoxLayout(client_);
-  Client->setContentsMargins(0, 0, 0, 0);
-  Client->setSpacing(0);
-  Client->addWidget(main_actions_->ToolBar());
+  auto* client = new QVBoxLayout(client_);
+  client->setContentsMargins(0, 0, 0, 0);
+  client->setSpacing(0);
+  client->addWidget(main_actions_->ToolBar());
 
-  auto* Body = new QWidget;
-  Body->setObjectName(QStringLiteral("Panel_Body"));
-  Body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* BodyLayout = new QVBoxLayout(Body);
-  BodyLayout->setContentsMargins(8, 4, 8, 8);
-  BodyLayout->setSpacing(6);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("Panel_Body"));
+  body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(8, 4, 8, 8);
+  body_layout->setSpacing(6);
   file_line_ = new FileLinePanel(Commands().rehash_file);
-  BodyLayout->addWidget(file_line_);
+  body_layout->addWidget(file_line_);
   file_info_ = new FileInfoPanel;
-  BodyLayout->addWidget(file_info_);
+  body_layout->addWidget(file_info_);
   digest_rows_ = new DigestRowsPanel(AllHashTypes());
-  BodyLayout->addWidget(digest_rows_);
+  body_layout->addWidget(digest_rows_);
   progress_bar_ = new TProgressBar;
   progress_bar_->setObjectName(QStringLiteral("ProgressBar"));
   progress_bar_->setAccessibleName(Text(Ident("ProgressBar", "AccessibleName"), "Progress of the current file"));
-  BodyLayout->addWidget(progress_bar_);
+  body_layout->addWidget(progress_bar_);
   body_scroll_ = new BodyScrollArea;
-  body_scroll_->setWidget(Body);
+  body_scroll_->setWidget(body);
   // Only a container: Tab goes on to the controls inside, which it scrolls into view.
   body_scroll_->setFocusPolicy(Qt::NoFocus);
-  Client->addWidget(body_scroll_);
+  client->addWidget(body_scroll_);
 
   // The messages panel takes whatever height the window has beyond the compact height:
   // none while hidden, the 80 pixels it is opened with, more when the user enlarges it.
   messages_panel_ = new MessagesPanel;
-  Client->addWidget(messages_panel_, 1);
+  client->addWidget(messages_panel_, 1);
 
   status_bar_ = new StatusPanels;
   status_bar_->setAccessibleName(Text(Ident("StatusBar", "AccessibleName"), "Status bar"));
-  Client->addWidget(status_bar_);
+  client->addWidget(status_bar_);
   setCentralWidget(client_);
 
   timer_speed_ = new QTimer(this);
@@ -166,36 +166,36 @@ void FormMain::CreateClientArea() {
 
 // Connects the commands and the signals of the parts to the window's slots.
 void FormMain::ConnectParts() {
-  const MainCommands& A = Commands();
-  connect(A.add_files, &QAction::triggered, this, &FormMain::addFiles);
-  connect(A.add_folder, &QAction::triggered, this, &FormMain::addFolder);
-  connect(A.verify_checksum_file, &QAction::triggered, this, &FormMain::browseForChecksumFile);
-  connect(A.check_crc_in_file_names, &QAction::triggered, this, &FormMain::browseForCrcFiles);
-  connect(A.text_hash, &QAction::triggered, this, &FormMain::showTextHash);
-  connect(A.settings, &QAction::triggered, this, &FormMain::showSettings);
-  connect(A.exit, &QAction::triggered, this, &QWidget::close);
-  connect(A.rehash_file, &QAction::triggered, this, &FormMain::rehashFile);
-  connect(A.view_log, &QAction::triggered, this, &FormMain::viewLog);
-  connect(A.save_log, &QAction::triggered, this, &FormMain::saveLog);
-  connect(A.clear_log, &QAction::triggered, this, &FormMain::clearLog);
-  connect(A.toggle_messages, &QAction::triggered, this, &FormMain::toggleMessages);
-  connect(A.copy_messages, &QAction::triggered, this, &FormMain::copyMessages);
-  connect(A.clear_messages, &QAction::triggered, this, &FormMain::discardMessages);
-  connect(A.skip, &QAction::triggered, this, &FormMain::skipFile);
-  connect(A.cancel, &QAction::triggered, this, &FormMain::cancelWork);
-  connect(A.select_all, &QAction::triggered, this, &FormMain::selectAllTypes);
-  connect(A.select_none, &QAction::triggered, this, &FormMain::selectNoTypes);
-  connect(A.export_to_clipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
-  connect(A.help, &QAction::triggered, this, &FormMain::showManual);
-  connect(A.forum, &QAction::triggered, this, &FormMain::openForum);
-  connect(A.history, &QAction::triggered, this, &FormMain::showHistory);
-  connect(A.copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
-  connect(A.about, &QAction::triggered, this, &FormMain::showAbout);
+  const MainCommands& a = Commands();
+  connect(a.add_files, &QAction::triggered, this, &FormMain::addFiles);
+  connect(a.add_folder, &QAction::triggered, this, &FormMain::addFolder);
+  connect(a.verify_checksum_file, &QAction::triggered, this, &FormMain::browseForChecksumFile);
+  connect(a.check_crc_in_file_names, &QAction::triggered, this, &FormMain::browseForCrcFiles);
+  connect(a.text_hash, &QAction::triggered, this, &FormMain::showTextHash);
+  connect(a.settings, &QAction::triggered, this, &FormMain::showSettings);
+  connect(a.exit, &QAction::triggered, this, &QWidget::close);
+  connect(a.rehash_file, &QAction::triggered, this, &FormMain::rehashFile);
+  connect(a.view_log, &QAction::triggered, this, &FormMain::viewLog);
+  connect(a.save_log, &QAction::triggered, this, &FormMain::saveLog);
+  connect(a.clear_log, &QAction::triggered, this, &FormMain::clearLog);
+  connect(a.toggle_messages, &QAction::triggered, this, &FormMain::toggleMessages);
+  connect(a.copy_messages, &QAction::triggered, this, &FormMain::copyMessages);
+  connect(a.clear_messages, &QAction::triggered, this, &FormMain::discardMessages);
+  connect(a.skip, &QAction::triggered, this, &FormMain::skipFile);
+  connect(a.cancel, &QAction::triggered, this, &FormMain::cancelWork);
+  connect(a.select_all, &QAction::triggered, this, &FormMain::selectAllTypes);
+  connect(a.select_none, &QAction::triggered, this, &FormMain::selectNoTypes);
+  connect(a.export_to_clipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
+  connect(a.help, &QAction::triggered, this, &FormMain::showManual);
+  connect(a.forum, &QAction::triggered, this, &FormMain::openForum);
+  connect(a.history, &QAction::triggered, this, &FormMain::showHistory);
+  connect(a.copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
+  connect(a.about, &QAction::triggered, this, &FormMain::showAbout);
   // A checkable command flips its own check mark; the mode follows it.
-  QObject::connect(A.compare_to_next_file, &QAction::triggered, this,
-                   [this](bool Checked) { CompareModes().SetCompareToNext(Checked); });
-  QObject::connect(A.compare_next_two_files, &QAction::triggered, this,
-                   [this](bool Checked) { CompareModes().SetCompareNextTwo(Checked); });
+  QObject::connect(a.compare_to_next_file, &QAction::triggered, this,
+                   [this](bool checked) { CompareModes().SetCompareToNext(checked); });
+  QObject::connect(a.compare_next_two_files, &QAction::triggered, this,
+                   [this](bool checked) { CompareModes().SetCompareNextTwo(checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
   connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &FormMain::copyDigest);
@@ -209,12 +209,12 @@ void FormMain::ConnectParts() {
   connect(messages_panel_, &MessagesPanel::menuRequested, main_actions_->MessagesMenu(),
           [this](const QPoint& at) { main_actions_->MessagesMenu()->popup(at); });
 
-  status_bar_->OnClick = [this] { openStatusPanel(); };
-  status_bar_->OnMouseMove = [this](int X, int Y) { pointAtStatusPanel(X, Y); };
+  status_bar_->on_click = [this] { openStatusPanel(); };
+  status_bar_->on_mouse_move = [this](int x, int y) { pointAtStatusPanel(x, y); };
   connect(timer_speed_, &QTimer::timeout, this, &FormMain::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
-  if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
-    connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FormMain::UpdateActions);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FormMain::UpdateActions);
 }
 
 void FormMain::Initialize() {
@@ -222,7 +222,7 @@ void FormMain::Initialize() {
 
   // The hint of the control under the mouse goes to the status text.
   hint_router_ = std::make_unique<HintRouter>();
-  hint_router_->OnHint = [this](const QString& Hint) { SetStatusText(Hint); };
+  hint_router_->on_hint = [this](const QString& hint) { SetStatusText(hint); };
 
   // The designed width, or wider when the controls need more at this text size; and as
   // wide as SHA-512's 128 digits need where the screen has room for them.
@@ -230,37 +230,37 @@ void FormMain::Initialize() {
   UpdateMinimumWidth();
   resize(std::max(minimumWidth(), DefaultWidth()), menuBar()->sizeHint().height() + CompactHeight());
 
-  if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(App, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Window) {
-      if (!Window) return;
-      for (QWidget* W : QApplication::topLevelWidgets())
-        if (W->windowHandle() == Window) PropagateStayOnTop(W);
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+      if (!window) return;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) PropagateStayOnTop(w);
     });
   }
 
-  BindFormLocation(Settings().MainFormLocation, this);
+  BindFormLocation(Settings().main_form_location, this);
   digest_rows_->NameControls();
 
   ResetSpeedMeter();
   ShowProgress(-1);
   ShowSpeed(0);
 
-  TSettings& S = Settings();
-  S.MoreHashTypes = ChosenMoreHashTypes(S.MoreHashTypes, S.HashTypes);
-  SetRowTypes(ShownHashTypes(S.MoreHashTypes));
-  SetSelectedHashTypes(S.HashTypes);
+  TSettings& s = Settings();
+  s.MoreHashTypes = ChosenMoreHashTypes(s.MoreHashTypes, s.HashTypes);
+  SetRowTypes(ShownHashTypes(s.MoreHashTypes));
+  SetSelectedHashTypes(s.HashTypes);
   ApplySettings(true);
 
-  path_adder_ = std::make_unique<PathAdder>([this](const QString& Path) { queue_.Push(PathToNativeString(Path)); },
+  path_adder_ = std::make_unique<PathAdder>([this](const QString& path) { queue_.Push(PathToNativeString(path)); },
                                             [this] { UpdateCounts(); });
-  path_adder_->SetFolderErrorHandler([this](const QString& Folder, const QString& Reason) {
-    AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(Folder), Reason.toStdString())));
+  path_adder_->SetFolderErrorHandler([this](const QString& folder, const QString& reason) {
+    AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(folder), reason.toStdString())));
   });
   verify_result_ = new FormVerifyResult(
       [] {
-        if (FormLogViewer* Viewer = AppWindows().LogViewer) {
-          Viewer->SetOnlyNotPassed(true);
-          ShowWindow(Viewer);
+        if (FormLogViewer* viewer = AppWindows().log_viewer) {
+          viewer->SetOnlyNotPassed(true);
+          ShowWindow(viewer);
         }
       },
       this);
@@ -275,7 +275,7 @@ void FormMain::Initialize() {
   CenterOnScreen();
   BuildLanguageMenu();
   // Forum has no page yet: no command points at a placeholder address.
-  Commands().forum->setVisible(IsUsableAddress(QString::fromLatin1(ForumPageAddress)));
+  Commands().forum->setVisible(IsUsableAddress(QString::fromLatin1(kForumPageAddress)));
   // The mnemonics come from the captions as translated, after the Language menu is filled.
   AssignMenuBarMnemonics(menuBar());
   // The dialogs and the other windows take theirs each time they are shown.
@@ -287,9 +287,9 @@ void FormMain::Initialize() {
 void FormMain::BuildLanguageMenu() {
   SetUpLanguageMenu(main_actions_->LanguageMenu(), GetDataFolder(),
                     LanguageChangeHandler(Settings().LanguageCode, this), [this](QObject*) {
-                      const QString Online = QString::fromLatin1(TranslationGuideAddress);
-                      if (IsUsableAddress(Online))
-                        ShellOpen(Online);
+                      const QString online = QString::fromLatin1(kTranslationGuideAddress);
+                      if (IsUsableAddress(online))
+                        ShellOpen(online);
                       else
                         OpenManual(QStringLiteral("translating"));
                     });
@@ -297,17 +297,17 @@ void FormMain::BuildLanguageMenu() {
 
 // --- showing, closing, events -----------------------------------------------------
 
-void FormMain::showEvent(QShowEvent* Event) {
-  QMainWindow::showEvent(Event);
-  if (Event->spontaneous() || shown_once_) return;
+void FormMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous() || shown_once_) return;
   shown_once_ = true;
   PlaceOnFirstShow();
 }
 
 void FormMain::PlaceOnFirstShow() {
-  const int Compact = CompactHeight();
-  if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact);
-  setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
+  const int compact = CompactHeight();
+  if (!isMaximized() && !isFullScreen()) SetClientHeight(compact);
+  setMinimumHeight(FitToScreenHeight(compact + (height() - client_->height())));
   if (!isMaximized() && !isFullScreen()) ShowMessagesPanel(false, true);
   UpdateMinimumWidth();  // now with the window's frame known
   KeepOnScreen();
@@ -317,20 +317,20 @@ void FormMain::PlaceOnFirstShow() {
 
 void FormMain::AfterShow() { ProcessCommandLine(command_line_); }
 
-void FormMain::closeEvent(QCloseEvent* Event) {
+void FormMain::closeEvent(QCloseEvent* event) {
   StoreSelection();
-  Event->accept();
-  QMainWindow::closeEvent(Event);
+  event->accept();
+  QMainWindow::closeEvent(event);
   // The program ends with its main window, whatever other windows are still open.
   QCoreApplication::quit();
 }
 
 void FormMain::StoreSelection() { Settings().HashTypes = GetSelectedHashTypes(); }
 
-bool FormMain::event(QEvent* Event) {
-  if (Event->type() == AfterShowEventType()) {
+bool FormMain::event(QEvent* event) {
+  if (event->type() == AfterShowEventType()) {
     AfterShow();
     return true;
   }
-  return QMainWindow::event(Event);
+  return QMainWindow::event(event);
 }

@@ -85,11 +85,11 @@ DIGESTOR_RESOURCESTRING(stimeleft, "fMain", "%s left");
 void RegisterMainStrings();
 
 // The time left, rounded up to whole seconds: "6 s", "2 min 05 s", "1 h 07 min".
-QString FormatTimeLeft(double Seconds);
+QString FormatTimeLeft(double seconds);
 // The seconds left for a file of Size bytes that is Percent done after Elapsed seconds, at
 // the speed measured over those seconds; negative when there is nothing to tell yet
 // (under a second, nothing done, or the size unknown).
-double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed);
+double EstimateTimeLeft(std::int64_t size, int percent, double elapsed);
 
 // The status-bar panels by role.
 enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
@@ -98,43 +98,43 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   Q_OBJECT
 
  public:
-  explicit FormMain(FileQueue& Queue);
+  explicit FormMain(FileQueue& queue);
   ~FormMain() override;
 
   // --- settings and hash rows -----------------------------------------------------
   // Stay on top, toolbar captions and the rows of the chosen newer types; unless Initial,
   // the digest case of both windows.
-  void ApplySettings(bool Initial);
+  void ApplySettings(bool initial);
   HashTypeSet GetSelectedHashTypes() const;
   // Checks exactly the boxes of Types that have a row shown, then gives the worker the set.
-  void SetSelectedHashTypes(HashTypeSet Types);
+  void SetSelectedHashTypes(HashTypeSet types);
   // The types whose rows the window shows: the ten and the chosen newer ones.
   HashTypeSet RowTypes() const { return digest_rows_->RowTypes(); }
   void UpdateWorkerHashTypes();
-  void ShowDigests(const DigestList& Hashes);
-  void ShowProperties(const FileProperties& Properties);
+  void ShowDigests(const DigestList& hashes);
+  void ShowProperties(const FileProperties& properties);
   // Empties the file name, the file information and every digest field.
   void ClearFileInfo();
-  void ApplyDigestCase(bool UpperCase);
+  void ApplyDigestCase(bool upper_case);
   // Every checked row with a digest, as displayed.
-  void FillHashList(DigestList& Hashes) const;
+  void FillHashList(DigestList& hashes) const;
   const DigestRow& HashRow(HashType type) const { return digest_rows_->Row(type); }
   const FileProperties& CurrentProperties() const { return current_properties_; }
 
   // --- adding paths and compare modes ---------------------------------------------
   // A file is queued; a folder is searched and its files queued in time slices; anything
   // else gives the warning "File not found" with the path.
-  void AddPath(const QString& Path);
+  void AddPath(const QString& path);
   // The compare modes from the keyboard, then every argument as a path, then the counts.
-  void ProcessCommandLine(const QStringList& Arguments);
+  void ProcessCommandLine(const QStringList& arguments);
   // "--verify FILE" (or "--verify=FILE") verifies FILE; every other argument is a path.
   // The arguments AfterShow hands to ProcessCommandLine.
-  void SetCommandLine(const QStringList& Arguments) { command_line_ = Arguments; }
+  void SetCommandLine(const QStringList& arguments) { command_line_ = arguments; }
   // Files and folders dropped on the window; Modifiers are those of the drop.
-  void DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers = {});
+  void DropPaths(const QStringList& file_names, Qt::KeyboardModifiers modifiers = {});
   void CheckCompareKeys();
   void HideBanners();
-  void CheckCompareModes(const HashedFile& Record);
+  void CheckCompareModes(const HashedFile& record);
   ComparisonModes& CompareModes() { return controller_->CompareModes(); }
   // Folders are still being searched for files to queue.
   bool AddingPaths() const;
@@ -144,15 +144,15 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // --- verifying checksum files --------------------------------------------------
   // Reads the checksum file on a thread of its own, then queues every file it lists with
   // the types its lines need; a file the reader refuses gives its message instead.
-  void VerifyChecksumFile(const QString& Path);
+  void VerifyChecksumFile(const QString& path);
   // Checks the CRC-32 in the names of Files ("name [ABCD1234].mkv") as a checksum file
   // listing them would be checked.
-  void CheckCrcInFileNames(const QStringList& Files);
+  void CheckCrcInFileNames(const QStringList& files);
   // A check is reading its list or queueing its files.
   bool VerifyPreparing() const;
   // A check lists at most this many files that did not pass in the messages (the log
   // viewer has every one): beyond it the list view's layout of its lines stalls the window.
-  int VerifyMessageLimit = 100000;
+  int verify_message_limit = 100000;
   // Checksum files whose files are still being verified.
   int VerifyingCount() const { return static_cast<int>(verify_runs_.size()); }
   FormVerifyResult* VerifyResult() const { return verify_result_; }
@@ -163,18 +163,18 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   HashWorker* Worker() const { return controller_->Worker(); }
   FileQueue& Queue() const { return queue_; }
   // Shows one notification the controller has applied (Record: see HashControllerListener).
-  void HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) override;
-  void FileDone(HashedFile& Record, std::uint64_t FileNumber) override;
+  void HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) override;
+  void FileDone(HashedFile& record, std::uint64_t file_number) override;
   // Handles every notification received so far, at once.
   void HandleWaitingNotifications() { controller_->HandleWaitingNotifications(); }
-  void SetStatusText(const QString& Text);
+  void SetStatusText(const QString& text);
   QString StatusText() const;
-  void ShowProgress(int Percent);
-  void ShowSpeed(std::int64_t BytesPerSecond);
+  void ShowProgress(int percent);
+  void ShowSpeed(std::int64_t bytes_per_second);
   void UpdateCounts();
-  void AddMessage(MessageKind Kind, const QString& Text);
-  void AddMessageLine(const QString& Text);
-  void ShowMessagesPanel(bool Show, bool Force);
+  void AddMessage(MessageKind kind, const QString& text);
+  void AddMessageLine(const QString& text);
+  void ShowMessagesPanel(bool show, bool force);
   void ClearMessages();
   // New files, folders, text or a checksum file while nothing is being worked on: the
   // messages and results of the work before (a compare's "Hashes of files do not match",
@@ -196,10 +196,10 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void UpdateActions();
 
   // --- commands -------------------------------------------------------------------
-  // Hashes Data with the checked types and shows the digests; nothing goes into the log.
-  void HashText(const QByteArray& Data);
+  // Hashes bytes with the checked types and shows the digests; nothing goes into the log.
+  void HashText(const QByteArray& bytes);
   // The log's records, oldest first, for the verification writer.
-  bool NextLogRecord(const HashedFile*& Record);
+  bool NextLogRecord(const HashedFile*& record);
   // The file information and digests as the export puts them on the clipboard.
   QString BuildExportText() const;
 
@@ -210,14 +210,14 @@ class FormMain final : public QMainWindow, private HashControllerListener {
 
   // Makes every window of the application other than this one follow this window's
   // stay-on-top state when it becomes the active window.
-  void PropagateStayOnTop(QWidget* Window);
+  void PropagateStayOnTop(QWidget* window);
 
  protected:
-  bool event(QEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
-  void closeEvent(QCloseEvent* Event) override;
-  void dragEnterEvent(QDragEnterEvent* Event) override;
-  void dropEvent(QDropEvent* Event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private Q_SLOTS:
   // The commands of the menus, the toolbar and the shortcuts.
@@ -266,7 +266,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void BuildLanguageMenu();
 
   // main_window_geometry.cpp
-  void SetClientHeight(int Height);
+  void SetClientHeight(int client_height);
   void CenterOnScreen();
   // The window is never narrower than its designed width, its controls, or the toolbar
   // with every button (captions on or off): no command hides behind an overflow button.
@@ -275,17 +275,17 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   int DefaultWidth() const;
   // WindowHeight, or the height of the screen's available area (the frame included) when
   // that is less.
-  int FitToScreenHeight(int WindowHeight) const;
+  int FitToScreenHeight(int window_height) const;
   // Moves the window (shrinks it if need be) so that it lies wholly on its screen.
   void KeepOnScreen();
   // A second copy sharing the settings opens offset from the first, not on top of it.
   void OffsetFromOtherInstances();
-  void SetStaysOnTop(QWidget* Window, bool OnTop);
+  void SetStaysOnTop(QWidget* window, bool on_top);
 
   // main_window_rows.cpp
   // Shows the rows of Types (the ten always) and hides the others; a row that appears is
   // checked, one that goes is unchecked. The window's height follows the rows.
-  void SetRowTypes(HashTypeSet Types);
+  void SetRowTypes(HashTypeSet types);
 
   // main_window_worker.cpp
   void UpdateStatusIcons();
@@ -293,29 +293,29 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   // at the end of the slice: a slice may show many small files one after the other.
   void NotificationsStarting() override { batching_fields_ = true; }
   void NotificationsHandled() override;
-  void SetFieldText(QLineEdit* Edit, const QString& Text);
+  void SetFieldText(QLineEdit* edit, const QString& text);
   void FlushFieldTexts();
 
   // main_window_paths.cpp
-  void CheckCompareKeys(bool ShiftDown, bool CtrlDown);
+  void CheckCompareKeys(bool shift_down, bool ctrl_down);
   void SyncCompareActions();
-  void HandleFileLineKey(int Key);
+  void HandleFileLineKey(int key);
   // The file information and digests shown no longer belong to the name in the file line.
   void ForgetShownFile();
   // The file line shows Path readable; Rehash hashes the carried name while it is shown.
-  void ShowFileName(const QString& Path);
+  void ShowFileName(const QString& path);
   QString FileLinePath() const;
 
   // main_window_verify.cpp
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
-  void ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result);
+  void ShowVerifyFileResult(TVerifyRun& run, const HashedFile& record, const VerifyFileResult& result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
   // is left in the queue for them): the closing line and the result picture.
-  void EndVerifyRuns(bool Abandon);
+  void EndVerifyRuns(bool abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
-  bool IsListedFile(const HashedFile* Record) const;
+  bool IsListedFile(const HashedFile* record) const;
   // A run joins the checks, and the slices start that read and queue it.
-  void StartVerifyRun(std::unique_ptr<TVerifyRun> Run);
+  void StartVerifyRun(std::unique_ptr<TVerifyRun> run);
   // One slice: the checks whose lists are read are announced, and their files queued
   // for a few milliseconds; the timer stops when no check is reading or queueing.
   void VerifySlice();
@@ -323,15 +323,15 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   void CancelVerifyRuns();
   // The verdict lines gathered go into the messages at once; at most every 100 ms unless Now.
   void FlushVerifyMessages();
-  void FlushVerifyMessages(bool Now);
+  void FlushVerifyMessages(bool now);
 
   // main_window_commands.cpp
   // The manual beside the program or in the documentation folder, at Section.
-  void OpenManual(const QString& Section);
+  void OpenManual(const QString& section);
   // A file of the program folder, with the desktop's viewer or the program's own.
-  void OpenProgramFile(const QString& Name);
+  void OpenProgramFile(const QString& name);
   // Shows a secondary window without making it modal, or brings it to the front.
-  static void ShowWindow(QWidget* Window);
+  static void ShowWindow(QWidget* window);
 
   FileQueue& queue_;
   std::unique_ptr<HashController> controller_;

@@ -51,7 +51,7 @@ void FormMain::copyDigest(HashType type) {
 }
 
 void FormMain::compareDigest(HashType type) {
-  if (FormCompare* compare = AppWindows().Compare) {
+  if (FormCompare* compare = AppWindows().compare) {
     FillHashList(compare->AvailableDigests());
     compare->ShowCompare(type, HashRow(type).edit->text());
   }
@@ -64,77 +64,77 @@ void FormMain::selectNoTypes() { digest_rows_->SelectNone(); }
 // --- export and text hashing --------------------------------------------------------
 
 QString FormMain::BuildExportText() const {
-  const QString LineEnd = QStringLiteral("\r\n");
-  const QChar Space = QLatin1Char(' ');
-  QString Text = file_line_->Line()->text() + LineEnd;
+  const QString line_end = QStringLiteral("\r\n");
+  const QChar space = QLatin1Char(' ');
+  QString Text = file_line_->Line()->text() + line_end;
   // The exact size belongs to what the size field shows: a file's, a hashed text's, or
   // none at all once the field is empty (a path that does not exist).
-  Text += file_info_->Label(FileInfoPanel::kSize)->text() + Space + file_info_->Edit(FileInfoPanel::kSize)->text();
+  Text += file_info_->Label(FileInfoPanel::kSize)->text() + space + file_info_->Edit(FileInfoPanel::kSize)->text();
   if (!file_info_->Edit(FileInfoPanel::kSize)->text().isEmpty())
     Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
-  Text += LineEnd;
-  Text += file_info_->Label(FileInfoPanel::kAttributes)->text() + Space +
-          file_info_->Edit(FileInfoPanel::kAttributes)->text() + LineEnd;
-  Text += file_info_->Label(FileInfoPanel::kCreated)->text() + Space +
-          file_info_->Edit(FileInfoPanel::kCreated)->text() + LineEnd;
-  Text += file_info_->Label(FileInfoPanel::kModified)->text() + Space +
-          file_info_->Edit(FileInfoPanel::kModified)->text() + LineEnd;
+  Text += line_end;
+  Text += file_info_->Label(FileInfoPanel::kAttributes)->text() + space +
+          file_info_->Edit(FileInfoPanel::kAttributes)->text() + line_end;
+  Text += file_info_->Label(FileInfoPanel::kCreated)->text() + space +
+          file_info_->Edit(FileInfoPanel::kCreated)->text() + line_end;
+  Text += file_info_->Label(FileInfoPanel::kModified)->text() + space +
+          file_info_->Edit(FileInfoPanel::kModified)->text() + line_end;
   DigestList Hashes;
   FillHashList(Hashes);
-  ForEachHashType([&](HashType T) {
-    if (Hashes.HasDigest(T))
-      Text += QString::fromStdString(HashTypeToString(T)) + QStringLiteral(": ") +
-              QString::fromStdString(Hashes.GetDigest(T)) + LineEnd;
+  ForEachHashType([&](HashType t) {
+    if (Hashes.HasDigest(t))
+      Text += QString::fromStdString(HashTypeToString(t)) + QStringLiteral(": ") +
+              QString::fromStdString(Hashes.GetDigest(t)) + line_end;
   });
   return Text;
 }
 
 void FormMain::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
-void FormMain::HashText(const QByteArray& Data) {
+void FormMain::HashText(const QByteArray& bytes) {
   BeginNewWork();
   ClearFileInfo();
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
   // hashed (3 bytes for "a", LF, "b"; 4 with CR LF); a text has no attributes or times.
   current_properties_ = FileProperties();
-  current_properties_.size = Data.size();
+  current_properties_.size = bytes.size();
   SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(current_properties_.size));
-  DigestorList Digestors;
-  Digestors.Init(GetSelectedHashTypes());
-  Digestors.Update(Data.constData(), static_cast<std::size_t>(Data.size()));
-  Digestors.Final();
-  DigestList Hashes;
-  StoreDigests(Digestors, Hashes);
-  ShowDigests(Hashes);
+  DigestorList digestors;
+  digestors.Init(GetSelectedHashTypes());
+  digestors.Update(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  digestors.Final();
+  DigestList hashes;
+  StoreDigests(digestors, hashes);
+  ShowDigests(hashes);
   SetStatusText(ResStr(stexthashed));
 }
 
 // --- log commands -------------------------------------------------------------------
 
-void FormMain::ShowWindow(QWidget* Window) {
-  if (!Window) return;
-  if (Window->isMinimized()) Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
-  Window->show();
-  Window->raise();
-  Window->activateWindow();
+void FormMain::ShowWindow(QWidget* window) {
+  if (!window) return;
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
-void FormMain::viewLog() { ShowWindow(AppWindows().LogViewer); }
+void FormMain::viewLog() { ShowWindow(AppWindows().log_viewer); }
 
 void FormMain::clearLog() {
   // The notifications received so far are shown first, so that the viewer's rows of the
   // records that go are there to be cleared. The worker may be busy: it never touches
   // the records of the log.
   controller_->ClearLog();
-  if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ClearRows();
+  if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->ClearRows();
   UpdateCounts();
   SetStatusText(ResStr(sstatuslogcleared));
 }
 
-bool FormMain::NextLogRecord(const HashedFile*& Record) {
-  const HashFileList& Log = controller_->FileLog();
-  if (save_log_position_ < Log.Count()) {
-    Record = Log.Items(save_log_position_);
+bool FormMain::NextLogRecord(const HashedFile*& record) {
+  const HashFileList& log = controller_->FileLog();
+  if (save_log_position_ < log.Count()) {
+    record = log.Items(save_log_position_);
     ++save_log_position_;
     return true;
   }
@@ -142,115 +142,115 @@ bool FormMain::NextLogRecord(const HashedFile*& Record) {
 }
 
 void FormMain::saveLog() {
-  FormSaveLog* Dialog = AppWindows().SaveLog;
-  if (!Dialog) return;
-  Dialog->OfferHashTypes(
-      SaveLogHashTypes(RowTypes(), HashTypesInLog(controller_->FileLog()), Dialog->SelectedHashType()));
-  QStringList Paths;
-  for (int I = 0; I < controller_->FileLog().Count(); ++I)
-    Paths << PathFromNative(controller_->FileLog().Items(I)->file_path);
-  Dialog->SetLogPaths(Paths);
-  const auto Done = qScopeGuard([Dialog] { Dialog->SetLogPaths({}); });
-  if (ShowModal(*Dialog) != QDialog::Accepted) return;
+  FormSaveLog* dialog = AppWindows().save_log;
+  if (!dialog) return;
+  dialog->OfferHashTypes(
+      SaveLogHashTypes(RowTypes(), HashTypesInLog(controller_->FileLog()), dialog->SelectedHashType()));
+  QStringList paths;
+  for (int i = 0; i < controller_->FileLog().Count(); ++i)
+    paths << PathFromNative(controller_->FileLog().Items(i)->file_path);
+  dialog->SetLogPaths(paths);
+  const auto done = qScopeGuard([dialog] { dialog->SetLogPaths({}); });
+  if (ShowModal(*dialog) != QDialog::Accepted) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QString Failure;
-  bool Failed = false;
+  QString failure;
+  bool failed = false;
   try {
     save_log_position_ = 0;
-    VerificationWriter Writer;
-    Writer.upper_case_hash = Settings().UpperCaseHash;
-    Writer.hash_type = Dialog->SelectedHashType();
-    Writer.verify_format = Dialog->SelectedFormat();
+    VerificationWriter writer;
+    writer.upper_case_hash = Settings().UpperCaseHash;
+    writer.hash_type = dialog->SelectedHashType();
+    writer.verify_format = dialog->SelectedFormat();
     // A sum file begins with its first digest line, as md5sum writes one; SFV tools take
     // the ";" comment line of the header.
-    Writer.write_header = Writer.verify_format == vfSFV;
-    const SaveLogNames Names = Dialog->NameMode();
-    Writer.use_full_path = Names != lnNamesOnly;
+    writer.write_header = writer.verify_format == vfSFV;
+    const SaveLogNames names = dialog->NameMode();
+    writer.use_full_path = names != lnNamesOnly;
     // Relative to the list's folder: each record is written under the path a checker
     // started there finds it by ("sub/a.txt", "../b.txt").
-    const QDir ListFolder(QFileInfo(Dialog->TargetPath()).absolutePath());
-    std::unique_ptr<HashedFile> Relative;
+    const QDir list_folder(QFileInfo(dialog->TargetPath()).absolutePath());
+    std::unique_ptr<HashedFile> relative;
     // The file the worker is on has no digest yet; its comment line says so, not that it
     // failed. The log does not change while the file is written.
-    const HashedFile* InProgress = controller_->CurrentRecord();
-    const HashedFile* Written = nullptr;
-    Writer.on_no_digest_reason = [&InProgress, &Written](const HashedFile&) {
-      return Written && Written == InProgress ? std::string("still being hashed") : std::string();
+    const HashedFile* in_progress = controller_->CurrentRecord();
+    const HashedFile* written = nullptr;
+    writer.on_no_digest_reason = [&in_progress, &written](const HashedFile&) {
+      return written && written == in_progress ? std::string("still being hashed") : std::string();
     };
-    Writer.on_next_file = [this, Names, &ListFolder, &Relative, &Written](const HashedFile*& Record) {
-      if (!NextLogRecord(Record)) return false;
-      Written = Record;
-      if (Names == lnRelative) {
-        Relative = std::make_unique<HashedFile>(
-            PathToNativeString(ListFolder.relativeFilePath(PathFromNative(Record->file_path))));
-        Relative->hash_list = Record->hash_list;
-        Relative->properties = Record->properties;
-        Record = Relative.get();
+    writer.on_next_file = [this, names, &list_folder, &relative, &written](const HashedFile*& record) {
+      if (!NextLogRecord(record)) return false;
+      written = record;
+      if (names == lnRelative) {
+        relative = std::make_unique<HashedFile>(
+            PathToNativeString(list_folder.relativeFilePath(PathFromNative(record->file_path))));
+        relative->hash_list = record->hash_list;
+        relative->properties = record->properties;
+        record = relative.get();
       }
       return true;
     };
-    const VerificationReport Report = Writer.SaveToFile(PathToNativeString(Dialog->TargetPath()));
+    const VerificationReport report = writer.SaveToFile(PathToNativeString(dialog->TargetPath()));
     SetStatusText(ResStr(slogfilesaved));
     // Records without a digest and names an SFV file cannot hold: the file is not the
     // whole log, and the user is told which records it lacks.
-    for (const std::string& Line : Report.Messages()) AddMessage(mkWarning, QString::fromStdString(Line));
-  } catch (const Exception& E) {
-    Failed = true;
-    Failure = QString::fromStdString(E.Message());
-  } catch (const std::exception& E) {
-    Failed = true;
-    Failure = QString::fromUtf8(E.what());
+    for (const std::string& line : report.Messages()) AddMessage(mkWarning, QString::fromStdString(line));
+  } catch (const Exception& e) {
+    failed = true;
+    failure = QString::fromStdString(e.Message());
+  } catch (const std::exception& e) {
+    failed = true;
+    failure = QString::fromUtf8(e.what());
   }
   QGuiApplication::restoreOverrideCursor();
-  if (Failed) ShowMessage(this, QMessageBox::Critical, ResStr(sfailedtosavelog) + QStringLiteral("\r\n") + Failure);
+  if (failed) ShowMessage(this, QMessageBox::Critical, ResStr(sfailedtosavelog) + QStringLiteral("\r\n") + failure);
 }
 
 // --- window and help commands -------------------------------------------------------
 
-void FormMain::showTextHash() { ShowWindow(AppWindows().Text); }
+void FormMain::showTextHash() { ShowWindow(AppWindows().text); }
 
 void FormMain::showSettings() {
   // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
   // box starts from the rows as they are checked now.
   Settings().HashTypes = GetSelectedHashTypes();
-  if (FormSettings* Dialog = AppWindows().SettingsDialog) ShowModal(*Dialog);
+  if (FormSettings* dialog = AppWindows().settings_dialog) ShowModal(*dialog);
 }
 
-void FormMain::showAbout() { ShowWindow(AppWindows().About); }
+void FormMain::showAbout() { ShowWindow(AppWindows().about); }
 
-void FormMain::OpenManual(const QString& Section) {
-  const QString Manual = FindManual(GetAppFolder());
-  if (Manual.isEmpty()) {
+void FormMain::OpenManual(const QString& section) {
+  const QString manual = FindManual(GetAppFolder());
+  if (manual.isEmpty()) {
     ShellOpen(ManualPath(GetAppFolder()));  // says that it is missing
     return;
   }
-  QUrl Url = QUrl::fromLocalFile(QFileInfo(Manual).absoluteFilePath());
-  if (!Section.isEmpty()) Url.setFragment(Section);
+  QUrl url = QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath());
+  if (!section.isEmpty()) url.setFragment(section);
   // Without a browser the manual still opens, in the program's own viewer.
-  if (!DesktopOpen(Url)) ShowFileInViewer(Manual, this);
+  if (!DesktopOpen(url)) ShowFileInViewer(manual, this);
 }
 
 void FormMain::showManual() {
-  const QString Online = QString::fromLatin1(HelpPageAddress);
-  if (IsUsableAddress(Online) && DesktopOpen(QUrl(Online))) return;
+  const QString online = QString::fromLatin1(kHelpPageAddress);
+  if (IsUsableAddress(online) && DesktopOpen(QUrl(online))) return;
   OpenManual(QString());
 }
 
 void FormMain::openForum() {
   // The command is hidden while the forum has no real address.
-  const QString Online = QString::fromLatin1(ForumPageAddress);
-  if (IsUsableAddress(Online)) ShellOpen(Online);
+  const QString online = QString::fromLatin1(kForumPageAddress);
+  if (IsUsableAddress(online)) ShellOpen(online);
 }
 
-void FormMain::OpenProgramFile(const QString& Name) {
-  const QString Path = GetDataFolder() + Name;
+void FormMain::OpenProgramFile(const QString& name) {
+  const QString path = GetDataFolder() + name;
   // A missing file is reported as before; a file the desktop has no viewer for is shown in
   // a read-only window of the program.
-  if (!QFileInfo(Path).isFile()) {
-    ShellOpen(Path);
+  if (!QFileInfo(path).isFile()) {
+    ShellOpen(path);
     return;
   }
-  if (!DesktopOpen(ShellOpenTarget(Path))) ShowFileInViewer(Path, this);
+  if (!DesktopOpen(ShellOpenTarget(path))) ShowFileInViewer(path, this);
 }
 
 void FormMain::showHistory() { OpenProgramFile(QStringLiteral("History.txt")); }

@@ -21,84 +21,84 @@
 namespace {
 
 // The designed client width; the window is never narrower.
-constexpr int DesignedClientWidth = 449;
+constexpr int kDesignedClientWidth = 449;
 
 }  // namespace
 
 int FormMain::DefaultWidth() const {
   // The rows decide: their other columns, the field at the digest's width, the body's
   // margins; the rest of the window is no wider than its minimum.
-  const QLineEdit& Widest = *HashRow(htSHA512).edit;
-  const QMargins Body = digest_rows_->parentWidget()->layout()->contentsMargins();
-  const int Rows = digest_rows_->minimumSizeHint().width() - Widest.minimumSizeHint().width() +
-                   LineEditWidthForDigits(Widest, 2 * kHashTypeDigestSizes[htSHA512]) + Body.left() + Body.right();
-  const int Needed = std::max(client_->minimumSizeHint().width(), Rows);
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return Needed;
-  return std::min(Needed, Screen->availableGeometry().width() - (frameGeometry().width() - width()));
+  const QLineEdit& widest = *HashRow(htSHA512).edit;
+  const QMargins body = digest_rows_->parentWidget()->layout()->contentsMargins();
+  const int rows = digest_rows_->minimumSizeHint().width() - widest.minimumSizeHint().width() +
+                   LineEditWidthForDigits(widest, 2 * kHashTypeDigestSizes[htSHA512]) + body.left() + body.right();
+  const int needed = std::max(client_->minimumSizeHint().width(), rows);
+  const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown_on) return needed;
+  return std::min(needed, shown_on->availableGeometry().width() - (frameGeometry().width() - width()));
 }
 
-int FormMain::FitToScreenHeight(int WindowHeight) const {
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return WindowHeight;
-  return std::min(WindowHeight, Screen->availableGeometry().height() - (frameGeometry().height() - height()));
+int FormMain::FitToScreenHeight(int window_height) const {
+  const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown_on) return window_height;
+  return std::min(window_height, shown_on->availableGeometry().height() - (frameGeometry().height() - height()));
 }
 
 void FormMain::UpdateMinimumWidth() {
   QToolBar* tool_bar = main_actions_->ToolBar();
   // Captions the screen has no room for are dropped (the setting stays as chosen): every
   // command keeps its button.
-  const Qt::ToolButtonStyle Style = Settings().ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
-  if (tool_bar->toolButtonStyle() != Style) tool_bar->setToolButtonStyle(Style);
+  const Qt::ToolButtonStyle style = Settings().ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+  if (tool_bar->toolButtonStyle() != style) tool_bar->setToolButtonStyle(style);
   // The toolbar keeps the size of its old button style until its layout is redone.
   if (tool_bar->layout()) tool_bar->layout()->invalidate();
-  if (const QScreen* Screen = screen();
-      Screen && Style == Qt::ToolButtonTextBesideIcon &&
-      tool_bar->sizeHint().width() > Screen->availableGeometry().width() - (frameGeometry().width() - width())) {
+  if (const QScreen* shown_on = screen();
+      shown_on && style == Qt::ToolButtonTextBesideIcon &&
+      tool_bar->sizeHint().width() > shown_on->availableGeometry().width() - (frameGeometry().width() - width())) {
     tool_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (tool_bar->layout()) tool_bar->layout()->invalidate();
   }
-  int Width = std::max({DesignedClientWidth, client_->minimumSizeHint().width(), tool_bar->sizeHint().width(),
+  int least = std::max({kDesignedClientWidth, client_->minimumSizeHint().width(), tool_bar->sizeHint().width(),
                         menuBar()->sizeHint().width()});
   // Never wider than the screen (long captions at a large scale): there the toolbar keeps
   // its overflow button rather than the window running off the screen.
-  if (const QScreen* Screen = screen()) {
-    const int Frame = frameGeometry().width() - width();
-    Width = std::min(Width, std::max(DesignedClientWidth, Screen->availableGeometry().width() - Frame));
+  if (const QScreen* shown_on = screen()) {
+    const int frame = frameGeometry().width() - width();
+    least = std::min(least, std::max(kDesignedClientWidth, shown_on->availableGeometry().width() - frame));
   }
-  setMinimumWidth(Width);
-  if (width() < Width) resize(Width, height());
+  setMinimumWidth(least);
+  if (width() < least) resize(least, height());
 }
 
 void FormMain::OffsetFromOtherInstances() {
-  const int Slot = ThisInstanceSlot(GetStorageFolder());
-  if (Slot <= 0 || isMaximized() || isFullScreen()) return;
+  const int slot = ThisInstanceSlot(GetStorageFolder());
+  if (slot <= 0 || isMaximized() || isFullScreen()) return;
   // About a title bar's height down and right per copy already running, kept on screen.
-  const int Step = fontMetrics().height() * 2;
-  QPoint At = pos() + QPoint(Step, Step) * Slot;
-  if (const QScreen* Screen = screen()) {
-    const QRect Area = Screen->availableGeometry();
-    At.setX(std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.right() - frameGeometry().width())));
-    At.setY(std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.bottom() - frameGeometry().height())));
+  const int step = fontMetrics().height() * 2;
+  QPoint at = pos() + QPoint(step, step) * slot;
+  if (const QScreen* shown_on = screen()) {
+    const QRect area = shown_on->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - frameGeometry().width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - frameGeometry().height())));
   }
-  move(At);
+  move(at);
 }
 
 void FormMain::KeepOnScreen() {
-  const QScreen* Screen = screen();
-  if (!Screen || isMaximized() || isFullScreen()) return;
-  const QRect Frame = frameGeometry();
-  const QRect R = KeptInside(Frame, Screen->availableGeometry());
-  if (R.width() < Frame.width() || R.height() < Frame.height())
-    resize(width() - (Frame.width() - R.width()), height() - (Frame.height() - R.height()));
-  if (R.topLeft() != Frame.topLeft()) move(R.topLeft());
+  const QScreen* shown_on = screen();
+  if (!shown_on || isMaximized() || isFullScreen()) return;
+  const QRect frame = frameGeometry();
+  const QRect r = KeptInside(frame, shown_on->availableGeometry());
+  if (r.width() < frame.width() || r.height() < frame.height())
+    resize(width() - (frame.width() - r.width()), height() - (frame.height() - r.height()));
+  if (r.topLeft() != frame.topLeft()) move(r.topLeft());
 }
 
 void FormMain::CenterOnScreen() {
-  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Screen) return;
-  const QRect Area = Screen->availableGeometry();
-  move(Area.x() + (Area.width() - width()) / 2, Area.y() + (Area.height() - height()) / 2);
+  const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown_on) return;
+  const QRect area = shown_on->availableGeometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 int FormMain::CompactHeight() const {
@@ -109,36 +109,36 @@ int FormMain::CompactHeight() const {
 
 int FormMain::ClientHeight() const { return client_->height(); }
 
-void FormMain::SetClientHeight(int Height) {
+void FormMain::SetClientHeight(int client_height) {
   // Everything above the client area (the menu bar) keeps its height.
-  const int Above =
+  const int above =
       isVisible() && client_->height() > 0 ? height() - client_->height() : menuBar()->sizeHint().height();
   // Never taller than the screen: the rows scroll instead; grown near the screen's bottom,
   // the window moves up.
-  resize(width(), FitToScreenHeight(Height + Above));
+  resize(width(), FitToScreenHeight(client_height + above));
   if (isVisible()) KeepOnScreen();
 }
 
 // --- stay on top --------------------------------------------------------------------
 
-void FormMain::SetStaysOnTop(QWidget* Window, bool OnTop) {
-  Qt::WindowFlags Flags = Window->windowFlags();
-  if (Flags.testFlag(Qt::WindowStaysOnTopHint) == OnTop) return;
-  Flags.setFlag(Qt::WindowStaysOnTopHint, OnTop);
-  if (Window->isVisible() && Window->windowHandle()) {
+void FormMain::SetStaysOnTop(QWidget* window, bool on_top) {
+  Qt::WindowFlags flags = window->windowFlags();
+  if (flags.testFlag(Qt::WindowStaysOnTopHint) == on_top) return;
+  flags.setFlag(Qt::WindowStaysOnTopHint, on_top);
+  if (window->isVisible() && window->windowHandle()) {
     // Changing the widget's flags would hide the window, and a modal dialog would end;
     // the window system is told directly instead.
-    Window->overrideWindowFlags(Flags);
-    Window->windowHandle()->setFlags(Flags);
+    window->overrideWindowFlags(flags);
+    window->windowHandle()->setFlags(flags);
   } else {
-    Window->setWindowFlags(Flags);
+    window->setWindowFlags(flags);
   }
 }
 
-void FormMain::PropagateStayOnTop(QWidget* Window) {
-  if (!Window || Window == this || !Window->isVisible()) return;
-  const Qt::WindowType Type = Window->windowType();
-  if (Type == Qt::Popup || Type == Qt::ToolTip) return;
+void FormMain::PropagateStayOnTop(QWidget* window) {
+  if (!window || window == this || !window->isVisible()) return;
+  const Qt::WindowType type = window->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip) return;
   // The activated window first returns to the normal order, then follows this one.
-  SetStaysOnTop(Window, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  SetStaysOnTop(window, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -32,27 +32,27 @@ namespace {
 bool ShiftHeld() { return IsShiftDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
 bool CtrlHeld() { return IsCtrlDown() || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
 
-QStringList LocalPaths(const QMimeData* Data) {
-  QStringList Paths;
-  if (!Data) return Paths;
-  for (const QUrl& Url : Data->urls())
-    if (const QString Path = PathFromFileUrl(Url); !Path.isEmpty()) Paths << Path;
-  return Paths;
+QStringList LocalPaths(const QMimeData* data) {
+  QStringList paths;
+  if (!data) return paths;
+  for (const QUrl& url : data->urls())
+    if (const QString path = PathFromFileUrl(url); !path.isEmpty()) paths << path;
+  return paths;
 }
 
 }  // namespace
 
-void FormMain::AddPath(const QString& Path) {
+void FormMain::AddPath(const QString& path) {
   HideBanners();
-  switch (GetPathKind(PathToNativeString(Path))) {
-    case PathKind::pkFolder: path_adder_->AddFolder(Path); break;
+  switch (GetPathKind(PathToNativeString(path))) {
+    case PathKind::pkFolder: path_adder_->AddFolder(path); break;
     case PathKind::pkMissing:
       AddMessage(mkWarning, ResStr(sfilenotfound));
-      AddMessageLine(PathForDisplay(Path));
+      AddMessageLine(PathForDisplay(path));
       break;
     default:
       // A file, or something else named directly: the worker says why it cannot read it.
-      path_adder_->AddFile(Path);
+      path_adder_->AddFile(path);
       break;
   }
 }
@@ -66,110 +66,110 @@ void FormMain::FlushAddedPaths() {
 
 void FormMain::HideBanners() { file_line_->HideBanners(); }
 
-void FormMain::ProcessCommandLine(const QStringList& Arguments) {
-  if (!Arguments.isEmpty()) BeginNewWork();
+void FormMain::ProcessCommandLine(const QStringList& arguments) {
+  if (!arguments.isEmpty()) BeginNewWork();
   CheckCompareKeys();
   // The desktop's "Verify with Digestor" runs "digestor --verify FILE...": every argument
   // after "--verify" is a checksum file; without one the chooser asks for it.
-  const QString Verify = QStringLiteral("--verify");
-  bool Verifying = false, VerifyAsked = false, VerifyGiven = false;
-  for (const QString& Argument : Arguments) {
-    if (Argument == Verify) {
-      Verifying = VerifyAsked = true;
-    } else if (Argument.startsWith(Verify + QLatin1Char('='))) {
-      VerifyAsked = true;
-      if (Argument.size() > Verify.size() + 1) {
-        VerifyChecksumFile(Argument.mid(Verify.size() + 1));
-        VerifyGiven = true;
+  const QString verify = QStringLiteral("--verify");
+  bool verifying = false, verify_asked = false, verify_given = false;
+  for (const QString& argument : arguments) {
+    if (argument == verify) {
+      verifying = verify_asked = true;
+    } else if (argument.startsWith(verify + QLatin1Char('='))) {
+      verify_asked = true;
+      if (argument.size() > verify.size() + 1) {
+        VerifyChecksumFile(argument.mid(verify.size() + 1));
+        verify_given = true;
       }
-    } else if (Verifying) {
-      VerifyChecksumFile(Argument);
-      VerifyGiven = true;
+    } else if (verifying) {
+      VerifyChecksumFile(argument);
+      verify_given = true;
     } else {
-      AddPath(Argument);
+      AddPath(argument);
     }
   }
-  if (VerifyAsked && !VerifyGiven) browseForChecksumFile();
+  if (verify_asked && !verify_given) browseForChecksumFile();
   UpdateCounts();
 }
 
-void FormMain::DropPaths(const QStringList& FileNames, Qt::KeyboardModifiers Modifiers) {
-  CheckCompareKeys(ShiftHeld() || Modifiers.testFlag(Qt::ShiftModifier),
-                   CtrlHeld() || Modifiers.testFlag(Qt::ControlModifier));
-  if (!FileNames.isEmpty()) BeginNewWork();
-  for (const QString& Name : FileNames) AddPath(Name);
+void FormMain::DropPaths(const QStringList& file_names, Qt::KeyboardModifiers modifiers) {
+  CheckCompareKeys(ShiftHeld() || modifiers.testFlag(Qt::ShiftModifier),
+                   CtrlHeld() || modifiers.testFlag(Qt::ControlModifier));
+  if (!file_names.isEmpty()) BeginNewWork();
+  for (const QString& name : file_names) AddPath(name);
   UpdateCounts();
 }
 
-void FormMain::dragEnterEvent(QDragEnterEvent* Event) {
-  if (!LocalPaths(Event->mimeData()).isEmpty()) Event->acceptProposedAction();
+void FormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void FormMain::dropEvent(QDropEvent* Event) {
-  const QStringList Paths = LocalPaths(Event->mimeData());
-  if (Paths.isEmpty()) return;
-  Event->acceptProposedAction();
-  DropPaths(Paths, Event->modifiers());
+void FormMain::dropEvent(QDropEvent* event) {
+  const QStringList paths = LocalPaths(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  DropPaths(paths, event->modifiers());
 }
 
 void FormMain::addFiles() {
-  FileChooserRequest Request;
-  Request.Kind = FileChooserRequest::fcOpenFiles;
-  Request.Title = ResStr(schooseraddfiles);
-  Request.Filter = AddFilesFilter();
-  const QStringList Files = ChooseFiles(this, Request);
-  if (Files.isEmpty()) return;
+  FileChooserRequest request;
+  request.kind = FileChooserRequest::fcOpenFiles;
+  request.title = ResStr(schooseraddfiles);
+  request.filter = AddFilesFilter();
+  const QStringList files = ChooseFiles(this, request);
+  if (files.isEmpty()) return;
   BeginNewWork();
   CheckCompareKeys();
-  for (const QString& File : Files) AddPath(File);
+  for (const QString& file : files) AddPath(file);
   UpdateCounts();
 }
 
 void FormMain::addFolder() {
-  FileChooserRequest Request;
-  Request.Kind = FileChooserRequest::fcOpenFolders;
-  Request.Title = ResStr(schooseraddfolders);
-  const QStringList Folders = ChooseFiles(this, Request);
-  if (Folders.isEmpty()) return;
+  FileChooserRequest request;
+  request.kind = FileChooserRequest::fcOpenFolders;
+  request.title = ResStr(schooseraddfolders);
+  const QStringList folders = ChooseFiles(this, request);
+  if (folders.isEmpty()) return;
   BeginNewWork();
-  for (const QString& Folder : Folders) AddPath(Folder);
+  for (const QString& folder : folders) AddPath(folder);
   UpdateCounts();
 }
 
-void FormMain::ShowFileName(const QString& Path) {
-  shown_path_ = Path;
-  SetFieldText(file_line_->Line(), PathForDisplay(Path));
+void FormMain::ShowFileName(const QString& path) {
+  shown_path_ = path;
+  SetFieldText(file_line_->Line(), PathForDisplay(path));
 }
 
 QString FormMain::FileLinePath() const {
   // Once the user types over the shown name, the line holds the name to use.
-  const QString Text = file_line_->Line()->text();
-  return !shown_path_.isEmpty() && Text == PathForDisplay(shown_path_) ? shown_path_ : Text;
+  const QString text = file_line_->Line()->text();
+  return !shown_path_.isEmpty() && text == PathForDisplay(shown_path_) ? shown_path_ : text;
 }
 
 void FormMain::rehashFile() {
-  const QString Path = FileLinePath();
-  if (Path.trimmed().isEmpty()) {
+  const QString path = FileLinePath();
+  if (path.trimmed().isEmpty()) {
     addFiles();
     return;
   }
   BeginNewWork();
   CheckCompareKeys();
-  if (GetPathKind(PathToNativeString(Path)) == PathKind::pkMissing) ForgetShownFile();
-  AddPath(Path);
+  if (GetPathKind(PathToNativeString(path)) == PathKind::pkMissing) ForgetShownFile();
+  AddPath(path);
   UpdateCounts();
 }
 
 void FormMain::ForgetShownFile() {
   current_properties_ = FileProperties();
-  for (QLineEdit* Edit : file_info_->Edits()) SetFieldText(Edit, QString());
-  ForEachHashType([&](HashType T) { SetFieldText(HashRow(T).edit, QString()); });
+  for (QLineEdit* edit : file_info_->Edits()) SetFieldText(edit, QString());
+  ForEachHashType([&](HashType t) { SetFieldText(HashRow(t).edit, QString()); });
 }
 
-void FormMain::HandleFileLineKey(int Key) {
-  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+void FormMain::HandleFileLineKey(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     Commands().rehash_file->trigger();
-  } else if (Key == Qt::Key_Escape) {
+  } else if (key == Qt::Key_Escape) {
     UpdateActions();
     Commands().skip->trigger();  // does nothing while the worker is idle
   }
@@ -179,24 +179,24 @@ void FormMain::HandleFileLineKey(int Key) {
 
 void FormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
 
-void FormMain::CheckCompareKeys(bool ShiftDown, bool CtrlDown) { CompareModes().CheckKeys(ShiftDown, CtrlDown); }
+void FormMain::CheckCompareKeys(bool shift_down, bool ctrl_down) { CompareModes().CheckKeys(shift_down, ctrl_down); }
 
 void FormMain::SyncCompareActions() {
-  const QSignalBlocker BlockNext(Commands().compare_to_next_file);
-  const QSignalBlocker BlockTwo(Commands().compare_next_two_files);
+  const QSignalBlocker block_next(Commands().compare_to_next_file);
+  const QSignalBlocker block_two(Commands().compare_next_two_files);
   Commands().compare_to_next_file->setChecked(CompareModes().CompareToNext());
   Commands().compare_next_two_files->setChecked(CompareModes().CompareNextTwo());
 }
 
-void FormMain::CheckCompareModes(const HashedFile& Record) {
-  const ComparisonModes::Result Result =
-      controller_->CheckCompareModes(Record, [](const HashedFile& FileA, const HashedFile& FileB) {
-        FormCompareFiles* Dialog = AppWindows().CompareFiles;
-        return Dialog ? Dialog->CompareFiles(FileA, FileB) : false;
+void FormMain::CheckCompareModes(const HashedFile& record) {
+  const ComparisonModes::Result result =
+      controller_->CheckCompareModes(record, [](const HashedFile& file_a, const HashedFile& file_b) {
+        FormCompareFiles* dialog = AppWindows().compare_files;
+        return dialog ? dialog->CompareFiles(file_a, file_b) : false;
       });
-  if (Result.compared && !Result.matched) {
+  if (result.compared && !result.matched) {
     AddMessage(mkWarning, ResStr(shashesoffilesdontmatch));
-    AddMessageLine(PathForDisplay(PathFromNative(Record.file_path)));
-    AddMessageLine(PathForDisplay(PathFromNative(Result.previous->file_path)));
+    AddMessageLine(PathForDisplay(PathFromNative(record.file_path)));
+    AddMessageLine(PathForDisplay(PathFromNative(result.previous->file_path)));
   }
 }

@@ -15,25 +15,25 @@
 #include <QTime>
 #include <cmath>
 
-void FormMain::ApplySettings(bool Initial) {
-  const TSettings& S = Settings();
-  SetStaysOnTop(this, S.StayOnTop);
-  SetRowTypes(ShownHashTypes(S.MoreHashTypes));
+void FormMain::ApplySettings(bool initial) {
+  const TSettings& s = Settings();
+  SetStaysOnTop(this, s.StayOnTop);
+  SetRowTypes(ShownHashTypes(s.MoreHashTypes));
   UpdateMinimumWidth();
-  if (!Initial) {
+  if (!initial) {
     // The settings' MD2 box checks or unchecks its row.
-    if (HashRow(htMD2).check_box->isChecked() != S.HashTypes.Contains(htMD2))
-      HashRow(htMD2).check_box->setChecked(S.HashTypes.Contains(htMD2));
-    ApplyDigestCase(S.UpperCaseHash);
-    if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->ApplyDigestCase(S.UpperCaseHash);
+    if (HashRow(htMD2).check_box->isChecked() != s.HashTypes.Contains(htMD2))
+      HashRow(htMD2).check_box->setChecked(s.HashTypes.Contains(htMD2));
+    ApplyDigestCase(s.UpperCaseHash);
+    if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->ApplyDigestCase(s.UpperCaseHash);
   }
 }
 
 HashTypeSet FormMain::GetSelectedHashTypes() const { return digest_rows_->SelectedTypes(); }
 
-void FormMain::SetSelectedHashTypes(HashTypeSet Types) {
+void FormMain::SetSelectedHashTypes(HashTypeSet types) {
   // The panel's selectionChanged gives the worker the set.
-  digest_rows_->SetSelectedTypes(Types);
+  digest_rows_->SetSelectedTypes(types);
 }
 
 void FormMain::UpdateWorkerHashTypes() {
@@ -43,66 +43,66 @@ void FormMain::UpdateWorkerHashTypes() {
   controller_->SetHashTypes(GetSelectedHashTypes());
 }
 
-void FormMain::SetRowTypes(HashTypeSet Types) {
-  Types = ShownHashTypes(Types);
-  if (Types == RowTypes()) return;
+void FormMain::SetRowTypes(HashTypeSet types) {
+  types = ShownHashTypes(types);
+  if (types == RowTypes()) return;
   // The messages panel keeps the height it has; the rows' part of the window changes.
-  const int MessagesHeight = shown_once_ ? std::max(0, ClientHeight() - CompactHeight()) : 0;
+  const int messages_height = shown_once_ ? std::max(0, ClientHeight() - CompactHeight()) : 0;
   // The panel checks the rows that appear and unchecks those that go; its
   // selectionChanged gives the worker the set.
-  digest_rows_->SetRowTypes(Types);
+  digest_rows_->SetRowTypes(types);
   // The cached sizes of the panels between the rows and the client area are stale now.
-  for (QWidget* W = digest_rows_; W && W != this; W = W->parentWidget()) {
-    if (W->layout()) W->layout()->invalidate();
-    W->updateGeometry();
+  for (QWidget* w = digest_rows_; w && w != this; w = w->parentWidget()) {
+    if (w->layout()) w->layout()->invalidate();
+    w->updateGeometry();
   }
   client_->layout()->activate();
   // Before the first showing, PlaceOnFirstShow sets the height and its minimum.
   if (!shown_once_) return;
-  const int Compact = CompactHeight();
-  setMinimumHeight(FitToScreenHeight(Compact + (height() - client_->height())));
-  if (!isMaximized() && !isFullScreen()) SetClientHeight(Compact + MessagesHeight);
+  const int compact = CompactHeight();
+  setMinimumHeight(FitToScreenHeight(compact + (height() - client_->height())));
+  if (!isMaximized() && !isFullScreen()) SetClientHeight(compact + messages_height);
 }
 
 namespace {
 
 // Setting a line's text costs a text layout and a repaint; most fields keep their text.
 // A text longer than its field shows its beginning, as a digest or path is read.
-void SetEditText(QLineEdit* Edit, const QString& Text) {
-  if (Edit->text() == Text) return;
-  Edit->setText(Text);
-  Edit->setCursorPosition(0);
+void SetEditText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) return;
+  edit->setText(text);
+  edit->setCursorPosition(0);
 }
 
 // The stored local wall-clock time as "YYYY-MM-DD HH:MM:SS", by calendar arithmetic: no
 // time zone is consulted, so a time in a summer-time change reads as it was stored.
-QString FormatFileTime(DateTime Time) {
-  if (Time == 0) return {};
-  constexpr qint64 MSecsPerDay = 86400000;
-  const double Days = std::trunc(Time);
-  qint64 MSecs = std::llround(std::fabs(Time - Days) * static_cast<double>(MSecsPerDay));
-  QDate Date = QDate(1899, 12, 30).addDays(static_cast<qint64>(Days));
-  if (MSecs >= MSecsPerDay) {
-    Date = Date.addDays(1);
-    MSecs -= MSecsPerDay;
+QString FormatFileTime(DateTime time) {
+  if (time == 0) return {};
+  constexpr qint64 kMSecsPerDay = 86400000;
+  const double days = std::trunc(time);
+  qint64 msecs = std::llround(std::fabs(time - days) * static_cast<double>(kMSecsPerDay));
+  QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+  if (msecs >= kMSecsPerDay) {
+    date = date.addDays(1);
+    msecs -= kMSecsPerDay;
   }
-  return Date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-         QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)).toString(QStringLiteral("HH:mm:ss"));
+  return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+         QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace
 
-void FormMain::SetFieldText(QLineEdit* Edit, const QString& Text) {
+void FormMain::SetFieldText(QLineEdit* edit, const QString& text) {
   if (!batching_fields_) {
-    SetEditText(Edit, Text);
+    SetEditText(edit, text);
     return;
   }
   for (auto& [Field, Pending] : field_texts_)
-    if (Field == Edit) {
-      Pending = Text;
+    if (Field == edit) {
+      Pending = text;
       return;
     }
-  field_texts_.emplace_back(Edit, Text);
+  field_texts_.emplace_back(edit, text);
 }
 
 void FormMain::FlushFieldTexts() {
@@ -110,18 +110,18 @@ void FormMain::FlushFieldTexts() {
   field_texts_.clear();
 }
 
-void FormMain::ShowDigests(const DigestList& Hashes) {
+void FormMain::ShowDigests(const DigestList& hashes) {
   const bool Upper = Settings().UpperCaseHash;
-  ForEachHashType([&](HashType T) {
-    SetFieldText(HashRow(T).edit, QString::fromStdString(FormatDigest(Hashes.GetDigest(T), Upper)));
+  ForEachHashType([&](HashType t) {
+    SetFieldText(HashRow(t).edit, QString::fromStdString(FormatDigest(hashes.GetDigest(t), Upper)));
   });
 }
 
-void FormMain::ShowProperties(const FileProperties& Properties) {
-  SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(Properties.size));
-  SetFieldText(file_info_->Edit(FileInfoPanel::kAttributes), FileModeText(Properties.mode));
-  SetFieldText(file_info_->Edit(FileInfoPanel::kCreated), FormatFileTime(Properties.created));
-  SetFieldText(file_info_->Edit(FileInfoPanel::kModified), FormatFileTime(Properties.modified));
+void FormMain::ShowProperties(const FileProperties& properties) {
+  SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(properties.size));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kAttributes), FileModeText(properties.mode));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kCreated), FormatFileTime(properties.created));
+  SetFieldText(file_info_->Edit(FileInfoPanel::kModified), FormatFileTime(properties.modified));
 }
 
 void FormMain::ClearFileInfo() {
@@ -129,11 +129,11 @@ void FormMain::ClearFileInfo() {
   ForgetShownFile();
 }
 
-void FormMain::ApplyDigestCase(bool UpperCase) {
-  ForEachHashType([&](HashType T) {
-    SetEditText(HashRow(T).edit,
-                QString::fromStdString(FormatDigest(HashRow(T).edit->text().toStdString(), UpperCase)));
+void FormMain::ApplyDigestCase(bool upper_case) {
+  ForEachHashType([&](HashType t) {
+    SetEditText(HashRow(t).edit,
+                QString::fromStdString(FormatDigest(HashRow(t).edit->text().toStdString(), upper_case)));
   });
 }
 
-void FormMain::FillHashList(DigestList& Hashes) const { digest_rows_->FillHashList(Hashes); }
+void FormMain::FillHashList(DigestList& hashes) const { digest_rows_->FillHashList(hashes); }

@@ -27,74 +27,74 @@
 namespace {
 
 // A reading that takes longer than this is announced, so that a slow pipe is not silent.
-constexpr qint64 ReadingNoticeMs = 500;
+constexpr qint64 kReadingNoticeMs = 500;
 // How long one slice may queue files before the event loop gets its turn.
-constexpr qint64 QueueSliceMs = 8;
-constexpr int QueueBatch = 2000;
+constexpr qint64 kQueueSliceMs = 8;
+constexpr int kQueueBatch = 2000;
 // Verdict lines go into the messages at most this often: the list view lays out all its
 // lines after each insertion, and a check may give a million of them.
-constexpr qint64 MessageFlushMs = 100;
+constexpr qint64 kMessageFlushMs = 100;
 
 // A check of a million lines takes a few hundred milliseconds to free: not on the
 // window's thread.
-void FreeElsewhere(std::unique_ptr<TVerifyRun> Run) {
-  if (Run->Check().EntryCount() < 10000) return;
-  std::thread([Gone = std::move(Run)]() mutable { Gone.reset(); }).detach();
+void FreeElsewhere(std::unique_ptr<TVerifyRun> run) {
+  if (run->Check().EntryCount() < 10000) return;
+  std::thread([gone = std::move(run)]() mutable { gone.reset(); }).detach();
 }
 
 }  // namespace
 
 void FormMain::browseForChecksumFile() {
-  FileChooserRequest Request;
-  Request.Kind = FileChooserRequest::fcOpenFiles;
-  Request.Title = ResStr(schooserverify);
-  Request.Filter = VerifyFilter();
-  const QStringList Files = ChooseFiles(this, Request);
-  if (!Files.isEmpty()) BeginNewWork();
-  for (const QString& File : Files) VerifyChecksumFile(File);
+  FileChooserRequest request;
+  request.kind = FileChooserRequest::fcOpenFiles;
+  request.title = ResStr(schooserverify);
+  request.filter = VerifyFilter();
+  const QStringList files = ChooseFiles(this, request);
+  if (!files.isEmpty()) BeginNewWork();
+  for (const QString& file : files) VerifyChecksumFile(file);
 }
 
 void FormMain::browseForCrcFiles() {
-  FileChooserRequest Request;
-  Request.Kind = FileChooserRequest::fcOpenFiles;
-  Request.Title = ResStr(schoosercrcnames);
-  const QStringList Files = ChooseFiles(this, Request);
-  if (!Files.isEmpty()) CheckCrcInFileNames(Files);
+  FileChooserRequest request;
+  request.kind = FileChooserRequest::fcOpenFiles;
+  request.title = ResStr(schoosercrcnames);
+  const QStringList files = ChooseFiles(this, request);
+  if (!files.isEmpty()) CheckCrcInFileNames(files);
 }
 
-void FormMain::VerifyChecksumFile(const QString& Path) {
+void FormMain::VerifyChecksumFile(const QString& path) {
   HideBanners();
-  auto Run = std::make_unique<TVerifyRun>(Path, TVerifyRun::Deferred);
-  Run->StartReading();
-  StartVerifyRun(std::move(Run));
+  auto run = std::make_unique<TVerifyRun>(path, TVerifyRun::Deferred);
+  run->StartReading();
+  StartVerifyRun(std::move(run));
 }
 
-void FormMain::CheckCrcInFileNames(const QStringList& Files) {
+void FormMain::CheckCrcInFileNames(const QStringList& files) {
   HideBanners();
-  std::vector<ChecksumEntry> Entries;
-  QStringList Without;
-  for (const QString& File : Files) {
-    const QByteArray Native = PathToNative(QFileInfo(File).absoluteFilePath());
-    const QByteArray Name = Native.mid(Native.lastIndexOf('/') + 1);
-    const std::optional<std::string> Crc = EmbeddedCrc32(Name.toStdString());
-    if (!Crc) {
-      Without << File;
+  std::vector<ChecksumEntry> entries;
+  QStringList without;
+  for (const QString& file : files) {
+    const QByteArray native = PathToNative(QFileInfo(file).absoluteFilePath());
+    const QByteArray name = native.mid(native.lastIndexOf('/') + 1);
+    const std::optional<std::string> crc = EmbeddedCrc32(name.toStdString());
+    if (!crc) {
+      without << file;
       continue;
     }
-    ChecksumEntry Entry;
-    Entry.name = Native.toStdString();
-    Entry.digest = *Crc;
-    Entry.candidates = HashTypeSet{htCRC32};
-    Entry.line = static_cast<int>(Entries.size()) + 1;
-    Entries.push_back(std::move(Entry));
+    ChecksumEntry entry;
+    entry.name = native.toStdString();
+    entry.digest = *crc;
+    entry.candidates = HashTypeSet{htCRC32};
+    entry.line = static_cast<int>(entries.size()) + 1;
+    entries.push_back(std::move(entry));
   }
-  for (const QString& File : Without) AddMessage(mkWarning, FormatText(ResStr(scrcnamesnone), {PathForDisplay(File)}));
-  if (Entries.empty()) return;
-  StartVerifyRun(std::make_unique<TVerifyRun>(ResStr(scrcnamescaption), std::move(Entries)));
+  for (const QString& file : without) AddMessage(mkWarning, FormatText(ResStr(scrcnamesnone), {PathForDisplay(file)}));
+  if (entries.empty()) return;
+  StartVerifyRun(std::make_unique<TVerifyRun>(ResStr(scrcnamescaption), std::move(entries)));
 }
 
-void FormMain::StartVerifyRun(std::unique_ptr<TVerifyRun> Run) {
-  verify_runs_.push_back(std::move(Run));
+void FormMain::StartVerifyRun(std::unique_ptr<TVerifyRun> run) {
+  verify_runs_.push_back(std::move(run));
   if (!verify_timer_) {
     verify_timer_ = new QTimer(this);
     verify_timer_->setInterval(10);
@@ -105,63 +105,63 @@ void FormMain::StartVerifyRun(std::unique_ptr<TVerifyRun> Run) {
 }
 
 bool FormMain::VerifyPreparing() const {
-  for (const auto& Run : verify_runs_)
-    if (!Run->Announced || !Run->AllQueued()) return true;
+  for (const auto& run : verify_runs_)
+    if (!run->announced || !run->AllQueued()) return true;
   return false;
 }
 
 namespace {
 // When the verdict lines last went into the messages.
 QElapsedTimer& LastMessageFlush() {
-  static QElapsedTimer Clock;
-  return Clock;
+  static QElapsedTimer clock;
+  return clock;
 }
 }  // namespace
 
 void FormMain::VerifySlice() {
-  QElapsedTimer Clock;
-  Clock.start();
+  QElapsedTimer clock;
+  clock.start();
   FlushVerifyMessages();
-  bool Queued = false;
-  for (auto It = verify_runs_.begin(); It != verify_runs_.end();) {
-    TVerifyRun& Run = **It;
-    if (!Run.Ready()) {
-      if (!Run.ReadingTold && Run.Since.isValid() && Run.Since.elapsed() >= ReadingNoticeMs) {
-        Run.ReadingTold = true;
-        AddMessage(mkInfo, FormatText(ResStr(sverifyreading), {PathForDisplay(Run.Path())}));
+  bool queued = false;
+  for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
+    TVerifyRun& run = **it;
+    if (!run.Ready()) {
+      if (!run.reading_told && run.since.isValid() && run.since.elapsed() >= kReadingNoticeMs) {
+        run.reading_told = true;
+        AddMessage(mkInfo, FormatText(ResStr(sverifyreading), {PathForDisplay(run.Path())}));
       }
-      ++It;
+      ++it;
       continue;
     }
-    if (!Run.Announced) {
-      Run.Announced = true;
-      if (Run.Refused()) {
-        AddMessage(mkError, Run.ErrorMessage());
-        It = verify_runs_.erase(It);
+    if (!run.announced) {
+      run.announced = true;
+      if (run.Refused()) {
+        AddMessage(mkError, run.ErrorMessage());
+        it = verify_runs_.erase(it);
         continue;
       }
-      const QString Count = QString::number(Run.Check().Files().size());
-      if (Run.FromNames())
-        AddMessage(mkInfo, FormatText(ResStr(scrcnameschecking), {Count}));
+      const QString count = QString::number(run.Check().Files().size());
+      if (run.FromNames())
+        AddMessage(mkInfo, FormatText(ResStr(scrcnameschecking), {count}));
       else
-        AddMessage(mkInfo, FormatText(ResStr(sverifyingfile), {PathForDisplay(Run.Path()), Count}));
-      if (!Run.RelativeTo().isEmpty())
-        AddMessage(mkInfo, FormatText(ResStr(sverifyrelativeto), {PathForDisplay(Run.RelativeTo())}));
-      if (Run.ImproperLineCount() > 0)
-        AddMessage(mkWarning, FormatText(ResStr(sverifyimproperlines), {QString::number(Run.ImproperLineCount())}));
+        AddMessage(mkInfo, FormatText(ResStr(sverifyingfile), {PathForDisplay(run.Path()), count}));
+      if (!run.RelativeTo().isEmpty())
+        AddMessage(mkInfo, FormatText(ResStr(sverifyrelativeto), {PathForDisplay(run.RelativeTo())}));
+      if (run.ImproperLineCount() > 0)
+        AddMessage(mkWarning, FormatText(ResStr(sverifyimproperlines), {QString::number(run.ImproperLineCount())}));
     }
     // Behind any folder still being searched, as every other added path.
-    VerifyBatch Batch;
-    while (!path_adder_->Busy() && Clock.elapsed() < QueueSliceMs && Run.NextBatch(QueueBatch, Batch)) {
-      std::vector<std::string> Paths;
-      Paths.reserve(static_cast<size_t>(Batch.Paths.size()));
-      for (const QString& Path : Batch.Paths) Paths.push_back(PathToNativeString(Path));
-      queue_.Push(Paths, Batch.Types);
-      Queued = true;
+    VerifyBatch batch;
+    while (!path_adder_->Busy() && clock.elapsed() < kQueueSliceMs && run.NextBatch(kQueueBatch, batch)) {
+      std::vector<std::string> paths;
+      paths.reserve(static_cast<size_t>(batch.paths.size()));
+      for (const QString& path : batch.paths) paths.push_back(PathToNativeString(path));
+      queue_.Push(paths, batch.types);
+      queued = true;
     }
-    ++It;
+    ++it;
   }
-  if (Queued) UpdateCounts();
+  if (queued) UpdateCounts();
   if (VerifyPreparing() || !verify_messages_.empty()) {
     if (!verify_timer_->isActive()) verify_timer_->start();
   } else if (verify_timer_->isActive()) {
@@ -171,59 +171,59 @@ void FormMain::VerifySlice() {
 }
 
 void FormMain::CancelVerifyRuns() {
-  for (auto It = verify_runs_.begin(); It != verify_runs_.end();) {
-    TVerifyRun& Run = **It;
-    if (!Run.Ready() || !Run.Announced) {
-      Run.AbandonReading();
-      AddMessage(mkWarning, FormatText(ResStr(sverifyreadingcancelled), {PathForDisplay(Run.Path())}));
-      It = verify_runs_.erase(It);
+  for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
+    TVerifyRun& run = **it;
+    if (!run.Ready() || !run.announced) {
+      run.AbandonReading();
+      AddMessage(mkWarning, FormatText(ResStr(sverifyreadingcancelled), {PathForDisplay(run.Path())}));
+      it = verify_runs_.erase(it);
       continue;
     }
-    Run.StopQueueing();
-    ++It;
+    run.StopQueueing();
+    ++it;
   }
   // The worker may have nothing left to tell: the checks close now.
   if (!controller_->Active() && controller_->WaitingCount() == 0) EndVerifyRuns(true);
   UpdateActions();
 }
 
-bool FormMain::IsListedFile(const HashedFile* Record) const {
-  if (!Record) return false;
-  for (const auto& Run : verify_runs_)
-    if (Run->Awaits(PathFromNative(Record->file_path))) return true;
+bool FormMain::IsListedFile(const HashedFile* record) const {
+  if (!record) return false;
+  for (const auto& run : verify_runs_)
+    if (run->Awaits(PathFromNative(record->file_path))) return true;
   return false;
 }
 
-void FormMain::FileDone(HashedFile& Record, std::uint64_t /*FileNumber*/) {
-  const QString WorkerError = std::exchange(worker_error_, {});
+void FormMain::FileDone(HashedFile& record, std::uint64_t /*FileNumber*/) {
+  const QString worker_error = std::exchange(worker_error_, {});
   if (verify_runs_.empty()) return;
-  for (const auto& Run : verify_runs_) {
-    VerifyFileResult Result;
-    if (!Run->TakeRecord(Record, WorkerError, Result)) continue;
-    if (Result.Verdict == cvPending)
-      queue_.Push(std::vector<std::string>{Record.file_path}, Result.RetryTypes);
+  for (const auto& run : verify_runs_) {
+    VerifyFileResult result;
+    if (!run->TakeRecord(record, worker_error, result)) continue;
+    if (result.verdict == cvPending)
+      queue_.Push(std::vector<std::string>{record.file_path}, result.retry_types);
     else
-      ShowVerifyFileResult(*Run, Record, Result);
+      ShowVerifyFileResult(*run, record, result);
     break;
   }
   EndVerifyRuns(false);
 }
 
-void FormMain::ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, const VerifyFileResult& Result) {
-  if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->SetVerdict(Record, Result.Verdict);
-  if (Result.Verdict == cvOK || Result.Verdict == cvPending) return;
-  if (Run.ListedLines >= VerifyMessageLimit) {
-    ++Run.UnlistedLines;
+void FormMain::ShowVerifyFileResult(TVerifyRun& run, const HashedFile& record, const VerifyFileResult& result) {
+  if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->SetVerdict(record, result.verdict);
+  if (result.verdict == cvOK || result.verdict == cvPending) return;
+  if (run.listed_lines >= verify_message_limit) {
+    ++run.unlisted_lines;
     return;
   }
-  ++Run.ListedLines;
-  switch (Result.Verdict) {
-    case cvFailed: verify_messages_.push_back({FormatText(ResStr(sverifyentryfailed), {Result.Name}), mkError}); break;
+  ++run.listed_lines;
+  switch (result.verdict) {
+    case cvFailed: verify_messages_.push_back({FormatText(ResStr(sverifyentryfailed), {result.name}), mkError}); break;
     case cvMissing:
-      verify_messages_.push_back({FormatText(ResStr(sverifyentrymissing), {Result.Name}), mkWarning});
+      verify_messages_.push_back({FormatText(ResStr(sverifyentrymissing), {result.name}), mkWarning});
       break;
     case cvUnreadable:
-      verify_messages_.push_back({FormatText(ResStr(sverifyentryunreadable), {Result.Name, Result.Reason}), mkError});
+      verify_messages_.push_back({FormatText(ResStr(sverifyentryunreadable), {result.name, result.reason}), mkError});
       break;
     default: break;
   }
@@ -231,15 +231,15 @@ void FormMain::ShowVerifyFileResult(TVerifyRun& Run, const HashedFile& Record, c
 
 void FormMain::FlushVerifyMessages() { FlushVerifyMessages(false); }
 
-void FormMain::FlushVerifyMessages(bool Now) {
+void FormMain::FlushVerifyMessages(bool now) {
   if (verify_messages_.empty()) return;
-  QElapsedTimer& Last = LastMessageFlush();
-  if (!Now && Last.isValid() && Last.elapsed() < MessageFlushMs) {
+  QElapsedTimer& last = LastMessageFlush();
+  if (!now && last.isValid() && last.elapsed() < kMessageFlushMs) {
     // The slices of the check's timer take the rest.
     if (verify_timer_ && !verify_timer_->isActive()) verify_timer_->start();
     return;
   }
-  Last.start();
+  last.start();
   messages_panel_->AddMessages(verify_messages_);
   verify_messages_.clear();
   UpdateStatusIcons();
@@ -247,27 +247,27 @@ void FormMain::FlushVerifyMessages(bool Now) {
   messages_panel_->ScrollToEnd();
 }
 
-void FormMain::EndVerifyRuns(bool Abandon) {
-  for (auto It = verify_runs_.begin(); It != verify_runs_.end();) {
-    TVerifyRun& Run = **It;
+void FormMain::EndVerifyRuns(bool abandon) {
+  for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
+    TVerifyRun& run = **it;
     // A check still reading or queueing is not over, whatever the worker says.
-    if (!Run.Announced || !Run.AllQueued() || (!Abandon && !Run.Complete())) {
-      ++It;
+    if (!run.announced || !run.AllQueued() || (!abandon && !run.Complete())) {
+      ++it;
       continue;
     }
     // Its verdict lines, then its closing line, in one insertion: the list view lays out
     // its lines once.
-    if (Run.UnlistedLines > 0)
+    if (run.unlisted_lines > 0)
       verify_messages_.push_back(
-          {FormatText(ResStr(sverifyunlisted), {QString::number(Run.UnlistedLines)}), mkWarning});
-    const VerifyTally Tally = Run.Tally();
-    if (Tally.NotChecked > 0)
+          {FormatText(ResStr(sverifyunlisted), {QString::number(run.unlisted_lines)}), mkWarning});
+    const VerifyTally tally = run.Tally();
+    if (tally.not_checked > 0)
       verify_messages_.push_back(
-          {FormatText(ResStr(sverifynotchecked), {QString::number(Tally.NotChecked)}), mkWarning});
-    verify_messages_.push_back({Run.SummaryText(), mkInfo});
+          {FormatText(ResStr(sverifynotchecked), {QString::number(tally.not_checked)}), mkWarning});
+    verify_messages_.push_back({run.SummaryText(), mkInfo});
     FlushVerifyMessages(true);
-    verify_result_->ShowResult(Run);
-    FreeElsewhere(std::move(*It));
-    It = verify_runs_.erase(It);
+    verify_result_->ShowResult(run);
+    FreeElsewhere(std::move(*it));
+    it = verify_runs_.erase(it);
   }
 }

@@ -38,24 +38,24 @@ void FormMain::NotificationsHandled() {
     EndVerifyRuns(true);
 }
 
-void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* Record) {
-  switch (Notice.kind) {
+void FormMain::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) {
+  switch (notice.kind) {
     case wnThreadStarted: break;
     case wnError:
       file_timer_.invalidate();
       SetStatusText(ResStr(sstatuserror));
-      if (Record) worker_error_ = QString::fromStdString(Notice.text);
+      if (record) worker_error_ = QString::fromStdString(notice.text);
       // A listed file of a checksum file gets its verdict line, which gives the reason.
-      if (IsListedFile(Record)) break;
+      if (IsListedFile(record)) break;
       AddMessage(mkError, ResStr(serroroccurred));
-      AddMessageLine(QString::fromStdString(Notice.text));
+      AddMessageLine(QString::fromStdString(notice.text));
       break;
     case wnFileStarted:
       worker_error_.clear();
-      if (FormLogViewer* Viewer = AppWindows().LogViewer; Viewer && Record) Viewer->AddFile(*Record);
+      if (FormLogViewer* viewer = AppWindows().log_viewer; viewer && record) viewer->AddFile(*record);
       UpdateCounts();
       ClearFileInfo();
-      ShowFileName(PathFromNative(Notice.text));
+      ShowFileName(PathFromNative(notice.text));
       SetStatusText(ResStr(sstatusworking));
       file_timer_.start();
       file_percent_ = 0;
@@ -66,17 +66,17 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* 
       file_timer_.invalidate();
       // A file whose record went with Clear Log is still the one on show.
       UpdateCounts();
-      ShowDigests(Notice.hash_list);
-      if (!Record) break;
-      if (FormLogViewer* Viewer = AppWindows().LogViewer) Viewer->UpdateFile(*Record);
-      CheckCompareModes(*Record);
+      ShowDigests(notice.hash_list);
+      if (!record) break;
+      if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->UpdateFile(*record);
+      CheckCompareModes(*record);
       break;
     case wnFileProperties:
-      current_properties_ = Notice.properties;
+      current_properties_ = notice.properties;
       ShowProperties(current_properties_);
       break;
     case wnProgress:
-      file_percent_ = static_cast<int>(Notice.value);
+      file_percent_ = static_cast<int>(notice.value);
       ShowProgress(file_percent_);
       break;
     case wnFileCancelled:
@@ -85,7 +85,7 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* 
       SetStatusText(ResStr(sstatuscancelled));
       ShowProgress(-1);
       AddMessage(mkWarning, ResStr(sfilecancelled));
-      AddMessageLine(PathForDisplay(PathFromNative(Notice.text)));
+      AddMessageLine(PathForDisplay(PathFromNative(notice.text)));
       break;
     case wnBusy:
       UpdateStatusIcons();
@@ -105,34 +105,34 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& Notice, HashedFile* 
 
 // --- progress, speed, counts, status ------------------------------------------------
 
-void FormMain::SetStatusText(const QString& Text) { status_bar_->SetPanelText(spStatus, Text); }
+void FormMain::SetStatusText(const QString& text) { status_bar_->SetPanelText(spStatus, text); }
 
 QString FormMain::StatusText() const { return status_bar_->PanelText(spStatus); }
 
-void FormMain::ShowProgress(int Percent) {
-  if (Percent < 0) {
+void FormMain::ShowProgress(int percent) {
+  if (percent < 0) {
     progress_bar_->setValue(0);
     status_bar_->SetPanelText(spProgress, QString());
     return;
   }
-  progress_bar_->setValue(Percent);
-  status_bar_->SetPanelText(spProgress, QString::number(Percent) + QLatin1Char('%'));
+  progress_bar_->setValue(percent);
+  status_bar_->SetPanelText(spProgress, QString::number(percent) + QLatin1Char('%'));
 }
 
-void FormMain::ShowSpeed(std::int64_t BytesPerSecond) {
-  status_bar_->SetPanelText(spSpeed,
-                            BytesPerSecond > 0 ? LocaleFormatSpeed(static_cast<double>(BytesPerSecond)) : QString());
+void FormMain::ShowSpeed(std::int64_t bytes_per_second) {
+  status_bar_->SetPanelText(
+      spSpeed, bytes_per_second > 0 ? LocaleFormatSpeed(static_cast<double>(bytes_per_second)) : QString());
 }
 
 void FormMain::UpdateCounts() {
-  const int Logged = controller_->FileLog().Count();
-  const int Waiting = controller_->WaitingCount();
-  QString Text;
-  if (Logged > 0 || Waiting > 0) {
-    Text = GroupedCount(Logged);
-    if (Waiting > 0) Text += QStringLiteral(" (") + GroupedCount(Waiting) + QLatin1Char(')');
+  const int logged = controller_->FileLog().Count();
+  const int waiting = controller_->WaitingCount();
+  QString text;
+  if (logged > 0 || waiting > 0) {
+    text = GroupedCount(logged);
+    if (waiting > 0) text += QStringLiteral(" (") + GroupedCount(waiting) + QLatin1Char(')');
   }
-  status_bar_->SetPanelText(spCounts, Text);
+  status_bar_->SetPanelText(spCounts, text);
 }
 
 void FormMain::ResetSpeedMeter() { controller_->ResetSpeedMeter(); }
@@ -142,44 +142,44 @@ void FormMain::updateSpeed() {
   ShowTimeLeft();
 }
 
-QString FormatTimeLeft(double Seconds) {
-  const auto Whole = static_cast<std::int64_t>(std::ceil(std::max(0.0, Seconds)));
-  const auto Two = [](std::int64_t N) { return QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0')); };
-  if (Whole < 60) return QString::number(Whole) + QStringLiteral(" s");
-  if (Whole < 3600)
-    return QString::number(Whole / 60) + QStringLiteral(" min ") + Two(Whole % 60) + QStringLiteral(" s");
-  return QString::number(Whole / 3600) + QStringLiteral(" h ") + Two(Whole / 60 % 60) + QStringLiteral(" min");
+QString FormatTimeLeft(double seconds) {
+  const auto whole = static_cast<std::int64_t>(std::ceil(std::max(0.0, seconds)));
+  const auto two = [](std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  if (whole < 60) return QString::number(whole) + QStringLiteral(" s");
+  if (whole < 3600)
+    return QString::number(whole / 60) + QStringLiteral(" min ") + two(whole % 60) + QStringLiteral(" s");
+  return QString::number(whole / 3600) + QStringLiteral(" h ") + two(whole / 60 % 60) + QStringLiteral(" min");
 }
 
-double EstimateTimeLeft(std::int64_t Size, int Percent, double Elapsed) {
-  if (Size <= 0 || Percent <= 0 || Elapsed < 1.0) return -1;
-  const double Done = static_cast<double>(Size) * std::min(Percent, 100) / 100.0;
-  return (static_cast<double>(Size) - Done) / (Done / Elapsed);
+double EstimateTimeLeft(std::int64_t size, int percent, double elapsed) {
+  if (size <= 0 || percent <= 0 || elapsed < 1.0) return -1;
+  const double done = static_cast<double>(size) * std::min(percent, 100) / 100.0;
+  return (static_cast<double>(size) - done) / (done / elapsed);
 }
 
 void FormMain::ShowTimeLeft() {
   if (!file_timer_.isValid()) return;
-  const double Left =
+  const double left =
       EstimateTimeLeft(current_properties_.size, file_percent_, static_cast<double>(file_timer_.elapsed()) / 1000.0);
-  if (Left < 0) return;
-  SetStatusText(ResStr(sstatusworking) + QStringLiteral("  ") + FormatText(ResStr(stimeleft), {FormatTimeLeft(Left)}));
+  if (left < 0) return;
+  SetStatusText(ResStr(sstatusworking) + QStringLiteral("  ") + FormatText(ResStr(stimeleft), {FormatTimeLeft(left)}));
   time_left_shown_ = true;
 }
 
 void FormMain::UpdateStatusIcons() {
   status_bar_->SetPanelIcon(spActivity, controller_->Active() ? SmallIcon::kBusy : SmallIcon::kIdle);
-  const int State = messages_panel_->Messages().MessageState();
-  status_bar_->SetPanelIcon(spMessages, State >= 3   ? SmallIcon::kMessagesError
-                                        : State == 2 ? SmallIcon::kMessagesWarning
+  const int state = messages_panel_->Messages().MessageState();
+  status_bar_->SetPanelIcon(spMessages, state >= 3   ? SmallIcon::kMessagesError
+                                        : state == 2 ? SmallIcon::kMessagesWarning
                                                      : SmallIcon::kMessagesOk);
 }
 
 void FormMain::UpdateActions() {
-  const bool Active = controller_->Active();
-  Commands().skip->setEnabled(Active);
+  const bool active = controller_->Active();
+  Commands().skip->setEnabled(active);
   // A checksum file still being read can be given up too.
-  Commands().cancel->setEnabled(Active || VerifyPreparing());
-  Commands().clear_log->setEnabled(!Active);
+  Commands().cancel->setEnabled(active || VerifyPreparing());
+  Commands().clear_log->setEnabled(!active);
 }
 
 // --- status bar ---------------------------------------------------------------------
@@ -194,10 +194,10 @@ void FormMain::openStatusPanel() {
 }
 
 void FormMain::pointAtStatusPanel(int x, int y) {
-  const int Panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
-  if (Panel >= spActivity && Panel <= spCounts) {
+  const int panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
+  if (panel >= spActivity && panel <= spCounts) {
     status_bar_->setCursor(Qt::PointingHandCursor);
-    hint_router_->SetHint(Panel == spMessages ? Commands().toggle_messages->statusTip()
+    hint_router_->SetHint(panel == spMessages ? Commands().toggle_messages->statusTip()
                                               : Commands().view_log->statusTip());
   } else {
     status_bar_->setCursor(Qt::ArrowCursor);
@@ -209,17 +209,17 @@ void FormMain::pointAtStatusPanel(int x, int y) {
 
 const MessageList& FormMain::Messages() const { return messages_panel_->Messages(); }
 
-void FormMain::AddMessage(MessageKind Kind, const QString& Text) {
+void FormMain::AddMessage(MessageKind kind, const QString& text) {
   FlushVerifyMessages(true);  // verdict lines gathered before this message come first
-  messages_panel_->AddMessage(Kind, Text);
+  messages_panel_->AddMessage(kind, text);
   UpdateStatusIcons();
   ShowMessagesPanel(true, false);
   messages_panel_->ScrollToEnd();
 }
 
-void FormMain::AddMessageLine(const QString& Text) {
+void FormMain::AddMessageLine(const QString& text) {
   FlushVerifyMessages(true);
-  messages_panel_->AddMessageLine(Text);
+  messages_panel_->AddMessageLine(text);
   ShowMessagesPanel(true, false);
   messages_panel_->ScrollToEnd();
 }
@@ -239,14 +239,14 @@ void FormMain::BeginNewWork() {
 
 bool FormMain::MessagesPanelVisible() const { return messages_panel_->IsOpen(); }
 
-void FormMain::ShowMessagesPanel(bool Show, bool Force) {
-  const bool Visible = MessagesPanelVisible();
-  if (!Force && (Visible == Show || isMinimized() || isMaximized() || isFullScreen())) return;
-  const int Wanted = CompactHeight() + (Show && !Visible ? 80 : 0);
+void FormMain::ShowMessagesPanel(bool show, bool force) {
+  const bool visible = MessagesPanelVisible();
+  if (!force && (visible == show || isMinimized() || isMaximized() || isFullScreen())) return;
+  const int wanted = CompactHeight() + (show && !visible ? 80 : 0);
   // On a screen too low for the rows and the messages both, the rows scroll to make room.
-  const int Above = isVisible() && client_->height() > 0 ? height() - client_->height() : 0;
-  messages_panel_->setMinimumHeight(Show && !Visible && FitToScreenHeight(Wanted + Above) < Wanted + Above ? 80 : 0);
-  SetClientHeight(Wanted);
+  const int above = isVisible() && client_->height() > 0 ? height() - client_->height() : 0;
+  messages_panel_->setMinimumHeight(show && !visible && FitToScreenHeight(wanted + above) < wanted + above ? 80 : 0);
+  SetClientHeight(wanted);
   client_->layout()->activate();
 }
 

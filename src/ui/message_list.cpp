@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-void MessageList::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
-  if (Kind >= mkInfo && Kind <= mkError) ++counts_[static_cast<size_t>(Kind)];
-  lines_.push_back({TimeStamp(At) + Text, Kind, Kind == mkPlain ? cvPending : MessageVerdict(Text)});
+void MessageList::AddMessage(MessageKind kind, const QString& text, const QTime& at) {
+  if (kind >= mkInfo && kind <= mkError) ++counts_[static_cast<size_t>(kind)];
+  lines_.push_back({TimeStamp(at) + text, kind, kind == mkPlain ? cvPending : MessageVerdict(text)});
   UpdateState();
 }
 
-void MessageList::AddMessageLine(const QString& Text) { lines_.push_back({Text, mkPlain}); }
+void MessageList::AddMessageLine(const QString& text) { lines_.push_back({text, mkPlain}); }
 
 void MessageList::Clear() {
   lines_.clear();
@@ -24,8 +24,8 @@ void MessageList::Clear() {
   UpdateState();
 }
 
-int MessageList::MessageCount(MessageKind Kind) const {
-  return Kind >= mkInfo && Kind <= mkError ? counts_[static_cast<size_t>(Kind)] : 0;
+int MessageList::MessageCount(MessageKind kind) const {
+  return kind >= mkInfo && kind <= mkError ? counts_[static_cast<size_t>(kind)] : 0;
 }
 
 void MessageList::UpdateState() {
@@ -33,73 +33,73 @@ void MessageList::UpdateState() {
 }
 
 QString MessageList::CopyText() const {
-  QString Text;
-  for (const MessageLine& L : lines_) Text += L.Text + QStringLiteral("\r\n");
-  return Text;
+  QString text;
+  for (const MessageLine& l : lines_) text += l.text + QStringLiteral("\r\n");
+  return text;
 }
 
-QString MessageList::ShownText(int Index) const {
-  const MessageLine& L = Line(Index);
-  if (L.Verdict == cvPending) return L.Text;
+QString MessageList::ShownText(int index) const {
+  const MessageLine& l = Line(index);
+  if (l.verdict == cvPending) return l.text;
   // The stamp is "[HH:MM:SS] ": the symbol follows it.
-  constexpr qsizetype StampLength = 11;
-  return L.Text.left(StampLength) + VerdictSymbol(L.Verdict) + QLatin1Char(' ') + L.Text.mid(StampLength);
+  constexpr qsizetype kStampLength = 11;
+  return l.text.left(kStampLength) + VerdictSymbol(l.verdict) + QLatin1Char(' ') + l.text.mid(kStampLength);
 }
 
-QString MessageList::TimeStamp(const QTime& At) {
-  return QLatin1Char('[') + At.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ");
+QString MessageList::TimeStamp(const QTime& at) {
+  return QLatin1Char('[') + at.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ");
 }
 
 namespace {
 
-const VerdictColors& ColorsOn(const QColor& Normal) {
-  return ColorsFor(RelativeLuminance(Normal) < 0.2 ? ColorScheme::kDark : ColorScheme::kLight);
+const VerdictColors& ColorsOn(const QColor& normal) {
+  return ColorsFor(RelativeLuminance(normal) < 0.2 ? ColorScheme::kDark : ColorScheme::kLight);
 }
 
 }  // namespace
 
-QColor MessageList::Background(MessageKind Kind, const QColor& Normal) {
-  switch (Kind) {
-    case mkWarning: return ColorsOn(Normal).warning_message.background;
-    case mkError: return ColorsOn(Normal).error_message.background;
-    default: return Normal;
+QColor MessageList::Background(MessageKind kind, const QColor& normal) {
+  switch (kind) {
+    case mkWarning: return ColorsOn(normal).warning_message.background;
+    case mkError: return ColorsOn(normal).error_message.background;
+    default: return normal;
   }
 }
 
-QColor MessageList::Foreground(MessageKind Kind, const QColor& Normal, const QColor& NormalText) {
-  switch (Kind) {
-    case mkWarning: return ColorsOn(Normal).warning_message.text;
-    case mkError: return ColorsOn(Normal).error_message.text;
-    default: return NormalText;
+QColor MessageList::Foreground(MessageKind kind, const QColor& normal, const QColor& normal_text) {
+  switch (kind) {
+    case mkWarning: return ColorsOn(normal).warning_message.text;
+    case mkError: return ColorsOn(normal).error_message.text;
+    default: return normal_text;
   }
 }
 
 // --- MessageListModel --------------------------------------------------------------
 
-void MessageListModel::AddMessage(MessageKind Kind, const QString& Text, const QTime& At) {
-  const int Row = messages_.Count();
-  beginInsertRows(QModelIndex(), Row, Row);
-  messages_.AddMessage(Kind, Text, At);
+void MessageListModel::AddMessage(MessageKind kind, const QString& text, const QTime& at) {
+  const int row = messages_.Count();
+  beginInsertRows(QModelIndex(), row, row);
+  messages_.AddMessage(kind, text, at);
   endInsertRows();
 }
 
-void MessageListModel::AddMessages(const std::vector<MessageLine>& Lines, const QTime& At) {
-  if (Lines.empty()) return;
-  const int Row = messages_.Count();
-  beginInsertRows(QModelIndex(), Row, Row + static_cast<int>(Lines.size()) - 1);
-  for (const MessageLine& L : Lines) {
-    if (L.Kind == mkPlain)
-      messages_.AddMessageLine(L.Text);
+void MessageListModel::AddMessages(const std::vector<MessageLine>& lines, const QTime& at) {
+  if (lines.empty()) return;
+  const int row = messages_.Count();
+  beginInsertRows(QModelIndex(), row, row + static_cast<int>(lines.size()) - 1);
+  for (const MessageLine& l : lines) {
+    if (l.kind == mkPlain)
+      messages_.AddMessageLine(l.text);
     else
-      messages_.AddMessage(L.Kind, L.Text, At);
+      messages_.AddMessage(l.kind, l.text, at);
   }
   endInsertRows();
 }
 
-void MessageListModel::AddMessageLine(const QString& Text) {
-  const int Row = messages_.Count();
-  beginInsertRows(QModelIndex(), Row, Row);
-  messages_.AddMessageLine(Text);
+void MessageListModel::AddMessageLine(const QString& text) {
+  const int row = messages_.Count();
+  beginInsertRows(QModelIndex(), row, row);
+  messages_.AddMessageLine(text);
   endInsertRows();
 }
 
@@ -109,39 +109,39 @@ void MessageListModel::Clear() {
   endResetModel();
 }
 
-int MessageListModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : messages_.Count(); }
+int MessageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : messages_.Count(); }
 
-QVariant MessageListModel::data(const QModelIndex& Index, int Role) const {
-  if (!Index.isValid() || Index.row() >= messages_.Count()) return {};
-  const MessageLine& L = messages_.Line(Index.row());
-  switch (Role) {
-    case Qt::DisplayRole: return messages_.ShownText(Index.row());
-    case MessageKindRole: return static_cast<int>(L.Kind);
+QVariant MessageListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= messages_.Count()) return {};
+  const MessageLine& l = messages_.Line(index.row());
+  switch (role) {
+    case Qt::DisplayRole: return messages_.ShownText(index.row());
+    case kMessageKindRole: return static_cast<int>(l.kind);
     default: return {};
   }
 }
 
 // --- MessageItemDelegate -----------------------------------------------------------
 
-void MessageItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
-  const auto Kind = static_cast<MessageKind>(Index.data(MessageKindRole).toInt());
-  const QPalette& Pal = Option.palette;
-  Painter->save();
-  const QColor Base = Pal.color(QPalette::Base);
-  Painter->fillRect(Option.rect, MessageList::Background(Kind, Base));
-  Painter->setFont(Option.font);
-  Painter->setPen(MessageList::Foreground(Kind, Base, Pal.color(QPalette::Text)));
+void MessageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto kind = static_cast<MessageKind>(index.data(kMessageKindRole).toInt());
+  const QPalette& pal = option.palette;
+  painter->save();
+  const QColor base = pal.color(QPalette::Base);
+  painter->fillRect(option.rect, MessageList::Background(kind, base));
+  painter->setFont(option.font);
+  painter->setPen(MessageList::Foreground(kind, base, pal.color(QPalette::Text)));
   // The line starts at the item's left edge, a few pixels in from the list's edge.
-  const QRect TextRect = Option.rect.adjusted(3, 0, -3, 0);
-  Painter->drawText(TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    Index.data(Qt::DisplayRole).toString());
-  Painter->restore();
+  const QRect text_rect = option.rect.adjusted(3, 0, -3, 0);
+  painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    index.data(Qt::DisplayRole).toString());
+  painter->restore();
 }
 
-QSize MessageItemDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
-  QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
-  Size.setHeight(std::max(Size.height(), QFontMetrics(Option.font).height() + 2));
-  return Size;
+QSize MessageItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setHeight(std::max(size.height(), QFontMetrics(option.font).height() + 2));
+  return size;
 }
 
 MessagesPanel::MessagesPanel(QWidget* parent) : QWidget(parent) {

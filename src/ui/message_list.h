@@ -25,39 +25,39 @@ class QPoint;
 enum MessageKind : int { mkPlain = 0, mkInfo = 1, mkWarning = 2, mkError = 3 };
 
 struct MessageLine {
-  QString Text;
-  MessageKind Kind = mkPlain;
+  QString text;
+  MessageKind kind = mkPlain;
   // The verdict the message reports (see MessageVerdict), cvPending for any other line;
   // set by MessageList from the text.
-  CheckVerdict Verdict = cvPending;
+  CheckVerdict verdict = cvPending;
 };
 
 class MessageList {
  public:
   // Appends "[HH:MM:SS] " + Text (24-hour clock) with Kind; kinds 1 to 3 are counted.
-  void AddMessage(MessageKind Kind, const QString& Text, const QTime& At);
+  void AddMessage(MessageKind kind, const QString& text, const QTime& at);
   // Appends Text unchanged as a plain line.
-  void AddMessageLine(const QString& Text);
+  void AddMessageLine(const QString& text);
   void Clear();
 
   int Count() const { return static_cast<int>(lines_.size()); }
-  const MessageLine& Line(int Index) const { return lines_[static_cast<size_t>(Index)]; }
+  const MessageLine& Line(int index) const { return lines_[static_cast<size_t>(index)]; }
   // The counter of mkInfo, mkWarning or mkError; 0 for mkPlain.
-  int MessageCount(MessageKind Kind) const;
+  int MessageCount(MessageKind kind) const;
   // 3 with an error, else 2 with a warning, else 1 with an information message, else 0.
   int MessageState() const { return state_; }
   // Every line in order, each followed by CR LF.
   QString CopyText() const;
   // The line as the list shows it: a verdict line with the verdict's symbol after the
   // time stamp ("[12:00:00] \u2717 FAILED: a.iso"), every other line as it is.
-  QString ShownText(int Index) const;
+  QString ShownText(int index) const;
 
-  static QString TimeStamp(const QTime& At);
+  static QString TimeStamp(const QTime& at);
   // The background a line of Kind is drawn on; Normal for plain and information lines.
   // A dark Normal (the base of a dark palette) gives the dark backgrounds.
-  static QColor Background(MessageKind Kind, const QColor& Normal);
+  static QColor Background(MessageKind kind, const QColor& normal);
   // The text colour on that background: Normal's own text on Normal.
-  static QColor Foreground(MessageKind Kind, const QColor& Normal, const QColor& NormalText);
+  static QColor Foreground(MessageKind kind, const QColor& normal, const QColor& normal_text);
 
  private:
   void UpdateState();
@@ -68,22 +68,22 @@ class MessageList {
 };
 
 // Role of a line's kind in MessageListModel (an int, MessageKind).
-inline constexpr int MessageKindRole = Qt::UserRole + 1;
+inline constexpr int kMessageKindRole = Qt::UserRole + 1;
 
 class MessageListModel final : public QAbstractListModel {
  public:
-  explicit MessageListModel(QObject* Parent = nullptr) : QAbstractListModel(Parent) {}
+  explicit MessageListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
-  void AddMessage(MessageKind Kind, const QString& Text, const QTime& At);
+  void AddMessage(MessageKind kind, const QString& text, const QTime& at);
   // Appends every message of Lines (kinds and texts) stamped At, as one insertion: the
   // view lays itself out once for thousands of verdict lines.
-  void AddMessages(const std::vector<MessageLine>& Lines, const QTime& At);
-  void AddMessageLine(const QString& Text);
+  void AddMessages(const std::vector<MessageLine>& lines, const QTime& at);
+  void AddMessageLine(const QString& text);
   void Clear();
   const MessageList& Messages() const { return messages_; }
 
-  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& Index, int Role) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
 
  private:
   MessageList messages_;
@@ -96,10 +96,10 @@ class MessageListModel final : public QAbstractListModel {
 class MessageItemDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // Room for the font's whole height and a pixel above and below, so that the next line's
   // background does not cover the descenders ("_", "g") of this one.
-  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The messages panel of the main window: the list of the messages, which takes whatever

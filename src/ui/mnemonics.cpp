@@ -23,14 +23,14 @@
 #include <functional>
 #include <vector>
 
-QChar CaptionMnemonic(const QString& Caption) {
-  for (qsizetype I = 0; I + 1 < Caption.size(); ++I) {
-    if (Caption[I] != QLatin1Char('&')) continue;
-    if (Caption[I + 1] == QLatin1Char('&')) {
-      ++I;  // a literal ampersand
+QChar CaptionMnemonic(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;  // a literal ampersand
       continue;
     }
-    if (Caption[I + 1].isLetterOrNumber()) return Caption[I + 1].toLower();
+    if (caption[i + 1].isLetterOrNumber()) return caption[i + 1].toLower();
   }
   return {};
 }
@@ -39,74 +39,74 @@ namespace {
 
 // Positions worth a mnemonic, best first: the initials of the words, then every other
 // letter or digit. A literal "&&" is skipped whole.
-QList<qsizetype> Candidates(const QString& Caption) {
-  QList<qsizetype> Initials;
-  QList<qsizetype> Others;
-  bool WordStart = true;
-  for (qsizetype I = 0; I < Caption.size(); ++I) {
-    const QChar C = Caption[I];
-    if (C == QLatin1Char('&')) {
-      ++I;
-      WordStart = false;
+QList<qsizetype> Candidates(const QString& caption) {
+  QList<qsizetype> initials;
+  QList<qsizetype> others;
+  bool word_start = true;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar c = caption[i];
+    if (c == QLatin1Char('&')) {
+      ++i;
+      word_start = false;
       continue;
     }
-    if (C.isLetterOrNumber()) {
-      (WordStart ? Initials : Others).append(I);
-      WordStart = false;
+    if (c.isLetterOrNumber()) {
+      (word_start ? initials : others).append(i);
+      word_start = false;
     } else {
-      WordStart = C.isSpace() || C == QLatin1Char('(') || C == QLatin1Char('-') || C == QLatin1Char('/');
+      word_start = c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char('-') || c == QLatin1Char('/');
     }
   }
-  return Initials + Others;
+  return initials + others;
 }
 
-void AssignToActions(const QList<QAction*>& Actions) {
-  QList<QAction*> Items;
-  QStringList Captions;
-  for (QAction* A : Actions) {
-    if (A->isSeparator() || !A->isVisible() || A->text().isEmpty()) continue;
-    Items << A;
-    Captions << A->text();
+void AssignToActions(const QList<QAction*>& actions) {
+  QList<QAction*> items;
+  QStringList captions;
+  for (QAction* a : actions) {
+    if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+    items << a;
+    captions << a->text();
   }
-  const QStringList Marked = AssignMnemonics(Captions);
-  for (qsizetype I = 0; I < Items.size(); ++I)
-    if (Items[I]->text() != Marked[I]) Items[I]->setText(Marked[I]);
+  const QStringList marked = AssignMnemonics(captions);
+  for (qsizetype i = 0; i < items.size(); ++i)
+    if (items[i]->text() != marked[i]) items[i]->setText(marked[i]);
 }
 
 }  // namespace
 
-QStringList AssignMnemonics(const QStringList& Captions) {
-  QSet<QChar> Used;
-  for (const QString& Caption : Captions)
-    if (const QChar M = CaptionMnemonic(Caption); !M.isNull()) Used.insert(M);
-  QStringList Result;
-  for (const QString& Caption : Captions) {
-    QString Marked = Caption;
-    if (CaptionMnemonic(Caption).isNull()) {
-      for (qsizetype Position : Candidates(Caption)) {
-        const QChar Letter = Caption[Position].toLower();
-        if (Used.contains(Letter)) continue;
-        Used.insert(Letter);
-        Marked.insert(Position, QLatin1Char('&'));
+QStringList AssignMnemonics(const QStringList& captions) {
+  QSet<QChar> used;
+  for (const QString& caption : captions)
+    if (const QChar m = CaptionMnemonic(caption); !m.isNull()) used.insert(m);
+  QStringList result;
+  for (const QString& caption : captions) {
+    QString marked = caption;
+    if (CaptionMnemonic(caption).isNull()) {
+      for (qsizetype position : Candidates(caption)) {
+        const QChar letter = caption[position].toLower();
+        if (used.contains(letter)) continue;
+        used.insert(letter);
+        marked.insert(position, QLatin1Char('&'));
         break;
       }
     }
-    Result << Marked;
+    result << marked;
   }
-  return Result;
+  return result;
 }
 
-void AssignMenuMnemonics(QMenu* Menu) {
-  if (!Menu) return;
-  AssignToActions(Menu->actions());
-  for (QAction* A : Menu->actions())
-    if (A->menu() && A->menu() != Menu) AssignMenuMnemonics(A->menu());
+void AssignMenuMnemonics(QMenu* menu) {
+  if (!menu) return;
+  AssignToActions(menu->actions());
+  for (QAction* a : menu->actions())
+    if (a->menu() && a->menu() != menu) AssignMenuMnemonics(a->menu());
 }
 
-void AssignMenuBarMnemonics(QMenuBar* Bar) {
-  if (!Bar) return;
-  AssignToActions(Bar->actions());
-  for (QAction* A : Bar->actions()) AssignMenuMnemonics(A->menu());
+void AssignMenuBarMnemonics(QMenuBar* bar) {
+  if (!bar) return;
+  AssignToActions(bar->actions());
+  for (QAction* a : bar->actions()) AssignMenuMnemonics(a->menu());
 }
 
 namespace {

@@ -12,16 +12,16 @@ class QMenuBar;
 
 // The mnemonic letter a caption already has ("&File" gives 'f'), lower case; a null
 // character when it has none ("&&" is a literal ampersand).
-QChar CaptionMnemonic(const QString& Caption);
+QChar CaptionMnemonic(const QString& caption);
 // Captions with an "&" before a letter that no other caption of the list uses: letters a
 // caption already marks stay; the others take the first free initial of a word, else the
 // first free letter or digit. A caption with no free letter stays as it is.
-QStringList AssignMnemonics(const QStringList& Captions);
+QStringList AssignMnemonics(const QStringList& captions);
 // The captions of a menu's items (separators and hidden items aside), and of the items of
 // its submenus, each menu on its own.
-void AssignMenuMnemonics(QMenu* Menu);
+void AssignMenuMnemonics(QMenu* menu);
 // The menu titles of the bar, then every menu's items.
-void AssignMenuBarMnemonics(QMenuBar* Bar);
+void AssignMenuBarMnemonics(QMenuBar* bar);
 
 class QWidget;
 

@@ -9,17 +9,17 @@ QRect CenteredRect(const QSize& size, const QRect& bounds) {
           size.width(), size.height()};
 }
 
-int GetStatusPanelAt(const StatusPanelLayout& StatusBar, int X, int Y) {
-  if (X < 0 || X > StatusBar.Width || Y < 0 || Y > StatusBar.Height) return -1;
-  std::int64_t Right = 0;
-  for (std::size_t I = 0; I < StatusBar.PanelWidths.size(); ++I) {
-    Right += StatusBar.PanelWidths[I];
-    if (X < Right) return static_cast<int>(I);
+int GetStatusPanelAt(const StatusPanelLayout& status_bar, int x, int y) {
+  if (x < 0 || x > status_bar.width || y < 0 || y > status_bar.height) return -1;
+  std::int64_t right = 0;
+  for (std::size_t i = 0; i < status_bar.panel_widths.size(); ++i) {
+    right += status_bar.panel_widths[i];
+    if (x < right) return static_cast<int>(i);
   }
   return -1;
 }
 
-int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths) {
-  const QPoint P = StatusBar.mapFromGlobal(QCursor::pos());
-  return GetStatusPanelAt({StatusBar.width(), StatusBar.height(), PanelWidths}, P.x(), P.y());
+int GetStatusPanelAtCursor(const QWidget& status_bar, const std::vector<int>& panel_widths) {
+  const QPoint p = status_bar.mapFromGlobal(QCursor::pos());
+  return GetStatusPanelAt({status_bar.width(), status_bar.height(), panel_widths}, p.x(), p.y());
 }

@@ -15,13 +15,13 @@ QRect CenteredRect(const QSize& size, const QRect& bounds);
 // What hit-testing needs to know of a status bar: its client size and the widths of its
 // panels from left to right.
 struct StatusPanelLayout {
-  int Width = 0;
-  int Height = 0;
-  std::vector<int> PanelWidths;
+  int width = 0;
+  int height = 0;
+  std::vector<int> panel_widths;
 };
 
 // Index of the panel under the client point X, Y, or -1 outside the bar or right of the
 // last panel.
-int GetStatusPanelAt(const StatusPanelLayout& StatusBar, int X, int Y);
+int GetStatusPanelAt(const StatusPanelLayout& status_bar, int x, int y);
 // GetStatusPanelAt for the mouse cursor over StatusBar, whose panels have PanelWidths.
-int GetStatusPanelAtCursor(const QWidget& StatusBar, const std::vector<int>& PanelWidths);
+int GetStatusPanelAtCursor(const QWidget& status_bar, const std::vector<int>& panel_widths);

@@ -14,7 +14,7 @@
 // batches; the window's thread takes them in order.
 class FolderSearch {
  public:
-  explicit FolderSearch(QString Folder) : folder_(std::move(Folder)) {}
+  explicit FolderSearch(QString folder) : folder_(std::move(folder)) {}
   ~FolderSearch() {
     Cancel();
     if (thread_.joinable()) thread_.join();
@@ -28,45 +28,45 @@ class FolderSearch {
 
   // Appends what was found so far to Out and the folders that could not be listed to
   // Errors; true when the search is over and everything it found has been taken.
-  bool Take(std::vector<QString>& Out, std::vector<std::pair<QString, QString>>& Errors) {
-    std::lock_guard Guard(lock_);
-    for (QString& P : found_) Out.push_back(std::move(P));
+  bool Take(std::vector<QString>& out, std::vector<std::pair<QString, QString>>& errors) {
+    std::lock_guard guard(lock_);
+    for (QString& p : found_) out.push_back(std::move(p));
     found_.clear();
-    for (auto& E : errors_) Errors.push_back(std::move(E));
+    for (auto& e : errors_) errors.push_back(std::move(e));
     errors_.clear();
     return finished_;
   }
   bool Finished() {
-    std::lock_guard Guard(lock_);
+    std::lock_guard guard(lock_);
     return finished_;
   }
   // Blocks until something new was found or the search is over.
   void WaitForResults() {
-    std::unique_lock Guard(lock_);
-    ready_.wait(Guard, [this] { return finished_ || !found_.empty(); });
+    std::unique_lock guard(lock_);
+    ready_.wait(guard, [this] { return finished_ || !found_.empty(); });
   }
 
  private:
   void Run() {
-    FolderSearchWithMessages Searcher(PathToNativeString(folder_),
-                                      [this](const std::string& Folder, const std::string& Reason) {
-                                        std::lock_guard Guard(lock_);
-                                        errors_.emplace_back(PathFromNative(Folder), QString::fromStdString(Reason));
+    FolderSearchWithMessages searcher(PathToNativeString(folder_),
+                                      [this](const std::string& folder, const std::string& reason) {
+                                        std::lock_guard guard(lock_);
+                                        errors_.emplace_back(PathFromNative(folder), QString::fromStdString(reason));
                                       });
-    std::vector<QString> Batch;
-    std::string Path;
-    const auto Hand = [&](bool Last) {
-      std::lock_guard Guard(lock_);
-      for (QString& P : Batch) found_.push_back(std::move(P));
-      Batch.clear();
-      finished_ = Last;
+    std::vector<QString> batch;
+    std::string path;
+    const auto hand = [&](bool last) {
+      std::lock_guard guard(lock_);
+      for (QString& p : batch) found_.push_back(std::move(p));
+      batch.clear();
+      finished_ = last;
       ready_.notify_all();
     };
-    while (!cancelled_.load() && Searcher.Next(Path)) {
-      Batch.push_back(PathFromNative(Path));
-      if (Batch.size() >= 256) Hand(false);
+    while (!cancelled_.load() && searcher.Next(path)) {
+      batch.push_back(PathFromNative(path));
+      if (batch.size() >= 256) hand(false);
     }
-    Hand(true);
+    hand(true);
   }
 
   QString folder_;
@@ -79,8 +79,8 @@ class FolderSearch {
   bool finished_ = false;
 };
 
-PathAdder::PathAdder(PushHandler Push, SliceHandler SliceDone)
-    : push_(std::move(Push)), slice_done_(std::move(SliceDone)) {
+PathAdder::PathAdder(PushHandler push, SliceHandler slice_done)
+    : push_(std::move(push)), slice_done_(std::move(slice_done)) {
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimerFired(); });
 }
@@ -91,25 +91,25 @@ PathAdder::~PathAdder() {
   cancelled_.clear();
 }
 
-void PathAdder::AddFile(const QString& Path) {
+void PathAdder::AddFile(const QString& path) {
   if (pending_.empty()) {
-    push_(Path);
+    push_(path);
     return;
   }
-  pending_.push_back({Path, nullptr});
+  pending_.push_back({path, nullptr});
 }
 
-void PathAdder::AddFolder(const QString& Path) {
-  pending_.push_back({QString(), std::make_unique<FolderSearch>(Path)});
-  if (pending_.size() == 1) pending_.front().Folder->Start();
+void PathAdder::AddFolder(const QString& path) {
+  pending_.push_back({QString(), std::make_unique<FolderSearch>(path)});
+  if (pending_.size() == 1) pending_.front().folder->Start();
   Schedule();
 }
 
 void PathAdder::Cancel() {
-  for (TItem& Item : pending_)
-    if (Item.Folder && Item.Folder->Started()) {
-      Item.Folder->Cancel();
-      cancelled_.push_back(std::move(Item.Folder));  // its thread ends within one folder listing
+  for (TItem& item : pending_)
+    if (item.folder && item.folder->Started()) {
+      item.folder->Cancel();
+      cancelled_.push_back(std::move(item.folder));  // its thread ends within one folder listing
     }
   pending_.clear();
   taken_.clear();
@@ -119,51 +119,51 @@ void PathAdder::Cancel() {
 }
 
 void PathAdder::ReapFinishedSearches() {
-  std::erase_if(cancelled_, [](const std::unique_ptr<FolderSearch>& S) { return S->Finished(); });
+  std::erase_if(cancelled_, [](const std::unique_ptr<FolderSearch>& s) { return s->Finished(); });
 }
 
-void PathAdder::Schedule(int DelayMs) {
-  if ((!pending_.empty() || !cancelled_.empty()) && !timer_.isActive()) timer_.start(DelayMs);
+void PathAdder::Schedule(int delay_ms) {
+  if ((!pending_.empty() || !cancelled_.empty()) && !timer_.isActive()) timer_.start(delay_ms);
 }
 
-bool PathAdder::RunSlice(std::chrono::milliseconds Budget) {
-  QElapsedTimer Clock;
-  Clock.start();
-  bool Pushed = false;
-  int SinceCheck = 0;
+bool PathAdder::RunSlice(std::chrono::milliseconds budget) {
+  QElapsedTimer clock;
+  clock.start();
+  bool pushed = false;
+  int since_check = 0;
   while (!pending_.empty()) {
-    TItem& Item = pending_.front();
-    if (!Item.Folder) {
-      const QString Path = std::move(Item.File);
+    TItem& item = pending_.front();
+    if (!item.folder) {
+      const QString path = std::move(item.file);
       pending_.pop_front();
-      push_(Path);
-      Pushed = true;
+      push_(path);
+      pushed = true;
     } else {
       if (taken_pos_ == taken_.size()) {
         taken_.clear();
         taken_pos_ = 0;
-        Item.Folder->Start();
-        std::vector<std::pair<QString, QString>> Errors;
-        const bool Over = Item.Folder->Take(taken_, Errors);
+        item.folder->Start();
+        std::vector<std::pair<QString, QString>> errors;
+        const bool over = item.folder->Take(taken_, errors);
         if (folder_error_)
-          for (const auto& [Folder, Reason] : Errors) folder_error_(Folder, Reason);
+          for (const auto& [Folder, Reason] : errors) folder_error_(Folder, Reason);
         if (taken_.empty()) {
-          if (!Over) break;  // the search has nothing new yet
+          if (!over) break;  // the search has nothing new yet
           pending_.pop_front();
-          if (!pending_.empty() && pending_.front().Folder) pending_.front().Folder->Start();
+          if (!pending_.empty() && pending_.front().folder) pending_.front().folder->Start();
           continue;
         }
       }
       push_(taken_[taken_pos_++]);
-      Pushed = true;
+      pushed = true;
     }
     // The clock is read every few files: reading it costs about as much as a push.
-    if (++SinceCheck >= 32) {
-      SinceCheck = 0;
-      if (Clock.elapsed() >= Budget.count()) break;
+    if (++since_check >= 32) {
+      since_check = 0;
+      if (clock.elapsed() >= budget.count()) break;
     }
   }
-  if (Pushed && slice_done_) slice_done_();
+  if (pushed && slice_done_) slice_done_();
   ReapFinishedSearches();
   return !pending_.empty();
 }
@@ -171,17 +171,17 @@ bool PathAdder::RunSlice(std::chrono::milliseconds Budget) {
 void PathAdder::Flush() {
   timer_.stop();
   while (RunSlice(std::chrono::milliseconds(1000))) {
-    TItem& Item = pending_.front();
-    if (Item.Folder && taken_pos_ == taken_.size()) Item.Folder->WaitForResults();
+    TItem& item = pending_.front();
+    if (item.folder && taken_pos_ == taken_.size()) item.folder->WaitForResults();
   }
 }
 
 void PathAdder::TimerFired() {
-  const bool Left = RunSlice(SliceBudget);
+  const bool left = RunSlice(slice_budget);
   // Waiting for a search that has nothing new yet: look again shortly rather than spin.
-  const bool Waiting = Left && pending_.front().Folder && taken_pos_ == taken_.size();
-  if (Left)
-    Schedule(Waiting ? 2 : 0);
+  const bool waiting = left && pending_.front().folder && taken_pos_ == taken_.size();
+  if (left)
+    Schedule(waiting ? 2 : 0);
   else if (!cancelled_.empty())
     Schedule(20);
 }

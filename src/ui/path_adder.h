@@ -19,43 +19,43 @@ class FolderSearch;
 
 class PathAdder {
  public:
-  using PushHandler = std::function<void(const QString& Path)>;
+  using PushHandler = std::function<void(const QString& path)>;
   using SliceHandler = std::function<void()>;
   // A folder that could not be listed, with the system's reason; runs on the window's thread.
-  using FolderErrorHandler = std::function<void(const QString& Folder, const QString& Reason)>;
+  using FolderErrorHandler = std::function<void(const QString& folder, const QString& reason)>;
 
   // Push receives every file in order; SliceDone runs after every slice that pushed files
   // (the window updates its counts there).
-  explicit PathAdder(PushHandler Push, SliceHandler SliceDone = {});
+  explicit PathAdder(PushHandler push, SliceHandler slice_done = {});
   ~PathAdder();  // waits for searches that are still running
   PathAdder(const PathAdder&) = delete;
   PathAdder& operator=(const PathAdder&) = delete;
 
-  void SetFolderErrorHandler(FolderErrorHandler Handler) { folder_error_ = std::move(Handler); }
+  void SetFolderErrorHandler(FolderErrorHandler handler) { folder_error_ = std::move(handler); }
 
   // Pushed at once while no folder is being searched, otherwise queued behind the folders.
-  void AddFile(const QString& Path);
+  void AddFile(const QString& path);
   // Searched recursively (files of a folder first, then its sub-folders, depth first).
-  void AddFolder(const QString& Path);
+  void AddFolder(const QString& path);
 
   // Folders or files are still waiting.
   bool Busy() const { return !pending_.empty(); }
   // Drops everything that waits; what was pushed stays pushed.
   void Cancel();
   // Pushes what is ready for about Budget; true when work is left afterwards.
-  bool RunSlice(std::chrono::milliseconds Budget);
+  bool RunSlice(std::chrono::milliseconds budget);
   // Runs all waiting work at once, waiting for the searches.
   void Flush();
 
   // How long one slice may push before the event loop gets its turn.
-  std::chrono::milliseconds SliceBudget{10};
+  std::chrono::milliseconds slice_budget{10};
 
  private:
   struct TItem {
-    QString File;                          // a single file, or
-    std::unique_ptr<FolderSearch> Folder;  // a folder, searched while it is first in line
+    QString file;                          // a single file, or
+    std::unique_ptr<FolderSearch> folder;  // a folder, searched while it is first in line
   };
-  void Schedule(int DelayMs = 0);
+  void Schedule(int delay_ms = 0);
   void TimerFired();
   void ReapFinishedSearches();
 

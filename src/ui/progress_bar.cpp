@@ -5,19 +5,19 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
-TProgressBar::TProgressBar(QWidget* Parent) : QWidget(Parent) {
+TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TProgressBar::setValue(int Value) {
-  Value = std::clamp(Value, 0, 100);
-  if (Value == value_) return;
-  value_ = Value;
+void TProgressBar::setValue(int value) {
+  value = std::clamp(value, 0, 100);
+  if (value == value_) return;
+  value_ = value;
   update();
   if (QAccessible::isActive()) {
-    QAccessibleValueChangeEvent Changed(this, value_);
-    QAccessible::updateAccessibility(&Changed);
+    QAccessibleValueChangeEvent changed(this, value_);
+    QAccessible::updateAccessibility(&changed);
   }
 }
 
@@ -26,13 +26,13 @@ QSize TProgressBar::sizeHint() const { return {100, std::max(12, fontMetrics().h
 QSize TProgressBar::minimumSizeHint() const { return {20, sizeHint().height()}; }
 
 void TProgressBar::paintEvent(QPaintEvent*) {
-  QStyleOptionProgressBar Option;
-  Option.initFrom(this);
-  Option.minimum = 0;
-  Option.maximum = 100;
-  Option.progress = value_;
-  Option.textVisible = false;
-  Option.state |= QStyle::State_Horizontal;
-  QPainter P(this);
-  style()->drawControl(QStyle::CE_ProgressBar, &Option, &P, this);
+  QStyleOptionProgressBar option;
+  option.initFrom(this);
+  option.minimum = 0;
+  option.maximum = 100;
+  option.progress = value_;
+  option.textVisible = false;
+  option.state |= QStyle::State_Horizontal;
+  QPainter p(this);
+  style()->drawControl(QStyle::CE_ProgressBar, &option, &p, this);
 }

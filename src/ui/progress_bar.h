@@ -8,10 +8,10 @@
 
 class TProgressBar final : public QWidget {
  public:
-  explicit TProgressBar(QWidget* Parent = nullptr);
+  explicit TProgressBar(QWidget* parent = nullptr);
 
   // 0 to 100; values outside are clamped.
-  void setValue(int Value);
+  void setValue(int value);
   int value() const { return value_; }
   int minimum() const { return 0; }
   int maximum() const { return 100; }
@@ -20,7 +20,7 @@ class TProgressBar final : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int value_ = 0;

@@ -33,44 +33,44 @@ void RegisterSaveLogStrings() {
 namespace {
 const bool Registered = (RegisterSaveLogStrings(), true);
 
-QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* Label = new QLabel(Caption, Parent);
-  Label->setObjectName(QString::fromLatin1(Name));
-  return Label;
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
 }
 
 // Selects the entry carrying Value, or the first entry when none does.
-void SelectByData(QComboBox& Combo, int Value) {
-  const int Index = Combo.findData(Value);
-  Combo.setCurrentIndex(Index >= 0 ? Index : 0);
+void SelectByData(QComboBox& combo, int value) {
+  const int index = combo.findData(value);
+  combo.setCurrentIndex(index >= 0 ? index : 0);
 }
 
 }  // namespace
 
 QString FormSaveLog::ChooserFilter() { return SaveLogFilter(); }
 
-QString FormSaveLog::SuggestedExtension(VerifyFormat Format, HashType HashType) {
-  if (Format != vfSUM) return QStringLiteral(".sfv");
+QString FormSaveLog::SuggestedExtension(VerifyFormat format, HashType hash_type) {
+  if (format != vfSUM) return QStringLiteral(".sfv");
   // "Auto" writes each file's first digest, MD5 when it was computed: the usual sum file.
-  if (HashType == htNone) return QStringLiteral(".md5");
-  return QLatin1Char('.') + QString::fromStdString(HashTypeToString(HashType)).toLower();
+  if (hash_type == htNone) return QStringLiteral(".md5");
+  return QLatin1Char('.') + QString::fromStdString(HashTypeToString(hash_type)).toLower();
 }
 
-QString FormSaveLog::WithExtension(const QString& Path, const QString& Extension) {
-  const QString Name = QFileInfo(Path).fileName();
-  const int Dot = static_cast<int>(Name.lastIndexOf(QLatin1Char('.')));
-  if (Dot <= 0) return Path;
-  const QString Current = Name.mid(Dot).toLower();
-  QStringList Known{QStringLiteral(".sfv")};
-  for (const QString& Pattern : SumFilePatterns().split(QLatin1Char(';'))) Known << Pattern.mid(1);
+QString FormSaveLog::WithExtension(const QString& path, const QString& extension) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = static_cast<int>(name.lastIndexOf(QLatin1Char('.')));
+  if (dot <= 0) return path;
+  const QString current = name.mid(dot).toLower();
+  QStringList known{QStringLiteral(".sfv")};
+  for (const QString& pattern : SumFilePatterns().split(QLatin1Char(';'))) known << pattern.mid(1);
   ForEachHashType(
-      [&](HashType T) { Known << QLatin1Char('.') + QString::fromStdString(HashTypeToString(T)).toLower(); });
-  if (!Known.contains(Current)) return Path;
-  return Path.left(Path.size() - (Name.size() - Dot)) + Extension;
+      [&](HashType t) { known << QLatin1Char('.') + QString::fromStdString(HashTypeToString(t)).toLower(); });
+  if (!known.contains(current)) return path;
+  return path.left(path.size() - (name.size() - dot)) + extension;
 }
 
-FormSaveLog::FormSaveLog(QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FormSaveLog::FormSaveLog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FormSaveLog"));
   setWindowTitle(WindowText("TFormSaveLog.Caption", "Save Log"));
 
@@ -94,10 +94,10 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
   use_file_name_only_->setObjectName(QStringLiteral("RadioButton_UseFileNameOnly"));
   use_file_path_ = new QRadioButton(WindowText("TFormSaveLog.RadioButton_UseFilePath.Caption", "Use file paths"), this);
   use_file_path_->setObjectName(QStringLiteral("RadioButton_UseFilePath"));
-  auto* PathMode = new QButtonGroup(this);
-  PathMode->addButton(use_relative_path_);
-  PathMode->addButton(use_file_name_only_);
-  PathMode->addButton(use_file_path_);
+  auto* path_mode = new QButtonGroup(this);
+  path_mode->addButton(use_relative_path_);
+  path_mode->addButton(use_file_name_only_);
+  path_mode->addButton(use_file_path_);
 
   label_target_path_ =
       NewLabel(this, "Label_TargetPath", WindowText("TFormSaveLog.Label_TargetPath.Caption", "Target file path:"));
@@ -121,32 +121,32 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
                             WindowText("TFormSaveLog.BitBtn_Cancel.Caption", "Cancel"), this);
   cancel_->setObjectName(QStringLiteral("BitBtn_Cancel"));
   cancel_->setAutoDefault(false);
-  auto* Buttons = new QDialogButtonBox(this);
-  Buttons->addButton(save_, QDialogButtonBox::AcceptRole);
-  Buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(save_, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
 
-  auto* PathRow = new QHBoxLayout;
-  PathRow->setSpacing(2);
-  PathRow->addWidget(target_path_, 1);
-  PathRow->addWidget(browse_);
+  auto* path_row = new QHBoxLayout;
+  path_row->setSpacing(2);
+  path_row->addWidget(target_path_, 1);
+  path_row->addWidget(browse_);
 
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(12, 10, 12, 12);
-  Layout->setSpacing(3);
-  Layout->addWidget(label_file_format_);
-  Layout->addWidget(file_format_);
-  Layout->addSpacing(8);
-  Layout->addWidget(label_hash_type_);
-  Layout->addWidget(hash_type_);
-  Layout->addSpacing(10);
-  Layout->addWidget(use_relative_path_);
-  Layout->addWidget(use_file_name_only_);
-  Layout->addWidget(use_file_path_);
-  Layout->addSpacing(10);
-  Layout->addWidget(label_target_path_);
-  Layout->addLayout(PathRow);
-  Layout->addSpacing(14);
-  Layout->addWidget(Buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 10, 12, 12);
+  layout->setSpacing(3);
+  layout->addWidget(label_file_format_);
+  layout->addWidget(file_format_);
+  layout->addSpacing(8);
+  layout->addWidget(label_hash_type_);
+  layout->addWidget(hash_type_);
+  layout->addSpacing(10);
+  layout->addWidget(use_relative_path_);
+  layout->addWidget(use_file_name_only_);
+  layout->addWidget(use_file_path_);
+  layout->addSpacing(10);
+  layout->addWidget(label_target_path_);
+  layout->addLayout(path_row);
+  layout->addSpacing(14);
+  layout->addWidget(buttons);
 
   setTabOrder(file_format_, hash_type_);
   setTabOrder(hash_type_, use_relative_path_);
@@ -167,33 +167,33 @@ FormSaveLog::FormSaveLog(QWidget* Parent)
 
   FillChoices();
   LoadFromSettings();
-  for (QComboBox* Combo : {file_format_, hash_type_})
-    QObject::connect(Combo, &QComboBox::currentIndexChanged, this, &FormSaveLog::UpdateExtension);
+  for (QComboBox* combo : {file_format_, hash_type_})
+    QObject::connect(combo, &QComboBox::currentIndexChanged, this, &FormSaveLog::UpdateExtension);
 
   // A fixed dialog frame: wide enough for a useful path, as tall as the controls need.
-  const QSize Needed = sizeHint();
-  setFixedSize(std::max(380, Needed.width()), Needed.height());
+  const QSize needed = sizeHint();
+  setFixedSize(std::max(380, needed.width()), needed.height());
 }
 
 void FormSaveLog::FillChoices() {
-  const TSettings& S = Settings();
-  for (VerifyFormat F : {vfSFV, vfSUM})
-    file_format_->addItem(QString::fromStdString(VerifyFormatDescription(F)), static_cast<int>(F));
-  SelectByData(*file_format_, S.SaveLogVerifyFormat);
+  const TSettings& s = Settings();
+  for (VerifyFormat f : {vfSFV, vfSUM})
+    file_format_->addItem(QString::fromStdString(VerifyFormatDescription(f)), static_cast<int>(f));
+  SelectByData(*file_format_, s.SaveLogVerifyFormat);
   hash_type_->addItem(ResStr(shashtypeauto), static_cast<int>(htNone));
-  OfferHashTypes(SaveLogHashTypes(ShownHashTypes(S.MoreHashTypes), HashTypeSet(), S.SaveLogHashType));
-  SelectByData(*hash_type_, S.SaveLogHashType);
+  OfferHashTypes(SaveLogHashTypes(ShownHashTypes(s.MoreHashTypes), HashTypeSet(), s.SaveLogHashType));
+  SelectByData(*hash_type_, s.SaveLogHashType);
 }
 
-void FormSaveLog::OfferHashTypes(HashTypeSet Types) {
+void FormSaveLog::OfferHashTypes(HashTypeSet types) {
   // Refilled without telling anyone: the chosen entry, and so the path's extension, stay.
-  const QSignalBlocker Quiet(hash_type_);
-  const int Chosen = SelectedHashType();
+  const QSignalBlocker quiet(hash_type_);
+  const int chosen = SelectedHashType();
   while (hash_type_->count() > 1) hash_type_->removeItem(1);
-  ForEachHashType([&](HashType T) {
-    if (Types.Contains(T)) hash_type_->addItem(QString::fromStdString(HashTypeToString(T)), static_cast<int>(T));
+  ForEachHashType([&](HashType t) {
+    if (types.Contains(t)) hash_type_->addItem(QString::fromStdString(HashTypeToString(t)), static_cast<int>(t));
   });
-  SelectByData(*hash_type_, Chosen);
+  SelectByData(*hash_type_, chosen);
 }
 
 void FormSaveLog::LoadFromSettings() {
@@ -207,12 +207,12 @@ void FormSaveLog::LoadFromSettings() {
 }
 
 void FormSaveLog::StoreToSettings() {
-  TSettings& S = Settings();
-  S.SaveLogFileName = TargetPath();
-  S.SaveLogVerifyFormat = SelectedFormat();
-  S.SaveLogHashType = SelectedHashType();
-  S.SaveLogUseFullPath = UseFilePaths();
-  S.SaveLogNamesOnly = NameMode() == lnNamesOnly;
+  TSettings& s = Settings();
+  s.SaveLogFileName = TargetPath();
+  s.SaveLogVerifyFormat = SelectedFormat();
+  s.SaveLogHashType = SelectedHashType();
+  s.SaveLogUseFullPath = UseFilePaths();
+  s.SaveLogNamesOnly = NameMode() == lnNamesOnly;
 }
 
 VerifyFormat FormSaveLog::SelectedFormat() const {
@@ -232,38 +232,38 @@ SaveLogNames FormSaveLog::NameMode() const {
   return use_file_name_only_->isChecked() ? lnNamesOnly : lnRelative;
 }
 
-QStringList FormSaveLog::NamesOnlyProblems(const QStringList& Paths, const QString& Target) {
-  const QString ListFolder = QDir::cleanPath(QFileInfo(Target).absolutePath());
-  int Outside = 0, Colliding = 0;
-  QHash<QString, int> Seen;
-  for (const QString& Path : Paths) {
-    const qsizetype Slash = Path.lastIndexOf(QLatin1Char('/'));
-    const QString Folder =
-        Slash < 0 ? QDir::currentPath() : QDir::cleanPath(Slash == 0 ? QStringLiteral("/") : Path.left(Slash));
-    if (Folder != ListFolder) ++Outside;
-    if (++Seen[Path.mid(Slash + 1)] == 2) ++Colliding;
+QStringList FormSaveLog::NamesOnlyProblems(const QStringList& paths, const QString& target) {
+  const QString list_folder = QDir::cleanPath(QFileInfo(target).absolutePath());
+  int outside = 0, colliding = 0;
+  QHash<QString, int> seen;
+  for (const QString& path : paths) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder =
+        slash < 0 ? QDir::currentPath() : QDir::cleanPath(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (folder != list_folder) ++outside;
+    if (++seen[path.mid(slash + 1)] == 2) ++colliding;
   }
-  QStringList Lines;
-  if (Outside > 0) Lines << FormatText(ResStr(ssavelognamesoutside), {QString::number(Outside)});
-  if (Colliding > 0) Lines << FormatText(ResStr(ssavelognamescollide), {QString::number(Colliding)});
-  return Lines;
+  QStringList lines;
+  if (outside > 0) lines << FormatText(ResStr(ssavelognamesoutside), {QString::number(outside)});
+  if (colliding > 0) lines << FormatText(ResStr(ssavelognamescollide), {QString::number(colliding)});
+  return lines;
 }
 
 QString FormSaveLog::TargetPath() const { return target_path_->text(); }
 
 void FormSaveLog::UpdateExtension() {
-  const QString Path = WithExtension(TargetPath(), SuggestedExtension(SelectedFormat(), SelectedHashType()));
-  if (Path != TargetPath()) target_path_->setText(Path);
+  const QString path = WithExtension(TargetPath(), SuggestedExtension(SelectedFormat(), SelectedHashType()));
+  if (path != TargetPath()) target_path_->setText(path);
 }
 
-bool FormSaveLog::ConfirmReplace(const QString& Path) {
-  const QFileInfo Info(Path);
-  if (!Info.exists() || Path == confirmed_path_) return true;
+bool FormSaveLog::ConfirmReplace(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || path == confirmed_path_) return true;
   // The question of the desktop's own choosers, naming the file.
-  const QString Question = FormatText(ResStr(sreplacefilequestion), {Info.fileName()});
-  if (ShowMessage(this, QMessageBox::Question, Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  const QString question = FormatText(ResStr(sreplacefilequestion), {info.fileName()});
+  if (ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return false;
-  confirmed_path_ = Path;
+  confirmed_path_ = path;
   return true;
 }
 
@@ -278,22 +278,22 @@ void FormSaveLog::SaveLog() {
   // A name without an extension gets that of the format and type, as the chooser's
   // filters and the checkers expect.
   // "SHA256SUMS" and the like are names such lists are published under and stay as they are.
-  if (const QString Name = QFileInfo(TargetPath()).fileName(); !Name.isEmpty() && !Name.contains(QLatin1Char('.')) &&
-                                                               !Name.endsWith(QLatin1String("SUMS")) &&
-                                                               !Name.endsWith(QLatin1String("SUM"))) {
+  if (const QString name = QFileInfo(TargetPath()).fileName(); !name.isEmpty() && !name.contains(QLatin1Char('.')) &&
+                                                               !name.endsWith(QLatin1String("SUMS")) &&
+                                                               !name.endsWith(QLatin1String("SUM"))) {
     target_path_->setText(TargetPath() + SuggestedExtension(SelectedFormat(), SelectedHashType()));
     StoreToSettings();
   }
-  const HashType Type = SelectedHashType();
-  if (SelectedFormat() == vfSFV && Type != htNone && Type != htCRC32 &&
+  const HashType type = SelectedHashType();
+  if (SelectedFormat() == vfSFV && type != htNone && type != htCRC32 &&
       ShowMessage(this, QMessageBox::Question,
-                  FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(Type))}),
+                  FormatText(ResStr(ssavelogsfvnotcrc), {QString::fromStdString(HashTypeToString(type))}),
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   if (NameMode() == lnNamesOnly) {
-    if (const QStringList Problems = NamesOnlyProblems(log_paths_, TargetPath()); !Problems.isEmpty()) {
+    if (const QStringList problems = NamesOnlyProblems(log_paths_, TargetPath()); !problems.isEmpty()) {
       if (ShowMessage(this, QMessageBox::Question,
-                      Problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ResStr(ssavelogsaveanyway),
+                      problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ResStr(ssavelogsaveanyway),
                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     }
@@ -306,27 +306,27 @@ void FormSaveLog::SaveLog() {
 }
 
 void FormSaveLog::BrowseForFile() {
-  FileChooserRequest Request;
-  Request.Kind = FileChooserRequest::fcSaveFile;
-  Request.Title = ResStr(schoosersavelog);
-  Request.Filter = ChooserFilter();
-  Request.FilterIndex = SelectedFormat() == vfSUM ? SaveLogFilterSum : SaveLogFilterSFV;
-  const QFileInfo Current(TargetPath());
+  FileChooserRequest request;
+  request.kind = FileChooserRequest::fcSaveFile;
+  request.title = ResStr(schoosersavelog);
+  request.filter = ChooserFilter();
+  request.filter_index = SelectedFormat() == vfSUM ? kSaveLogFilterSum : kSaveLogFilterSfv;
+  const QFileInfo current(TargetPath());
   if (!TargetPath().isEmpty()) {
-    Request.SuggestedName = Current.fileName();
-    if (Current.absoluteDir().exists()) Request.Directory = Current.absolutePath();
+    request.suggested_name = current.fileName();
+    if (current.absoluteDir().exists()) request.directory = current.absolutePath();
   }
-  const QStringList Chosen = ChooseFiles(this, Request);
-  if (Chosen.isEmpty()) return;
+  const QStringList chosen = ChooseFiles(this, request);
+  if (chosen.isEmpty()) return;
   // Asked here, where the name was picked; Save does not ask again for the same path.
-  if (!ConfirmReplace(Chosen.first())) return;
-  target_path_->setText(Chosen.first());
+  if (!ConfirmReplace(chosen.first())) return;
+  target_path_->setText(chosen.first());
 }
 
-void FormSaveLog::showEvent(QShowEvent* Event) {
-  if (!placed_ && !Event->spontaneous()) {
+void FormSaveLog::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     CenterOnMainWindow(*this);
   }
-  QDialog::showEvent(Event);
+  QDialog::showEvent(event);
 }

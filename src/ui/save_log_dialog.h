@@ -42,7 +42,7 @@ void RegisterSaveLogStrings();
 
 class FormSaveLog final : public QDialog {
  public:
-  explicit FormSaveLog(QWidget* Parent = nullptr);
+  explicit FormSaveLog(QWidget* parent = nullptr);
 
   // vfNone when no entry is selected.
   VerifyFormat SelectedFormat() const;
@@ -51,25 +51,25 @@ class FormSaveLog final : public QDialog {
   bool UseFilePaths() const;
   SaveLogNames NameMode() const;
   // The paths of the log's files, for the checks of names alone; set before each showing.
-  void SetLogPaths(const QStringList& Paths) { log_paths_ = Paths; }
+  void SetLogPaths(const QStringList& paths) { log_paths_ = paths; }
   // What names alone would do to the list at Target: the warning lines, empty when
   // every name is unique and every file is in the list's folder.
-  static QStringList NamesOnlyProblems(const QStringList& Paths, const QString& Target);
+  static QStringList NamesOnlyProblems(const QStringList& paths, const QString& target);
   // The hash types the list offers after "Auto", in table order; the entry chosen stays
   // chosen when Types holds it, else "Auto" is.
-  void OfferHashTypes(HashTypeSet Types);
+  void OfferHashTypes(HashTypeSet types);
   // The path field's text as it stands.
   QString TargetPath() const;
 
   // The chooser's filter, as its pairs of description and pattern.
   static QString ChooserFilter();
   // The file-name extension that suits Format and HashType: ".sfv", ".md5", ".sha256"...
-  static QString SuggestedExtension(VerifyFormat Format, HashType HashType);
+  static QString SuggestedExtension(VerifyFormat format, HashType hash_type);
   // Path with an extension of a checksum file replaced by Extension; any other path as it is.
-  static QString WithExtension(const QString& Path, const QString& Extension);
+  static QString WithExtension(const QString& path, const QString& extension);
 
  protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FillChoices();
@@ -80,7 +80,7 @@ class FormSaveLog final : public QDialog {
   // The extension of the path follows the chosen format and hash type.
   void UpdateExtension();
   // True when Path may be written: it does not exist, or the user agreed to replace it.
-  bool ConfirmReplace(const QString& Path);
+  bool ConfirmReplace(const QString& path);
 
   QLabel* label_file_format_ = nullptr;
   QComboBox* file_format_ = nullptr;

@@ -19,163 +19,163 @@ namespace {
 
 // The client area the dialog is laid out for; it grows only when longer captions
 // (a translation, large fonts) need more room.
-constexpr int DesignedWidth = 345;
-constexpr int DesignedHeight = 258;
+constexpr int kDesignedWidth = 345;
+constexpr int kDesignedHeight = 258;
 
-QCheckBox* AddCheckBox(QWidget* Parent, QVBoxLayout* Layout, const char* Name) {
-  auto* Box = new QCheckBox(Parent);
-  Box->setObjectName(QLatin1String(Name));
-  Layout->addWidget(Box);
-  return Box;
+QCheckBox* AddCheckBox(QWidget* parent, QVBoxLayout* layout, const char* name) {
+  auto* box = new QCheckBox(parent);
+  box->setObjectName(QLatin1String(name));
+  layout->addWidget(box);
+  return box;
 }
 
 }  // namespace
 
-FormSettings::FormSettings(std::function<void(bool)> ApplySettings, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), apply_settings_(std::move(ApplySettings)) {
+FormSettings::FormSettings(std::function<void(bool)> apply_settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), apply_settings_(std::move(apply_settings)) {
   setObjectName(QStringLiteral("FormSettings"));
   setModal(true);
 
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(12, 12, 12, 12);
-  Layout->setSpacing(12);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(12);
 
-  GroupBox_Main = new QGroupBox(this);
-  GroupBox_Main->setObjectName(QStringLiteral("GroupBox_Main"));
-  auto* Boxes = new QVBoxLayout(GroupBox_Main);
-  Boxes->setContentsMargins(14, 12, 14, 12);
-  Boxes->setSpacing(8);
-  CB_StayOnTop = AddCheckBox(GroupBox_Main, Boxes, "CB_StayOnTop");
-  CB_UpperCaseHash = AddCheckBox(GroupBox_Main, Boxes, "CB_UpperCaseHash");
-  CB_ShowToolbarCaptions = AddCheckBox(GroupBox_Main, Boxes, "CB_ShowToolbarCaptions");
-  CB_RememberLocationMainWindow = AddCheckBox(GroupBox_Main, Boxes, "CB_RememberLocationMainWindow");
-  CB_RememberLocationLogViewer = AddCheckBox(GroupBox_Main, Boxes, "CB_RememberLocationLogViewer");
-  CB_IncludeHeaderInLogViewerExport = AddCheckBox(GroupBox_Main, Boxes, "CB_IncludeHeaderInLogViewerExport");
-  Boxes->addStretch(1);
-  Layout->addWidget(GroupBox_Main, 1);
+  group_box_main_ = new QGroupBox(this);
+  group_box_main_->setObjectName(QStringLiteral("GroupBox_Main"));
+  auto* boxes = new QVBoxLayout(group_box_main_);
+  boxes->setContentsMargins(14, 12, 14, 12);
+  boxes->setSpacing(8);
+  cb_stay_on_top_ = AddCheckBox(group_box_main_, boxes, "CB_StayOnTop");
+  cb_upper_case_hash_ = AddCheckBox(group_box_main_, boxes, "CB_UpperCaseHash");
+  cb_show_toolbar_captions_ = AddCheckBox(group_box_main_, boxes, "CB_ShowToolbarCaptions");
+  cb_remember_location_main_window_ = AddCheckBox(group_box_main_, boxes, "CB_RememberLocationMainWindow");
+  cb_remember_location_log_viewer_ = AddCheckBox(group_box_main_, boxes, "CB_RememberLocationLogViewer");
+  cb_include_header_in_log_viewer_export_ = AddCheckBox(group_box_main_, boxes, "CB_IncludeHeaderInLogViewerExport");
+  boxes->addStretch(1);
+  layout->addWidget(group_box_main_, 1);
 
   // The newer types in table order, three to a line; each box is named after the row it adds.
-  GroupBox_MoreAlgorithms = new QGroupBox(this);
-  GroupBox_MoreAlgorithms->setObjectName(QStringLiteral("GroupBox_MoreAlgorithms"));
-  auto* More = new QGridLayout(GroupBox_MoreAlgorithms);
-  More->setContentsMargins(14, 8, 14, 10);
-  More->setHorizontalSpacing(12);
-  More->setVerticalSpacing(6);
-  constexpr int BoxesPerLine = 3;
-  CB_SlowMD2 = new QCheckBox(GroupBox_MoreAlgorithms);
-  CB_SlowMD2->setObjectName(QStringLiteral("CB_SlowMD2"));
-  More->addWidget(CB_SlowMD2, 0, 0);
+  group_box_more_algorithms_ = new QGroupBox(this);
+  group_box_more_algorithms_->setObjectName(QStringLiteral("GroupBox_MoreAlgorithms"));
+  auto* more = new QGridLayout(group_box_more_algorithms_);
+  more->setContentsMargins(14, 8, 14, 10);
+  more->setHorizontalSpacing(12);
+  more->setVerticalSpacing(6);
+  constexpr int kBoxesPerLine = 3;
+  cb_slow_md2_ = new QCheckBox(group_box_more_algorithms_);
+  cb_slow_md2_->setObjectName(QStringLiteral("CB_SlowMD2"));
+  more->addWidget(cb_slow_md2_, 0, 0);
   int Place = 1;
-  ForEachHashType([&](HashType T) {
-    if (!MoreHashTypesOffered().Contains(T)) return;
-    auto* Box = new QCheckBox(GroupBox_MoreAlgorithms);
-    Box->setObjectName(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(T)));
-    More->addWidget(Box, Place / BoxesPerLine, Place % BoxesPerLine);
-    CB_More[T] = Box;
+  ForEachHashType([&](HashType t) {
+    if (!MoreHashTypesOffered().Contains(t)) return;
+    auto* box = new QCheckBox(group_box_more_algorithms_);
+    box->setObjectName(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(t)));
+    more->addWidget(box, Place / kBoxesPerLine, Place % kBoxesPerLine);
+    cb_more_[t] = box;
     ++Place;
   });
-  Layout->addWidget(GroupBox_MoreAlgorithms);
+  layout->addWidget(group_box_more_algorithms_);
 
-  auto* Buttons = new QHBoxLayout;
-  Buttons->setSpacing(8);
-  Buttons->addStretch(1);
-  BB_Save = new QPushButton(this);
-  BB_Save->setObjectName(QStringLiteral("BB_Save"));
-  BB_Save->setIcon(GetIcon(QStringLiteral("save")));
-  BB_Save->setDefault(true);
-  BB_Save->setAutoDefault(true);
-  BB_Cancel = new QPushButton(this);
-  BB_Cancel->setObjectName(QStringLiteral("BB_Cancel"));
-  BB_Cancel->setIcon(GetIcon(QStringLiteral("cancel-button")));
-  BB_Cancel->setAutoDefault(false);
-  Buttons->addWidget(BB_Save);
-  Buttons->addWidget(BB_Cancel);
-  Layout->addLayout(Buttons);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch(1);
+  bb_save_ = new QPushButton(this);
+  bb_save_->setObjectName(QStringLiteral("BB_Save"));
+  bb_save_->setIcon(GetIcon(QStringLiteral("save")));
+  bb_save_->setDefault(true);
+  bb_save_->setAutoDefault(true);
+  bb_cancel_ = new QPushButton(this);
+  bb_cancel_->setObjectName(QStringLiteral("BB_Cancel"));
+  bb_cancel_->setIcon(GetIcon(QStringLiteral("cancel-button")));
+  bb_cancel_->setAutoDefault(false);
+  buttons->addWidget(bb_save_);
+  buttons->addWidget(bb_cancel_);
+  layout->addLayout(buttons);
 
   // Escape and the window's close button end the dialog through reject(): nothing is stored.
-  connect(BB_Save, &QPushButton::clicked, this, &FormSettings::SaveSettings);
-  connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bb_save_, &QPushButton::clicked, this, &FormSettings::SaveSettings);
+  connect(bb_cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   TranslateWindow();
 }
 
 void FormSettings::TranslateWindow() {
   setWindowTitle(WindowText("TFormSettings.Caption", "Settings"));
-  CB_StayOnTop->setText(WindowText("TFormSettings.CB_StayOnTop.Caption", "Stay on top of other windows"));
-  CB_UpperCaseHash->setText(WindowText("TFormSettings.CB_UpperCaseHash.Caption", "Use upper case hashes"));
-  CB_ShowToolbarCaptions->setText(
+  cb_stay_on_top_->setText(WindowText("TFormSettings.CB_StayOnTop.Caption", "Stay on top of other windows"));
+  cb_upper_case_hash_->setText(WindowText("TFormSettings.CB_UpperCaseHash.Caption", "Use upper case hashes"));
+  cb_show_toolbar_captions_->setText(
       WindowText("TFormSettings.CB_ShowToolbarCaptions.Caption", "Show captions of buttons in the toolbar"));
-  CB_RememberLocationMainWindow->setText(
+  cb_remember_location_main_window_->setText(
       WindowText("TFormSettings.CB_RememberLocationMainWindow.Caption", "Remember location of the main window"));
-  CB_RememberLocationLogViewer->setText(
+  cb_remember_location_log_viewer_->setText(
       WindowText("TFormSettings.CB_RememberLocationLogViewer.Caption", "Remember location of the log viewer"));
-  CB_IncludeHeaderInLogViewerExport->setText(
+  cb_include_header_in_log_viewer_export_->setText(
       WindowText("TFormSettings.CB_IncludeHeaderInLogViewerExport.Caption", "Include header in the log viewer export"));
-  GroupBox_MoreAlgorithms->setTitle(WindowText("TFormSettings.GroupBox_MoreAlgorithms.Caption", "More algorithms"));
+  group_box_more_algorithms_->setTitle(WindowText("TFormSettings.GroupBox_MoreAlgorithms.Caption", "More algorithms"));
   // The same caption as the row the box adds to the main window.
-  ForEachHashType([this](HashType T) {
-    if (QCheckBox* Box = CB_More[T]) Box->setText(HashRowCaption(T));
+  ForEachHashType([this](HashType t) {
+    if (QCheckBox* box = cb_more_[t]) box->setText(HashRowCaption(t));
   });
-  CB_SlowMD2->setText(HashRowCaption(htMD2) + QLatin1Char(' ') +
-                      WindowText("TFormSettings.CB_SlowMD2.Caption", "(slow)"));
-  CB_SlowMD2->setToolTip(
+  cb_slow_md2_->setText(HashRowCaption(htMD2) + QLatin1Char(' ') +
+                        WindowText("TFormSettings.CB_SlowMD2.Caption", "(slow)"));
+  cb_slow_md2_->setToolTip(
       WindowText("TFormSettings.CB_SlowMD2.Hint", "MD2 runs at about 14 MB/s, a small part of the other types' speed"));
-  BB_Save->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
-  BB_Cancel->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
+  bb_save_->setText(WindowText("TFormSettings.BB_Save.Caption", "Save"));
+  bb_cancel_->setText(WindowText("TFormSettings.BB_Cancel.Caption", "Cancel"));
   // Both buttons as wide as the wider caption needs, at least the usual button width.
-  const int ButtonWidth = std::max({88, BB_Save->sizeHint().width(), BB_Cancel->sizeHint().width()});
-  BB_Save->setMinimumWidth(ButtonWidth);
-  BB_Cancel->setMinimumWidth(ButtonWidth);
+  const int button_width = std::max({88, bb_save_->sizeHint().width(), bb_cancel_->sizeHint().width()});
+  bb_save_->setMinimumWidth(button_width);
+  bb_cancel_->setMinimumWidth(button_width);
   FitSize();
 }
 
 void FormSettings::FitSize() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  setFixedSize(QSize(DesignedWidth, DesignedHeight).expandedTo(layout()->minimumSize()));
+  setFixedSize(QSize(kDesignedWidth, kDesignedHeight).expandedTo(layout()->minimumSize()));
 }
 
 void FormSettings::LoadFromSettings() {
-  TSettings& S = Settings();
-  CB_StayOnTop->setChecked(S.StayOnTop);
-  CB_UpperCaseHash->setChecked(S.UpperCaseHash);
-  CB_ShowToolbarCaptions->setChecked(S.ToolbarCaptions);
-  CB_RememberLocationMainWindow->setChecked(S.MainFormLocation.GetRemember());
-  CB_RememberLocationLogViewer->setChecked(S.LogViewerLocation.GetRemember());
-  CB_IncludeHeaderInLogViewerExport->setChecked(S.IncludeHeaderInExport);
-  ForEachHashType([&](HashType T) {
-    if (CB_More[T]) CB_More[T]->setChecked(S.MoreHashTypes.Contains(T));
+  TSettings& s = Settings();
+  cb_stay_on_top_->setChecked(s.StayOnTop);
+  cb_upper_case_hash_->setChecked(s.UpperCaseHash);
+  cb_show_toolbar_captions_->setChecked(s.ToolbarCaptions);
+  cb_remember_location_main_window_->setChecked(s.main_form_location.GetRemember());
+  cb_remember_location_log_viewer_->setChecked(s.log_viewer_location.GetRemember());
+  cb_include_header_in_log_viewer_export_->setChecked(s.IncludeHeaderInExport);
+  ForEachHashType([&](HashType t) {
+    if (cb_more_[t]) cb_more_[t]->setChecked(s.MoreHashTypes.Contains(t));
   });
-  CB_SlowMD2->setChecked(S.HashTypes.Contains(htMD2));
+  cb_slow_md2_->setChecked(s.HashTypes.Contains(htMD2));
 }
 
 void FormSettings::StoreToSettings() {
-  TSettings& S = Settings();
-  S.StayOnTop = CB_StayOnTop->isChecked();
-  S.UpperCaseHash = CB_UpperCaseHash->isChecked();
-  S.ToolbarCaptions = CB_ShowToolbarCaptions->isChecked();
-  S.MainFormLocation.SetRemember(CB_RememberLocationMainWindow->isChecked());
-  S.LogViewerLocation.SetRemember(CB_RememberLocationLogViewer->isChecked());
-  S.IncludeHeaderInExport = CB_IncludeHeaderInLogViewerExport->isChecked();
-  HashTypeSet More;
-  ForEachHashType([&](HashType T) {
-    if (CB_More[T] && CB_More[T]->isChecked()) More.Include(T);
+  TSettings& s = Settings();
+  s.StayOnTop = cb_stay_on_top_->isChecked();
+  s.UpperCaseHash = cb_upper_case_hash_->isChecked();
+  s.ToolbarCaptions = cb_show_toolbar_captions_->isChecked();
+  s.main_form_location.SetRemember(cb_remember_location_main_window_->isChecked());
+  s.log_viewer_location.SetRemember(cb_remember_location_log_viewer_->isChecked());
+  s.IncludeHeaderInExport = cb_include_header_in_log_viewer_export_->isChecked();
+  HashTypeSet more;
+  ForEachHashType([&](HashType t) {
+    if (cb_more_[t] && cb_more_[t]->isChecked()) more.Include(t);
   });
-  S.MoreHashTypes = More;
-  if (CB_SlowMD2->isChecked())
-    S.HashTypes.Include(htMD2);
+  s.MoreHashTypes = more;
+  if (cb_slow_md2_->isChecked())
+    s.HashTypes.Include(htMD2);
   else
-    S.HashTypes.Exclude(htMD2);
+    s.HashTypes.Exclude(htMD2);
 }
 
-void FormSettings::showEvent(QShowEvent* Event) {
+void FormSettings::showEvent(QShowEvent* event) {
   // Every showing starts from the stored values, so a cancelled change is gone.
-  if (!Event->spontaneous()) {
+  if (!event->spontaneous()) {
     LoadFromSettings();
     CenterOnMainWindow(*this);
-    CB_StayOnTop->setFocus();
+    cb_stay_on_top_->setFocus();
   }
-  QDialog::showEvent(Event);
+  QDialog::showEvent(event);
 }
 
 void FormSettings::SaveSettings() {

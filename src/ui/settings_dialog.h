@@ -16,7 +16,7 @@ class QPushButton;
 class FormSettings : public QDialog {
  public:
   // ApplySettings is the main window's ApplySettings; Save calls it with false.
-  explicit FormSettings(std::function<void(bool)> ApplySettings, QWidget* Parent = nullptr);
+  explicit FormSettings(std::function<void(bool)> apply_settings, QWidget* parent = nullptr);
 
   // Each check box takes its setting.
   void LoadFromSettings();
@@ -26,25 +26,25 @@ class FormSettings : public QDialog {
   void TranslateWindow();
 
  protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void SaveSettings();
   void FitSize();
 
   std::function<void(bool)> apply_settings_;
-  QGroupBox* GroupBox_Main = nullptr;
-  QCheckBox* CB_StayOnTop = nullptr;
-  QCheckBox* CB_UpperCaseHash = nullptr;
-  QCheckBox* CB_ShowToolbarCaptions = nullptr;
-  QCheckBox* CB_RememberLocationMainWindow = nullptr;
-  QCheckBox* CB_RememberLocationLogViewer = nullptr;
-  QCheckBox* CB_IncludeHeaderInLogViewerExport = nullptr;
-  QGroupBox* GroupBox_MoreAlgorithms = nullptr;
-  std::array<QCheckBox*, kHashTypeCount> CB_More{};  // by type; only the newer types have one
+  QGroupBox* group_box_main_ = nullptr;
+  QCheckBox* cb_stay_on_top_ = nullptr;
+  QCheckBox* cb_upper_case_hash_ = nullptr;
+  QCheckBox* cb_show_toolbar_captions_ = nullptr;
+  QCheckBox* cb_remember_location_main_window_ = nullptr;
+  QCheckBox* cb_remember_location_log_viewer_ = nullptr;
+  QCheckBox* cb_include_header_in_log_viewer_export_ = nullptr;
+  QGroupBox* group_box_more_algorithms_ = nullptr;
+  std::array<QCheckBox*, kHashTypeCount> cb_more_{};  // by type; only the newer types have one
   // MD2 is one of the ten, left out of a fresh start's selection for its speed: its box
   // here checks or unchecks its row in the main window.
-  QCheckBox* CB_SlowMD2 = nullptr;
-  QPushButton* BB_Save = nullptr;
-  QPushButton* BB_Cancel = nullptr;
+  QCheckBox* cb_slow_md2_ = nullptr;
+  QPushButton* bb_save_ = nullptr;
+  QPushButton* bb_cancel_ = nullptr;
 };

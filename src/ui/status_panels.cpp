@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr std::array<int, StatusPanels::PanelCount> Widths{30, 30, 70, 100, 50, 50};
-constexpr int TextInset = 4;
+constexpr std::array<int, StatusPanels::kPanelCount> kWidths{30, 30, 70, 100, 50, 50};
+constexpr int kTextInset = 4;
 
 }  // namespace
 
-StatusPanels::StatusPanels(QWidget* Parent) : QWidget(Parent) {
+StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StatusBar"));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -23,15 +23,15 @@ StatusPanels::StatusPanels(QWidget* Parent) : QWidget(Parent) {
   grip_->setObjectName(QStringLiteral("StatusBarSizeGrip"));
 }
 
-void StatusPanels::SetPanelText(int Panel, const QString& Text) {
-  if (Panel < 0 || Panel >= PanelCount || texts_[static_cast<size_t>(Panel)] == Text) return;
-  texts_[static_cast<size_t>(Panel)] = Text;
-  update(PanelRect(Panel));
-  if (OnPanelTextChanged) OnPanelTextChanged(Panel, Text);
+void StatusPanels::SetPanelText(int panel, const QString& text) {
+  if (panel < 0 || panel >= kPanelCount || texts_[static_cast<size_t>(panel)] == text) return;
+  texts_[static_cast<size_t>(panel)] = text;
+  update(PanelRect(panel));
+  if (on_panel_text_changed) on_panel_text_changed(panel, text);
 }
 
-QString StatusPanels::PanelText(int Panel) const {
-  return Panel >= 0 && Panel < PanelCount ? texts_[static_cast<size_t>(Panel)] : QString();
+QString StatusPanels::PanelText(int panel) const {
+  return panel >= 0 && panel < kPanelCount ? texts_[static_cast<size_t>(panel)] : QString();
 }
 
 void StatusPanels::SetPanelIcon(int panel, SmallIcon icon) {
@@ -45,91 +45,91 @@ std::optional<SmallIcon> StatusPanels::PanelIcon(int panel) const {
   return icons_[static_cast<size_t>(panel)];
 }
 
-std::vector<int> StatusPanels::PanelWidths() const { return {Widths.begin(), Widths.end()}; }
+std::vector<int> StatusPanels::PanelWidths() const { return {kWidths.begin(), kWidths.end()}; }
 
 StatusPanelLayout StatusPanels::Layout() const { return {width(), height(), PanelWidths()}; }
 
-QRect StatusPanels::PanelRect(int Panel) const {
-  int Left = 0;
-  for (int I = 0; I < Panel && I < PanelCount; ++I) Left += Widths[static_cast<size_t>(I)];
-  int Width = Panel >= 0 && Panel < PanelCount ? Widths[static_cast<size_t>(Panel)] : 0;
-  if (Panel == PanelCount - 1) {
-    const int Right = grip_ && grip_->isVisible() ? grip_->x() : width();
-    Width = std::max(Width, Right - Left);
+QRect StatusPanels::PanelRect(int panel) const {
+  int left = 0;
+  for (int i = 0; i < panel && i < kPanelCount; ++i) left += kWidths[static_cast<size_t>(i)];
+  int panel_width = panel >= 0 && panel < kPanelCount ? kWidths[static_cast<size_t>(panel)] : 0;
+  if (panel == kPanelCount - 1) {
+    const int right = grip_ && grip_->isVisible() ? grip_->x() : width();
+    panel_width = std::max(panel_width, right - left);
   }
-  return {Left, 0, Width, height()};
+  return {left, 0, panel_width, height()};
 }
 
-QPoint StatusPanels::IconPosition(int Panel) const {
-  return CenteredRect(QSize(IconSize, IconSize), PanelRect(Panel)).topLeft();
+QPoint StatusPanels::IconPosition(int panel) const {
+  return CenteredRect(QSize(kIconSize, kIconSize), PanelRect(panel)).topLeft();
 }
 
 int StatusPanels::BarHeight() const { return std::max(22, fontMetrics().height() + 8); }
 
 QSize StatusPanels::sizeHint() const {
-  int Total = 0;
-  for (int W : Widths) Total += W;
-  return {Total, BarHeight()};
+  int total = 0;
+  for (int w : kWidths) total += w;
+  return {total, BarHeight()};
 }
 
 QSize StatusPanels::minimumSizeHint() const { return {0, BarHeight()}; }
 
-void StatusPanels::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
-  const QSize Grip = grip_->sizeHint();
-  grip_->setGeometry(width() - Grip.width(), height() - Grip.height(), Grip.width(), Grip.height());
+void StatusPanels::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize grip = grip_->sizeHint();
+  grip_->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
 }
 
 void StatusPanels::paintEvent(QPaintEvent*) {
-  QPainter P(this);
-  const QPalette& Pal = palette();
-  P.fillRect(rect(), Pal.color(QPalette::Window));
+  QPainter p(this);
+  const QPalette& pal = palette();
+  p.fillRect(rect(), pal.color(QPalette::Window));
   // A rule along the top parts the bar from the window above it; thin rules part the panels.
-  const QColor Rule = Pal.color(QPalette::Mid);
-  P.setPen(Rule);
-  P.drawLine(0, 0, width(), 0);
-  for (int I = 0; I < PanelCount; ++I) {
-    const QRect R = PanelRect(I);
-    if (I < PanelCount - 1) P.drawLine(R.right(), 4, R.right(), height() - 4);
+  const QColor rule = pal.color(QPalette::Mid);
+  p.setPen(rule);
+  p.drawLine(0, 0, width(), 0);
+  for (int i = 0; i < kPanelCount; ++i) {
+    const QRect r = PanelRect(i);
+    if (i < kPanelCount - 1) p.drawLine(r.right(), 4, r.right(), height() - 4);
   }
-  const qreal Dpr = devicePixelRatioF();
-  for (int I = 0; I < 2; ++I) {
-    const QIcon Icon = GetIcon(icons_[static_cast<size_t>(I)]);
-    if (Icon.isNull()) continue;
-    const QPixmap Picture = Icon.pixmap(QSize(IconSize, IconSize), Dpr);
-    P.drawPixmap(QRect(IconPosition(I), QSize(IconSize, IconSize)), Picture);
+  const qreal dpr = devicePixelRatioF();
+  for (int i = 0; i < 2; ++i) {
+    const QIcon icon = GetIcon(icons_[static_cast<size_t>(i)]);
+    if (icon.isNull()) continue;
+    const QPixmap picture = icon.pixmap(QSize(kIconSize, kIconSize), dpr);
+    p.drawPixmap(QRect(IconPosition(i), QSize(kIconSize, kIconSize)), picture);
   }
-  P.setPen(Pal.color(QPalette::WindowText));
-  for (int I = 2; I < PanelCount; ++I) {
-    const QString& Text = texts_[static_cast<size_t>(I)];
-    if (Text.isEmpty()) continue;
-    const QRect R = PanelRect(I).adjusted(TextInset, 1, -TextInset, 0);
-    const Qt::Alignment Align = (I == PanelCount - 1 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-    P.drawText(R, static_cast<int>(Align), fontMetrics().elidedText(Text, Qt::ElideRight, R.width()));
+  p.setPen(pal.color(QPalette::WindowText));
+  for (int i = 2; i < kPanelCount; ++i) {
+    const QString& text = texts_[static_cast<size_t>(i)];
+    if (text.isEmpty()) continue;
+    const QRect r = PanelRect(i).adjusted(kTextInset, 1, -kTextInset, 0);
+    const Qt::Alignment align = (i == kPanelCount - 1 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+    p.drawText(r, static_cast<int>(align), fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
   }
 }
 
-void StatusPanels::mousePressEvent(QMouseEvent* Event) {
-  pressed_ = Event->button() == Qt::LeftButton;
-  QWidget::mousePressEvent(Event);
+void StatusPanels::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QWidget::mousePressEvent(event);
 }
 
-void StatusPanels::mouseReleaseEvent(QMouseEvent* Event) {
-  const bool Click = pressed_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
+void StatusPanels::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
-  QWidget::mouseReleaseEvent(Event);
-  if (Click && OnClick) OnClick();
+  QWidget::mouseReleaseEvent(event);
+  if (click && on_click) on_click();
 }
 
-void StatusPanels::mouseMoveEvent(QMouseEvent* Event) {
-  QWidget::mouseMoveEvent(Event);
-  if (OnMouseMove) {
-    const QPoint At = Event->position().toPoint();
-    OnMouseMove(At.x(), At.y());
+void StatusPanels::mouseMoveEvent(QMouseEvent* event) {
+  QWidget::mouseMoveEvent(event);
+  if (on_mouse_move) {
+    const QPoint at = event->position().toPoint();
+    on_mouse_move(at.x(), at.y());
   }
 }
 
-void StatusPanels::leaveEvent(QEvent* Event) {
-  QWidget::leaveEvent(Event);
-  if (OnMouseMove) OnMouseMove(-1, -1);
+void StatusPanels::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (on_mouse_move) on_mouse_move(-1, -1);
 }

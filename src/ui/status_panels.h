@@ -20,14 +20,14 @@ class QSizeGrip;
 
 class StatusPanels final : public QWidget {
  public:
-  static constexpr int PanelCount = 6;
-  static constexpr int IconSize = 16;
+  static constexpr int kPanelCount = 6;
+  static constexpr int kIconSize = 16;
 
-  explicit StatusPanels(QWidget* Parent = nullptr);
+  explicit StatusPanels(QWidget* parent = nullptr);
 
   // Panels 2 to 5.
-  void SetPanelText(int Panel, const QString& Text);
-  QString PanelText(int Panel) const;
+  void SetPanelText(int panel, const QString& text);
+  QString PanelText(int panel) const;
   // Panels 0 and 1: the picture drawn; other panels have none.
   void SetPanelIcon(int panel, SmallIcon icon);
   std::optional<SmallIcon> PanelIcon(int panel) const;
@@ -36,32 +36,32 @@ class StatusPanels final : public QWidget {
   std::vector<int> PanelWidths() const;
   StatusPanelLayout Layout() const;
   // Where a panel is drawn; the last one reaches to the size grip.
-  QRect PanelRect(int Panel) const;
+  QRect PanelRect(int panel) const;
   // Top-left corner of the icon of panel 0 or 1, centred in it.
-  QPoint IconPosition(int Panel) const;
+  QPoint IconPosition(int panel) const;
 
   // Called on a click (StatusBarClick) and on every mouse move over the bar with the
   // point in the bar's coordinates (StatusBarMouseMove); leaving the bar reports -1, -1.
-  std::function<void()> OnClick;
-  std::function<void(int X, int Y)> OnMouseMove;
+  std::function<void()> on_click;
+  std::function<void(int x, int y)> on_mouse_move;
   // Called after a panel's text changed (observers such as tests follow the bar here).
-  std::function<void(int Panel, const QString& Text)> OnPanelTextChanged;
+  std::function<void(int panel, const QString& text)> on_panel_text_changed;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-  void mouseMoveEvent(QMouseEvent* Event) override;
-  void leaveEvent(QEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int BarHeight() const;
 
-  std::array<QString, PanelCount> texts_;
+  std::array<QString, kPanelCount> texts_;
   std::array<SmallIcon, 2> icons_{SmallIcon::kIdle, SmallIcon::kMessagesOk};
   QSizeGrip* grip_ = nullptr;
   bool pressed_ = false;

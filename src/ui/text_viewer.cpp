@@ -10,41 +10,41 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-FormTextViewer::FormTextViewer(const QString& FileName, QWidget* Parent) : QWidget(Parent, Qt::Window) {
+FormTextViewer::FormTextViewer(const QString& file_name, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormTextViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
   CloseOnEscape(*this);
-  setWindowTitle(QFileInfo(FileName).fileName() + QStringLiteral(" - ") +
+  setWindowTitle(QFileInfo(file_name).fileName() + QStringLiteral(" - ") +
                  WindowText("TFormTextViewer.Caption", "Digestor"));
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("TextBrowser"));
-  browser_->setAccessibleName(QFileInfo(FileName).fileName());  // the text is the file's
+  browser_->setAccessibleName(QFileInfo(file_name).fileName());  // the text is the file's
   browser_->setReadOnly(true);
   browser_->setOpenExternalLinks(true);
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->addWidget(browser_);
-  if (FileName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_);
+  if (file_name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
     // Links within the manual and to its pictures resolve beside the page.
-    browser_->setSource(QUrl::fromLocalFile(QFileInfo(FileName).absoluteFilePath()));
+    browser_->setSource(QUrl::fromLocalFile(QFileInfo(file_name).absoluteFilePath()));
   } else {
-    QFile File(FileName);
-    if (File.open(QIODevice::ReadOnly)) {
+    QFile file(file_name);
+    if (file.open(QIODevice::ReadOnly)) {
       browser_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-      browser_->setPlainText(QString::fromUtf8(File.readAll()));
+      browser_->setPlainText(QString::fromUtf8(file.readAll()));
     }
   }
   resize(640, 480);
 }
 
-bool ShowFileInViewer(const QString& FileName, QWidget* Parent) {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) return false;
-  File.close();
-  auto* Viewer = new FormTextViewer(FileName, Parent);
-  Viewer->show();
-  PlaceBesideMainWindow(*Viewer);
-  Viewer->raise();
-  Viewer->activateWindow();
+bool ShowFileInViewer(const QString& file_name, QWidget* parent) {
+  QFile file(file_name);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  file.close();
+  auto* viewer = new FormTextViewer(file_name, parent);
+  viewer->show();
+  PlaceBesideMainWindow(*viewer);
+  viewer->raise();
+  viewer->activateWindow();
   return true;
 }

@@ -10,7 +10,7 @@ class FormTextViewer final : public QWidget {
  public:
   // Shows FileName's content; a name ending in ".html" is shown as a page, anything else
   // as plain text. The window deletes itself when closed.
-  explicit FormTextViewer(const QString& FileName, QWidget* Parent = nullptr);
+  explicit FormTextViewer(const QString& file_name, QWidget* parent = nullptr);
 
   QTextBrowser* Browser() const { return browser_; }
 
@@ -19,4 +19,4 @@ class FormTextViewer final : public QWidget {
 };
 
 // Opens FileName in a new viewer beside the main window; false when the file cannot be read.
-bool ShowFileInViewer(const QString& FileName, QWidget* Parent);
+bool ShowFileInViewer(const QString& file_name, QWidget* parent);

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int DesignedWidth = 485;
-constexpr int DesignedHeight = 248;
-constexpr int BandHeight = 52;  // the strip above the text box that holds the controls
+constexpr int kDesignedWidth = 485;
+constexpr int kDesignedHeight = 248;
+constexpr int kBandHeight = 52;  // the strip above the text box that holds the controls
 
 // The busy cursor for the lifetime of the object, restored also when hashing throws.
 class TBusyCursor {
@@ -38,159 +38,159 @@ const QString CarriageReturnLineFeed = QStringLiteral("\r\n");
 
 }  // namespace
 
-FormText::FormText(std::function<void(const QByteArray&)> HashText, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), hash_text_(std::move(HashText)) {
+FormText::FormText(std::function<void(const QByteArray&)> hash_text, QWidget* parent)
+    : QWidget(parent, Qt::Window), hash_text_(std::move(hash_text)) {
   setObjectName(QStringLiteral("FormText"));
   CloseOnEscape(*this);
 
-  BitBtnHash = new QPushButton(this);
-  BitBtnHash->setObjectName(QStringLiteral("BitBtnHash"));
-  BitBtnHash->setIcon(GetIcon(QStringLiteral("hash-text")));
-  BitBtnHash->setIconSize(QSize(20, 20));
-  BitBtnHash->setAutoDefault(false);
+  bit_btn_hash_ = new QPushButton(this);
+  bit_btn_hash_->setObjectName(QStringLiteral("BitBtnHash"));
+  bit_btn_hash_->setIcon(GetIcon(QStringLiteral("hash-text")));
+  bit_btn_hash_->setIconSize(QSize(20, 20));
+  bit_btn_hash_->setAutoDefault(false);
 
-  GroupBoxEncoding = new QGroupBox(this);
-  GroupBoxEncoding->setObjectName(QStringLiteral("GroupBoxEncoding"));
-  RB_EncodingUTF8 = new QRadioButton(GroupBoxEncoding);
-  RB_EncodingUTF8->setObjectName(QStringLiteral("RB_EncodingUTF8"));
-  RB_EncodingUnicode = new QRadioButton(GroupBoxEncoding);
-  RB_EncodingUnicode->setObjectName(QStringLiteral("RB_EncodingUnicode"));
-  RB_EncodingANSI = new QRadioButton(GroupBoxEncoding);
-  RB_EncodingANSI->setObjectName(QStringLiteral("RB_EncodingANSI"));
-  RB_EncodingUTF8->setChecked(true);
-  auto* Encodings = new QHBoxLayout(GroupBoxEncoding);
-  Encodings->setContentsMargins(10, 2, 10, 4);
-  Encodings->setSpacing(18);
-  Encodings->addWidget(RB_EncodingUTF8);
-  Encodings->addWidget(RB_EncodingUnicode);
-  Encodings->addWidget(RB_EncodingANSI);
-  Encodings->addStretch(1);
+  group_box_encoding_ = new QGroupBox(this);
+  group_box_encoding_->setObjectName(QStringLiteral("GroupBoxEncoding"));
+  rb_encoding_ut_f8_ = new QRadioButton(group_box_encoding_);
+  rb_encoding_ut_f8_->setObjectName(QStringLiteral("RB_EncodingUTF8"));
+  rb_encoding_unicode_ = new QRadioButton(group_box_encoding_);
+  rb_encoding_unicode_->setObjectName(QStringLiteral("RB_EncodingUnicode"));
+  rb_encoding_ansi_ = new QRadioButton(group_box_encoding_);
+  rb_encoding_ansi_->setObjectName(QStringLiteral("RB_EncodingANSI"));
+  rb_encoding_ut_f8_->setChecked(true);
+  auto* encodings = new QHBoxLayout(group_box_encoding_);
+  encodings->setContentsMargins(10, 2, 10, 4);
+  encodings->setSpacing(18);
+  encodings->addWidget(rb_encoding_ut_f8_);
+  encodings->addWidget(rb_encoding_unicode_);
+  encodings->addWidget(rb_encoding_ansi_);
+  encodings->addStretch(1);
   // Line breaks are LF, as text files have them here; files written on Windows have CR LF.
-  CB_LineBreakCRLF = new QCheckBox(GroupBoxEncoding);
-  CB_LineBreakCRLF->setObjectName(QStringLiteral("CB_LineBreakCRLF"));
-  Encodings->addWidget(CB_LineBreakCRLF);
+  cb_line_break_crlf_ = new QCheckBox(group_box_encoding_);
+  cb_line_break_crlf_->setObjectName(QStringLiteral("CB_LineBreakCRLF"));
+  encodings->addWidget(cb_line_break_crlf_);
 
-  MemoText = new QPlainTextEdit(this);
-  MemoText->setObjectName(QStringLiteral("MemoText"));
-  MemoText->setAccessibleName(WindowText("TFormText.MemoText.AccessibleName", "Text to hash"));
-  MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  MemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MemoText->setTabChangesFocus(true);
+  memo_text_ = new QPlainTextEdit(this);
+  memo_text_->setObjectName(QStringLiteral("MemoText"));
+  memo_text_->setAccessibleName(WindowText("TFormText.MemoText.AccessibleName", "Text to hash"));
+  memo_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memo_text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memo_text_->setTabChangesFocus(true);
 
-  auto* Band = new QHBoxLayout;
-  Band->setSpacing(8);
-  Band->addWidget(BitBtnHash, 0, Qt::AlignBottom);
-  Band->addWidget(GroupBoxEncoding, 1);
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(8, 4, 8, 8);
-  Layout->setSpacing(6);
-  Layout->addLayout(Band);
-  Layout->addWidget(MemoText, 1);
+  auto* band = new QHBoxLayout;
+  band->setSpacing(8);
+  band->addWidget(bit_btn_hash_, 0, Qt::AlignBottom);
+  band->addWidget(group_box_encoding_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 4, 8, 8);
+  layout->setSpacing(6);
+  layout->addLayout(band);
+  layout->addWidget(memo_text_, 1);
 
-  setTabOrder(MemoText, BitBtnHash);
-  setTabOrder(BitBtnHash, RB_EncodingUTF8);
-  setTabOrder(RB_EncodingUTF8, RB_EncodingUnicode);
-  setTabOrder(RB_EncodingUnicode, RB_EncodingANSI);
-  setTabOrder(RB_EncodingANSI, CB_LineBreakCRLF);
+  setTabOrder(memo_text_, bit_btn_hash_);
+  setTabOrder(bit_btn_hash_, rb_encoding_ut_f8_);
+  setTabOrder(rb_encoding_ut_f8_, rb_encoding_unicode_);
+  setTabOrder(rb_encoding_unicode_, rb_encoding_ansi_);
+  setTabOrder(rb_encoding_ansi_, cb_line_break_crlf_);
 
   // The window sees every key before its controls, so CTRL+Enter never reaches the text box.
-  for (QWidget* Child : findChildren<QWidget*>()) Child->installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-  connect(BitBtnHash, &QPushButton::clicked, this, &FormText::HashEnteredText);
-  for (QRadioButton* Button : {RB_EncodingUTF8, RB_EncodingUnicode, RB_EncodingANSI})
-    connect(Button, &QRadioButton::toggled, this, &FormText::EncodingToggled);
-  connect(CB_LineBreakCRLF, &QCheckBox::toggled, this, &FormText::RehashIfShown);
+  connect(bit_btn_hash_, &QPushButton::clicked, this, &FormText::HashEnteredText);
+  for (QRadioButton* button : {rb_encoding_ut_f8_, rb_encoding_unicode_, rb_encoding_ansi_})
+    connect(button, &QRadioButton::toggled, this, &FormText::EncodingToggled);
+  connect(cb_line_break_crlf_, &QCheckBox::toggled, this, &FormText::RehashIfShown);
 
   TranslateWindow();
-  resize(DesignedWidth, DesignedHeight);
-  setMinimumSize(QSize(320, 150).expandedTo(Layout->minimumSize()));
-  MemoText->setFocus();
+  resize(kDesignedWidth, kDesignedHeight);
+  setMinimumSize(QSize(320, 150).expandedTo(layout->minimumSize()));
+  memo_text_->setFocus();
 }
 
 void FormText::TranslateWindow() {
   setWindowTitle(WindowText("TFormText.Caption", "Hash Text"));
-  BitBtnHash->setText(WindowText("TFormText.BitBtnHash.Caption", "Hash Text"));
-  GroupBoxEncoding->setTitle(WindowText("TFormText.GroupBoxEncoding.Caption", "Encoding:"));
-  RB_EncodingUTF8->setText(WindowText("TFormText.RB_EncodingUTF8.Caption", "UTF-8"));
-  RB_EncodingUnicode->setText(WindowText("TFormText.RB_EncodingUnicode.Caption", "Unicode"));
-  RB_EncodingANSI->setText(WindowText("TFormText.RB_EncodingANSI.Caption", "ANSI"));
-  CB_LineBreakCRLF->setText(WindowText("TFormText.CB_LineBreakCRLF.Caption", "CR LF line breaks"));
-  CB_LineBreakCRLF->setToolTip(
+  bit_btn_hash_->setText(WindowText("TFormText.BitBtnHash.Caption", "Hash Text"));
+  group_box_encoding_->setTitle(WindowText("TFormText.GroupBoxEncoding.Caption", "Encoding:"));
+  rb_encoding_ut_f8_->setText(WindowText("TFormText.RB_EncodingUTF8.Caption", "UTF-8"));
+  rb_encoding_unicode_->setText(WindowText("TFormText.RB_EncodingUnicode.Caption", "Unicode"));
+  rb_encoding_ansi_->setText(WindowText("TFormText.RB_EncodingANSI.Caption", "ANSI"));
+  cb_line_break_crlf_->setText(WindowText("TFormText.CB_LineBreakCRLF.Caption", "CR LF line breaks"));
+  cb_line_break_crlf_->setToolTip(
       WindowText("TFormText.CB_LineBreakCRLF.Hint", "Hash line breaks as CR LF, as text files from Windows have them"));
-  CB_LineBreakCRLF->setStatusTip(CB_LineBreakCRLF->toolTip());
+  cb_line_break_crlf_->setStatusTip(cb_line_break_crlf_->toolTip());
   // The button as tall as the frame beside it, so the band reads as one row.
-  const int BandContent = std::max(BandHeight - 8, GroupBoxEncoding->sizeHint().height());
-  GroupBoxEncoding->setMinimumHeight(BandContent);
-  BitBtnHash->setMinimumHeight(BandContent - 12);
-  BitBtnHash->setMinimumWidth(std::max(112, BitBtnHash->sizeHint().width()));
+  const int band_content = std::max(kBandHeight - 8, group_box_encoding_->sizeHint().height());
+  group_box_encoding_->setMinimumHeight(band_content);
+  bit_btn_hash_->setMinimumHeight(band_content - 12);
+  bit_btn_hash_->setMinimumWidth(std::max(112, bit_btn_hash_->sizeHint().width()));
 }
 
 TextEncoding FormText::SelectedEncoding() const {
-  if (RB_EncodingUnicode->isChecked()) return teUnicode;
-  if (RB_EncodingANSI->isChecked()) return teANSI;
+  if (rb_encoding_unicode_->isChecked()) return teUnicode;
+  if (rb_encoding_ansi_->isChecked()) return teANSI;
   return teUTF8;
 }
 
-bool FormText::UsesCRLF() const { return CB_LineBreakCRLF->isChecked(); }
+bool FormText::UsesCRLF() const { return cb_line_break_crlf_->isChecked(); }
 
 QString FormText::EnteredText() const {
-  const QString& LineBreak = UsesCRLF() ? CarriageReturnLineFeed : LineFeed;
+  const QString& line_break = UsesCRLF() ? CarriageReturnLineFeed : LineFeed;
   // The raw text, not toPlainText(): that one would turn no-break spaces into spaces and
   // the bytes hashed would differ from what the box shows.
-  QString Text;
-  for (QTextBlock Block = MemoText->document()->begin(); Block.isValid(); Block = Block.next()) {
-    if (Block != MemoText->document()->begin()) Text += LineBreak;
-    QString Line = Block.text();
+  QString text;
+  for (QTextBlock block = memo_text_->document()->begin(); block.isValid(); block = block.next()) {
+    if (block != memo_text_->document()->begin()) text += line_break;
+    QString line = block.text();
     // A soft line break (SHIFT+Enter) shows as a line break like any other.
-    Line.replace(QChar::LineSeparator, LineBreak);
-    Text += Line;
+    line.replace(QChar::LineSeparator, line_break);
+    text += line;
   }
-  return Text;
+  return text;
 }
 
-void FormText::SetEnteredText(const QString& Text) {
-  if (Text == EnteredText()) return;
+void FormText::SetEnteredText(const QString& text) {
+  if (text == EnteredText()) return;
   // One edit that the user can undo; the cursor stays where it was as far as possible.
-  QTextCursor Cursor(MemoText->document());
-  const int Position = MemoText->textCursor().position();
-  Cursor.beginEditBlock();
-  Cursor.select(QTextCursor::Document);
-  QString Lines = Text;
-  Lines.replace(CarriageReturnLineFeed, LineFeed);
-  Cursor.insertText(Lines);
-  Cursor.endEditBlock();
-  QTextCursor Restored(MemoText->document());
-  Restored.setPosition(std::min(Position, MemoText->document()->characterCount() - 1));
-  MemoText->setTextCursor(Restored);
+  QTextCursor cursor(memo_text_->document());
+  const int position = memo_text_->textCursor().position();
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  QString lines = text;
+  lines.replace(CarriageReturnLineFeed, LineFeed);
+  cursor.insertText(lines);
+  cursor.endEditBlock();
+  QTextCursor restored(memo_text_->document());
+  restored.setPosition(std::min(position, memo_text_->document()->characterCount() - 1));
+  memo_text_->setTextCursor(restored);
 }
 
 void FormText::HashEnteredText() {
-  TBusyCursor Busy;
-  const TextEncoding Encoding = SelectedEncoding();
-  QByteArray Bytes;
-  QString EffectiveText;
-  TextToBytes(EnteredText(), Encoding, Bytes, EffectiveText);
+  TBusyCursor busy;
+  const TextEncoding encoding = SelectedEncoding();
+  QByteArray bytes;
+  QString effective_text;
+  TextToBytes(EnteredText(), encoding, bytes, effective_text);
   // With ANSI the box now shows the replacement character of every character hashed as one.
-  SetEnteredText(EffectiveText);
-  if (hash_text_) hash_text_(Bytes);
+  SetEnteredText(effective_text);
+  if (hash_text_) hash_text_(bytes);
 }
 
-bool FormText::HashOnCtrlEnter(QKeyEvent* Event) {
-  const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
-  if (!Enter || !(Event->modifiers() & Qt::ControlModifier)) return false;
+bool FormText::HashOnCtrlEnter(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || !(event->modifiers() & Qt::ControlModifier)) return false;
   HashEnteredText();
   return true;
 }
 
-bool FormText::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::KeyPress && HashOnCtrlEnter(static_cast<QKeyEvent*>(Event))) return true;
-  return QWidget::eventFilter(Watched, Event);
+bool FormText::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && HashOnCtrlEnter(static_cast<QKeyEvent*>(event))) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
-void FormText::keyPressEvent(QKeyEvent* Event) {
-  if (HashOnCtrlEnter(Event)) return;
-  QWidget::keyPressEvent(Event);
+void FormText::keyPressEvent(QKeyEvent* event) {
+  if (HashOnCtrlEnter(event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 void FormText::EncodingToggled(bool checked) {
@@ -203,11 +203,11 @@ void FormText::RehashIfShown() {
   if (isVisible()) HashEnteredText();
 }
 
-void FormText::showEvent(QShowEvent* Event) {
-  if (!Event->spontaneous() && !shown_before_) {
+void FormText::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && !shown_before_) {
     shown_before_ = true;
     PlaceBesideMainWindow(*this);
-    MemoText->setFocus();
+    memo_text_->setFocus();
   }
-  QWidget::showEvent(Event);
+  QWidget::showEvent(event);
 }

@@ -18,7 +18,7 @@ class QRadioButton;
 class FormText : public QWidget {
  public:
   // HashText is the main window's HashText: it hashes the bytes and shows the digests.
-  explicit FormText(std::function<void(const QByteArray&)> HashText, QWidget* Parent = nullptr);
+  explicit FormText(std::function<void(const QByteArray&)> hash_text, QWidget* parent = nullptr);
 
   // teUnicode when "Unicode" is checked, else teANSI when "ANSI" is, else teUTF8.
   TextEncoding SelectedEncoding() const;
@@ -34,25 +34,25 @@ class FormText : public QWidget {
   void TranslateWindow();
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // CTRL+Enter: true when the key was taken.
-  bool HashOnCtrlEnter(QKeyEvent* Event);
+  bool HashOnCtrlEnter(QKeyEvent* event);
   // A new encoding or line break hashes the text again.
   void EncodingToggled(bool checked);
   void RehashIfShown();
-  void SetEnteredText(const QString& Text);
+  void SetEnteredText(const QString& text);
 
   std::function<void(const QByteArray&)> hash_text_;
   bool shown_before_ = false;
-  QPushButton* BitBtnHash = nullptr;
-  QGroupBox* GroupBoxEncoding = nullptr;
-  QRadioButton* RB_EncodingUTF8 = nullptr;
-  QRadioButton* RB_EncodingUnicode = nullptr;
-  QRadioButton* RB_EncodingANSI = nullptr;
-  QCheckBox* CB_LineBreakCRLF = nullptr;
-  QPlainTextEdit* MemoText = nullptr;
+  QPushButton* bit_btn_hash_ = nullptr;
+  QGroupBox* group_box_encoding_ = nullptr;
+  QRadioButton* rb_encoding_ut_f8_ = nullptr;
+  QRadioButton* rb_encoding_unicode_ = nullptr;
+  QRadioButton* rb_encoding_ansi_ = nullptr;
+  QCheckBox* cb_line_break_crlf_ = nullptr;
+  QPlainTextEdit* memo_text_ = nullptr;
 };

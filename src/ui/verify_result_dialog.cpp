@@ -20,8 +20,8 @@ namespace {
 const bool StringsRegistered = (RegisterVerifyResultStrings(), true);
 }  // namespace
 
-FormVerifyResult::FormVerifyResult(std::function<void()> ShowFailed, QWidget* Parent)
-    : QDialog(Parent), show_failed_(std::move(ShowFailed)) {
+FormVerifyResult::FormVerifyResult(std::function<void()> show_failed, QWidget* parent)
+    : QDialog(parent), show_failed_(std::move(show_failed)) {
   setObjectName(QStringLiteral("FormVerifyResult"));
   setWindowTitle(ResStr(sverifyresultcaption));
 
@@ -32,9 +32,9 @@ FormVerifyResult::FormVerifyResult(std::function<void()> ShowFailed, QWidget* Pa
   image_bad_->setObjectName(QStringLiteral("Image_Bad"));
   verdict_ = new QLabel(this);
   verdict_->setObjectName(QStringLiteral("Label_Verdict"));
-  QFont Bold = verdict_->font();
-  Bold.setBold(true);
-  verdict_->setFont(Bold);
+  QFont bold = verdict_->font();
+  bold.setBold(true);
+  verdict_->setFont(bold);
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Label_Summary"));
   file_name_ = new QLabel(this);
@@ -46,52 +46,52 @@ FormVerifyResult::FormVerifyResult(std::function<void()> ShowFailed, QWidget* Pa
   relative_to_->setForegroundRole(QPalette::PlaceholderText);
   relative_to_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* Buttons = new QDialogButtonBox(this);
-  show_failed_button_ = Buttons->addButton(ResStr(sverifyresultshowfailed), QDialogButtonBox::ActionRole);
+  auto* buttons = new QDialogButtonBox(this);
+  show_failed_button_ = buttons->addButton(ResStr(sverifyresultshowfailed), QDialogButtonBox::ActionRole);
   show_failed_button_->setObjectName(QStringLiteral("Button_ShowFailed"));
-  QPushButton* Close = Buttons->addButton(ResStr(sverifyresultclose), QDialogButtonBox::RejectRole);
-  Close->setObjectName(QStringLiteral("Button_Close"));
-  Close->setDefault(true);
-  QObject::connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QPushButton* close = buttons->addButton(ResStr(sverifyresultclose), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("Button_Close"));
+  close->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   QObject::connect(show_failed_button_, &QPushButton::clicked, this, &FormVerifyResult::ShowFailedFiles);
 
-  auto* Grid = new QGridLayout(this);
-  Grid->setContentsMargins(12, 10, 12, 10);
-  Grid->setHorizontalSpacing(12);
-  Grid->setVerticalSpacing(4);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 10);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(4);
   // Both pictures share one place; exactly one of them is shown.
-  Grid->addWidget(image_good_, 0, 0, 4, 1, Qt::AlignTop);
-  Grid->addWidget(image_bad_, 0, 0, 4, 1, Qt::AlignTop);
-  Grid->addWidget(verdict_, 0, 1);
-  Grid->addWidget(summary_, 1, 1);
-  Grid->addWidget(file_name_, 2, 1);
-  Grid->addWidget(relative_to_, 3, 1);
-  Grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
-  Grid->addWidget(Buttons, 5, 0, 1, 2);
-  Grid->setColumnStretch(1, 1);
+  grid->addWidget(image_good_, 0, 0, 4, 1, Qt::AlignTop);
+  grid->addWidget(image_bad_, 0, 0, 4, 1, Qt::AlignTop);
+  grid->addWidget(verdict_, 0, 1);
+  grid->addWidget(summary_, 1, 1);
+  grid->addWidget(file_name_, 2, 1);
+  grid->addWidget(relative_to_, 3, 1);
+  grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
+  grid->addWidget(buttons, 5, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
   image_bad_->hide();
   setMinimumWidth(420);
 }
 
-void FormVerifyResult::ShowResult(const TVerifyRun& Run) {
-  passed_ = Run.Tally().Passed();
+void FormVerifyResult::ShowResult(const TVerifyRun& run) {
+  passed_ = run.Tally().Passed();
   image_good_->setVisible(passed_);
   image_bad_->setVisible(!passed_);
   // The verdict is a symbol and words as well as the picture's colour, and a screen reader
   // is told the verdict with its counts.
-  const QString Verdict = ResStr(passed_ ? sverifyresultpassed : sverifyresultnotpassed);
-  verdict_->setText(VerdictSymbol(passed_ ? cvOK : cvFailed) + QLatin1Char(' ') + Verdict);
-  summary_->setText(Run.SummaryText());
-  image_good_->setAccessibleName(Verdict);
-  image_bad_->setAccessibleName(Verdict);
-  verdict_->setAccessibleName(Verdict);
+  const QString verdict = ResStr(passed_ ? sverifyresultpassed : sverifyresultnotpassed);
+  verdict_->setText(VerdictSymbol(passed_ ? cvOK : cvFailed) + QLatin1Char(' ') + verdict);
+  summary_->setText(run.SummaryText());
+  image_good_->setAccessibleName(verdict);
+  image_bad_->setAccessibleName(verdict);
+  verdict_->setAccessibleName(verdict);
   verdict_->setAccessibleDescription(summary_->text());
-  setAccessibleDescription(Verdict + QLatin1Char(' ') + summary_->text());
-  file_name_->setText(PathForDisplay(Run.Path()));
-  relative_to_->setText(Run.RelativeTo().isEmpty()
+  setAccessibleDescription(verdict + QLatin1Char(' ') + summary_->text());
+  file_name_->setText(PathForDisplay(run.Path()));
+  relative_to_->setText(run.RelativeTo().isEmpty()
                             ? QString()
-                            : FormatText(ResStr(sverifyrelativeto), {PathForDisplay(Run.RelativeTo())}));
-  relative_to_->setVisible(!Run.RelativeTo().isEmpty());
+                            : FormatText(ResStr(sverifyrelativeto), {PathForDisplay(run.RelativeTo())}));
+  relative_to_->setVisible(!run.RelativeTo().isEmpty());
   show_failed_button_->setVisible(!passed_);
   adjustSize();
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);

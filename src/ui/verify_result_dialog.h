@@ -26,10 +26,10 @@ void RegisterVerifyResultStrings();
 class FormVerifyResult final : public QDialog {
  public:
   // ShowFailed opens the log viewer showing only the files that did not pass.
-  explicit FormVerifyResult(std::function<void()> ShowFailed, QWidget* Parent = nullptr);
+  explicit FormVerifyResult(std::function<void()> show_failed, QWidget* parent = nullptr);
 
   // Shows the outcome of Run (without the window taking the focus from the main window).
-  void ShowResult(const TVerifyRun& Run);
+  void ShowResult(const TVerifyRun& run);
   bool Passed() const { return passed_; }
   QString SummaryText() const;
   // The verdict line as shown, with its symbol ("\u2717 Not every listed file passed the

@@ -26,48 +26,48 @@ namespace {
 
 const bool StringsRegistered = (RegisterVerifyRunStrings(), true);
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A path of the check (the system's bytes) as the window's paths are.
-QString FromNative(const std::string& Path) { return PathFromNative(QByteArray::fromStdString(Path)); }
+QString FromNative(const std::string& path) { return PathFromNative(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
-ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerText) {
-  int Error = 0;
-  switch (GetPathKind(PathToNativeString(Path), &Error)) {
+ListedFailure DescribeListedFailure(const QString& path, const QString& worker_text) {
+  int error = 0;
+  switch (GetPathKind(PathToNativeString(path), &error)) {
     case PathKind::pkMissing: return {true, SystemReason(ENOENT)};
-    case PathKind::pkUnreachable: return {false, SystemReason(Error)};
+    case PathKind::pkUnreachable: return {false, SystemReason(error)};
     case PathKind::pkFolder: return {false, SystemReason(EISDIR)};
     default: break;
   }
   // O_NONBLOCK: a FIFO without a writer must not hang the window.
-  const int Handle = ::open(PathToNative(Path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Handle < 0) return {errno == ENOENT, SystemReason(errno)};
-  ::close(Handle);
+  const int handle = ::open(PathToNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return {errno == ENOENT, SystemReason(errno)};
+  ::close(handle);
   // It opens, so reading failed: the worker's text says how.
-  return {false, WorkerText};
+  return {false, worker_text};
 }
 
-HashType LikelyChecksumType(const ChecksumEntry& Entry) {
-  if (Entry.likely != htNone && Entry.candidates.Contains(Entry.likely)) return Entry.likely;
+HashType LikelyChecksumType(const ChecksumEntry& entry) {
+  if (entry.likely != htNone && entry.candidates.Contains(entry.likely)) return entry.likely;
   // The most common type of the candidates (CRC-32, MD5, SHA-1, SHA-256, SHA-512 first).
-  return PreferredMatch(Entry.candidates);
+  return PreferredMatch(entry.candidates);
 }
 
 // Written by the reading thread until Done is set; from then on the window's.
 struct TVerifyRun::Reading {
-  QString Path;
-  std::atomic<bool> Done{false};
-  std::atomic<bool> Abandoned{false};
-  ChecksumFileError Error = cfNone;
-  QString ErrorMessage;
-  int Improper = 0;
-  QString RelativeTo;
-  std::unique_ptr<ChecksumCheck> Check;
-  HashTypeSet Types;
-  std::vector<HashTypeSet> FirstTypes;
-  QHash<QString, int> Pending;
+  QString path;
+  std::atomic<bool> done{false};
+  std::atomic<bool> abandoned{false};
+  ChecksumFileError error = cfNone;
+  QString error_message;
+  int improper = 0;
+  QString relative_to;
+  std::unique_ptr<ChecksumCheck> check;
+  HashTypeSet types;
+  std::vector<HashTypeSet> first_types;
+  QHash<QString, int> pending;
 };
 
 namespace {
@@ -76,70 +76,70 @@ std::atomic<int> ReadingsRunning{0};
 
 // Everything the window needs of the entries, worked out where they were read: a list
 // of a million lines costs the window nothing but the handing over.
-void Resolve(TVerifyRun::Reading& R, std::vector<ChecksumEntry> Entries, const std::string& Folder) {
-  for (const ChecksumEntry& E : Entries)
-    if (!E.name.starts_with('/')) {
-      R.RelativeTo = FromNative(Folder);
+void Resolve(TVerifyRun::Reading& r, std::vector<ChecksumEntry> entries, const std::string& folder) {
+  for (const ChecksumEntry& e : entries)
+    if (!e.name.starts_with('/')) {
+      r.relative_to = FromNative(folder);
       break;
     }
   // The likely type of each line, before the check takes the entries.
-  std::vector<HashType> Likely;
-  Likely.reserve(Entries.size());
-  for (const ChecksumEntry& E : Entries) Likely.push_back(LikelyChecksumType(E));
-  R.Check = std::make_unique<ChecksumCheck>(std::move(Entries), Folder);
-  const std::vector<CheckFile>& Files = R.Check->Files();
-  R.FirstTypes.reserve(Files.size());
-  R.Pending.reserve(static_cast<qsizetype>(Files.size()));
-  for (size_t I = 0; I < Files.size(); ++I) {
-    const CheckFile& File = Files[I];
-    R.Types = HashTypeSet::FromMask(R.Types.Mask() | File.types.Mask());
-    HashTypeSet First;
-    for (int E : File.entries) First.Include(Likely[static_cast<size_t>(E)]);
-    R.FirstTypes.push_back(First);
-    R.Pending.insert(FromNative(File.path), static_cast<int>(I));
+  std::vector<HashType> likely;
+  likely.reserve(entries.size());
+  for (const ChecksumEntry& e : entries) likely.push_back(LikelyChecksumType(e));
+  r.check = std::make_unique<ChecksumCheck>(std::move(entries), folder);
+  const std::vector<CheckFile>& files = r.check->Files();
+  r.first_types.reserve(files.size());
+  r.pending.reserve(static_cast<qsizetype>(files.size()));
+  for (size_t i = 0; i < files.size(); ++i) {
+    const CheckFile& file = files[i];
+    r.types = HashTypeSet::FromMask(r.types.Mask() | file.types.Mask());
+    HashTypeSet first;
+    for (int e : file.entries) first.Include(likely[static_cast<size_t>(e)]);
+    r.first_types.push_back(first);
+    r.pending.insert(FromNative(file.path), static_cast<int>(i));
   }
 }
 
 // Line by line, with the memory of one line of the list besides its entries; an abandoned
 // reading stops at the next line.
-void ReadList(TVerifyRun::Reading& R) {
+void ReadList(TVerifyRun::Reading& r) {
   try {
-    ChecksumStream Stream;
-    std::vector<ChecksumEntry> Entries;
-    if (!R.Abandoned.load() && Stream.Open(PathToNative(R.Path).toStdString())) {
-      ChecksumItem Item;
-      while (!R.Abandoned.load() && Stream.Next(Item))
-        if (!Item.is_problem) Entries.push_back(std::move(Item.entry));
+    ChecksumStream stream;
+    std::vector<ChecksumEntry> entries;
+    if (!r.abandoned.load() && stream.Open(PathToNative(r.path).toStdString())) {
+      ChecksumItem item;
+      while (!r.abandoned.load() && stream.Next(item))
+        if (!item.is_problem) entries.push_back(std::move(item.entry));
     }
-    R.Error = Stream.Error();
-    R.ErrorMessage = QString::fromStdString(Stream.ErrorMessage());
-    R.Improper = Stream.ImproperLineCount();
-    if (R.Error == cfNone && !R.Abandoned.load())
-      Resolve(R, std::move(Entries),
-              ChecksumFileFolder(PathToNative(QFileInfo(R.Path).absoluteFilePath()).toStdString()));
-  } catch (const std::exception& E) {
-    R.Error = cfReadError;
-    R.ErrorMessage = QString::fromLocal8Bit(E.what());
-    R.Check.reset();
+    r.error = stream.Error();
+    r.error_message = QString::fromStdString(stream.ErrorMessage());
+    r.improper = stream.ImproperLineCount();
+    if (r.error == cfNone && !r.abandoned.load())
+      Resolve(r, std::move(entries),
+              ChecksumFileFolder(PathToNative(QFileInfo(r.path).absoluteFilePath()).toStdString()));
+  } catch (const std::exception& e) {
+    r.error = cfReadError;
+    r.error_message = QString::fromLocal8Bit(e.what());
+    r.check.reset();
   }
-  R.Done.store(true, std::memory_order_release);
+  r.done.store(true, std::memory_order_release);
 }
 
 }  // namespace
 
-TVerifyRun::TVerifyRun(const QString& Path) : TVerifyRun(Path, Deferred) {
+TVerifyRun::TVerifyRun(const QString& path) : TVerifyRun(path, Deferred) {
   ReadList(*reading_);
   Ready();
 }
 
-TVerifyRun::TVerifyRun(const QString& Path, TDeferred) : path_(Path), reading_(std::make_shared<Reading>()) {
-  reading_->Path = Path;
+TVerifyRun::TVerifyRun(const QString& path, TDeferred) : path_(path), reading_(std::make_shared<Reading>()) {
+  reading_->path = path;
 }
 
-TVerifyRun::TVerifyRun(const QString& Title, std::vector<ChecksumEntry> Entries)
-    : path_(Title), from_names_(true), reading_(std::make_shared<Reading>()) {
-  Resolve(*reading_, std::move(Entries), {});
-  reading_->Done.store(true);
+TVerifyRun::TVerifyRun(const QString& title, std::vector<ChecksumEntry> entries)
+    : path_(title), from_names_(true), reading_(std::make_shared<Reading>()) {
+  Resolve(*reading_, std::move(entries), {});
+  reading_->done.store(true);
   Ready();
 }
 
@@ -148,30 +148,30 @@ TVerifyRun::~TVerifyRun() { AbandonReading(); }
 int VerifyReadingsRunning() { return ReadingsRunning.load(); }
 
 void TVerifyRun::StartReading() {
-  Since.start();
+  since.start();
   // Detached: a slow pipe may keep it reading after the window is gone; the thread owns
   // what it writes into.
   ReadingsRunning.fetch_add(1);
-  std::thread([Reading = reading_] {
-    ReadList(*Reading);
+  std::thread([reading = reading_] {
+    ReadList(*reading);
     ReadingsRunning.fetch_sub(1);
   }).detach();
 }
 
 void TVerifyRun::AbandonReading() {
-  if (!reading_ || reading_->Done.load(std::memory_order_acquire)) return;
-  reading_->Abandoned.store(true);
+  if (!reading_ || reading_->done.load(std::memory_order_acquire)) return;
+  reading_->abandoned.store(true);
   // A reader waiting in open() for a FIFO's writer gets one that writes nothing.
-  struct stat Info {};
-  if (::stat(PathToNative(path_).constData(), &Info) == 0 && S_ISFIFO(Info.st_mode)) {
-    const int Handle = ::open(PathToNative(path_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Handle >= 0) ::close(Handle);
+  struct stat info {};
+  if (::stat(PathToNative(path_).constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+    const int handle = ::open(PathToNative(path_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle >= 0) ::close(handle);
   }
 }
 
 bool TVerifyRun::Ready() {
   if (ready_) return true;
-  if (!reading_ || !reading_->Done.load(std::memory_order_acquire) || reading_->Abandoned.load()) return false;
+  if (!reading_ || !reading_->done.load(std::memory_order_acquire) || reading_->abandoned.load()) return false;
   Take(*reading_);
   reading_.reset();
   ready_ = true;
@@ -179,15 +179,15 @@ bool TVerifyRun::Ready() {
 }
 
 void TVerifyRun::Take(Reading& taken) {
-  error_ = taken.Error;
-  error_message_ = std::move(taken.ErrorMessage);
-  improper_ = taken.Improper;
-  relative_to_ = std::move(taken.RelativeTo);
-  check_ = taken.Check ? std::move(taken.Check)
+  error_ = taken.error;
+  error_message_ = std::move(taken.error_message);
+  improper_ = taken.improper;
+  relative_to_ = std::move(taken.relative_to);
+  check_ = taken.check ? std::move(taken.check)
                        : std::make_unique<ChecksumCheck>(std::vector<ChecksumEntry>(), std::string());
-  types_ = taken.Types;
-  first_types_ = std::move(taken.FirstTypes);
-  pending_ = std::move(taken.Pending);
+  types_ = taken.types;
+  first_types_ = std::move(taken.first_types);
+  pending_ = std::move(taken.pending);
   file_verdicts_.assign(check_->Files().size(), cvPending);
 }
 
@@ -196,103 +196,103 @@ QString TVerifyRun::ErrorMessage() const {
 }
 
 QStringList TVerifyRun::PathsToQueue() const {
-  QStringList Paths;
-  Paths.reserve(static_cast<qsizetype>(check_->Files().size()));
-  for (const CheckFile& File : check_->Files()) Paths << FromNative(File.path);
-  return Paths;
+  QStringList paths;
+  paths.reserve(static_cast<qsizetype>(check_->Files().size()));
+  for (const CheckFile& file : check_->Files()) paths << FromNative(file.path);
+  return paths;
 }
 
-bool TVerifyRun::NextBatch(int MaxCount, VerifyBatch& Batch) {
-  Batch = {};
+bool TVerifyRun::NextBatch(int max_count, VerifyBatch& batch) {
+  batch = {};
   if (AllQueued()) return false;
-  Batch.Types = first_types_[next_to_queue_];
-  while (next_to_queue_ < first_types_.size() && Batch.Paths.size() < MaxCount &&
-         first_types_[next_to_queue_] == Batch.Types)
-    Batch.Paths << FromNative(check_->Files()[next_to_queue_++].path);
+  batch.types = first_types_[next_to_queue_];
+  while (next_to_queue_ < first_types_.size() && batch.paths.size() < max_count &&
+         first_types_[next_to_queue_] == batch.types)
+    batch.paths << FromNative(check_->Files()[next_to_queue_++].path);
   return true;
 }
 
-bool TVerifyRun::TakeRecord(const HashedFile& Record, const QString& WorkerText, VerifyFileResult& Result) {
+bool TVerifyRun::TakeRecord(const HashedFile& record, const QString& worker_text, VerifyFileResult& result) {
   if (!ready_) return false;
-  const auto Found = pending_.constFind(PathFromNative(Record.file_path));
-  if (Found == pending_.cend()) return false;
-  const int Index = *Found;
-  const CheckFile& File = check_->Files()[static_cast<size_t>(Index)];
-  const auto Retrying = retrying_.constFind(Index);
-  const HashTypeSet Needed = Retrying != retrying_.cend() ? *Retrying : FirstTypes(Index);
-  const HashTypeSet Have = Record.hash_list.HashTypes();
-  if (!Have.IsEmpty()) {
-    if ((Have.Mask() & Needed.Mask()) != Needed.Mask()) return false;
-    DigestList Digests = Record.hash_list;
-    if (Retrying != retrying_.cend()) {
+  const auto found = pending_.constFind(PathFromNative(record.file_path));
+  if (found == pending_.cend()) return false;
+  const int index = *found;
+  const CheckFile& file = check_->Files()[static_cast<size_t>(index)];
+  const auto retrying = retrying_.constFind(index);
+  const HashTypeSet needed = retrying != retrying_.cend() ? *retrying : FirstTypes(index);
+  const HashTypeSet have = record.hash_list.HashTypes();
+  if (!have.IsEmpty()) {
+    if ((have.Mask() & needed.Mask()) != needed.Mask()) return false;
+    DigestList digests = record.hash_list;
+    if (retrying != retrying_.cend()) {
       // The second reading adds the other candidates to what the first one gave.
-      const DigestList& First = first_digests_[Index];
-      ForEachHashType([&](HashType T) {
-        if (First.HasDigest(T) && !Digests.HasDigest(T)) Digests.SetDigest(T, First.GetDigest(T));
+      const DigestList& First = first_digests_[index];
+      ForEachHashType([&](HashType t) {
+        if (First.HasDigest(t) && !digests.HasDigest(t)) digests.SetDigest(t, First.GetDigest(t));
       });
-      retrying_.remove(Index);
-      first_digests_.remove(Index);
+      retrying_.remove(index);
+      first_digests_.remove(index);
     }
     // A line that gives the file's size (hashdeep, ED2K and magnet links) is held to it.
-    check_->SetDigests(Index, Digests, Record.properties.valid ? Record.properties.size : -1);
+    check_->SetDigests(index, digests, record.properties.valid ? record.properties.size : -1);
     // Lines that failed with candidates not computed yet: the file is read again with them.
-    HashTypeSet Others;
-    for (int E : File.entries)
-      if (check_->Outcome(E).verdict == cvFailed)
-        Others =
-            HashTypeSet::FromMask(Others.Mask() | (check_->Entry(E).candidates.Mask() & ~Digests.HashTypes().Mask()));
-    if (!Others.IsEmpty()) {
-      first_digests_.insert(Index, Digests);
-      retrying_.insert(Index, Others);
-      Result = {};
-      Result.FileIndex = Index;
-      Result.Name = PathForDisplay(FromNative(check_->Entry(File.entries.front()).name));
-      Result.RetryTypes = Others;
+    HashTypeSet others;
+    for (int e : file.entries)
+      if (check_->Outcome(e).verdict == cvFailed)
+        others =
+            HashTypeSet::FromMask(others.Mask() | (check_->Entry(e).candidates.Mask() & ~digests.HashTypes().Mask()));
+    if (!others.IsEmpty()) {
+      first_digests_.insert(index, digests);
+      retrying_.insert(index, others);
+      result = {};
+      result.file_index = index;
+      result.name = PathForDisplay(FromNative(check_->Entry(file.entries.front()).name));
+      result.retry_types = others;
       return true;
     }
   } else {
-    if (WorkerText.isEmpty()) return false;
-    const ListedFailure Failure = DescribeListedFailure(PathFromNative(Record.file_path), WorkerText);
-    check_->SetFailure(Index, Failure.Missing, Failure.Reason.toStdString());
+    if (worker_text.isEmpty()) return false;
+    const ListedFailure failure = DescribeListedFailure(PathFromNative(record.file_path), worker_text);
+    check_->SetFailure(index, failure.missing, failure.reason.toStdString());
   }
-  pending_.erase(Found);
-  Result = Decide(Index);
-  file_verdicts_[static_cast<size_t>(Index)] = Result.Verdict;
+  pending_.erase(found);
+  result = Decide(index);
+  file_verdicts_[static_cast<size_t>(index)] = result.verdict;
   return true;
 }
 
-VerifyFileResult TVerifyRun::Decide(int FileIndex) const {
-  const CheckFile& File = check_->Files()[static_cast<size_t>(FileIndex)];
-  VerifyFileResult Result;
-  Result.FileIndex = FileIndex;
-  Result.Name = PathForDisplay(FromNative(check_->Entry(File.entries.front()).name));
-  Result.Verdict = cvOK;
+VerifyFileResult TVerifyRun::Decide(int file_index) const {
+  const CheckFile& file = check_->Files()[static_cast<size_t>(file_index)];
+  VerifyFileResult result;
+  result.file_index = file_index;
+  result.name = PathForDisplay(FromNative(check_->Entry(file.entries.front()).name));
+  result.verdict = cvOK;
   // The file's verdict is its worst line's: one line of rhash --bsd may fail alone.
-  for (int E : File.entries) {
-    const CheckOutcome& O = check_->Outcome(E);
-    if (O.verdict == cvOK) continue;
-    Result.Verdict = O.verdict;
-    Result.Reason = QString::fromStdString(O.reason);
+  for (int e : file.entries) {
+    const CheckOutcome& o = check_->Outcome(e);
+    if (o.verdict == cvOK) continue;
+    result.verdict = o.verdict;
+    result.reason = QString::fromStdString(o.reason);
     break;
   }
-  return Result;
+  return result;
 }
 
 VerifyTally TVerifyRun::Tally() const {
-  VerifyTally T;
-  T.Files = static_cast<int>(file_verdicts_.size());
-  for (CheckVerdict V : file_verdicts_) switch (V) {
-      case cvOK: ++T.OK; break;
+  VerifyTally t;
+  t.files = static_cast<int>(file_verdicts_.size());
+  for (CheckVerdict v : file_verdicts_) switch (v) {
+      case cvOK: ++t.ok; break;
       case cvFailed:
-      case cvUnreadable: ++T.Failed; break;
-      case cvMissing: ++T.Missing; break;
-      case cvPending: ++T.NotChecked; break;
+      case cvUnreadable: ++t.failed; break;
+      case cvMissing: ++t.missing; break;
+      case cvPending: ++t.not_checked; break;
     }
-  return T;
+  return t;
 }
 
 QString TVerifyRun::SummaryText() const {
-  const VerifyTally T = Tally();
-  return FormatText(ResStr(sverifysummary), {QString::number(T.Verified()), QString::number(T.OK),
-                                             QString::number(T.Failed), QString::number(T.Missing)});
+  const VerifyTally t = Tally();
+  return FormatText(ResStr(sverifysummary), {QString::number(t.Verified()), QString::number(t.ok),
+                                             QString::number(t.failed), QString::number(t.missing)});
 }

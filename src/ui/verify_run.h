@@ -49,42 +49,42 @@ void RegisterVerifyRunStrings();
 // failed when a line did not match or the file could not be read (it is there, so it is
 // not missing: the message names the reason), missing when it is not there.
 struct VerifyTally {
-  int Files = 0;
-  int OK = 0;
-  int Failed = 0;
-  int Missing = 0;
-  int NotChecked = 0;  // still pending: skipped or cancelled
-  int Verified() const { return OK + Failed + Missing; }
-  bool Passed() const { return Files > 0 && OK == Files; }
+  int files = 0;
+  int ok = 0;
+  int failed = 0;
+  int missing = 0;
+  int not_checked = 0;  // still pending: skipped or cancelled
+  int Verified() const { return ok + failed + missing; }
+  bool Passed() const { return files > 0 && ok == files; }
 };
 
 // What became of one listed file.
 struct VerifyFileResult {
-  int FileIndex = -1;
-  CheckVerdict Verdict = cvPending;
-  QString Name;    // the first listed name, readable (see PathForDisplay)
-  QString Reason;  // cvMissing, cvUnreadable: the system's reason
+  int file_index = -1;
+  CheckVerdict verdict = cvPending;
+  QString name;    // the first listed name, readable (see PathForDisplay)
+  QString reason;  // cvMissing, cvUnreadable: the system's reason
   // cvPending: the file failed its likely types and is to be read again with these.
-  HashTypeSet RetryTypes;
+  HashTypeSet retry_types;
 };
 
 // Why a file the worker could not read failed: Missing when nothing is there, else the
 // system's reason (a permission, a folder) or the worker's text without its class name.
 struct ListedFailure {
-  bool Missing = false;
-  QString Reason;
+  bool missing = false;
+  QString reason;
 };
-ListedFailure DescribeListedFailure(const QString& Path, const QString& WorkerText);
+ListedFailure DescribeListedFailure(const QString& path, const QString& worker_text);
 
 // The listed files to queue next: consecutive ones that need the same types.
 struct VerifyBatch {
-  QStringList Paths;  // carried names
-  HashTypeSet Types;
+  QStringList paths;  // carried names
+  HashTypeSet types;
 };
 
 // The type a line is tried with first: the reader's likely type (the tag's or the list
 // name's, else the most common of its length: MD5 for 32 digits, SHA-256 for 64, ...).
-HashType LikelyChecksumType(const ChecksumEntry& Entry);
+HashType LikelyChecksumType(const ChecksumEntry& entry);
 
 // Reading threads of checksum lists still running, in the whole process.
 int VerifyReadingsRunning();
@@ -93,13 +93,13 @@ class TVerifyRun {
  public:
   // Reads the checksum file at Path (a carried name) at once; a file the reader refuses
   // leaves the run without files and its message in ErrorMessage.
-  explicit TVerifyRun(const QString& Path);
+  explicit TVerifyRun(const QString& path);
   // A run over entries made by the program (the CRC-32 in file names): absolute names,
   // nothing to read. Title stands in for the checksum file's name.
-  TVerifyRun(const QString& Title, std::vector<ChecksumEntry> Entries);
+  TVerifyRun(const QString& title, std::vector<ChecksumEntry> entries);
   // With Deferred, nothing is read until StartReading.
   enum TDeferred { Deferred };
-  TVerifyRun(const QString& Path, TDeferred);
+  TVerifyRun(const QString& path, TDeferred);
   // Abandons a reading still under way.
   ~TVerifyRun();
   TVerifyRun(const TVerifyRun&) = delete;
@@ -129,21 +129,21 @@ class TVerifyRun {
   // Every type the lines may need.
   HashTypeSet Types() const { return types_; }
   // The types a listed file is read with first: the likely type of each of its lines.
-  HashTypeSet FirstTypes(int FileIndex) const { return first_types_[static_cast<size_t>(FileIndex)]; }
+  HashTypeSet FirstTypes(int file_index) const { return first_types_[static_cast<size_t>(file_index)]; }
   // The next files to queue, at most MaxCount, consecutive ones with the same first types;
   // false when every file has been handed out.
-  bool NextBatch(int MaxCount, VerifyBatch& Batch);
+  bool NextBatch(int max_count, VerifyBatch& batch);
   bool AllQueued() const { return next_to_queue_ >= first_types_.size(); }
   // Nothing more is handed out (the check was cancelled).
   void StopQueueing() { next_to_queue_ = first_types_.size(); }
 
   // A listed file that has not got its verdict yet has this path.
-  bool Awaits(const QString& Path) const { return pending_.contains(Path); }
+  bool Awaits(const QString& path) const { return pending_.contains(path); }
   // The record is done: hashed (with its digests) or failed (WorkerText is the worker's
   // error). True with Result filled when the record decides one of the files still
   // awaited, or sends it to be read again (cvPending with RetryTypes); a cancelled record
   // (no digests, no error) decides nothing.
-  bool TakeRecord(const HashedFile& Record, const QString& WorkerText, VerifyFileResult& Result);
+  bool TakeRecord(const HashedFile& record, const QString& worker_text, VerifyFileResult& result);
   bool Complete() const { return pending_.isEmpty(); }
 
   VerifyTally Tally() const;
@@ -154,15 +154,15 @@ class TVerifyRun {
 
   // The window's marks: the check was announced in the messages; the reading was said to
   // take a while.
-  bool Announced = false;
-  bool ReadingTold = false;
-  int ListedLines = 0;    // verdict lines in the messages
-  int UnlistedLines = 0;  // files that did not pass beyond those
-  QElapsedTimer Since;    // from the start of the reading
+  bool announced = false;
+  bool reading_told = false;
+  int listed_lines = 0;    // verdict lines in the messages
+  int unlisted_lines = 0;  // files that did not pass beyond those
+  QElapsedTimer since;     // from the start of the reading
 
  private:
   void Take(Reading& taken);
-  VerifyFileResult Decide(int FileIndex) const;
+  VerifyFileResult Decide(int file_index) const;
 
   QString path_;
   bool from_names_ = false;

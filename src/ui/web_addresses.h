@@ -2,6 +2,6 @@
 // the language menu.
 #pragma once
 
-inline constexpr const char* HelpPageAddress = "https://digestor.quarnel.example/help/";
-inline constexpr const char* ForumPageAddress = "https://digestor.quarnel.example/forum/";
-inline constexpr const char* TranslationGuideAddress = "https://digestor.quarnel.example/translate/";
+inline constexpr const char* kHelpPageAddress = "https://digestor.quarnel.example/help/";
+inline constexpr const char* kForumPageAddress = "https://digestor.quarnel.example/forum/";
+inline constexpr const char* kTranslationGuideAddress = "https://digestor.quarnel.example/translate/";

@@ -7,4 +7,4 @@
 #include <QDateTime>
 
 // Calendar view of a date-time (local wall clock as stored); invalid for zero.
-QDateTime DateTimeToQDateTime(DateTime Value);
+QDateTime DateTimeToQDateTime(DateTime value);

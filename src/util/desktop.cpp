@@ -12,35 +12,35 @@ namespace {
 const bool Registered = (RegisterResourceStrings({&sshellopenfileerror}), true);
 
 ShellOpenHandler& Handler() {
-  static ShellOpenHandler H;
-  return H;
+  static ShellOpenHandler h;
+  return h;
 }
 
-bool AskDesktop(const QUrl& Url) {
-  if (Handler()) return Handler()(Url);
-  return QDesktopServices::openUrl(Url);
+bool AskDesktop(const QUrl& url) {
+  if (Handler()) return Handler()(url);
+  return QDesktopServices::openUrl(url);
 }
 
 }  // namespace
 
-void SetShellOpenHandler(ShellOpenHandler H) { Handler() = std::move(H); }
+void SetShellOpenHandler(ShellOpenHandler h) { Handler() = std::move(h); }
 
-bool DesktopOpen(const QUrl& Url) { return !Url.isEmpty() && AskDesktop(Url); }
+bool DesktopOpen(const QUrl& url) { return !url.isEmpty() && AskDesktop(url); }
 
-QUrl ShellOpenTarget(const QString& Path) {
-  if (Path.isEmpty()) return {};
-  const QFileInfo Info(Path);
-  if (Info.exists()) return QUrl::fromLocalFile(Info.absoluteFilePath());
+QUrl ShellOpenTarget(const QString& path) {
+  if (path.isEmpty()) return {};
+  const QFileInfo info(path);
+  if (info.exists()) return QUrl::fromLocalFile(info.absoluteFilePath());
   // Not on disk: an address needs a scheme of at least two letters ("https:", "mailto:").
-  const QUrl Url(Path, QUrl::StrictMode);
-  if (Url.isValid() && Url.scheme().size() > 1) return Url;
+  const QUrl url(path, QUrl::StrictMode);
+  if (url.isValid() && url.scheme().size() > 1) return url;
   return {};
 }
 
-bool ShellOpen(const QString& Path) {
-  const QUrl Target = ShellOpenTarget(Path);
-  if (!Target.isEmpty() && AskDesktop(Target)) return true;
-  ShowMessage(nullptr, QMessageBox::Warning, ResStr(sshellopenfileerror) + QStringLiteral("\r\n\r\n") + Path);
+bool ShellOpen(const QString& path) {
+  const QUrl target = ShellOpenTarget(path);
+  if (!target.isEmpty() && AskDesktop(target)) return true;
+  ShowMessage(nullptr, QMessageBox::Warning, ResStr(sshellopenfileerror) + QStringLiteral("\r\n\r\n") + path);
   return false;
 }
 

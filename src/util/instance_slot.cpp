@@ -5,14 +5,14 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-InstanceSlot::InstanceSlot(const QString& Folder, const QString& Key, int MaxSlots) {
-  if (!QDir().mkpath(Folder)) return;
-  for (int Slot = 0; Slot < MaxSlots; ++Slot) {
-    auto Lock = std::make_unique<QLockFile>(QDir(Folder).filePath(Key + QStringLiteral("-%1.lock").arg(Slot)));
+InstanceSlot::InstanceSlot(const QString& folder, const QString& key, int max_slots) {
+  if (!QDir().mkpath(folder)) return;
+  for (int slot = 0; slot < max_slots; ++slot) {
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(key + QStringLiteral("-%1.lock").arg(slot)));
     // No waiting: a held slot belongs to a running copy.
-    if (Lock->tryLock(0)) {
-      lock_ = std::move(Lock);
-      slot_ = Slot;
+    if (lock->tryLock(0)) {
+      lock_ = std::move(lock);
+      slot_ = slot;
       return;
     }
   }
@@ -20,15 +20,15 @@ InstanceSlot::InstanceSlot(const QString& Folder, const QString& Key, int MaxSlo
 
 InstanceSlot::~InstanceSlot() = default;
 
-int ThisInstanceSlot(const QString& SettingsFolder) {
-  static const InstanceSlot Instance = [&] {
-    QString Folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (Folder.isEmpty()) Folder = QDir::tempPath();
+int ThisInstanceSlot(const QString& settings_folder) {
+  static const InstanceSlot instance = [&] {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
     // The key names the settings folder without spelling it out in a shared folder.
-    const QByteArray Hash =
-        QCryptographicHash::hash(QDir::cleanPath(SettingsFolder).toUtf8(), QCryptographicHash::Sha1);
-    return InstanceSlot(Folder + QStringLiteral("/digestor"),
-                        QStringLiteral("window-") + QString::fromLatin1(Hash.toHex().left(16)));
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(settings_folder).toUtf8(), QCryptographicHash::Sha1);
+    return InstanceSlot(folder + QStringLiteral("/digestor"),
+                        QStringLiteral("window-") + QString::fromLatin1(hash.toHex().left(16)));
   }();
-  return Instance.Slot();
+  return instance.Slot();
 }

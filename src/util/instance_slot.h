@@ -14,7 +14,7 @@ class InstanceSlot {
  public:
   // Takes the lowest free slot below MaxSlots for Key in Folder; Slot() is 0 when no lock
   // could be taken at all (folder not writable), as for a single copy.
-  InstanceSlot(const QString& Folder, const QString& Key, int MaxSlots = 32);
+  InstanceSlot(const QString& folder, const QString& key, int max_slots = 32);
   ~InstanceSlot();
   InstanceSlot(const InstanceSlot&) = delete;
   InstanceSlot& operator=(const InstanceSlot&) = delete;
@@ -28,4 +28,4 @@ class InstanceSlot {
 
 // The slot of this process for its settings folder, taken at the first call and held
 // until the process ends; the lock lives in the user's runtime folder.
-int ThisInstanceSlot(const QString& SettingsFolder);
+int ThisInstanceSlot(const QString& settings_folder);

@@ -9,103 +9,103 @@
 
 namespace {
 
-constexpr char16_t EscapeBase = 0xDC00;  // escaped byte B is U+DC00 + B, B >= 0x80
+constexpr char16_t kEscapeBase = 0xDC00;  // escaped byte B is U+DC00 + B, B >= 0x80
 
-bool IsEscapedByteAt(const QString& Path, qsizetype I) {
-  const char16_t C = Path[I].unicode();
-  if (C < EscapeBase + 0x80 || C > EscapeBase + 0xFF) return false;
+bool IsEscapedByteAt(const QString& path, qsizetype i) {
+  const char16_t c = path[i].unicode();
+  if (c < kEscapeBase + 0x80 || c > kEscapeBase + 0xFF) return false;
   // Part of a surrogate pair, it is a character of its own and not an escape.
-  return I == 0 || !Path[I - 1].isHighSurrogate();
+  return i == 0 || !path[i - 1].isHighSurrogate();
 }
 
 QStringList& RememberedArguments() {
-  static QStringList Arguments;
-  return Arguments;
+  static QStringList arguments;
+  return arguments;
 }
 bool& ArgumentsRemembered() {
-  static bool Remembered = false;
-  return Remembered;
+  static bool remembered = false;
+  return remembered;
 }
 
 }  // namespace
 
-QString PathFromNative(const QByteArray& Native) {
-  QString Result;
-  Result.reserve(Native.size());
-  const auto* P = reinterpret_cast<const unsigned char*>(Native.constData());
-  const qsizetype Size = Native.size();
-  const std::string_view View(Native.constData(), static_cast<std::size_t>(Size));
-  qsizetype I = 0;
-  while (I < Size) {
+QString PathFromNative(const QByteArray& native) {
+  QString result;
+  result.reserve(native.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(native.constData());
+  const qsizetype size = native.size();
+  const std::string_view view(native.constData(), static_cast<std::size_t>(size));
+  qsizetype i = 0;
+  while (i < size) {
     // Runs of valid UTF-8 go through Qt's decoder in one piece.
-    qsizetype End = I;
-    while (End < Size) {
-      const auto Length = static_cast<qsizetype>(Utf8SequenceLength(View, static_cast<std::size_t>(End)));
-      if (Length == 0) break;
-      End += Length;
+    qsizetype end = i;
+    while (end < size) {
+      const auto length = static_cast<qsizetype>(Utf8SequenceLength(view, static_cast<std::size_t>(end)));
+      if (length == 0) break;
+      end += length;
     }
-    if (End > I) Result += QString::fromUtf8(Native.constData() + I, End - I);
-    if (End < Size) Result += QChar(static_cast<char16_t>(EscapeBase + P[End++]));
-    I = End;
+    if (end > i) result += QString::fromUtf8(native.constData() + i, end - i);
+    if (end < size) result += QChar(static_cast<char16_t>(kEscapeBase + p[end++]));
+    i = end;
   }
-  return Result;
+  return result;
 }
 
-QString PathFromNative(std::string_view Native) {
-  return PathFromNative(QByteArray::fromRawData(Native.data(), static_cast<qsizetype>(Native.size())));
+QString PathFromNative(std::string_view native) {
+  return PathFromNative(QByteArray::fromRawData(native.data(), static_cast<qsizetype>(native.size())));
 }
 
-std::string PathToNativeString(const QString& Path) { return PathToNative(Path).toStdString(); }
+std::string PathToNativeString(const QString& path) { return PathToNative(path).toStdString(); }
 
-QString PathFromNative(const char* Native) {
-  return PathFromNative(QByteArray::fromRawData(Native, Native ? static_cast<qsizetype>(std::strlen(Native)) : 0));
+QString PathFromNative(const char* native) {
+  return PathFromNative(QByteArray::fromRawData(native, native ? static_cast<qsizetype>(std::strlen(native)) : 0));
 }
 
-QByteArray PathToNative(const QString& Path) {
-  if (!PathHasEscapedBytes(Path)) return Path.toUtf8();
-  QByteArray Result;
-  Result.reserve(Path.size() + 8);
-  qsizetype Start = 0;
-  for (qsizetype I = 0; I < Path.size(); ++I) {
-    if (!IsEscapedByteAt(Path, I)) continue;
-    Result += QStringView(Path).mid(Start, I - Start).toUtf8();
-    Result += static_cast<char>(Path[I].unicode() - EscapeBase);
-    Start = I + 1;
+QByteArray PathToNative(const QString& path) {
+  if (!PathHasEscapedBytes(path)) return path.toUtf8();
+  QByteArray result;
+  result.reserve(path.size() + 8);
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    if (!IsEscapedByteAt(path, i)) continue;
+    result += QStringView(path).mid(start, i - start).toUtf8();
+    result += static_cast<char>(path[i].unicode() - kEscapeBase);
+    start = i + 1;
   }
-  Result += QStringView(Path).mid(Start).toUtf8();
-  return Result;
+  result += QStringView(path).mid(start).toUtf8();
+  return result;
 }
 
-QString PathForDisplay(const QString& Path) {
-  if (!PathHasEscapedBytes(Path)) return Path;
-  QString Result = Path;
-  for (qsizetype I = 0; I < Result.size(); ++I)
-    if (IsEscapedByteAt(Path, I)) Result[I] = QChar::ReplacementCharacter;
-  return Result;
+QString PathForDisplay(const QString& path) {
+  if (!PathHasEscapedBytes(path)) return path;
+  QString result = path;
+  for (qsizetype i = 0; i < result.size(); ++i)
+    if (IsEscapedByteAt(path, i)) result[i] = QChar::ReplacementCharacter;
+  return result;
 }
 
-bool PathHasEscapedBytes(const QString& Path) {
-  for (qsizetype I = 0; I < Path.size(); ++I)
-    if (IsEscapedByteAt(Path, I)) return true;
+bool PathHasEscapedBytes(const QString& path) {
+  for (qsizetype i = 0; i < path.size(); ++i)
+    if (IsEscapedByteAt(path, i)) return true;
   return false;
 }
 
-QString PathFromFileUrl(const QUrl& Url) {
-  if (!Url.isLocalFile()) return {};
+QString PathFromFileUrl(const QUrl& url) {
+  if (!url.isLocalFile()) return {};
   // toLocalFile() would decode the bytes as UTF-8 and lose those that are not.
-  return PathFromNative(QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1()));
+  return PathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
-void RememberNativeArguments(int Argc, char** Argv) {
-  QStringList& Arguments = RememberedArguments();
-  Arguments.clear();
-  for (int I = 1; I < Argc; ++I) Arguments.append(PathFromNative(Argv[I]));
+void RememberNativeArguments(int argc, char** argv) {
+  QStringList& arguments = RememberedArguments();
+  arguments.clear();
+  for (int i = 1; i < argc; ++i) arguments.append(PathFromNative(argv[i]));
   ArgumentsRemembered() = true;
 }
 
 QStringList NativeArguments() {
   if (ArgumentsRemembered()) return RememberedArguments();
-  QStringList Arguments = QCoreApplication::arguments();
-  if (!Arguments.isEmpty()) Arguments.removeFirst();
-  return Arguments;
+  QStringList arguments = QCoreApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  return arguments;
 }

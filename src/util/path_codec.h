@@ -15,26 +15,26 @@
 class QUrl;
 
 // The name the system gave, as the program carries it.
-QString PathFromNative(const QByteArray& Native);
-QString PathFromNative(const char* Native);
+QString PathFromNative(const QByteArray& native);
+QString PathFromNative(const char* native);
 // The core carries names and texts as these bytes (std::string); the window converts at
 // its border with these two.
-QString PathFromNative(std::string_view Native);
-std::string PathToNativeString(const QString& Path);
+QString PathFromNative(std::string_view native);
+std::string PathToNativeString(const QString& path);
 // The bytes to hand to the system (or to write into a file) for a carried name. A lone
 // surrogate that is not an escaped byte cannot come from the system; it becomes U+FFFD.
-QByteArray PathToNative(const QString& Path);
+QByteArray PathToNative(const QString& path);
 // The name as a window shows it: every escaped byte as U+FFFD.
-QString PathForDisplay(const QString& Path);
+QString PathForDisplay(const QString& path);
 // True when the name holds escaped bytes (it is not valid UTF-8 on the disk).
-bool PathHasEscapedBytes(const QString& Path);
+bool PathHasEscapedBytes(const QString& path);
 
 // The path of a local file's URL (a drop, a file chooser), its percent-encoded bytes
 // decoded as a name; empty for anything but a local file.
-QString PathFromFileUrl(const QUrl& Url);
+QString PathFromFileUrl(const QUrl& url);
 
 // The program's arguments after its own name, decoded as names. Remembered from main()
 // after the application object has taken its own options out of argv; until then the
 // application's (lossy) decoding is used.
-void RememberNativeArguments(int Argc, char** Argv);
+void RememberNativeArguments(int argc, char** argv);
 QStringList NativeArguments();

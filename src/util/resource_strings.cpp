@@ -9,37 +9,37 @@
 namespace {
 
 struct TranslationTable {
-  std::shared_mutex Lock;
-  QHash<QString, QString> Texts;
-  std::vector<TWindowText> WindowTexts;
-  QHash<QString, qsizetype> WindowTextIndex;  // upper-cased identifier -> WindowTexts
+  std::shared_mutex lock;
+  QHash<QString, QString> texts;
+  std::vector<TWindowText> window_texts;
+  QHash<QString, qsizetype> window_text_index;  // upper-cased identifier -> WindowTexts
 };
 
 TranslationTable& Table() {
-  static TranslationTable T;
-  return T;
+  static TranslationTable t;
+  return t;
 }
 
 std::atomic<bool> TranslatorLookup{false};
 
 // The installed translators' text for Context / Identifier, or English when none answers.
-QString AskTranslators(const QByteArray& Context, const QByteArray& Identifier, const char* English) {
+QString AskTranslators(const QByteArray& context, const QByteArray& identifier, const char* english) {
   if (!TranslatorLookup.load(std::memory_order_acquire) || QCoreApplication::instance() == nullptr)
-    return QString::fromUtf8(English);
-  return QCoreApplication::translate(Context.constData(), English, Identifier.constData());
+    return QString::fromUtf8(english);
+  return QCoreApplication::translate(context.constData(), english, identifier.constData());
 }
 
-QString TableText(const ResourceText& S, const QString& Key) {
-  TranslationTable& T = Table();
+QString TableText(const ResourceText& s, const QString& key) {
+  TranslationTable& t = Table();
   {
-    std::shared_lock Guard(T.Lock);
-    if (!T.Texts.isEmpty()) {
-      auto It = T.Texts.constFind(Key);
-      if (It != T.Texts.constEnd()) return *It;
+    std::shared_lock guard(t.lock);
+    if (!t.texts.isEmpty()) {
+      auto it = t.texts.constFind(key);
+      if (it != t.texts.constEnd()) return *it;
     }
   }
-  const QByteArray Unit(S.unit);
-  return AskTranslators(Unit, Unit + '.' + S.ident, S.english);
+  const QByteArray unit(s.unit);
+  return AskTranslators(unit, unit + '.' + s.ident, s.english);
 }
 
 // The core's texts ask the table and then the installed translators, as ResStr does. The
@@ -47,20 +47,20 @@ QString TableText(const ResourceText& S, const QString& Key) {
 // installed, is looked for among the registered ones (the translators want its unit as
 // written).
 void AnswerCoreTextsFromTable() {
-  SetResourceTranslationLookup([](std::string_view Identifier, std::string_view English, std::string* Translation) {
-    const QString Key = QString::fromUtf8(Identifier.data(), static_cast<qsizetype>(Identifier.size()));
+  SetResourceTranslationLookup([](std::string_view identifier, std::string_view english, std::string* translation) {
+    const QString key = QString::fromUtf8(identifier.data(), static_cast<qsizetype>(identifier.size()));
     {
-      TranslationTable& T = Table();
-      std::shared_lock Guard(T.Lock);
-      if (auto It = T.Texts.constFind(Key); It != T.Texts.constEnd()) {
-        *Translation = It->toStdString();
+      TranslationTable& t = Table();
+      std::shared_lock guard(t.lock);
+      if (auto it = t.texts.constFind(key); it != t.texts.constEnd()) {
+        *translation = it->toStdString();
         return true;
       }
     }
     if (!TranslatorLookup.load(std::memory_order_acquire)) return false;
-    for (const ResourceText* S : RegisteredResourceStrings()) {
-      if (English != S->english || ResourceTextKey(*S) != Identifier) continue;
-      *Translation = TableText(*S, Key).toStdString();
+    for (const ResourceText* s : RegisteredResourceStrings()) {
+      if (english != s->english || ResourceTextKey(*s) != identifier) continue;
+      *translation = TableText(*s, key).toStdString();
       return true;
     }
     return false;
@@ -69,94 +69,94 @@ void AnswerCoreTextsFromTable() {
 
 }  // namespace
 
-QString ResourceStringKey(const ResourceText& S) { return QString::fromStdString(ResourceTextKey(S)); }
+QString ResourceStringKey(const ResourceText& s) { return QString::fromStdString(ResourceTextKey(s)); }
 
-QString ResStr(const ResourceText& S) { return TableText(S, ResourceStringKey(S)); }
+QString ResStr(const ResourceText& s) { return TableText(s, ResourceStringKey(s)); }
 
-void SetInstalledTranslatorLookup(bool On) {
-  TranslatorLookup.store(On, std::memory_order_release);
-  if (On) AnswerCoreTextsFromTable();
+void SetInstalledTranslatorLookup(bool on) {
+  TranslatorLookup.store(on, std::memory_order_release);
+  if (on) AnswerCoreTextsFromTable();
 }
 
-void SetResourceTranslation(const QString& Key, const QString& Text) {
+void SetResourceTranslation(const QString& key, const QString& text) {
   {
-    TranslationTable& T = Table();
-    std::unique_lock Guard(T.Lock);
-    T.Texts.insert(Key.toLower(), Text);
+    TranslationTable& t = Table();
+    std::unique_lock guard(t.lock);
+    t.texts.insert(key.toLower(), text);
   }
   AnswerCoreTextsFromTable();
 }
 
 void ClearResourceTranslations() {
-  TranslationTable& T = Table();
-  std::unique_lock Guard(T.Lock);
-  T.Texts.clear();
+  TranslationTable& t = Table();
+  std::unique_lock guard(t.lock);
+  t.texts.clear();
 }
 
-QString FormatText(const QString& Pattern, std::initializer_list<QString> Args) {
-  QString Result;
-  Result.reserve(Pattern.size() + 32);
-  auto Arg = Args.begin();
-  for (qsizetype I = 0; I < Pattern.size(); ++I) {
-    const QChar C = Pattern[I];
-    if (C == QLatin1Char('%') && I + 1 < Pattern.size()) {
-      const QChar N = Pattern[I + 1];
-      if (N == QLatin1Char('%')) {
-        Result += QLatin1Char('%');
-        ++I;
+QString FormatText(const QString& pattern, std::initializer_list<QString> args) {
+  QString result;
+  result.reserve(pattern.size() + 32);
+  auto arg = args.begin();
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+      const QChar n = pattern[i + 1];
+      if (n == QLatin1Char('%')) {
+        result += QLatin1Char('%');
+        ++i;
         continue;
       }
-      if (N == QLatin1Char('s') || N == QLatin1Char('d')) {
-        if (Arg != Args.end()) Result += *Arg++;
-        ++I;
+      if (n == QLatin1Char('s') || n == QLatin1Char('d')) {
+        if (arg != args.end()) result += *arg++;
+        ++i;
         continue;
       }
     }
-    Result += C;
+    result += c;
   }
-  return Result;
+  return result;
 }
 
-QString PlaceholderSignature(const QString& Pattern) {
-  QString Sig;
-  for (qsizetype I = 0; I + 1 < Pattern.size(); ++I) {
-    if (Pattern[I] != QLatin1Char('%')) continue;
-    const QChar N = Pattern[I + 1];
-    if (N == QLatin1Char('s') || N == QLatin1Char('d')) Sig += N;
-    ++I;  // "%%" and "%x" both consume the next character
+QString PlaceholderSignature(const QString& pattern) {
+  QString sig;
+  for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != QLatin1Char('%')) continue;
+    const QChar n = pattern[i + 1];
+    if (n == QLatin1Char('s') || n == QLatin1Char('d')) sig += n;
+    ++i;  // "%%" and "%x" both consume the next character
   }
-  return Sig;
+  return sig;
 }
 
-QString WindowText(const char* Identifier, const char* English) {
-  TranslationTable& T = Table();
-  const QString Key = QString::fromLatin1(Identifier).toUpper();
-  bool Known = false;
+QString WindowText(const char* identifier, const char* english) {
+  TranslationTable& t = Table();
+  const QString key = QString::fromLatin1(identifier).toUpper();
+  bool known = false;
   {
-    std::shared_lock Guard(T.Lock);
-    Known = T.WindowTextIndex.contains(Key);
-    if (Known) {
-      auto It = T.Texts.constFind(Key.toLower());
-      if (It != T.Texts.constEnd()) return *It;
+    std::shared_lock guard(t.lock);
+    known = t.window_text_index.contains(key);
+    if (known) {
+      auto it = t.texts.constFind(key.toLower());
+      if (it != t.texts.constEnd()) return *it;
     }
   }
-  if (!Known) {
-    std::unique_lock Guard(T.Lock);
-    if (!T.WindowTextIndex.contains(Key)) {
-      T.WindowTextIndex.insert(Key, static_cast<qsizetype>(T.WindowTexts.size()));
-      T.WindowTexts.push_back({QString::fromLatin1(Identifier), QString::fromUtf8(English)});
+  if (!known) {
+    std::unique_lock guard(t.lock);
+    if (!t.window_text_index.contains(key)) {
+      t.window_text_index.insert(key, static_cast<qsizetype>(t.window_texts.size()));
+      t.window_texts.push_back({QString::fromLatin1(identifier), QString::fromUtf8(english)});
     }
-    auto It = T.Texts.constFind(Key.toLower());
-    if (It != T.Texts.constEnd()) return *It;
+    auto it = t.texts.constFind(key.toLower());
+    if (it != t.texts.constEnd()) return *it;
   }
   // The window class is the context: "TFormMain" of "TFormMain.ActionAddFiles.Caption".
-  const QByteArray Id(Identifier);
-  const qsizetype Dot = Id.indexOf('.');
-  return AskTranslators(Dot < 0 ? Id : Id.left(Dot), Id, English);
+  const QByteArray id(identifier);
+  const qsizetype dot = id.indexOf('.');
+  return AskTranslators(dot < 0 ? id : id.left(dot), id, english);
 }
 
 std::vector<TWindowText> RegisteredWindowTexts() {
-  TranslationTable& T = Table();
-  std::shared_lock Guard(T.Lock);
-  return T.WindowTexts;
+  TranslationTable& t = Table();
+  std::shared_lock guard(t.lock);
+  return t.window_texts;
 }

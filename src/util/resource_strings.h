@@ -14,35 +14,35 @@
 #include <vector>
 
 // Current value of a resource string (its translation, or the English text).
-QString ResStr(const ResourceText& S);
+QString ResStr(const ResourceText& s);
 
 // Translation table: keyed by identifier, unit-qualified ("udigestor.snotsupportedhashtype").
 // Set once at start-up, before any worker thread runs; read from any thread afterwards.
-QString ResourceStringKey(const ResourceText& S);
+QString ResourceStringKey(const ResourceText& s);
 // The core's Translated() answers from the same table from the first entry on.
-void SetResourceTranslation(const QString& Key, const QString& Text);
+void SetResourceTranslation(const QString& key, const QString& text);
 void ClearResourceTranslations();
 
 // When on, a resource string or window text that the table does not hold is asked of the
 // translators installed on the application (QCoreApplication::translate, context = unit or
 // window class, disambiguation = "<context>.<identifier>"). The localization layer turns
 // it on when it installs the program's translator.
-void SetInstalledTranslatorLookup(bool On);
+void SetInstalledTranslatorLookup(bool on);
 
 // Window texts (captions, hints, texts of controls) go through the same table, keyed by
 // the window class, the control and the property: "TFormMain.ActionAddFiles.Caption".
 // The first call registers the identifier with its English text, so that the list of
 // every window text is known once the windows have been created.
-QString WindowText(const char* Identifier, const char* English);
+QString WindowText(const char* identifier, const char* english);
 struct TWindowText {
-  QString Identifier;  // as written, e.g. "TFormMain.ActionAddFiles.Caption"
-  QString English;
+  QString identifier;  // as written, e.g. "TFormMain.ActionAddFiles.Caption"
+  QString english;
 };
 std::vector<TWindowText> RegisteredWindowTexts();
 
 // Substitutes the placeholders %s and %d of Pattern, left to right, by Args.
 // "%%" is a literal percent sign. A placeholder without an argument becomes empty
 // and surplus arguments are dropped. Never uses printf: Pattern may be a translation.
-QString FormatText(const QString& Pattern, std::initializer_list<QString> Args);
+QString FormatText(const QString& pattern, std::initializer_list<QString> args);
 // Number of %s / %d placeholders in Pattern, in order ("sd" for "%s ... %d").
-QString PlaceholderSignature(const QString& Pattern);
+QString PlaceholderSignature(const QString& pattern);

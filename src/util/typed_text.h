@@ -10,7 +10,7 @@ enum TextEncoding : int { teUTF8 = 0, teUnicode, teANSI };
 // Bytes gets Text in Encoding, without byte-order mark or terminator; EffectiveText is what
 // those bytes say. UTF-16 is little-endian. The ANSI code page is Windows-1252 on every
 // platform; a character it lacks becomes "?", which EffectiveText then shows.
-void TextToBytes(const QString& Text, TextEncoding Encoding, QByteArray& Bytes, QString& EffectiveText);
+void TextToBytes(const QString& text, TextEncoding encoding, QByteArray& bytes, QString& effective_text);
 // The Windows-1252 halves of the ANSI conversion.
-QByteArray EncodeWindows1252(const QString& Text);
-QString DecodeWindows1252(const QByteArray& Bytes);
+QByteArray EncodeWindows1252(const QString& text);
+QString DecodeWindows1252(const QByteArray& bytes);

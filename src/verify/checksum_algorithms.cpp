@@ -225,9 +225,9 @@ const ChecksumAlgorithm* FindChecksumAlgorithmByFileName(std::string_view file_n
   return MatchChecksumFileName(file_name).algorithm;
 }
 
-ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int HexDigits) {
+ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int hex_digits) {
   ChecksumFamilyPick pick;
-  if (match.algorithm && match.algorithm->hex_digits == HexDigits) {
+  if (match.algorithm && match.algorithm->hex_digits == hex_digits) {
     if (match.algorithm->type != htNone)
       pick.types.Include(match.algorithm->type);
     else
@@ -236,7 +236,7 @@ ChecksumFamilyPick PickByFileName(const ChecksumNameMatch& match, int HexDigits)
   }
   if (match.family.empty()) return pick;
   auto consider = [&](const ChecksumAlgorithm& a) {
-    if (match.family != a.family || a.hex_digits != HexDigits) return;
+    if (match.family != a.family || a.hex_digits != hex_digits) return;
     if (a.type != htNone)
       pick.types.Include(a.type);
     else if (!pick.unsupported)

@@ -697,16 +697,16 @@ bool ChecksumLineParser::Try(std::optional<ParsedLine> reading, bool name_escape
   return false;
 }
 
-bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* tag, int Number, ChecksumEntry& entry,
+bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* tag, int number, ChecksumEntry& entry,
                                  ChecksumProblem& problem) const {
   const int digits = static_cast<int>(hex.size());
   auto unsupported = [&](const ChecksumAlgorithm* a) {
     const std::string name = a->name;
-    problem = {Number, cpUnsupported, UnsupportedTypeText(name), name};
+    problem = {number, cpUnsupported, UnsupportedTypeText(name), name};
     return false;
   };
   auto wrong_length = [&](HashType type) {
-    problem = {Number, cpWrongLength, WrongLengthText(type, digits, DigestHexLength(type)), list_algorithm_};
+    problem = {number, cpWrongLength, WrongLengthText(type, digits, DigestHexLength(type)), list_algorithm_};
     return false;
   };
   HashTypeSet types;
@@ -716,7 +716,7 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
       if (const ChecksumAlgorithm* shorter = FindShortenedChecksumAlgorithm(tag->type, digits)) tag = shorter;
     if (tag->type == htNone) return unsupported(tag);
     if (forced_type_ != htNone && forced_type_ != tag->type) {
-      problem = {Number, cpImproper, TypeConflictText(tag->name, forced_type_), list_algorithm_};
+      problem = {number, cpImproper, TypeConflictText(tag->name, forced_type_), list_algorithm_};
       return false;
     }
     if (digits != DigestHexLength(tag->type)) return wrong_length(tag->type);
@@ -736,7 +736,7 @@ bool ChecksumLineParser::Resolve(std::string_view hex, const ChecksumAlgorithm* 
     }
     if (types.IsEmpty()) types = HashTypesOfDigestLength(digits);
     if (types.IsEmpty()) {
-      problem = {Number, cpWrongLength, UnknownLengthText(digits), list_algorithm_};
+      problem = {number, cpWrongLength, UnknownLengthText(digits), list_algorithm_};
       return false;
     }
   }

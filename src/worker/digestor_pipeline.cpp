@@ -184,9 +184,9 @@ void DigestorPipeline::Commit(std::uint32_t count) {
 void DigestorPipeline::UpdateInline(const std::uint8_t* data, std::uint32_t count) {
   for (std::uint32_t done = 0; done < count; done += inline_slice_) {
     if (interrupt_.load(std::memory_order_relaxed)) return;
-    const std::uint32_t N = std::min(inline_slice_, count - done);
+    const std::uint32_t n = std::min(inline_slice_, count - done);
     ForEachHashType([&](HashType t) {
-      if (work_.Contains(t)) digestors_[t]->Update(data + done, N);
+      if (work_.Contains(t)) digestors_[t]->Update(data + done, n);
     });
   }
 }

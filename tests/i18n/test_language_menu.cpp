@@ -93,7 +93,7 @@ TEST_F(LanguageMenu, LanguagesWithFlagsAndTheRequestedOneChecked) {
   Build(QString());
   EXPECT_EQ(Captions(), (QStringList{"Original (English)", "Autodetect", "-", "[es]", "French", "German - Deutsch", "-",
                                      "How to translate?"}));
-  EXPECT_EQ(L.MenuCodes, (QStringList{"DEFAULT", "AUTOMATIC", "es", "fr", "de"}));
+  EXPECT_EQ(L.menu_codes, (QStringList{"DEFAULT", "AUTOMATIC", "es", "fr", "de"}));
   const std::pair<const char*, const char*> Tags[] = {{"Original (English)", "DEFAULT"},
                                                       {"Autodetect", "AUTOMATIC"},
                                                       {"[es]", "es"},
@@ -101,7 +101,7 @@ TEST_F(LanguageMenu, LanguagesWithFlagsAndTheRequestedOneChecked) {
                                                       {"German - Deutsch", "de"}};
   for (const auto& [Caption, Code] : Tags) {
     QAction* A = Entry(QString::fromLatin1(Caption));
-    EXPECT_EQ(L.MenuCodes.value(A->data().toInt()), QString::fromLatin1(Code)) << Caption;
+    EXPECT_EQ(L.menu_codes.value(A->data().toInt()), QString::fromLatin1(Code)) << Caption;
     EXPECT_EQ(A->isChecked(), QString::fromLatin1(Code) == QStringLiteral("AUTOMATIC")) << Caption;
   }
   EXPECT_FALSE(Entry(QStringLiteral("German - Deutsch"))->icon().isNull());

@@ -9,7 +9,7 @@ namespace {
 
 QStringList Codes(const TLanguages& L) {
   QStringList R;
-  for (const LanguageInfo& I : L.Items) R << I.Code;
+  for (const LanguageInfo& I : L.items) R << I.code;
   return R;
 }
 
@@ -46,8 +46,8 @@ TEST_F(Catalogue, OnlyNameDotCodeDotPoWithAHeaderIsALanguageFile) {
 
   LanguageInfo Info;
   ASSERT_TRUE(L.GetLanguageInfo(QStringLiteral("de"), Info));
-  EXPECT_EQ(Info.Code, QStringLiteral("DE"));
-  EXPECT_EQ(Info.PoFileName, Folder.File(QStringLiteral("x.DE.po")));
+  EXPECT_EQ(Info.code, QStringLiteral("DE"));
+  EXPECT_EQ(Info.po_file_name, Folder.File(QStringLiteral("x.DE.po")));
   for (const char* Special : {"automatic", "AUTOMATIC", "Default"})
     EXPECT_FALSE(L.GetLanguageInfo(QString::fromLatin1(Special), Info)) << Special;
   EXPECT_FALSE(L.GetLanguageInfo(QStringLiteral("fr"), Info));
@@ -69,32 +69,32 @@ TEST_F(Catalogue, HeaderFieldsAndFlag) {
                "\n"
                "\"X-Language-Name: After the header\\n\"\n");
   Load();
-  ASSERT_EQ(L.Items.size(), 1u);
-  const LanguageInfo& I = L.Items[0];
-  EXPECT_EQ(I.Code, QStringLiteral("pt_BR"));
-  EXPECT_EQ(I.Language, QStringLiteral("pt_BR"));
-  EXPECT_EQ(I.LanguageName, QStringLiteral("Portuguese"));
-  EXPECT_EQ(I.LanguageNameNative, QString::fromUtf8("Portugu\xC3\xAAs"));
-  EXPECT_EQ(I.Country, QStringLiteral("BR"));
-  EXPECT_EQ(I.CountryName, QStringLiteral("Brazil"));
-  EXPECT_EQ(I.Translators, QStringLiteral("Later Wins"));
-  EXPECT_EQ(I.FlagFileName, Folder.Path() + QStringLiteral("/Flags/br.png"));
+  ASSERT_EQ(L.items.size(), 1u);
+  const LanguageInfo& I = L.items[0];
+  EXPECT_EQ(I.code, QStringLiteral("pt_BR"));
+  EXPECT_EQ(I.language, QStringLiteral("pt_BR"));
+  EXPECT_EQ(I.language_name, QStringLiteral("Portuguese"));
+  EXPECT_EQ(I.language_name_native, QString::fromUtf8("Portugu\xC3\xAAs"));
+  EXPECT_EQ(I.country, QStringLiteral("BR"));
+  EXPECT_EQ(I.country_name, QStringLiteral("Brazil"));
+  EXPECT_EQ(I.translators, QStringLiteral("Later Wins"));
+  EXPECT_EQ(I.flag_file_name, Folder.Path() + QStringLiteral("/Flags/br.png"));
   EXPECT_EQ(GetLanguageCaption(I), QString::fromUtf8("Portuguese - Portugu\xC3\xAAs"));
 }
 
 TEST_F(Catalogue, TwoFieldsInOneQuotedLineGiveTheFirstTheRest) {
   Folder.Write(QStringLiteral("x.de.po"), "msgid \"\"\nmsgstr \"X-Language-Name: German\\nX-Country: DE\\n\"\n");
   Load();
-  ASSERT_EQ(L.Items.size(), 1u);
-  EXPECT_EQ(L.Items[0].LanguageName, QStringLiteral("German\r\nX-Country: DE"));
-  EXPECT_EQ(L.Items[0].Country, QString());
-  EXPECT_EQ(L.Items[0].FlagFileName, QString());
+  ASSERT_EQ(L.items.size(), 1u);
+  EXPECT_EQ(L.items[0].language_name, QStringLiteral("German\r\nX-Country: DE"));
+  EXPECT_EQ(L.items[0].country, QString());
+  EXPECT_EQ(L.items[0].flag_file_name, QString());
 }
 
 TEST_F(Catalogue, MissingFolderGivesAnEmptyCatalogue) {
-  L.Items.push_back(LanguageInfo{});
+  L.items.push_back(LanguageInfo{});
   L.LoadLanguages(Folder.File(QStringLiteral("missing")), QString());
-  EXPECT_TRUE(L.Items.empty());
+  EXPECT_TRUE(L.items.empty());
 }
 
 TEST(LanguageFiles, FindLanguageFileMatchesTheCodeWithoutLetterCase) {
@@ -160,13 +160,13 @@ TEST(LanguageFiles, ReadPOHeaderGivesTheQuotedLines) {
 
 TEST(LanguageFiles, CaptionFlagAndBase) {
   LanguageInfo I;
-  I.Code = QStringLiteral("xx");
+  I.code = QStringLiteral("xx");
   EXPECT_EQ(GetLanguageCaption(I), QStringLiteral("[xx]"));
-  I.LanguageNameNative = QStringLiteral("Native");
+  I.language_name_native = QStringLiteral("Native");
   EXPECT_EQ(GetLanguageCaption(I), QStringLiteral("[xx]"));
-  I.LanguageName = QStringLiteral("German");
+  I.language_name = QStringLiteral("German");
   EXPECT_EQ(GetLanguageCaption(I), QStringLiteral("German - Native"));
-  I.LanguageNameNative.clear();
+  I.language_name_native.clear();
   EXPECT_EQ(GetLanguageCaption(I), QStringLiteral("German"));
 
   EXPECT_EQ(GetFlagFileName(QStringLiteral("/f"), QStringLiteral("BR")), QStringLiteral("/f/br.png"));

@@ -75,14 +75,14 @@ int ExpectSameAnswers(const std::string& data, const std::string& what) {
   for (std::size_t i = 0; i < po.entries().size(); ++i) {
     const CatalogueEntry& e = po.entries()[i];
     const POEntry& q = qt.Entries()[i];
-    EXPECT_EQ(e.identifier, Utf8(q.Identifier)) << what << ", entry " << i;
-    EXPECT_EQ(e.context, Utf8(q.Context)) << what << ", entry " << i;
-    EXPECT_EQ(e.original, Utf8(q.Original)) << what << ", entry " << i;
-    EXPECT_EQ(e.original_plural, Utf8(q.OriginalPlural)) << what << ", entry " << i;
-    EXPECT_EQ(e.translations, Utf8(q.Translations)) << what << ", entry " << i;
-    EXPECT_EQ(e.flags, Latin1(q.Flags)) << what << ", entry " << i;
-    EXPECT_EQ(e.fuzzy, q.Fuzzy) << what << ", entry " << i;
-    EXPECT_EQ(e.bad_format, q.BadFormat) << what << ", entry " << i;
+    EXPECT_EQ(e.identifier, Utf8(q.identifier)) << what << ", entry " << i;
+    EXPECT_EQ(e.context, Utf8(q.context)) << what << ", entry " << i;
+    EXPECT_EQ(e.original, Utf8(q.original)) << what << ", entry " << i;
+    EXPECT_EQ(e.original_plural, Utf8(q.original_plural)) << what << ", entry " << i;
+    EXPECT_EQ(e.translations, Utf8(q.translations)) << what << ", entry " << i;
+    EXPECT_EQ(e.flags, Latin1(q.flags)) << what << ", entry " << i;
+    EXPECT_EQ(e.fuzzy, q.fuzzy) << what << ", entry " << i;
+    EXPECT_EQ(e.bad_format, q.bad_format) << what << ", entry " << i;
     EXPECT_EQ(e.Usable(), q.Usable()) << what << ", entry " << i;
   }
 

@@ -187,7 +187,7 @@ TEST(POFile, GarbageNeverCrashes) {
       Data += Round % 2 ? static_cast<char>(Random.bounded(256)) : Alphabet[Random.bounded(int(sizeof Alphabet) - 1)];
     POFile Po;
     Po.LoadFromData(Data);
-    for (const POEntry& E : Po.Entries()) (void)Po.Translate(E.Identifier, E.Original);
+    for (const POEntry& E : Po.Entries()) (void)Po.Translate(E.identifier, E.original);
   }
   POFile Long;
   Long.LoadFromData("msgid \"Long\"\nmsgstr \"" + QByteArray(4 << 20, 'x') + "\"\n");
@@ -197,7 +197,7 @@ TEST(POFile, GarbageNeverCrashes) {
 TEST(POFile, AFileOverTheSizeLimitIsNotRead) {
   LanguageFolder Folder;
   QByteArray Huge = "#: big\nmsgid \"Big\"\nmsgstr \"Gross\"\n#";
-  Huge += QByteArray(MaxPoFileSize, ' ');
+  Huge += QByteArray(kMaxPoFileSize, ' ');
   POFile Po;
   EXPECT_FALSE(Po.LoadFromFile(Folder.Write(QStringLiteral("huge.de.po"), Huge)));
   EXPECT_EQ(Po.Translate(QStringLiteral("big"), QStringLiteral("Big")), QStringLiteral("Big"));

@@ -111,8 +111,8 @@ TEST_F(Translation, LangFrFrFallsBackToTheFrenchFile) {
   Folder.WriteLanguage(QStringLiteral("app.de.po"), QStringLiteral("German"), {}, {}, ProgramEntries("de"));
   SetDetectionSourcesOverride(Sources({}, QStringLiteral("fr_FR")));
   Select(QString());
-  EXPECT_EQ(L.LanguageCode, QStringLiteral("AUTOMATIC"));
-  EXPECT_EQ(L.BiDiCode, QStringLiteral("AUTO"));
+  EXPECT_EQ(L.language_code, QStringLiteral("AUTOMATIC"));
+  EXPECT_EQ(L.bi_di_code, QStringLiteral("AUTO"));
   EXPECT_EQ(Finished(), QStringLiteral("Fertig fr"));
   ASSERT_NE(Translator(), nullptr);
 }
@@ -232,7 +232,7 @@ TEST_F(Translation, BrokenFilesLeaveEnglishOrTheGoodEntries) {
       {"truncated", Good.left(Good.size() / 3)},
       {"not UTF-8", QByteArray(Good).replace("Fertig", "F\xE4rtig")},
       {"binary", QByteArray(5000, '\xFF')},
-      {"huge", Good + '#' + QByteArray(MaxPoFileSize, 'x')},
+      {"huge", Good + '#' + QByteArray(kMaxPoFileSize, 'x')},
       {"empty", QByteArray()},
   };
   for (const auto& C : Cases) {
@@ -258,11 +258,11 @@ TEST_F(Translation, ReadingDirection) {
   };
   for (const auto& C : Cases) {
     Select(QString::fromLatin1(C.Code), QString::fromLatin1(C.BiDi));  // no PO file for any of them
-    EXPECT_EQ(L.ReadingDirection, C.Expected) << C.Code << " " << C.BiDi;
+    EXPECT_EQ(L.reading_direction, C.Expected) << C.Code << " " << C.BiDi;
   }
   SetDetectionSourcesOverride(Sources({QStringLiteral("--LANG=fa_IR")}, QString()));
   Select(QString());
-  EXPECT_EQ(L.ReadingDirection, Qt::RightToLeft);
+  EXPECT_EQ(L.reading_direction, Qt::RightToLeft);
 }
 
 }  // namespace
@@ -278,9 +278,9 @@ TEST(DetectLanguage, TheSystemLanguageIsLanguageUnderscoreCountry) {
     qunsetenv("LANGUAGE");
   else
     qputenv("LANGUAGE", Saved);
-  EXPECT_EQ(S.SystemLanguage, QStringLiteral("pt_BR"));
-  EXPECT_EQ(S.SystemFallback, QStringLiteral("pt"));
-  EXPECT_EQ(S.Arguments, QCoreApplication::arguments().mid(1));
+  EXPECT_EQ(S.system_language, QStringLiteral("pt_BR"));
+  EXPECT_EQ(S.system_fallback, QStringLiteral("pt"));
+  EXPECT_EQ(S.arguments, QCoreApplication::arguments().mid(1));
 }
 
 }  // namespace

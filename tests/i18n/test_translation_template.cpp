@@ -24,9 +24,9 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
   Po.LoadFromData(Pot.toUtf8());
   QHash<QString, QString> ById;
   for (const POEntry& E : Po.Entries()) {
-    if (E.Original.isEmpty()) continue;
-    EXPECT_FALSE(ById.contains(E.Identifier.toLower())) << qPrintable(E.Identifier);
-    ById.insert(E.Identifier.toLower(), E.Original);
+    if (E.original.isEmpty()) continue;
+    EXPECT_FALSE(ById.contains(E.identifier.toLower())) << qPrintable(E.identifier);
+    ById.insert(E.identifier.toLower(), E.original);
     EXPECT_TRUE(E.Translation().isEmpty());
   }
   const auto Strings = RegisteredResourceStrings();
@@ -38,8 +38,8 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
     EXPECT_EQ(ById.value(Id), QString::fromUtf8(S->english)) << qPrintable(Id);
   }
   for (const TWindowText& W : Windows) {
-    ASSERT_TRUE(ById.contains(W.Identifier.toLower())) << qPrintable(W.Identifier);
-    EXPECT_EQ(ById.value(W.Identifier.toLower()), W.English);
+    ASSERT_TRUE(ById.contains(W.identifier.toLower())) << qPrintable(W.identifier);
+    EXPECT_EQ(ById.value(W.identifier.toLower()), W.english);
   }
   EXPECT_EQ(static_cast<size_t>(ById.size()), Strings.size() + Windows.size());
 

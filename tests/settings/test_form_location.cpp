@@ -97,20 +97,20 @@ TEST(FormLocationText, ParsesWhatItCanAndWritesTheCanonicalForm) {
 
   FormLocation L;
   L.FromText(QStringLiteral("1,120,x,449,600,0"));
-  EXPECT_TRUE(L.Remember);
-  EXPECT_FALSE(L.HasBounds);
+  EXPECT_TRUE(L.remember);
+  EXPECT_FALSE(L.has_bounds);
   EXPECT_EQ(L.Bounds(), FormBounds{});
 }
 
 TEST(FormLocationText, DelimiterIsAField) {
   FormLocation L;
-  L.Delimiter = QStringLiteral("; ");
+  L.delimiter = QStringLiteral("; ");
   L.FromText(QStringLiteral("1; 120; 80; 449; 600; 2"));
-  EXPECT_TRUE(L.HasBounds);
-  EXPECT_EQ(L.WindowState, wsMaximized);
+  EXPECT_TRUE(L.has_bounds);
+  EXPECT_EQ(L.window_state, wsMaximized);
   EXPECT_EQ(L.ToText(), QStringLiteral("1; 120; 80; 449; 600; 2"));
   L.Clear();
-  EXPECT_EQ(L.Delimiter, QStringLiteral("; "));
+  EXPECT_EQ(L.delimiter, QStringLiteral("; "));
 }
 
 TEST(FormLocationText, NextTokenWalksPositionsFromOne) {
@@ -155,7 +155,7 @@ TEST(FormLocation, CaptureTakesTheNormalRectangleOnlyAfterAStateChange) {
   FormLocation Fresh;
   S.WindowState = wsMinimized;
   Fresh.CaptureFrom(W, false);
-  EXPECT_FALSE(Fresh.HasBounds);
+  EXPECT_FALSE(Fresh.has_bounds);
   EXPECT_EQ(Fresh.ToText(), QStringLiteral("0"));
 }
 
@@ -211,7 +211,7 @@ TEST(FormLocation, FitToDesktopShrinksThenMovesInside) {
     S.Bounds = C.Window;
     FakeWindow W(S);
     FormLocation::FitToDesktop(W);
-    EXPECT_EQ(S.Bounds, C.Fitted) << C.Window.Left << "," << C.Window.Top;
+    EXPECT_EQ(S.Bounds, C.Fitted) << C.Window.left << "," << C.Window.top;
   }
 }
 
@@ -219,7 +219,7 @@ TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
   FakeState S;
   FormLocationTracker T;
   EXPECT_EQ(T.Form(), nullptr);
-  EXPECT_TRUE(T.FitToScreen);
+  EXPECT_TRUE(T.fit_to_screen);
   EXPECT_FALSE(T.Restore());
   T.LoadFromText(QStringLiteral("1,5000,5000,449,600,0"));
   T.SetForm(Fake(S));
@@ -231,11 +231,11 @@ TEST(FormLocationTracker, RestoresOnShowCapturesOnHideCloseAndSave) {
 
   S.Bounds = {30, 40, 500, 400};
   T.HandleClose();
-  EXPECT_EQ(T.Location.ToText(), QStringLiteral("1,30,40,500,400,0"));
+  EXPECT_EQ(T.location.ToText(), QStringLiteral("1,30,40,500,400,0"));
   S.Bounds = {31, 41, 501, 401};
   S.Visible = false;
   T.HandleVisibleChanged(false);
-  EXPECT_EQ(T.Location.ToText(), QStringLiteral("1,31,41,501,401,0"));
+  EXPECT_EQ(T.location.ToText(), QStringLiteral("1,31,41,501,401,0"));
   S.Bounds = {0, 0, 1, 1};
   EXPECT_EQ(T.SaveToText(), QStringLiteral("1,31,41,501,401,0")) << "a hidden window is not captured";
   S.Visible = true;

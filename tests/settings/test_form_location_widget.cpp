@@ -146,7 +146,7 @@ TEST_F(WidgetPlacementTest, ShownAgainAfterHidingWhileMaximizedKeepsTheNormalRec
   W->showMaximized();
   Settle();
   W->hide();
-  EXPECT_EQ(T.Location.ToText(), QStringLiteral("1,120,80,449,600,2"));
+  EXPECT_EQ(T.location.ToText(), QStringLiteral("1,120,80,449,600,2"));
   Show(*W);
   EXPECT_TRUE(W->isMaximized());
   W->showNormal();
@@ -195,7 +195,7 @@ TEST_F(WidgetPlacementTest, DestroyingEitherSideUnhooksCleanly) {
 TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) {
   TSettings S;
   auto W = DesignedWindow();
-  BindFormLocation(S.MainFormLocation, W.get());
+  BindFormLocation(S.main_form_location, W.get());
   Show(*W);
   MemoryStream In(std::string("[Location]\r\nMainForm=1,200,100,640,480,0\r\n"));
   S.LoadFromStream(In);
@@ -205,13 +205,13 @@ TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) 
   S.SaveToStream(Out);
   EXPECT_TRUE(Out.Data().find("MainForm=1,210,110,640,480,0\r\nLogViewer=0\r\n") != std::string::npos);
   S.SetDefaults();
-  EXPECT_EQ(BoundWidget(S.MainFormLocation), W.get()) << "defaults keep the binding";
+  EXPECT_EQ(BoundWidget(S.main_form_location), W.get()) << "defaults keep the binding";
 }
 
 TEST(VirtualDesktopBounds, EnclosesAllScreens) {
   QRect All;
   for (const QScreen* Screen : QGuiApplication::screens()) All |= Screen->geometry();
   const FormBounds B = VirtualDesktopBounds();
-  EXPECT_EQ(QRect(B.Left, B.Top, B.Width, B.Height), All);
-  EXPECT_GT(B.Width, 0);
+  EXPECT_EQ(QRect(B.left, B.top, B.width, B.height), All);
+  EXPECT_GT(B.width, 0);
 }

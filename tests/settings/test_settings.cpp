@@ -79,8 +79,8 @@ void ChangeEverything(TSettings& S) {
   S.LanguageCode = QStringLiteral("de");
   S.BiDiCode = QStringLiteral("RTL");
   S.StayOnTop = true;
-  S.MainFormLocation.LoadFromText(QStringLiteral("1,120,80,449,600,2"));
-  S.LogViewerLocation.LoadFromText(QStringLiteral("0,-1000,25,800,600,0"));
+  S.main_form_location.LoadFromText(QStringLiteral("1,120,80,449,600,2"));
+  S.log_viewer_location.LoadFromText(QStringLiteral("0,-1000,25,800,600,0"));
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ TEST(Settings, EveryFieldSurvivesARoundTrip) {
   EXPECT_EQ(B.SaveLogFileName, A.SaveLogFileName);
   EXPECT_EQ(B.SaveLogVerifyFormat, vfSUM);
   EXPECT_EQ(B.LanguageCode, QStringLiteral("de"));
-  EXPECT_TRUE(B.MainFormLocation.GetRemember());
+  EXPECT_TRUE(B.main_form_location.GetRemember());
   EXPECT_EQ(Saved(B), First);
 }
 
@@ -153,8 +153,8 @@ TEST(Settings, MissingKeysLeaveFieldsAsTheyWereButMissingPlacementsAreCleared) {
   Load(S, "[General]\r\nUnrelated=1\r\n");
   EXPECT_TRUE(S.UpperCaseHash);
   EXPECT_EQ(S.SaveLogHashType, htRIPEMD160);
-  EXPECT_FALSE(S.MainFormLocation.Location.HasBounds);
-  EXPECT_FALSE(S.MainFormLocation.GetRemember());
+  EXPECT_FALSE(S.main_form_location.location.has_bounds);
+  EXPECT_FALSE(S.main_form_location.GetRemember());
   EXPECT_EQ(Saved(S), Replaced(Replaced(Before, "MainForm=1,120,80,449,600,2", "MainForm=0"),
                                "LogViewer=0,-1000,25,800,600,0", "LogViewer=0"));
 }
@@ -205,7 +205,8 @@ TEST(Settings, ValueRules) {
        "a final backslash joins no lines"},
       {"[LogViewer]\nIncludeHeaderInExport=0\n", [](const TSettings& S) { return !S.IncludeHeaderInExport; }, "0"},
       {"[Location]\nMainForm=1,120,x,449,600,0\n",
-       [](const TSettings& S) { return S.MainFormLocation.Location.ToText() == QStringLiteral("1"); }, "bad rectangle"},
+       [](const TSettings& S) { return S.main_form_location.location.ToText() == QStringLiteral("1"); },
+       "bad rectangle"},
   };
   for (const TCase& C : Cases) {
     TSettings S;

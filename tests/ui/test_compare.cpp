@@ -60,19 +60,19 @@ TEST(CompareUserDigest, CleansCasesAndMatchesEveryTypeOfTheSameLength) {
   };
   for (const CompareCase& C : Cases) {
     const DigestComparison R = CompareUserDigest(C.User, htMD5, C.Digest, C.CompareToAny, Available);
-    EXPECT_EQ(R.Match, C.Match) << C.Name;
-    EXPECT_EQ(R.Shown, C.Shown) << C.Name;
-    EXPECT_EQ(R.TypeText, C.TypeText) << C.Name;
+    EXPECT_EQ(R.match, C.Match) << C.Name;
+    EXPECT_EQ(R.shown, C.Shown) << C.Name;
+    EXPECT_EQ(R.type_text, C.TypeText) << C.Name;
   }
   // Before the first opening there is no type to name.
-  EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).TypeText, QString());
+  EXPECT_EQ(CompareUserDigest(Md5, htNone, Md5, false, Available).type_text, QString());
   // The first type in ordinal order holding the digest is named, with or without compare-to-any; it takes the first
   // type in ordinal order holding the digest.
   DigestList Same;
   Same.SetDigest(htSHA256, Crc.toStdString());
   Same.SetDigest(htCRC32, Crc.toStdString());
-  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).TypeText, "matches the CRC32");
-  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).TypeText, "matches the CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, true, Same).type_text, "matches the CRC32");
+  EXPECT_EQ(CompareUserDigest(Crc, htMD5, Md5, false, Same).type_text, "matches the CRC32");
 }
 
 // A file of whole ED2K chunks: rhash's ED2K, pasted on the ED2K row or on another row of
@@ -98,11 +98,11 @@ TEST(CompareUserDigest, TheOtherED2KOfWholeChunksMatches) {
   for (const auto& C : Cases) {
     const DigestComparison R = CompareUserDigest(
         Theirs.toUpper(), C.Row, QString::fromStdString(Available.GetDigest(C.Row)), C.CompareToAny, Available);
-    EXPECT_EQ(R.Match, C.Match) << C.Row;
-    EXPECT_EQ(R.Shown, C.Shown) << C.Row;
-    EXPECT_EQ(R.TypeText, QLatin1String(C.TypeText)) << C.Row;
+    EXPECT_EQ(R.match, C.Match) << C.Row;
+    EXPECT_EQ(R.shown, C.Shown) << C.Row;
+    EXPECT_EQ(R.type_text, QLatin1String(C.TypeText)) << C.Row;
   }
-  EXPECT_TRUE(CompareUserDigest(Ours, htED2K, Ours, false, Available).Match);
+  EXPECT_TRUE(CompareUserDigest(Ours, htED2K, Ours, false, Available).match);
 }
 
 TEST(TrimControlChars, RemovesCodesUpToSpaceAtBothEndsOnly) {

@@ -34,7 +34,7 @@ TEST(CompareHashLists, ReportOfTheTypicalMismatchIsExact) {
   const DigestList A = Digests({{htCRC32, CrcA.toUpper()}, {htMD5, Md5A}, {htSHA1, Sha1A}});
   const DigestList B = Digests({{htCRC32, CrcA}, {htMD5, Md5A.toUpper()}, {htSHA1, Sha1B}});
   const FileComparison C = CompareHashLists(A, B, false);
-  EXPECT_FALSE(C.Result);
+  EXPECT_FALSE(C.result);
   const QStringList Expected{
       "Result: 2 out of 3 available hashes matched.",
       "",
@@ -46,8 +46,8 @@ TEST(CompareHashLists, ReportOfTheTypicalMismatchIsExact) {
       "* SHA1: " + Sha1A,
       "* SHA1: " + Sha1B,
   };
-  EXPECT_EQ(C.Lines, Expected);
-  EXPECT_EQ(CompareHashLists(A, B, true).Lines[3], "* CRC32: " + CrcA.toUpper());
+  EXPECT_EQ(C.lines, Expected);
+  EXPECT_EQ(CompareHashLists(A, B, true).lines[3], "* CRC32: " + CrcA.toUpper());
 }
 
 TEST(CompareHashLists, ReportShapes) {
@@ -84,8 +84,8 @@ TEST(CompareHashLists, ReportShapes) {
   };
   for (const TCase& C : Cases) {
     const FileComparison R = CompareHashLists(C.A, C.B, false);
-    EXPECT_EQ(R.Result, C.Result) << C.Name;
-    EXPECT_EQ(R.Lines, C.Lines) << C.Name;
+    EXPECT_EQ(R.result, C.Result) << C.Name;
+    EXPECT_EQ(R.lines, C.Lines) << C.Name;
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
   EXPECT_EQ(EditA->text(), PathFromNative(A.file_path));
   EXPECT_EQ(EditB->text(), PathFromNative(B.file_path));
   EXPECT_FALSE(ShowsMatch());
-  EXPECT_EQ(Report(), CompareHashLists(A.hash_list, B.hash_list, false).Lines);
+  EXPECT_EQ(Report(), CompareHashLists(A.hash_list, B.hash_list, false).lines);
   ASSERT_EQ(Report().size(), 9);
   EXPECT_EQ(Report()[6], "Not matching: SHA1");
 

@@ -36,19 +36,19 @@ TEST(CompareUserDigest, AWholeChecksumLineMatchesTheDigestItHolds) {
   DigestList Available;
   EXPECT_TRUE(
       CompareUserDigest(QStringLiteral("900150983cd24fb0d6963f7d28e17f72  abc.txt"), htMD5, Md5, false, Available)
-          .Match);
+          .match);
   EXPECT_TRUE(CompareUserDigest(QStringLiteral("MD5 (abc.txt) = 900150983CD24FB0D6963F7D28E17F72"), htMD5, Md5, false,
                                 Available)
-                  .Match);
+                  .match);
   EXPECT_FALSE(
       CompareUserDigest(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e  abc.txt"), htMD5, Md5, false, Available)
-          .Match);
+          .match);
   // With any type allowed, an SFV line finds the CRC-32 among the file's digests.
   Available.SetDigest(htCRC32, "352441c2");
   Available.SetDigest(htMD5, Md5.toStdString());
   const DigestComparison Any = CompareUserDigest(QStringLiteral("abc.txt 352441C2"), htMD5, Md5, true, Available);
-  EXPECT_TRUE(Any.Match);
-  EXPECT_EQ(Any.TypeText, QStringLiteral("matches the CRC32"));
+  EXPECT_TRUE(Any.match);
+  EXPECT_EQ(Any.type_text, QStringLiteral("matches the CRC32"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class LogModel : public ::testing::Test {
 
   std::vector<int> VisibleHashColumns() const {
     std::vector<int> Result;
-    for (int C = TLogModel::FirstHashColumn; C < TLogModel::ColumnCount; ++C)
+    for (int C = TLogModel::kFirstHashColumn; C < TLogModel::kColumnCount; ++C)
       if (Model.IsColumnVisible(C)) Result.push_back(C);
     return Result;
   }
@@ -94,7 +94,7 @@ TEST_F(LogModel, SelectedRowsAreExportedInListOrder) {
 
 TEST_F(LogModel, OnlyTheTypesThatOccurShowTheirColumns) {
   std::vector<int> Shown;
-  Model.OnColumnShown = [&](int Column) { Shown.push_back(Column); };
+  Model.on_column_shown = [&](int Column) { Shown.push_back(Column); };
   Add(QStringLiteral("/a"), 3, {{htMD5, Md5}});
   Add(QStringLiteral("/b"), 3, {{htMD5, Md5}});
   EXPECT_EQ(VisibleHashColumns(), std::vector<int>{TLogModel::HashColumn(htMD5)});
@@ -125,8 +125,8 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
   HashedFile& B = Add(QStringLiteral("/b"), 1, {});
   EXPECT_EQ(Model.RowOf(A), 0);
   EXPECT_EQ(Model.RowOf(B), 1);
-  EXPECT_EQ(Model.Cell(1, TLogModel::ColNumber), "2");
-  EXPECT_EQ(Model.Cell(1, TLogModel::ColFile), "/b");
+  EXPECT_EQ(Model.Cell(1, TLogModel::kColNumber), "2");
+  EXPECT_EQ(Model.Cell(1, TLogModel::kColFile), "/b");
   // UpdateFile writes into the record's own row, not the last one.
   A.hash_list.SetDigest(htSHA1, Sha1.toStdString());
   Model.UpdateFile(A, false);
@@ -185,7 +185,7 @@ TEST_F(LogModel, DigestsFollowTheCaseSetting) {
   EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5);
   EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htCRC32)), Crc);
   // The path and the number are not digests.
-  EXPECT_EQ(Model.Cell(0, TLogModel::ColFile), "/upper");
+  EXPECT_EQ(Model.Cell(0, TLogModel::kColFile), "/upper");
 }
 
 TEST_F(LogModel, ViewRolesAlignSizeRightAndOfferNoEditing) {
@@ -193,9 +193,9 @@ TEST_F(LogModel, ViewRolesAlignSizeRightAndOfferNoEditing) {
   const auto Alignment = [&](int Column) {
     return Model.data(Model.index(0, Column), Qt::TextAlignmentRole).value<Qt::Alignment>();
   };
-  EXPECT_TRUE(Alignment(TLogModel::ColSize) & Qt::AlignRight);
-  EXPECT_TRUE(Alignment(TLogModel::ColFile) & Qt::AlignLeft);
-  EXPECT_EQ(Model.data(Model.index(0, TLogModel::ColSize)).toString(), "1,000");
+  EXPECT_TRUE(Alignment(TLogModel::kColSize) & Qt::AlignRight);
+  EXPECT_TRUE(Alignment(TLogModel::kColFile) & Qt::AlignLeft);
+  EXPECT_EQ(Model.data(Model.index(0, TLogModel::kColSize)).toString(), "1,000");
   EXPECT_FALSE(Model.flags(Model.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_TRUE(Model.flags(Model.index(0, 1)) & Qt::ItemIsSelectable);
 }

@@ -82,7 +82,7 @@ TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
   EXPECT_EQ(Viewer->size(), QSize(760, 420));  // room for the table, not just a corner of it
   EXPECT_TRUE(Viewer->isWindow());
   EXPECT_FALSE(Viewer->isVisible());
-  EXPECT_EQ(BoundWidget(Settings().LogViewerLocation), Viewer.get());
+  EXPECT_EQ(BoundWidget(Settings().log_viewer_location), Viewer.get());
 
   auto* Bar = Viewer->findChild<QToolBar*>(QStringLiteral("ToolBar"));
   ASSERT_NE(Bar, nullptr);
@@ -224,7 +224,7 @@ TEST_F(LogViewer, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
   EXPECT_LE((Viewer->frameGeometry().center() - Screen.center()).manhattanLength(), 4);
   Viewer->hide();
 
-  Settings().LogViewerLocation.LoadFromText(QStringLiteral("1,120,80,449,300,0"));
+  Settings().log_viewer_location.LoadFromText(QStringLiteral("1,120,80,449,300,0"));
   FormLogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
   Placed.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Placed));

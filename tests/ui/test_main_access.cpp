@@ -65,7 +65,7 @@ TEST_F(WindowAccessTest, EveryControlOfEveryWindowHasANameForScreenReaders) {
   for (const ProgramWindow& window : ProgramWindows(ViewerFile())) {
     ASSERT_NE(window.window, nullptr) << window.name;
     Shown(window.window);
-    if (window.window != AppWindows().About) {  // its texts alone: nothing to press or fill in
+    if (window.window != AppWindows().about) {  // its texts alone: nothing to press or fill in
       EXPECT_FALSE(WindowControls(window.window).isEmpty()) << window.name;
     }
     EXPECT_EQ(UnnamedControls(window.window).join(QStringLiteral(", ")).toStdString(), "") << window.name;
@@ -148,7 +148,7 @@ TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
     window.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.window)) << window.name;
     QWidget* first = FirstTabStop(window.window);
-    if (window.window == AppWindows().About) {  // its texts alone
+    if (window.window == AppWindows().about) {  // its texts alone
       EXPECT_EQ(first, nullptr);
       window.window->hide();
       continue;
@@ -207,7 +207,7 @@ TEST_F(WindowAccessTest, EachWindowsAltLettersAreItsOwn) {
     }
   }
   // The letter works: Alt and the letter of the settings' Cancel presses it.
-  QWidget* settings = AppWindows().SettingsDialog;
+  QWidget* settings = AppWindows().settings_dialog;
   Shown(settings);
   settings->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(settings));

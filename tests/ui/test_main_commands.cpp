@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
 
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().compare;
   EXPECT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htMD5);
   EXPECT_EQ(Compare->CompareDigest(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, TheDigestCaseSettingReCasesBothWindowsWithoutHashingAgain
   Settings().UpperCaseHash = true;
   Main->ApplySettings(false);
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
-  EXPECT_TRUE(AppWindows().LogViewer->BuildExportText().contains(QStringLiteral("900150983CD24FB0D6963F7D28E17F72")));
+  EXPECT_TRUE(AppWindows().log_viewer->BuildExportText().contains(QStringLiteral("900150983CD24FB0D6963F7D28E17F72")));
   EXPECT_EQ(Main->FileLog().Count(), 1);
 }
 
@@ -297,9 +297,9 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualAndTheProgramFilesWithTheDesktop
   EXPECT_EQ(Boxes.size(), 3u);
 
   QTest::keyClick(Main, Qt::Key_F1, Qt::ShiftModifier);
-  EXPECT_TRUE(AppWindows().About->isVisible());
+  EXPECT_TRUE(AppWindows().about->isVisible());
   TriggerAction(Main, "ActionTextHash");
-  EXPECT_TRUE(AppWindows().Text->isVisible());
+  EXPECT_TRUE(AppWindows().text->isVisible());
   TriggerAction(Main, "ActionViewLog");
-  EXPECT_TRUE(AppWindows().LogViewer->isVisible());
+  EXPECT_TRUE(AppWindows().log_viewer->isVisible());
 }

@@ -71,9 +71,9 @@ class MainWindowTest : public ::testing::Test {
   void StartSession(const QStringList& Arguments = {}) {
     Session = std::make_unique<DigestorSession>();
     Session->Start(Arguments);
-    Main = AppWindows().Main;
+    Main = AppWindows().main;
     ASSERT_NE(Main, nullptr);
-    Main->StatusBar()->OnPanelTextChanged = [this](int Panel, const QString& Text) {
+    Main->StatusBar()->on_panel_text_changed = [this](int Panel, const QString& Text) {
       PanelHistory[static_cast<size_t>(Panel)].push_back(Text);
     };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
@@ -149,7 +149,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<FileChooserRequest> Choosers;
   QStringList ChooserAnswer;
   std::function<int(QDialog&)> ModalAnswer;
-  std::array<std::vector<QString>, StatusPanels::PanelCount> PanelHistory;
+  std::array<std::vector<QString>, StatusPanels::kPanelCount> PanelHistory;
 };
 
 // Main-window tests that save the log through the save-log dialog.

@@ -30,9 +30,9 @@ TEST(MessageList, StampsCountsAndStateFollowTheWorstKind) {
   EXPECT_EQ(L.MessageCount(mkWarning), 1);
   EXPECT_EQ(L.MessageCount(mkError), 1);
   EXPECT_EQ(L.MessageCount(mkPlain), 0);
-  EXPECT_EQ(L.Line(1).Text, QStringLiteral("[09:05:07] info"));
-  EXPECT_EQ(L.Line(2).Text, QStringLiteral("[23:59:01] An error has occurred."));
-  EXPECT_EQ(L.Line(2).Kind, mkError);
+  EXPECT_EQ(L.Line(1).text, QStringLiteral("[09:05:07] info"));
+  EXPECT_EQ(L.Line(2).text, QStringLiteral("[23:59:01] An error has occurred."));
+  EXPECT_EQ(L.Line(2).kind, mkError);
   EXPECT_EQ(L.CopyText(), QStringLiteral("plain\r\n[09:05:07] info\r\n[23:59:01] An error has occurred.\r\n"
                                          "[00:00:00] File cancelled\r\n"));
   L.Clear();

@@ -299,10 +299,10 @@ TEST_F(SaveLogTest, ASumFileOfANewerTypeHoldsItsDigestsAndAnSfvFileWarns) {
   EXPECT_TRUE(Boxes[0].text.startsWith(QStringLiteral("cksfv and rhash read only CRC32")))
       << Boxes[0].text.toStdString();
   ASSERT_EQ(Main->Messages().Count(), 1);
-  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral(
+  EXPECT_EQ(Main->Messages().Line(0).kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral(
       "An SFV file is meant for CRC32 digests; other tools may not read the BLAKE2b digests written here.")))
-      << Main->Messages().Line(0).Text.toStdString();
+      << Main->Messages().Line(0).text.toStdString();
 }
 
 TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColumn) {
@@ -319,7 +319,7 @@ TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColum
   // The window keeps its ten rows; the check computed what the list needs.
   EXPECT_EQ(VisibleRows().size(), 10);
   EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5}));
-  FormLogViewer& Viewer = *AppWindows().LogViewer;
+  FormLogViewer& Viewer = *AppWindows().log_viewer;
   EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
   EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
   QStringList Columns;
@@ -341,7 +341,7 @@ TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   // A download page's digest in upper case, pasted: the row's type and digest are compared.
   QGuiApplication::clipboard()->setText(EngineDigest(htSHA3_512, "same").toUpper());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA3_512")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htSHA3_512);
   EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));
@@ -353,7 +353,7 @@ TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   // SHIFT while dropping: the next file's SHA3-512 differs, and the window says so.
   Drop({C}, Qt::ShiftModifier);
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
+  EXPECT_TRUE(AppWindows().compare_files->isVisible());
   ASSERT_GE(Main->Messages().Count(), 1);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral("] Hashes of files do not match")));
 }

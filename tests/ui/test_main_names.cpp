@@ -73,9 +73,9 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Carried);
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(Edit("EditFile")->text(), Shown);
-  EXPECT_EQ(AppWindows().LogViewer->Model().Cell(0, TLogModel::ColFile), Shown);
+  EXPECT_EQ(AppWindows().log_viewer->Model().Cell(0, TLogModel::kColFile), Shown);
   Settings().IncludeHeaderInExport = false;
-  EXPECT_TRUE(AppWindows().LogViewer->BuildExportText().startsWith(QStringLiteral("1\t") + Shown + QLatin1Char('\t')));
+  EXPECT_TRUE(AppWindows().log_viewer->BuildExportText().startsWith(QStringLiteral("1\t") + Shown + QLatin1Char('\t')));
   EXPECT_TRUE(Main->BuildExportText().startsWith(Shown + QStringLiteral("\r\n")));
   // Rehash takes the name shown as the bytes it stands for.
   TriggerAction(Main, "ActionRehashFile");
@@ -88,8 +88,8 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   const QString Missing = PathFromNative(QFile::encodeName(DataFolder.path()) + "/gone\xFF");
   Main->ProcessCommandLine({Missing});
   ASSERT_EQ(Main->Messages().Count(), 2);
-  EXPECT_EQ(Main->Messages().Line(1).Text, PathForDisplay(Missing));
-  EXPECT_TRUE(Main->Messages().Line(1).Text.contains(Replacement));
+  EXPECT_EQ(Main->Messages().Line(1).text, PathForDisplay(Missing));
+  EXPECT_TRUE(Main->Messages().Line(1).text.contains(Replacement));
 }
 
 TEST_F(NamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason) {
@@ -106,10 +106,10 @@ TEST_F(NamesWindowTest, AFolderThatCannotBeListedIsReportedWithTheSystemsReason)
   ASSERT_TRUE(WaitUntilFinished(1));
   ::chmod(QFile::encodeName(Closed).constData(), 0755);
   ASSERT_EQ(Main->Messages().Count(), 1);
-  EXPECT_EQ(Main->Messages().Line(0).Kind, mkError);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+  EXPECT_EQ(Main->Messages().Line(0).kind, mkError);
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(
       QStringLiteral("Cannot list folder \"%1\". Permission denied").arg(Closed)))
-      << qPrintable(Main->Messages().Line(0).Text);
+      << qPrintable(Main->Messages().Line(0).text);
 }
 
 TEST_F(NamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
@@ -126,10 +126,10 @@ TEST_F(NamesWindowTest, SaveLogTellsWhichRecordsTheFileDoesNotHold) {
   TriggerAction(Main, "ActionSaveLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log file saved"));
   ASSERT_EQ(Main->Messages().Count(), 2) << qPrintable(Main->Messages().CopyText());
-  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
+  EXPECT_EQ(Main->Messages().Line(0).kind, mkWarning);
   EXPECT_TRUE(
-      Main->Messages().Line(0).Text.endsWith(QStringLiteral("Files without a digest, named in comment lines: 1")));
-  EXPECT_TRUE(Main->Messages().Line(1).Text.contains(QStringLiteral("Left out: \"")));
+      Main->Messages().Line(0).text.endsWith(QStringLiteral("Files without a digest, named in comment lines: 1")));
+  EXPECT_TRUE(Main->Messages().Line(1).text.contains(QStringLiteral("Left out: \"")));
   EXPECT_TRUE(
-      Main->Messages().Line(1).Text.endsWith(QStringLiteral("An SFV file cannot hold a name with a line break.")));
+      Main->Messages().Line(1).text.endsWith(QStringLiteral("An SFV file cannot hold a name with a line break.")));
 }

@@ -112,7 +112,7 @@ TEST_F(NewUserTest, NewWorkClearsTheMessagesAndTheResultOfTheWorkBefore) {
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(2));
   ASSERT_GE(Main->Messages().Count(), 1);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Hashes of files do not match")));
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral("Hashes of files do not match")));
   EXPECT_TRUE(Main->MessagesPanelVisible());
 
   // The next file: the mismatch of a and b no longer applies.
@@ -151,7 +151,7 @@ TEST_F(NewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983CD24FB0D6963F7D28E17F72\n"));
   ASSERT_FALSE(Settings().CompareToAnyHash);
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA256")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().Compare;
+  FormCompare* Compare = AppWindows().compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_TRUE(Compare->findChild<QWidget*>(QStringLiteral("Image_Good"))->isVisible());
   EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("matches the MD5"));
@@ -171,8 +171,8 @@ TEST_F(NewUserTest, VerifyWithoutAFileOpensTheChooserForAChecksumFile) {
   ChooserAnswer = {Sums};
   Main->ProcessCommandLine({QStringLiteral("--verify")});
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
-  EXPECT_TRUE(Choosers[0].Filter.contains(QStringLiteral("*.md5"))) << Choosers[0].Filter.toStdString();
+  EXPECT_EQ(Choosers[0].kind, FileChooserRequest::fcOpenFiles);
+  EXPECT_TRUE(Choosers[0].filter.contains(QStringLiteral("*.md5"))) << Choosers[0].filter.toStdString();
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->FileLog().Count() == 1; }));
   // Several checksum files after "--verify", as the desktop's %F gives them: each is checked.
   const QString Second = MakeFile(QStringLiteral("second.md5"), "900150983cd24fb0d6963f7d28e17f72  abc.txt\n");
@@ -264,12 +264,12 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
     EXPECT_TRUE(WaitFor([&] { return !Window->isVisible(); }, 2000)) << qPrintable(Window->objectName());
   };
   TriggerAction(Main, "ActionTextHash");
-  ExpectOpened(AppWindows().Text);
+  ExpectOpened(AppWindows().text);
   TriggerAction(Main, "ActionViewLog");
-  ExpectOpened(AppWindows().LogViewer);
+  ExpectOpened(AppWindows().log_viewer);
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
-  ExpectOpened(AppWindows().Compare);
+  ExpectOpened(AppWindows().compare);
   // The result of a check.
   MakeFile(QStringLiteral("abc.txt"), "abc");
   Main->ProcessCommandLine(
@@ -277,7 +277,7 @@ TEST_F(NewUserTest, EscapeClosesTheToolWindowsAndEveryWindowOpensOnTheMainWindow
   ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0 && Main->VerifyResult()->isVisible(); }));
   ExpectOpened(Main->VerifyResult());
   TriggerAction(Main, "ActionAbout");
-  ExpectOpened(AppWindows().About);
+  ExpectOpened(AppWindows().about);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(MainWindowTest, CommandLineArgumentsAreAddedInOrderOnceTheWindowIsShown) 
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), A);
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), B);
   ASSERT_EQ(Main->Messages().Count(), 2);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("File not found")));
-  EXPECT_EQ(Main->Messages().Line(1).Text, Missing);
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral("File not found")));
+  EXPECT_EQ(Main->Messages().Line(1).text, Missing);
 }
 
 TEST_F(MainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
@@ -69,16 +69,16 @@ TEST_F(MainWindowTest, AddFilesAndAddFolderUseTheirChoosers) {
   ChooserAnswer = {A};
   TriggerAction(Main, "ActionAddFiles");
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
-  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
-  EXPECT_EQ(Choosers[0].Filter,
+  EXPECT_EQ(Choosers[0].kind, FileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].title, QStringLiteral("Add files"));
+  EXPECT_EQ(Choosers[0].filter,
             QStringLiteral("All files|*|Checksum files|*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;"
                            "*.sha256sum;*.sha512sum"));
   ChooserAnswer = {DataFolder.filePath(QStringLiteral("dir"))};
   TriggerAction(Main, "ActionAddFolder");
   ASSERT_EQ(Choosers.size(), 2u);
-  EXPECT_EQ(Choosers[1].Kind, FileChooserRequest::fcOpenFolders);
-  EXPECT_EQ(Choosers[1].Title, QStringLiteral("Add folders"));
+  EXPECT_EQ(Choosers[1].kind, FileChooserRequest::fcOpenFolders);
+  EXPECT_EQ(Choosers[1].title, QStringLiteral("Add folders"));
   ASSERT_TRUE(WaitUntilFinished(2));
   ChooserAnswer.clear();  // cancelled
   TriggerAction(Main, "ActionAddFiles");
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, ShiftWhileConfirmingTheFileChooserSwitchesCompareToNextOn
   const QString A = MakeFile(QStringLiteral("a.txt"), "a");
   SetFileChooserHook([&](const FileChooserRequest& Request) {
     QTest::keyPress(Main, Qt::Key_Shift, Qt::ShiftModifier);  // held while the chooser is confirmed
-    return Request.Kind == FileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
+    return Request.kind == FileChooserRequest::fcOpenFolders ? QStringList{DataFolder.path()} : QStringList{A};
   });
   TriggerAction(Main, "ActionAddFolder");
   QTest::keyRelease(Main, Qt::Key_Shift, Qt::NoModifier);
@@ -110,12 +110,12 @@ TEST_F(MainWindowTest, EnterInTheFileNameLineRehashesOrOpensTheChooserWhenBlank)
   Line->setText(QStringLiteral("   "));
   QTest::keyClick(Line, Qt::Key_Return);
   ASSERT_EQ(Choosers.size(), 1u);  // blank: the file chooser
-  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Add files"));
+  EXPECT_EQ(Choosers[0].title, QStringLiteral("Add files"));
 
   Line->setText(A + QLatin1Char(' '));
   QTest::keyClick(Line, Qt::Key_Return);  // a trailing space is part of the name
   ASSERT_EQ(Main->Messages().Count(), 2);
-  EXPECT_EQ(Main->Messages().Line(1).Text, A + QLatin1Char(' '));
+  EXPECT_EQ(Main->Messages().Line(1).text, A + QLatin1Char(' '));
 
   Line->setText(A);
   QTest::keyClick(Line, Qt::Key_Return);
@@ -140,7 +140,7 @@ class CompareModesWindowTest : public MainWindowTest {
     C = MakeFile(QStringLiteral("c.txt"), "different");
   }
   QString DialogPath(const char* Name) const {
-    return AppWindows().CompareFiles->findChild<QLineEdit*>(QLatin1String(Name))->text();
+    return AppWindows().compare_files->findChild<QLineEdit*>(QLatin1String(Name))->text();
   }
   QString A, B, C;
 };
@@ -151,15 +151,15 @@ TEST_F(CompareModesWindowTest, ShiftWhileDroppingComparesTheNewFileWithTheOneSho
   Drop({C}, Qt::ShiftModifier);
   EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   ASSERT_TRUE(WaitUntilFinished(2));
-  EXPECT_TRUE(AppWindows().CompareFiles->isVisible());
+  EXPECT_TRUE(AppWindows().compare_files->isVisible());
   EXPECT_EQ(DialogPath("Edit_FileA"), C);
   EXPECT_EQ(DialogPath("Edit_FileB"), A);
   const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 3);
-  EXPECT_EQ(M.Line(0).Kind, mkWarning);
-  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] Hashes of files do not match")));
-  EXPECT_EQ(M.Line(1).Text, C);
-  EXPECT_EQ(M.Line(2).Text, A);
+  EXPECT_EQ(M.Line(0).kind, mkWarning);
+  EXPECT_TRUE(M.Line(0).text.endsWith(QStringLiteral("] Hashes of files do not match")));
+  EXPECT_EQ(M.Line(1).text, C);
+  EXPECT_EQ(M.Line(2).text, A);
   EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
 }
 
@@ -182,8 +182,8 @@ TEST_F(CompareModesWindowTest, ShiftAndCtrlIntoAnEmptyLogCompareTheSecondFileWit
   EXPECT_EQ(DialogPath("Edit_FileA"), C);
   EXPECT_EQ(DialogPath("Edit_FileB"), A);
   ASSERT_EQ(Main->Messages().Count(), 3);
-  EXPECT_EQ(Main->Messages().Line(1).Text, C);
-  EXPECT_EQ(Main->Messages().Line(2).Text, A);
+  EXPECT_EQ(Main->Messages().Line(1).text, C);
+  EXPECT_EQ(Main->Messages().Line(2).text, A);
   EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
   EXPECT_FALSE(FindAction(Main, "ActionCompareNextTwoFiles")->isChecked());
 }
@@ -204,9 +204,9 @@ TEST_F(CompareModesWindowTest, CompareToNextFromTheMenuComparesWithTheLastRecord
   const MessageList& M = Main->Messages();
   // The error of the failing file went with the new drop; the mismatch with both paths is new.
   ASSERT_EQ(M.Count(), 3);
-  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("Hashes of files do not match")));
-  EXPECT_EQ(M.Line(1).Text, A);
-  EXPECT_EQ(M.Line(2).Text, Failing);
+  EXPECT_TRUE(M.Line(0).text.endsWith(QStringLiteral("Hashes of files do not match")));
+  EXPECT_EQ(M.Line(1).text, A);
+  EXPECT_EQ(M.Line(2).text, Failing);
 }
 
 TEST_F(CompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheModeStays) {
@@ -215,12 +215,12 @@ TEST_F(CompareModesWindowTest, AfterClearLogTheNextFileHasNoPredecessorAndTheMod
   TriggerAction(Main, "ActionClearLog");
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Log cleared"));
   EXPECT_TRUE(Panel(spCounts).isEmpty());
-  EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), 0);
+  EXPECT_EQ(AppWindows().log_viewer->Model().rowCount(), 0);
   TriggerAction(Main, "ActionCompareToNextFile");
   Drop({B});
   ASSERT_TRUE(WaitUntilFinished(1));
   EXPECT_TRUE(FindAction(Main, "ActionCompareToNextFile")->isChecked());
-  EXPECT_FALSE(AppWindows().CompareFiles->isVisible());
+  EXPECT_FALSE(AppWindows().compare_files->isVisible());
   Drop({A});
   ASSERT_TRUE(WaitUntilFinished(2));
   EXPECT_FALSE(FindAction(Main, "ActionCompareToNextFile")->isChecked());

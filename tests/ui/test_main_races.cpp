@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, ClearLogSkipCancelAndClosingWhileTheWorkerRunsHarmNothing
       ASSERT_TRUE(
           WaitFor([&] { return !Main->AddingPaths() && Main->Queue().Count() == 0 && !Main->Worker()->Active(); }));
       Main->HandleWaitingNotifications();
-      EXPECT_EQ(AppWindows().LogViewer->Model().rowCount(), Main->FileLog().Count());
+      EXPECT_EQ(AppWindows().log_viewer->Model().rowCount(), Main->FileLog().Count());
       for (int I = 0; I < Main->FileLog().Count(); ++I)
         EXPECT_TRUE(Files.contains(PathFromNative(Main->FileLog().Items(I)->file_path)));
     }

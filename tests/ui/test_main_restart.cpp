@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, WindowsOpenedWhileTheMainWindowStaysOnTopFollowIt) {
   StartSession();
   Settings().StayOnTop = true;
   Main->ApplySettings(false);
-  QWidget* Viewer = AppWindows().LogViewer;
+  QWidget* Viewer = AppWindows().log_viewer;
   TriggerAction(Main, "ActionViewLog");
   Main->PropagateStayOnTop(Viewer);
   EXPECT_TRUE(Viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, ClosingWhileALargeFileIsHashedEndsAtOnce) {
   Clock.start();
   EndSession();  // the worker stops within one block and is waited for before the log goes
   EXPECT_LT(Clock.elapsed(), 2000);
-  EXPECT_EQ(AppWindows().Main, nullptr);
+  EXPECT_EQ(AppWindows().main, nullptr);
 }
 
 TEST_F(MainWindowTest, ShiftHeldWhileTheProgramStartsEngagesCompareToNext) {

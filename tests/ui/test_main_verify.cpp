@@ -32,9 +32,9 @@ using TMessageTexts = std::vector<std::pair<MessageKind, QString>>;
 TMessageTexts MessageTexts(const MessageList& Messages) {
   std::vector<std::pair<MessageKind, QString>> Result;
   for (int I = 0; I < Messages.Count(); ++I) {
-    QString Text = Messages.Line(I).Text;
-    if (Messages.Line(I).Kind != mkPlain) Text = Text.mid(Text.indexOf(QLatin1String("] ")) + 2);
-    Result.emplace_back(Messages.Line(I).Kind, Text);
+    QString Text = Messages.Line(I).text;
+    if (Messages.Line(I).kind != mkPlain) Text = Text.mid(Text.indexOf(QLatin1String("] ")) + 2);
+    Result.emplace_back(Messages.Line(I).kind, Text);
   }
   return Result;
 }
@@ -64,7 +64,7 @@ class VerifyWindowTest : public MainWindowTest {
     return WaitUntilFinished(Logged, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; });
   }
 
-  FormLogViewer& Viewer() const { return *AppWindows().LogViewer; }
+  FormLogViewer& Viewer() const { return *AppWindows().log_viewer; }
   int ShownRows() const { return Viewer().SortedRows()->rowCount(); }
   QString ShownCell(int Row, int Column) const { return Viewer().SortedRows()->index(Row, Column).data().toString(); }
   QWidget* ResultPicture(const char* Name) const {
@@ -113,24 +113,24 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
   ASSERT_EQ(Messages.Count(), 5);
   EXPECT_TRUE(Messages.ShownText(2).endsWith(QStringLiteral("] \u2717 FAILED: files/f0123.bin")));
   EXPECT_TRUE(Messages.ShownText(3).endsWith(QStringLiteral("] ? MISSING: files/f0456.bin")));
-  EXPECT_EQ(Messages.ShownText(4), Messages.Line(4).Text);
+  EXPECT_EQ(Messages.ShownText(4), Messages.Line(4).text);
   EXPECT_TRUE(Messages.CopyText().contains(QStringLiteral("] FAILED: files/f0123.bin\r\n")));
   EXPECT_EQ(Result->findChild<QLabel*>(QStringLiteral("Label_RelativeTo"))->text(),
             QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path()));
 
   // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
-  EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
+  EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::kColVerdict));
   ASSERT_EQ(ShownRows(), 1000);
   // The viewer shows each verdict with its symbol; its export (below) has the words alone.
-  EXPECT_EQ(ShownCell(0, TLogModel::ColVerdict), QStringLiteral("\u2713 OK"));
-  EXPECT_EQ(ShownCell(123, TLogModel::ColVerdict), QStringLiteral("\u2717 FAILED"));
-  EXPECT_EQ(ShownCell(456, TLogModel::ColVerdict), QStringLiteral("? MISSING"));
+  EXPECT_EQ(ShownCell(0, TLogModel::kColVerdict), QStringLiteral("\u2713 OK"));
+  EXPECT_EQ(ShownCell(123, TLogModel::kColVerdict), QStringLiteral("\u2717 FAILED"));
+  EXPECT_EQ(ShownCell(456, TLogModel::kColVerdict), QStringLiteral("? MISSING"));
   QTest::mouseClick(Result->findChild<QWidget*>(QStringLiteral("Button_ShowFailed")), Qt::LeftButton);
   EXPECT_TRUE(Viewer().isVisible());
   EXPECT_TRUE(Viewer().OnlyNotPassed());
   ASSERT_EQ(ShownRows(), 2);
-  EXPECT_TRUE(ShownCell(0, TLogModel::ColFile).endsWith(QStringLiteral("files/f0123.bin")));
-  EXPECT_TRUE(ShownCell(1, TLogModel::ColFile).endsWith(QStringLiteral("files/f0456.bin")));
+  EXPECT_TRUE(ShownCell(0, TLogModel::kColFile).endsWith(QStringLiteral("files/f0123.bin")));
+  EXPECT_TRUE(ShownCell(1, TLogModel::kColFile).endsWith(QStringLiteral("files/f0456.bin")));
   Settings().IncludeHeaderInExport = true;
   const QStringList Lines = Viewer().BuildExportText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(Lines.size(), 3);
@@ -149,13 +149,13 @@ TEST_F(VerifyWindowTest, TheCommandOpensAChooserForChecksumFilesAndAPassingCheck
   ChooserAnswer = {Sums};
   QTest::keyClick(Main, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Verify checksum file"));
-  EXPECT_EQ(Choosers[0].Kind, FileChooserRequest::fcOpenFiles);
+  EXPECT_EQ(Choosers[0].title, QStringLiteral("Verify checksum file"));
+  EXPECT_EQ(Choosers[0].kind, FileChooserRequest::fcOpenFiles);
   // Checksum files first, with the names the tools give them; then every file.
-  EXPECT_TRUE(Choosers[0].Filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;")))
-      << qPrintable(Choosers[0].Filter);
-  EXPECT_TRUE(Choosers[0].Filter.contains(QStringLiteral(";*SUMS;")));
-  EXPECT_TRUE(Choosers[0].Filter.endsWith(QStringLiteral("|All files|*")));
+  EXPECT_TRUE(Choosers[0].filter.startsWith(QStringLiteral("Checksum files|*.sfv;*.md5;")))
+      << qPrintable(Choosers[0].filter);
+  EXPECT_TRUE(Choosers[0].filter.contains(QStringLiteral(";*SUMS;")));
+  EXPECT_TRUE(Choosers[0].filter.endsWith(QStringLiteral("|All files|*")));
   ASSERT_TRUE(WaitUntilVerified(3));
   EXPECT_EQ(MessageTexts(Main->Messages()).back(),
             std::make_pair(mkInfo, QStringLiteral("Verified 3 files: 3 OK, 0 failed, 0 missing")));
@@ -187,8 +187,8 @@ TEST_F(VerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedIs
                 // A file that is there but cannot be read did not pass: it counts as failed.
                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
             }));
-  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
-  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("UNREADABLE"));
+  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::kColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::kColVerdict), QStringLiteral("UNREADABLE"));
 }
 
 TEST_F(VerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNothing) {
@@ -211,10 +211,10 @@ TEST_F(VerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNo
     Main->ProcessCommandLine({QStringLiteral("--verify"), Path});
     ASSERT_TRUE(WaitFor([&] { return Main->VerifyingCount() == 0; }));
     ASSERT_EQ(Main->Messages().Count(), 1);
-    EXPECT_EQ(Main->Messages().Line(0).Kind, mkError);
-    EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(
+    EXPECT_EQ(Main->Messages().Line(0).kind, mkError);
+    EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(
         QStringLiteral("Cannot verify \"%1\". %2").arg(Path, QLatin1String(C.Message))))
-        << qPrintable(Main->Messages().Line(0).Text);
+        << qPrintable(Main->Messages().Line(0).text);
     EXPECT_EQ(Main->VerifyingCount(), 0);
     EXPECT_EQ(Main->Queue().Count(), 0);
   }
@@ -228,7 +228,7 @@ TEST_F(VerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   ASSERT_TRUE(WaitUntilFinished(1));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Sums);
   EXPECT_EQ(Main->VerifyingCount(), 0);
-  EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::ColVerdict));
+  EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::kColVerdict));
   EXPECT_FALSE(Main->VerifyResult()->isVisible());
 }
 
@@ -344,8 +344,8 @@ TEST_F(VerifyWindowTest, AFifoWithoutAWriterLeavesTheWindowRunningAndClosable) {
   QObject::connect(&Ticker, &QTimer::timeout, [&] { ++Ticks; });
   Ticker.start(10);
   ASSERT_TRUE(WaitFor([&] { return Main->Messages().Count() > 0; }, 5000));
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("Reading the checksum file \"%1\"...").arg(Fifo)))
-      << qPrintable(Main->Messages().Line(0).Text);
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral("Reading the checksum file \"%1\"...").arg(Fifo)))
+      << qPrintable(Main->Messages().Line(0).text);
   EXPECT_TRUE(WaitFor([&] { return Ticks >= 20; }, 5000)) << Ticks;
   EXPECT_EQ(Main->VerifyingCount(), 1);
   EXPECT_EQ(VerifyReadingsRunning(), 1);
@@ -397,7 +397,7 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
   ChooserAnswer = {Good, Bad, None};
   TriggerAction(Main, "ActionCheckCrcInFileNames");
   ASSERT_EQ(Choosers.size(), 1u);
-  EXPECT_EQ(Choosers[0].Title, QStringLiteral("Check the CRC-32 in file names"));
+  EXPECT_EQ(Choosers[0].title, QStringLiteral("Check the CRC-32 in file names"));
   ASSERT_TRUE(WaitUntilVerified(2));
   EXPECT_EQ(MessageTexts(Main->Messages()), (TMessageTexts{
                                                 {mkWarning, QStringLiteral("No CRC-32 in the name: %1").arg(None)},
@@ -406,8 +406,8 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
                                                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
                                             }));
   EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), HashTypeSet({htCRC32}));
-  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::ColVerdict), QStringLiteral("OK"));
-  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::ColVerdict), QStringLiteral("FAILED"));
+  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::kColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::kColVerdict), QStringLiteral("FAILED"));
   EXPECT_FALSE(Main->VerifyResult()->Passed());
   EXPECT_EQ(Main->VerifyResult()->SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing"));
 }
@@ -417,7 +417,7 @@ TEST_F(VerifyWindowTest, BeyondItsLimitACheckCountsTheFilesThatDidNotPassInstead
   for (int I = 0; I < 5; ++I) Text += QByteArray(64, 'a') + "  gone" + QByteArray::number(I) + "\n";
   const QString Sums = MakeFile(QStringLiteral("SHA256SUMS"), Text);
   StartSession();
-  Main->VerifyMessageLimit = 2;
+  Main->verify_message_limit = 2;
   Main->ProcessCommandLine({QStringLiteral("--verify"), Sums});
   ASSERT_TRUE(WaitUntilVerified(5));
   EXPECT_EQ(

@@ -110,14 +110,14 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedGivesErrorWithARedLineAndTheErrorT
   EXPECT_NE(std::find(Status.begin(), Status.end(), QStringLiteral("Error")), Status.end());
 
   const MessageList& M = Main->Messages();
-  EXPECT_EQ(M.Line(0).Kind, mkError);
+  EXPECT_EQ(M.Line(0).kind, mkError);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] An error has occurred\\.$"))
-                  .match(M.Line(0).Text)
+                  .match(M.Line(0).text)
                   .hasMatch())
-      << M.Line(0).Text.toStdString();
-  EXPECT_EQ(M.Line(1).Kind, mkPlain);
+      << M.Line(0).text.toStdString();
+  EXPECT_EQ(M.Line(1).kind, mkPlain);
   // What failed, on which file and why; no name of a class of the program.
-  EXPECT_EQ(M.Line(1).Text, QStringLiteral("Cannot open file \"%1\". Too many levels of symbolic links").arg(Loop));
+  EXPECT_EQ(M.Line(1).text, QStringLiteral("Cannot open file \"%1\". Too many levels of symbolic links").arg(Loop));
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesError);
   EXPECT_TRUE(Main->MessagesPanelVisible());
   EXPECT_TRUE(Edit("EditMD5")->text().isEmpty());
@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, AFileThatVanishedAfterItWasQueuedIsReportedByTheWorker) {
   ASSERT_TRUE(WaitUntilFinished(2, 60000));
   const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
-  EXPECT_EQ(M.Line(0).Kind, mkError);
-  EXPECT_EQ(M.Line(1).Text, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Gone));
+  EXPECT_EQ(M.Line(0).kind, mkError);
+  EXPECT_EQ(M.Line(1).text, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Gone));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(1)->file_path), Gone);  // the record stays in the log
 }
 
@@ -160,9 +160,9 @@ TEST_F(MainWindowTest, CancelDuringAFileEndsAtCancelledWithAnEmptyProgressPanel)
   EXPECT_EQ(Main->ProgressBar()->value(), 0);
   const MessageList& M = Main->Messages();
   ASSERT_EQ(M.Count(), 2);
-  EXPECT_EQ(M.Line(0).Kind, mkWarning);
-  EXPECT_TRUE(M.Line(0).Text.endsWith(QStringLiteral("] File cancelled")));
-  EXPECT_EQ(M.Line(1).Text, Big);
+  EXPECT_EQ(M.Line(0).kind, mkWarning);
+  EXPECT_TRUE(M.Line(0).text.endsWith(QStringLiteral("] File cancelled")));
+  EXPECT_EQ(M.Line(1).text, Big);
   EXPECT_EQ(Main->StatusBar()->PanelIcon(spMessages), SmallIcon::kMessagesWarning);
   EXPECT_EQ(Main->FileLog().Count(), 1);  // the queued files were never started
   EXPECT_EQ(Panel(spCounts), QStringLiteral("1"));
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, SkipLeavesTheFileAndGoesOnWithTheNextOne) {
   EXPECT_EQ(Edit("EditFile")->text(), Small);
   EXPECT_EQ(Edit("EditMD2")->text(), QStringLiteral("da853b0d3f88d99b30283a69e6ded6bb"));
   ASSERT_EQ(Main->Messages().Count(), 2);
-  EXPECT_EQ(Main->Messages().Line(1).Text, Big);
+  EXPECT_EQ(Main->Messages().Line(1).text, Big);
 }
 
 TEST_F(MainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactHeight) {
@@ -202,9 +202,9 @@ TEST_F(MainWindowTest, TheMessagesPanelOpensByEightyPixelsAndClosesToTheCompactH
   Main->AddPath(DataFolder.filePath(QStringLiteral("missing too")));
   EXPECT_EQ(Main->ClientHeight(), Compact + 80);  // already open: no further growth
   ASSERT_EQ(Main->Messages().Count(), 4);
-  EXPECT_EQ(Main->Messages().Line(0).Kind, mkWarning);
-  EXPECT_TRUE(Main->Messages().Line(0).Text.endsWith(QStringLiteral("] File not found")));
-  EXPECT_EQ(Main->Messages().Line(1).Text, DataFolder.filePath(QStringLiteral("missing")));
+  EXPECT_EQ(Main->Messages().Line(0).kind, mkWarning);
+  EXPECT_TRUE(Main->Messages().Line(0).text.endsWith(QStringLiteral("] File not found")));
+  EXPECT_EQ(Main->Messages().Line(1).text, DataFolder.filePath(QStringLiteral("missing")));
 
   TriggerAction(Main, "ActionToggleMessages");
   EXPECT_FALSE(Main->MessagesPanelVisible());
@@ -252,15 +252,15 @@ TEST_F(MainWindowTest, StatusBarPanelsOpenTheLogToggleMessagesAndShowHints) {
     QTest::mouseClick(Bar, Qt::LeftButton, Qt::NoModifier, At);
   };
   ClickAt(Bar->width() - 5);  // right of the last panel: nothing
-  EXPECT_FALSE(AppWindows().LogViewer->isVisible());
+  EXPECT_FALSE(AppWindows().log_viewer->isVisible());
   EXPECT_FALSE(Main->MessagesPanelVisible());
   ClickAt(30 + 30 + 35);  // counts
-  EXPECT_TRUE(AppWindows().LogViewer->isVisible());
-  AppWindows().LogViewer->hide();
+  EXPECT_TRUE(AppWindows().log_viewer->isVisible());
+  AppWindows().log_viewer->hide();
   ClickAt(45);  // messages icon
   EXPECT_TRUE(Main->MessagesPanelVisible());
   ClickAt(10);  // activity icon
-  EXPECT_TRUE(AppWindows().LogViewer->isVisible());
+  EXPECT_TRUE(AppWindows().log_viewer->isVisible());
 
   QTest::mouseMove(Bar, QPoint(45, Bar->height() / 2));
   EXPECT_EQ(Main->StatusText(), QStringLiteral("Toggle Messages"));

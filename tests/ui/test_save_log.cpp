@@ -247,11 +247,11 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
     return Answer;
   });
   QTest::mouseClick(Browse, Qt::LeftButton);
-  EXPECT_EQ(Seen.Kind, FileChooserRequest::fcSaveFile);
+  EXPECT_EQ(Seen.kind, FileChooserRequest::fcSaveFile);
   const QString Sums = QStringLiteral("*.md5;*.sha1;*.sha256;*.sha512;*.md5sum;*.sha1sum;*.sha256sum;*.sha512sum");
-  EXPECT_EQ(Seen.Filter,
+  EXPECT_EQ(Seen.filter,
             "All files|*|Checksum files|*.sfv;" + Sums + "|Simple file verification|*.sfv|Sum files|" + Sums);
-  EXPECT_EQ(Seen.FilterIndex, 2);                      // the SFV pair, as the format chosen
+  EXPECT_EQ(Seen.filter_index, 2);                     // the SFV pair, as the format chosen
   EXPECT_EQ(Path->text(), "/home/user/sums.sha1sum");  // no extension added
   EXPECT_EQ(Dialog->SelectedFormat(), vfSFV);          // the format stays
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);

@@ -34,7 +34,7 @@ QString LanguageFile(const char* Name) { return LanguagesSource + QLatin1Char('/
 QHash<QString, POEntry> EntriesById(const POFile& Po) {
   QHash<QString, POEntry> Result;
   for (const POEntry& E : Po.Entries())
-    if (!E.Original.isEmpty()) Result.insert(E.Identifier.toLower(), E);
+    if (!E.original.isEmpty()) Result.insert(E.identifier.toLower(), E);
   return Result;
 }
 
@@ -120,16 +120,16 @@ TEST_F(TranslatedRunTest, TheCommittedTemplateHoldsEveryTextOfTheProgram) {
   for (auto It = Fresh.cbegin(); It != Fresh.cend(); ++It) {
     const auto Found = Committed.constFind(It.key());
     if (Found == Committed.cend()) {
-      ADD_FAILURE() << qPrintable(It->Identifier) << " (\"" << qPrintable(It->Original)
+      ADD_FAILURE() << qPrintable(It->identifier) << " (\"" << qPrintable(It->original)
                     << "\") is missing: " << Regenerate;
       continue;
     }
-    EXPECT_EQ(Found->Original, It->Original) << qPrintable(It->Identifier) << ": " << Regenerate;
-    EXPECT_TRUE(Found->Translation().isEmpty()) << qPrintable(It->Identifier);
+    EXPECT_EQ(Found->original, It->original) << qPrintable(It->identifier) << ": " << Regenerate;
+    EXPECT_TRUE(Found->Translation().isEmpty()) << qPrintable(It->identifier);
   }
   for (auto It = Committed.cbegin(); It != Committed.cend(); ++It)
     EXPECT_TRUE(Fresh.contains(It.key()))
-        << qPrintable(It->Identifier) << " is no longer in the program: " << Regenerate;
+        << qPrintable(It->identifier) << " is no longer in the program: " << Regenerate;
 }
 
 // The German translation keeps up with the template: every entry answered, usable by
@@ -145,18 +145,18 @@ TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
   EXPECT_EQ(DePo.UsableCount(), Template.size()) << "every entry of the German file is used";
 
   for (auto It = Template.cbegin(); It != Template.cend(); ++It) {
-    const std::string Id = It->Identifier.toStdString();
+    const std::string Id = It->identifier.toStdString();
     const auto Found = German.constFind(It.key());
     if (Found == German.cend()) {
       ADD_FAILURE() << Id << " has no German entry (msgmerge --update digestor.de.po digestor.pot)";
       continue;
     }
-    const QString English = It->Original;
+    const QString English = It->original;
     const QString De = Found->Translation();
-    EXPECT_EQ(Found->Original, English) << Id << ": the German entry translates an older English text";
+    EXPECT_EQ(Found->original, English) << Id << ": the German entry translates an older English text";
     EXPECT_FALSE(De.isEmpty()) << Id;
-    EXPECT_FALSE(Found->Fuzzy) << Id;
-    EXPECT_FALSE(Found->BadFormat) << Id;
+    EXPECT_FALSE(Found->fuzzy) << Id;
+    EXPECT_FALSE(Found->bad_format) << Id;
     EXPECT_TRUE(De.isEmpty() || AcceptableTranslation(English, De))
         << Id << ": placeholders \"" << qPrintable(PlaceholderSignature(English)) << "\" against \""
         << qPrintable(PlaceholderSignature(De)) << "\"";
@@ -164,11 +164,11 @@ TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
     EXPECT_EQ(De.count(QLatin1Char('\n')), English.count(QLatin1Char('\n'))) << Id;
     // What the program answers is this translation (no other entry shadows it).
     if (!De.isEmpty()) {
-      EXPECT_EQ(DePo.Translate(It->Identifier.toUpper(), English), De) << Id;
+      EXPECT_EQ(DePo.Translate(It->identifier.toUpper(), English), De) << Id;
     }
   }
   for (auto It = German.cbegin(); It != German.cend(); ++It)
-    EXPECT_TRUE(Template.contains(It.key())) << qPrintable(It->Identifier) << " is not in the template";
+    EXPECT_TRUE(Template.contains(It.key())) << qPrintable(It->identifier) << " is not in the template";
 }
 
 TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
@@ -176,16 +176,16 @@ TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
   Catalogue.LoadLanguages(LanguagesSource, LanguagesSource + QStringLiteral("/Flags"));
   LanguageInfo De;
   ASSERT_TRUE(Catalogue.GetLanguageInfo(QStringLiteral("de"), De));
-  EXPECT_EQ(De.Language, QStringLiteral("de"));
-  EXPECT_EQ(De.LanguageName, QStringLiteral("German"));
-  EXPECT_EQ(De.LanguageNameNative, QStringLiteral("Deutsch"));
-  EXPECT_EQ(De.Country, QStringLiteral("DE"));
-  EXPECT_EQ(De.CountryName, QStringLiteral("Germany"));
-  EXPECT_FALSE(De.Translators.isEmpty());
-  EXPECT_TRUE(QFileInfo(De.FlagFileName).isFile()) << qPrintable(De.FlagFileName);
+  EXPECT_EQ(De.language, QStringLiteral("de"));
+  EXPECT_EQ(De.language_name, QStringLiteral("German"));
+  EXPECT_EQ(De.language_name_native, QStringLiteral("Deutsch"));
+  EXPECT_EQ(De.country, QStringLiteral("DE"));
+  EXPECT_EQ(De.country_name, QStringLiteral("Germany"));
+  EXPECT_FALSE(De.translators.isEmpty());
+  EXPECT_TRUE(QFileInfo(De.flag_file_name).isFile()) << qPrintable(De.flag_file_name);
   EXPECT_EQ(GetLanguageCaption(De), QStringLiteral("German - Deutsch"));
   POFile Po;
-  ASSERT_TRUE(Po.LoadFromFile(De.PoFileName));
+  ASSERT_TRUE(Po.LoadFromFile(De.po_file_name));
   EXPECT_TRUE(Po.Header().contains(QStringLiteral("Content-Type: text/plain; charset=UTF-8")))
       << qPrintable(Po.Header());
 }
@@ -196,7 +196,7 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   InstallLanguages();
   StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("en_GB.UTF-8"));
   StartSession();
-  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("AUTOMATIC"));  // no setting yet
+  EXPECT_EQ(Languages().language_code, QStringLiteral("AUTOMATIC"));  // no setting yet
   ASSERT_NE(Translator(), nullptr);
 
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
@@ -236,8 +236,8 @@ TEST_F(TranslatedRunTest, StartedWithLangDeTheWindowsDialogsAndStatusTextsAreGer
   EXPECT_EQ(Title, QStringLiteral("Einstellungen"));
   EXPECT_EQ(StayOnTop, QStringLiteral("Immer im Vordergrund"));
   EXPECT_EQ(Save, QStringLiteral("Speichern"));
-  EXPECT_EQ(AppWindows().LogViewer->windowTitle(), QStringLiteral("Protokollanzeige"));
-  EXPECT_EQ(AppWindows().About->windowTitle(), QStringLiteral("Über Digestor"));
+  EXPECT_EQ(AppWindows().log_viewer->windowTitle(), QStringLiteral("Protokollanzeige"));
+  EXPECT_EQ(AppWindows().about->windowTitle(), QStringLiteral("Über Digestor"));
 
   // Status texts, and the size in the units of the translation.
   EXPECT_EQ(HashAndWaitForStatus(MakeFile(QStringLiteral("a.txt"), "abc"), QStringLiteral("Fertig")),
@@ -267,12 +267,12 @@ TEST(GermanTranslation, MarksEachLetterOncePerWindow) {
   for (const POEntry& E : German) {
     const QChar Letter = CaptionMnemonic(E.Translation());
     if (Letter.isNull()) continue;
-    const QString Window = E.Identifier.section(QLatin1Char('.'), 0, 0);
+    const QString Window = E.identifier.section(QLatin1Char('.'), 0, 0);
     const auto Taken = Owners[Window].constFind(Letter);
     EXPECT_TRUE(Taken == Owners[Window].cend())
-        << E.Identifier.toStdString() << " marks '" << QString(Letter).toStdString() << "' as "
+        << E.identifier.toStdString() << " marks '" << QString(Letter).toStdString() << "' as "
         << (Taken == Owners[Window].cend() ? std::string() : Taken->toStdString()) << " does";
-    Owners[Window].insert(Letter, E.Identifier);
+    Owners[Window].insert(Letter, E.identifier);
   }
   EXPECT_FALSE(Owners.isEmpty());  // the catalogue does mark some
 }
@@ -319,7 +319,7 @@ TEST_F(TranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
   EndSession();
 
   StartSession();
-  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("de"));
+  EXPECT_EQ(Languages().language_code, QStringLiteral("de"));
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("Datei"));
   EXPECT_EQ(Main->windowTitle(), QStringLiteral("Digestor"));
   Choose(QStringLiteral("Original (English)"));  // never translated
@@ -327,7 +327,7 @@ TEST_F(TranslatedRunTest, TheLanguageChosenInTheMenuIsUsedFromTheNextStart) {
 
   StartedWith({QStringLiteral("--LANG=de")}, QStringLiteral("de_DE.UTF-8"));
   StartSession();
-  EXPECT_EQ(Languages().LanguageCode, QStringLiteral("DEFAULT"));
+  EXPECT_EQ(Languages().language_code, QStringLiteral("DEFAULT"));
   EXPECT_EQ(MenuTitle("MI_File"), QStringLiteral("File"));
 }
 

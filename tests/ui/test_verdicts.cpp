@@ -181,7 +181,7 @@ TEST(VerdictMessages, AVerdictLineShowsItsSymbolAndTheCopyKeepsTheWords) {
   model.AddMessageLine(QStringLiteral("FAILED: a plain line is no verdict"));
   for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i) {
     SCOPED_TRACE(kCases[i].text);
-    EXPECT_EQ(model.Messages().Line(i).Verdict, kCases[i].verdict);
+    EXPECT_EQ(model.Messages().Line(i).verdict, kCases[i].verdict);
     EXPECT_EQ(model.index(i).data().toString(), QStringLiteral("[12:34:56] ") + QString::fromUtf8(kCases[i].shown));
     copied += QStringLiteral("[12:34:56] ") + QString::fromUtf8(kCases[i].text) + QStringLiteral("\r\n");
   }
@@ -207,7 +207,7 @@ class ViewerVerdicts : public ::testing::Test {
     viewer_->AddFile(*files_.back());
     viewer_->SetVerdict(*files_.back(), verdict);
   }
-  QModelIndex VerdictCell(int row) const { return viewer_->Model().index(row, TLogModel::ColVerdict); }
+  QModelIndex VerdictCell(int row) const { return viewer_->Model().index(row, TLogModel::kColVerdict); }
 
   std::unique_ptr<FormLogViewer> viewer_;
   std::vector<std::unique_ptr<HashedFile>> files_;
@@ -231,11 +231,11 @@ TEST_F(ViewerVerdicts, EachVerdictShowsItsSymbolAndWordWhileTheExportKeepsTheWor
   for (int row = 0; row < static_cast<int>(std::size(kCases)); ++row) {
     SCOPED_TRACE(kCases[row].path);
     EXPECT_EQ(VerdictCell(row).data().toString(), QString::fromUtf8(kCases[row].shown));
-    EXPECT_EQ(model.Cell(row, TLogModel::ColVerdict), QLatin1String(kCases[row].exported));
+    EXPECT_EQ(model.Cell(row, TLogModel::kColVerdict), QLatin1String(kCases[row].exported));
     EXPECT_EQ(model.BuildRowLine(row).section(QLatin1Char('\t'), 3, 3), QLatin1String(kCases[row].exported));
   }
   // The column is sized for what it shows.
-  EXPECT_EQ(model.LongestCell(TLogModel::ColVerdict), QStringLiteral("! UNREADABLE"));
+  EXPECT_EQ(model.LongestCell(TLogModel::kColVerdict), QStringLiteral("! UNREADABLE"));
 }
 
 TEST_F(ViewerVerdicts, UnderTheDarkPaletteTheVerdictColoursChangeAndKeepTheirContrast) {

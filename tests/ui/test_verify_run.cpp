@@ -53,20 +53,20 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   HashedFile Hashed(PathToNativeString(A));
   Hashed.hash_list.SetDigest(htSHA256, (Sha256("abc")).toStdString());
   ASSERT_TRUE(Run.TakeRecord(Hashed, {}, Result));
-  EXPECT_EQ(Result.Verdict, cvOK);
-  EXPECT_EQ(Result.Name, QStringLiteral("a.bin"));
+  EXPECT_EQ(Result.verdict, cvOK);
+  EXPECT_EQ(Result.name, QStringLiteral("a.bin"));
   EXPECT_FALSE(Run.Awaits(A));
   EXPECT_FALSE(Run.TakeRecord(Hashed, {}, Result));  // decided once
   EXPECT_FALSE(Run.Complete());
 
   HashedFile Missing(PathToNativeString(Dir.filePath(QStringLiteral("b.bin"))));
   ASSERT_TRUE(Run.TakeRecord(Missing, QStringLiteral("Cannot open file"), Result));
-  EXPECT_EQ(Result.Verdict, cvMissing);
-  EXPECT_EQ(Result.Reason, QStringLiteral("No such file or directory"));
+  EXPECT_EQ(Result.verdict, cvMissing);
+  EXPECT_EQ(Result.reason, QStringLiteral("No such file or directory"));
   EXPECT_TRUE(Run.Complete());
   const VerifyTally T = Run.Tally();
-  EXPECT_EQ(T.OK, 1);
-  EXPECT_EQ(T.Missing, 1);
+  EXPECT_EQ(T.ok, 1);
+  EXPECT_EQ(T.missing, 1);
   EXPECT_FALSE(T.Passed());
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 0 failed, 1 missing"));
 }
@@ -86,16 +86,16 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   };
   for (const auto& C : Cases) {
     const ListedFailure F = DescribeListedFailure(C.Path, QStringLiteral("Read error: Input/output error"));
-    EXPECT_EQ(F.Missing, C.Missing) << qPrintable(C.Path);
-    EXPECT_EQ(F.Reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
+    EXPECT_EQ(F.missing, C.Missing) << qPrintable(C.Path);
+    EXPECT_EQ(F.reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
   }
   const QString Sums = Write(QStringLiteral("y.sfv"), "sub 12345678\n");
   TVerifyRun Run(Sums);
   HashedFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
   VerifyFileResult Result;
   ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("Cannot open"), Result));
-  EXPECT_EQ(Result.Verdict, cvUnreadable);
-  EXPECT_EQ(Run.Tally().Failed, 1);
+  EXPECT_EQ(Result.verdict, cvUnreadable);
+  EXPECT_EQ(Run.Tally().failed, 1);
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 1 files: 0 OK, 1 failed, 0 missing"));
 }
 
@@ -115,15 +115,15 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   HashedFile FirstA(PathToNativeString(A));
   FirstA.hash_list.SetDigest(htMD5, (QString::fromLatin1(Md5)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(FirstA, {}, Result));
-  EXPECT_EQ(Result.Verdict, cvOK);
+  EXPECT_EQ(Result.verdict, cvOK);
 
   HashedFile FirstB(PathToNativeString(B));
   FirstB.hash_list.SetDigest(htMD5,
                              (QString::fromLatin1(Md5)).toStdString());  // the MD5 of "abc" is not the listed MD4
   ASSERT_TRUE(Run.TakeRecord(FirstB, {}, Result));
-  EXPECT_EQ(Result.Verdict, cvPending);
+  EXPECT_EQ(Result.verdict, cvPending);
   const HashTypeSet Others = HashTypeSet::FromMask(HashTypesOfDigestLength(32).Mask() & ~HashTypeSet{htMD5}.Mask());
-  EXPECT_EQ(Result.RetryTypes, Others);
+  EXPECT_EQ(Result.retry_types, Others);
   EXPECT_TRUE(Run.Awaits(B));
   // The second reading must hold the other candidates: the first record again does not do.
   EXPECT_FALSE(Run.TakeRecord(FirstB, {}, Result));
@@ -134,7 +134,7 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   });
   SecondB.hash_list.SetDigest(htMD4, (QString::fromLatin1(Md4)).toStdString());
   ASSERT_TRUE(Run.TakeRecord(SecondB, {}, Result));
-  EXPECT_EQ(Result.Verdict, cvOK);
+  EXPECT_EQ(Result.verdict, cvOK);
   EXPECT_EQ(Run.Check().Outcome(1).matched, htMD4);
   EXPECT_TRUE(Run.Complete());
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 2 files: 2 OK, 0 failed, 0 missing"));
@@ -144,7 +144,7 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
   TVerifyRun Tagged(Bad);
   EXPECT_EQ(Tagged.FirstTypes(0), HashTypeSet({htMD5}));
   ASSERT_TRUE(Tagged.TakeRecord(FirstA, {}, Result));
-  EXPECT_EQ(Result.Verdict, cvFailed);  // the list's name says MD5: nothing else to try
+  EXPECT_EQ(Result.verdict, cvFailed);  // the list's name says MD5: nothing else to try
 }
 
 TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
@@ -169,8 +169,8 @@ TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
   for (const auto& E : Expected) {
     ASSERT_FALSE(Run.AllQueued());
     ASSERT_TRUE(Run.NextBatch(E.Max, Batch));
-    EXPECT_EQ(Batch.Paths, E.Paths);
-    EXPECT_EQ(Batch.Types, E.Types);
+    EXPECT_EQ(Batch.paths, E.Paths);
+    EXPECT_EQ(Batch.types, E.Types);
   }
   EXPECT_TRUE(Run.AllQueued());
   EXPECT_FALSE(Run.NextBatch(5, Batch));

@@ -48,15 +48,15 @@ inline std::vector<ProgramWindow> ProgramWindows(const QString& viewer_file) {
   static FormTextViewer* viewer = nullptr;
   delete viewer;
   viewer = new FormTextViewer(viewer_file);
-  return {{"main window", windows.Main},
-          {"hash text", windows.Text},
-          {"log viewer", windows.LogViewer},
-          {"about", windows.About},
-          {"compare", windows.Compare},
-          {"compare files", windows.CompareFiles},
-          {"save log", windows.SaveLog},
-          {"settings", windows.SettingsDialog},
-          {"verify result", windows.Main->VerifyResult()},
+  return {{"main window", windows.main},
+          {"hash text", windows.text},
+          {"log viewer", windows.log_viewer},
+          {"about", windows.about},
+          {"compare", windows.compare},
+          {"compare files", windows.compare_files},
+          {"save log", windows.save_log},
+          {"settings", windows.settings_dialog},
+          {"verify result", windows.main->VerifyResult()},
           {"text viewer", viewer}};
 }
 

@@ -15,56 +15,56 @@
 
 namespace {
 
-constexpr int Width = 16;
-constexpr int Height = 11;
+constexpr int kWidth = 16;
+constexpr int kHeight = 11;
 
 using TDraw = std::function<void(QPainter&)>;
 
 struct TFlag {
-  const char* Code;
-  TDraw Draw;
+  const char* code;
+  TDraw draw;
 };
 
-QColor C(const char* Name) { return QColor(QString::fromLatin1(Name)); }
+QColor C(const char* name) { return QColor(QString::fromLatin1(name)); }
 
 // Equal stripes, top to bottom.
-TDraw Horizontal(std::vector<const char*> Colors) {
-  return [Colors](QPainter& P) {
-    const qreal H = qreal(Height) / qreal(Colors.size());
-    for (size_t I = 0; I < Colors.size(); ++I) P.fillRect(QRectF(0, H * qreal(I), Width, H), C(Colors[I]));
+TDraw Horizontal(std::vector<const char*> colors) {
+  return [colors](QPainter& p) {
+    const qreal h = qreal(kHeight) / qreal(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i) p.fillRect(QRectF(0, h * qreal(i), kWidth, h), C(colors[i]));
   };
 }
 
 // Equal stripes, left to right.
-TDraw Vertical(std::vector<const char*> Colors) {
-  return [Colors](QPainter& P) {
-    const qreal W = qreal(Width) / qreal(Colors.size());
-    for (size_t I = 0; I < Colors.size(); ++I) P.fillRect(QRectF(W * qreal(I), 0, W, Height), C(Colors[I]));
+TDraw Vertical(std::vector<const char*> colors) {
+  return [colors](QPainter& p) {
+    const qreal w = qreal(kWidth) / qreal(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i) p.fillRect(QRectF(w * qreal(i), 0, w, kHeight), C(colors[i]));
   };
 }
 
 // A cross set towards the hoist, as on the Nordic flags; Inner draws a second, narrower cross.
-TDraw Nordic(const char* Field, const char* Cross, const char* Inner = nullptr) {
-  return [=](QPainter& P) {
-    P.fillRect(QRectF(0, 0, Width, Height), C(Field));
-    const qreal X = 5.5, Y = 5.5;
-    P.fillRect(QRectF(X - 2, 0, 4, Height), C(Cross));
-    P.fillRect(QRectF(0, Y - 2, Width, 4), C(Cross));
-    if (Inner) {
-      P.fillRect(QRectF(X - 1, 0, 2, Height), C(Inner));
-      P.fillRect(QRectF(0, Y - 1, Width, 2), C(Inner));
+TDraw Nordic(const char* Field, const char* Cross, const char* inner = nullptr) {
+  return [=](QPainter& p) {
+    p.fillRect(QRectF(0, 0, kWidth, kHeight), C(Field));
+    const qreal x = 5.5, y = 5.5;
+    p.fillRect(QRectF(x - 2, 0, 4, kHeight), C(Cross));
+    p.fillRect(QRectF(0, y - 2, kWidth, 4), C(Cross));
+    if (inner) {
+      p.fillRect(QRectF(x - 1, 0, 2, kHeight), C(inner));
+      p.fillRect(QRectF(0, y - 1, kWidth, 2), C(inner));
     }
   };
 }
 
-QPolygonF Star(QPointF Centre, qreal Outer, qreal Inner, qreal Rotation = -90) {
-  QPolygonF S;
-  for (int I = 0; I < 10; ++I) {
-    const qreal A = qDegreesToRadians(Rotation + 36.0 * I);
-    const qreal R = I % 2 ? Inner : Outer;
-    S << Centre + QPointF(R * qCos(A), R * qSin(A));
+QPolygonF Star(QPointF centre, qreal outer, qreal inner, qreal rotation = -90) {
+  QPolygonF s;
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = qDegreesToRadians(rotation + 36.0 * i);
+    const qreal r = i % 2 ? inner : outer;
+    s << centre + QPointF(r * qCos(a), r * qSin(a));
   }
-  return S;
+  return s;
 }
 
 std::vector<TFlag> Flags() {
@@ -89,74 +89,74 @@ std::vector<TFlag> Flags() {
       {"dk", Nordic("#c8102e", "#ffffff")},
       {"no", Nordic("#ba0c2f", "#ffffff", "#00205b")},
       {"es",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#aa151b"));
-         P.fillRect(QRectF(0, Height / 4.0, Width, Height / 2.0), C("#f1bf00"));
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#aa151b"));
+         p.fillRect(QRectF(0, kHeight / 4.0, kWidth, kHeight / 2.0), C("#f1bf00"));
        }},
       {"pt",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#da291c"));
-         P.fillRect(QRectF(0, 0, Width * 0.4, Height), C("#046a38"));
-         P.setPen(Qt::NoPen);
-         P.setBrush(C("#ffe900"));
-         P.drawEllipse(QPointF(Width * 0.4, Height / 2.0), 2.6, 2.6);
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#da291c"));
+         p.fillRect(QRectF(0, 0, kWidth * 0.4, kHeight), C("#046a38"));
+         p.setPen(Qt::NoPen);
+         p.setBrush(C("#ffe900"));
+         p.drawEllipse(QPointF(kWidth * 0.4, kHeight / 2.0), 2.6, 2.6);
        }},
       {"ch",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#da291c"));
-         P.fillRect(QRectF(7, 2, 2, 7), Qt::white);
-         P.fillRect(QRectF(4.5, 4.5, 7, 2), Qt::white);
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#da291c"));
+         p.fillRect(QRectF(7, 2, 2, 7), Qt::white);
+         p.fillRect(QRectF(4.5, 4.5, 7, 2), Qt::white);
        }},
       {"jp",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), Qt::white);
-         P.setPen(Qt::NoPen);
-         P.setBrush(C("#bc002d"));
-         P.drawEllipse(QPointF(Width / 2.0, Height / 2.0), 3.3, 3.3);
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
+         p.setPen(Qt::NoPen);
+         p.setBrush(C("#bc002d"));
+         p.drawEllipse(QPointF(kWidth / 2.0, kHeight / 2.0), 3.3, 3.3);
        }},
       {"cz",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height / 2.0), Qt::white);
-         P.fillRect(QRectF(0, Height / 2.0, Width, Height / 2.0), C("#d7141a"));
-         P.setPen(Qt::NoPen);
-         P.setBrush(C("#11457e"));
-         P.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(Width / 2.0, Height / 2.0), QPointF(0, Height)}));
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight / 2.0), Qt::white);
+         p.fillRect(QRectF(0, kHeight / 2.0, kWidth, kHeight / 2.0), C("#d7141a"));
+         p.setPen(Qt::NoPen);
+         p.setBrush(C("#11457e"));
+         p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(kWidth / 2.0, kHeight / 2.0), QPointF(0, kHeight)}));
        }},
       {"gb",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#012169"));
-         P.setPen(QPen(Qt::white, 2.6));
-         P.drawLine(QPointF(0, 0), QPointF(Width, Height));
-         P.drawLine(QPointF(Width, 0), QPointF(0, Height));
-         P.setPen(QPen(C("#c8102e"), 1.0));
-         P.drawLine(QPointF(0, 0), QPointF(Width, Height));
-         P.drawLine(QPointF(Width, 0), QPointF(0, Height));
-         P.fillRect(QRectF(Width / 2.0 - 2, 0, 4, Height), Qt::white);
-         P.fillRect(QRectF(0, Height / 2.0 - 2, Width, 4), Qt::white);
-         P.fillRect(QRectF(Width / 2.0 - 1, 0, 2, Height), C("#c8102e"));
-         P.fillRect(QRectF(0, Height / 2.0 - 1, Width, 2), C("#c8102e"));
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#012169"));
+         p.setPen(QPen(Qt::white, 2.6));
+         p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+         p.drawLine(QPointF(kWidth, 0), QPointF(0, kHeight));
+         p.setPen(QPen(C("#c8102e"), 1.0));
+         p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+         p.drawLine(QPointF(kWidth, 0), QPointF(0, kHeight));
+         p.fillRect(QRectF(kWidth / 2.0 - 2, 0, 4, kHeight), Qt::white);
+         p.fillRect(QRectF(0, kHeight / 2.0 - 2, kWidth, 4), Qt::white);
+         p.fillRect(QRectF(kWidth / 2.0 - 1, 0, 2, kHeight), C("#c8102e"));
+         p.fillRect(QRectF(0, kHeight / 2.0 - 1, kWidth, 2), C("#c8102e"));
        }},
       {"br",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#009b3a"));
-         P.setPen(Qt::NoPen);
-         P.setBrush(C("#fedf00"));
-         P.drawPolygon(QPolygonF({QPointF(Width / 2.0, 1.2), QPointF(Width - 1.5, Height / 2.0),
-                                  QPointF(Width / 2.0, Height - 1.2), QPointF(1.5, Height / 2.0)}));
-         P.setBrush(C("#002776"));
-         P.drawEllipse(QPointF(Width / 2.0, Height / 2.0), 2.4, 2.4);
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#009b3a"));
+         p.setPen(Qt::NoPen);
+         p.setBrush(C("#fedf00"));
+         p.drawPolygon(QPolygonF({QPointF(kWidth / 2.0, 1.2), QPointF(kWidth - 1.5, kHeight / 2.0),
+                                  QPointF(kWidth / 2.0, kHeight - 1.2), QPointF(1.5, kHeight / 2.0)}));
+         p.setBrush(C("#002776"));
+         p.drawEllipse(QPointF(kWidth / 2.0, kHeight / 2.0), 2.4, 2.4);
        }},
       {"tr",
-       [](QPainter& P) {
-         P.fillRect(QRectF(0, 0, Width, Height), C("#e30a17"));
-         QPainterPath Crescent;
-         Crescent.addEllipse(QPointF(6, Height / 2.0), 3.2, 3.2);
-         QPainterPath Cut;
-         Cut.addEllipse(QPointF(6.9, Height / 2.0), 2.6, 2.6);
-         P.setPen(Qt::NoPen);
-         P.setBrush(Qt::white);
-         P.drawPath(Crescent.subtracted(Cut));
-         P.drawPolygon(Star(QPointF(10.3, Height / 2.0), 1.6, 0.65, 180));
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), C("#e30a17"));
+         QPainterPath crescent;
+         crescent.addEllipse(QPointF(6, kHeight / 2.0), 3.2, 3.2);
+         QPainterPath cut;
+         cut.addEllipse(QPointF(6.9, kHeight / 2.0), 2.6, 2.6);
+         p.setPen(Qt::NoPen);
+         p.setBrush(Qt::white);
+         p.drawPath(crescent.subtracted(cut));
+         p.drawPolygon(Star(QPointF(10.3, kHeight / 2.0), 1.6, 0.65, 180));
        }},
   };
 }
@@ -165,28 +165,28 @@ std::vector<TFlag> Flags() {
 
 int main(int Argc, char** Argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication App(Argc, Argv);
+  QGuiApplication app(Argc, Argv);
   if (Argc != 2) {
     std::fprintf(stderr, "usage: digestor-make-flags <folder>\n");
     return 2;
   }
-  const QDir Folder(QString::fromLocal8Bit(Argv[1]));
-  if (!QDir().mkpath(Folder.path())) return 1;
-  for (const TFlag& F : Flags()) {
-    QImage Image(Width, Height, QImage::Format_ARGB32);
-    Image.fill(Qt::transparent);
-    QPainter P(&Image);
-    P.setRenderHint(QPainter::Antialiasing);
-    F.Draw(P);
+  const QDir folder(QString::fromLocal8Bit(Argv[1]));
+  if (!QDir().mkpath(folder.path())) return 1;
+  for (const TFlag& f : Flags()) {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    f.draw(p);
     // A faint edge, so that white parts stand out from a white menu.
-    P.setRenderHint(QPainter::Antialiasing, false);
-    P.setPen(QColor(0, 0, 0, 60));
-    P.setBrush(Qt::NoBrush);
-    P.drawRect(0, 0, Width - 1, Height - 1);
-    P.end();
-    const QString File = Folder.filePath(QString::fromLatin1(F.Code) + QStringLiteral(".png"));
-    if (!Image.save(File, "PNG")) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(File));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(0, 0, 0, 60));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    p.end();
+    const QString file = folder.filePath(QString::fromLatin1(f.code) + QStringLiteral(".png"));
+    if (!image.save(file, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
       return 1;
     }
   }
