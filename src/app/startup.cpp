@@ -68,7 +68,7 @@ void DigestorSession::Start(const QStringList& arguments) {
 
   InitStorage(QStringLiteral("Storage.ini"), QStringLiteral("Quarnel"), QStringLiteral("Digestor"));
   SettingsPathCache().clear();  // a new run resolves its own folder
-  TSettings& s = Settings();
+  AppSettings& s = Settings();
   s.SetDefaults();
   s.LoadFromFile(SettingsFilePath());
 
@@ -79,7 +79,7 @@ void DigestorSession::Start(const QStringList& arguments) {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quarnel.Digestor"));
   QApplication::setWindowIcon(AppIcon());
 
-  TAppWindows& w = AppWindows();
+  OpenWindows& w = AppWindows();
   w.main = new FormMain(*queue_);
   w.text = new FormText([](const QByteArray& data) {
     if (FormMain* main = AppWindows().main) main->HashText(data);
@@ -108,9 +108,9 @@ void DigestorSession::Finish(bool save_settings) {
   if (save_settings) Settings().SaveToFile(SettingsFilePath());
   FreeSettings();
 
-  TAppWindows& w = AppWindows();
-  TAppWindows windows = w;
-  w = TAppWindows();
+  OpenWindows& w = AppWindows();
+  OpenWindows windows = w;
+  w = OpenWindows();
   delete windows.settings_dialog;
   delete windows.save_log;
   delete windows.compare_files;

@@ -13,7 +13,7 @@ QString TrimBoth(const QString& s) {
 
 }  // namespace
 
-QString LanguageChangeMessage(const QString& code, const TLanguages& catalogue) {
+QString LanguageChangeMessage(const QString& code, const LanguageList& catalogue) {
   const QLatin1String line_break("\r\n"), separator(": ");
   QString text = QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application.\r\n");
   LanguageInfo info;
@@ -24,7 +24,7 @@ QString LanguageChangeMessage(const QString& code, const TLanguages& catalogue) 
   return TrimBoth(text);
 }
 
-bool ChangeLanguageSetting(const QString& code, QString& stored_code, QString& message, const TLanguages& catalogue) {
+bool ChangeLanguageSetting(const QString& code, QString& stored_code, QString& message, const LanguageList& catalogue) {
   message.clear();
   if (code == stored_code) return false;
   stored_code = code;

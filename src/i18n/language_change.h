@@ -10,11 +10,11 @@
 // "You have selected a different language." and "Please restart the application.", then
 // the lines "Language: <caption>" and "Translators: <names>" when the catalogue knows the
 // language (the second only when its header names translators); trimmed at both ends.
-QString LanguageChangeMessage(const QString& code, const TLanguages& catalogue = Languages());
+QString LanguageChangeMessage(const QString& code, const LanguageList& catalogue = Languages());
 
 // When Code differs from StoredCode (exact comparison), StoredCode takes it, Message gets
 // the restart message and the result is true; otherwise nothing changes and the result is
 // false. The main window passes Settings.LanguageCode and shows Message in an
 // information box when the result is true.
 bool ChangeLanguageSetting(const QString& code, QString& stored_code, QString& message,
-                           const TLanguages& catalogue = Languages());
+                           const LanguageList& catalogue = Languages());

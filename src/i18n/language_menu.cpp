@@ -33,7 +33,7 @@ QIcon LoadMenuFlag(const QString& flag_file_name) {
 }
 
 QAction* AddLanguageMenuItem(QMenu* menu, const QString& code, const QString& caption, const QString& flag_file_name,
-                             TLanguages& catalogue) {
+                             LanguageList& catalogue) {
   auto* item = new QAction(caption, menu);
   item->setObjectName(QLatin1String("MI_Language_") + code);
   item->setData(static_cast<int>(catalogue.menu_codes.size()));
@@ -49,7 +49,7 @@ QAction* AddLanguageMenuItem(QMenu* menu, const QString& code, const QString& ca
   return item;
 }
 
-void LanguageMenuItemClick(QAction* sender, TLanguages& catalogue) {
+void LanguageMenuItemClick(QAction* sender, LanguageList& catalogue) {
   if (sender == nullptr) return;
   if (sender->isCheckable() && !sender->isChecked()) sender->setChecked(true);  // a click toggled it
   bool ok = false;
@@ -58,7 +58,7 @@ void LanguageMenuItemClick(QAction* sender, TLanguages& catalogue) {
   if (catalogue.on_language_change) catalogue.on_language_change(catalogue.menu_codes[index]);
 }
 
-void BuildLanguageMenu(QMenu* menu, TLanguages& catalogue) {
+void BuildLanguageMenu(QMenu* menu, LanguageList& catalogue) {
   AddLanguageMenuItem(menu, QString::fromLatin1(kDefaultLanguageCode), QStringLiteral("Original (English)"), QString(),
                       catalogue);
   if (!catalogue.items.empty()) {
@@ -80,7 +80,7 @@ void BuildLanguageMenu(QMenu* menu, TLanguages& catalogue) {
 }
 
 void SetUpLanguageMenu(QMenu* menu, const QString& app_folder, std::function<void(const QString&)> on_language_change,
-                       std::function<void(QObject*)> on_how_to_translate, TLanguages& catalogue) {
+                       std::function<void(QObject*)> on_how_to_translate, LanguageList& catalogue) {
   catalogue.on_language_change = std::move(on_language_change);
   catalogue.on_how_to_translate = std::move(on_how_to_translate);
   catalogue.menu_codes.clear();  // the menu of an earlier run in this process is gone
@@ -89,7 +89,7 @@ void SetUpLanguageMenu(QMenu* menu, const QString& app_folder, std::function<voi
 }
 
 std::function<void(const QString&)> LanguageChangeHandler(QString& stored_code, QWidget* parent,
-                                                          const TLanguages& catalogue) {
+                                                          const LanguageList& catalogue) {
   return [&stored_code, parent, &catalogue](const QString& code) {
     QString message;
     if (ChangeLanguageSetting(code, stored_code, message, catalogue))

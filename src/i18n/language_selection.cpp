@@ -6,7 +6,7 @@ namespace {
 bool SameCode(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-void TLanguages::SelectLanguage(const QString& folder, const QString& language, const QString& bi_di) {
+void LanguageList::SelectLanguage(const QString& folder, const QString& language, const QString& bi_di) {
   ReleaseTranslation();  // a second run in one process (tests) starts from English
   language_code = language.isEmpty() ? QString::fromLatin1(kAutomaticLanguageCode) : language;
   bi_di_code = bi_di.isEmpty() ? QString::fromLatin1(kAutoBiDiCode) : bi_di;
@@ -38,13 +38,13 @@ void TLanguages::SelectLanguage(const QString& folder, const QString& language, 
   SetApplicationReadingDirection(reading_direction);
 }
 
-bool TLanguages::GetAutoLanguage(QString& language, QString& fallback) const {
+bool LanguageList::GetAutoLanguage(QString& language, QString& fallback) const {
   const bool result = DetectLanguage(language, fallback);
   if (result && fallback.isEmpty()) fallback = ExtractLanguageBase(language);
   return result;
 }
 
-bool TLanguages::ApplyLanguage(const QString& folder, const QString& code, const QString& fallback) {
+bool LanguageList::ApplyLanguage(const QString& folder, const QString& code, const QString& fallback) {
   QString file;
   // With an empty fallback the second search looks for "*..po", which no language file is.
   const bool found = FindLanguageFile(folder, code, file) || FindLanguageFile(folder, fallback, file);

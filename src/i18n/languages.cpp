@@ -55,14 +55,14 @@ bool IsSpecialCode(const QString& code) {
 
 }  // namespace
 
-TLanguages::~TLanguages() = default;
+LanguageList::~LanguageList() = default;
 
-TLanguages& Languages() {
-  static TLanguages l;
+LanguageList& Languages() {
+  static LanguageList l;
   return l;
 }
 
-void TLanguages::LoadLanguages(const QString& languages_folder, const QString& flags_folder) {
+void LanguageList::LoadLanguages(const QString& languages_folder, const QString& flags_folder) {
   items.clear();
   QStringList files;
   FindLanguageFiles(languages_folder, files);
@@ -75,7 +75,7 @@ void TLanguages::LoadLanguages(const QString& languages_folder, const QString& f
   SortLanguages();
 }
 
-void TLanguages::SortLanguages() {
+void LanguageList::SortLanguages() {
   if (items.size() < 2) return;
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -87,7 +87,7 @@ void TLanguages::SortLanguages() {
   });
 }
 
-bool TLanguages::GetLanguageInfo(const QString& code, LanguageInfo& info) const {
+bool LanguageList::GetLanguageInfo(const QString& code, LanguageInfo& info) const {
   if (IsSpecialCode(code)) return false;
   for (const LanguageInfo& i : items) {
     if (i.code.compare(code, Qt::CaseInsensitive) == 0) {

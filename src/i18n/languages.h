@@ -31,12 +31,12 @@ inline constexpr const char* kAutoBiDiCode = "AUTO";
 inline constexpr const char* kLtrBiDiCode = "LTR";
 inline constexpr const char* kRtlBiDiCode = "RTL";
 
-class TLanguages {
+class LanguageList {
  public:
-  TLanguages() = default;
-  virtual ~TLanguages();
-  TLanguages(const TLanguages&) = delete;
-  TLanguages& operator=(const TLanguages&) = delete;
+  LanguageList() = default;
+  virtual ~LanguageList();
+  LanguageList(const LanguageList&) = delete;
+  LanguageList& operator=(const LanguageList&) = delete;
 
   QString language_code;   // a code, "AUTOMATIC" or "DEFAULT"; set by SelectLanguage
   QString bi_di_code;      // "AUTO", "LTR" or "RTL"; set by SelectLanguage
@@ -63,7 +63,7 @@ class TLanguages {
 };
 
 // The process's catalogue.
-TLanguages& Languages();
+LanguageList& Languages();
 
 // "[code]" without a language name; otherwise the name, then " - " and the native name.
 QString GetLanguageCaption(const LanguageInfo& info);

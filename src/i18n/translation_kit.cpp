@@ -14,15 +14,15 @@ namespace {
 
 const QLatin1String LibraryUnit("LCLStrConsts");
 
-struct TInstalled {
-  std::unique_ptr<TTranslator> program;
+struct InstalledTranslators {
+  std::unique_ptr<ProgramTranslator> program;
   std::unique_ptr<LibraryTranslator> library;
   std::unique_ptr<QTranslator> qt_catalogue;
   std::optional<DetectionSources> sources_override;
 };
 
-TInstalled& Installed() {
-  static TInstalled i;
+InstalledTranslators& Installed() {
+  static InstalledTranslators i;
   return i;
 }
 
@@ -115,28 +115,28 @@ void FillLibraryStringsFrom(const QTranslator& catalogue) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// TTranslator
+// ProgramTranslator
 
-TTranslator::TTranslator(const QString& po_file_name) : po_file_(std::make_unique<POFile>()) {
+ProgramTranslator::ProgramTranslator(const QString& po_file_name) : po_file_(std::make_unique<POFile>()) {
   po_file_->LoadFromFile(po_file_name);
 }
 
-TTranslator::~TTranslator() = default;
+ProgramTranslator::~ProgramTranslator() = default;
 
-QString TTranslator::GetPropertyIdentifier(const char* context, const char* disambiguation) {
+QString ProgramTranslator::GetPropertyIdentifier(const char* context, const char* disambiguation) {
   if (context == nullptr || disambiguation == nullptr || *context == '\0') return QString();
   const QByteArray c(context), d(disambiguation);
   if (d.size() <= c.size() + 1 || !d.startsWith(c) || d[c.size()] != '.') return QString();
   return QString::fromUtf8(d).toUpper();
 }
 
-void TTranslator::TranslateProperty(const QString& identifier, QString& text) const {
+void ProgramTranslator::TranslateProperty(const QString& identifier, QString& text) const {
   if (!po_file_ || identifier.isEmpty()) return;
   const QString result = po_file_->Translate(identifier, text);
   if (AcceptableTranslation(text, result)) text = result;
 }
 
-QString TTranslator::translate(const char* context, const char* source_text, const char* disambiguation,
+QString ProgramTranslator::translate(const char* context, const char* source_text, const char* disambiguation,
                                int /*N*/) const {
   const QString identifier = GetPropertyIdentifier(context, disambiguation);
   if (identifier.isEmpty()) return QString();
@@ -146,7 +146,7 @@ QString TTranslator::translate(const char* context, const char* source_text, con
   return text == english ? QString() : text;
 }
 
-bool TTranslator::isEmpty() const { return !po_file_ || po_file_->UsableCount() == 0; }
+bool ProgramTranslator::isEmpty() const { return !po_file_ || po_file_->UsableCount() == 0; }
 
 // ---------------------------------------------------------------------------------------
 // LibraryTranslator
@@ -164,7 +164,7 @@ LibraryTranslator::~LibraryTranslator() = default;
 
 QString LibraryTranslator::translate(const char* context, const char* source_text, const char* disambiguation,
                                      int /*N*/) const {
-  if (!TTranslator::GetPropertyIdentifier(context, disambiguation).isEmpty()) return QString();
+  if (!ProgramTranslator::GetPropertyIdentifier(context, disambiguation).isEmpty()) return QString();
   const QString english = QString::fromUtf8(source_text);
   QString result;
   if (!po_file_.FindTranslation(QString(), english, result)) {
@@ -178,7 +178,7 @@ bool LibraryTranslator::isEmpty() const { return po_file_.UsableCount() == 0; }
 
 // ---------------------------------------------------------------------------------------
 
-TTranslator* Translator() { return Installed().program.get(); }
+ProgramTranslator* Translator() { return Installed().program.get(); }
 
 DetectionSources ProcessDetectionSources() {
   if (Installed().sources_override) return *Installed().sources_override;
@@ -249,14 +249,14 @@ bool DetectLanguage(const DetectionSources& sources, QString& language, QString&
 }
 
 void UseTranslation(const QString& po_file_name) {
-  TInstalled& i = Installed();
+  InstalledTranslators& i = Installed();
   Uninstall(i.program);
   {
     POFile po;
     po.LoadFromFile(po_file_name);
     TranslateResourceStrings(po, QString());
   }
-  Install(i.program, std::make_unique<TTranslator>(po_file_name));
+  Install(i.program, std::make_unique<ProgramTranslator>(po_file_name));
   SetInstalledTranslatorLookup(true);
 }
 
@@ -275,7 +275,7 @@ QString GetLibraryPoFileName(const QString& folder, const QString& code) {
 }
 
 void TranslateLibraryTexts(const QString& folder, const QString& code, const QString& fallback) {
-  TInstalled& i = Installed();
+  InstalledTranslators& i = Installed();
   // Installed first, so that the LCLStrConsts file, installed after it, is asked first.
   if (auto catalogue = LoadQtCatalogue(code, fallback)) Install(i.qt_catalogue, std::move(catalogue));
 
@@ -329,7 +329,7 @@ bool AcceptableTranslation(const QString& english, const QString& translation) {
 }
 
 void ReleaseTranslation() {
-  TInstalled& i = Installed();
+  InstalledTranslators& i = Installed();
   SetInstalledTranslatorLookup(false);
   Uninstall(i.program);
   Uninstall(i.library);

@@ -6,7 +6,7 @@
 //
 // How a program text reaches the translator: ResStr and WindowText (resource_strings.h)
 // ask QCoreApplication::translate with the context "<unit or window class>" and the
-// disambiguation "<context>.<rest of the identifier>"; TTranslator answers exactly those
+// disambiguation "<context>.<rest of the identifier>"; ProgramTranslator answers exactly those
 // requests and leaves every other context to the translators after it.
 //
 // Whatever a PO file holds, a translation whose placeholders differ from the English
@@ -23,10 +23,10 @@
 #include <optional>
 
 // The program's translator: one PO file, asked for the program's own texts only.
-class TTranslator : public QTranslator {
+class ProgramTranslator : public QTranslator {
  public:
-  explicit TTranslator(const QString& po_file_name);
-  ~TTranslator() override;
+  explicit ProgramTranslator(const QString& po_file_name);
+  ~ProgramTranslator() override;
 
   const POFile* PoFile() const { return po_file_.get(); }
 
@@ -61,7 +61,7 @@ class LibraryTranslator : public QTranslator {
 };
 
 // The installed program translator, or none.
-TTranslator* Translator();
+ProgramTranslator* Translator();
 
 // Where DetectLanguage looks: the process's values unless a test has replaced them.
 struct DetectionSources {

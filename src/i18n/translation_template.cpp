@@ -75,10 +75,10 @@ QString BuildTranslationTemplate() {
 }
 
 QString BuildTranslationTemplate(const std::vector<const ResourceText*>& strings,
-                                 const std::vector<TWindowText>& window_texts) {
+                                 const std::vector<WindowTextEntry>& window_texts) {
   std::vector<TemplateEntry> windows, resources;
   QSet<QString> seen;  // identifiers, lower-cased: each once
-  for (const TWindowText& w : window_texts)
+  for (const WindowTextEntry& w : window_texts)
     if (!seen.contains(w.identifier.toLower())) {
       seen.insert(w.identifier.toLower());
       windows.push_back({w.identifier, w.english});

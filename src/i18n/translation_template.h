@@ -13,7 +13,7 @@
 // The template of the program's current registrations.
 QString BuildTranslationTemplate();
 QString BuildTranslationTemplate(const std::vector<const ResourceText*>& strings,
-                                 const std::vector<TWindowText>& window_texts);
+                                 const std::vector<WindowTextEntry>& window_texts);
 // Writes BuildTranslationTemplate() to FileName (UTF-8, no byte-order mark); false on failure.
 bool WriteTranslationTemplate(const QString& file_name);
 

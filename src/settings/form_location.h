@@ -12,7 +12,7 @@
 #include <memory>
 
 // Window states, numbered as the stored text numbers them.
-enum TWindowState : std::int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2, wsFullScreen = 3 };
+enum StoredWindowState : std::int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2, wsFullScreen = 3 };
 
 struct FormBounds {
   std::int32_t left = 0;

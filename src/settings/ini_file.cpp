@@ -37,7 +37,7 @@ void IniFile::Clear() {
   index_.clear();
 }
 
-IniFile::TSection& IniFile::SectionFor(const QString& name) {
+IniFile::IniSection& IniFile::SectionFor(const QString& name) {
   const QString key = Fold(name);
   auto it = index_.constFind(key);
   if (it != index_.constEnd()) return sections_[*it];
@@ -51,7 +51,7 @@ void IniFile::Parse(const QByteArray& content) {
   QByteArray bytes = content;
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   const QString text = QString::fromUtf8(bytes);
-  TSection* current = nullptr;
+  IniSection* current = nullptr;
   qsizetype line_start = 0;
   while (line_start <= text.size()) {
     qsizetype line_end = line_start;
@@ -85,7 +85,7 @@ QByteArray IniFile::ToBytes() const {
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     if (s > 0) text += QLatin1String("\r\n");
     text += QLatin1Char('[') + sections_[s].name + QLatin1String("]\r\n");
-    for (const TEntry& e : sections_[s].entries) text += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
+    for (const IniEntry& e : sections_[s].entries) text += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
   }
   return text.toUtf8();
 }
@@ -95,10 +95,10 @@ void IniFile::SaveToStream(Stream& stream) const {
   stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
-const IniFile::TEntry* IniFile::Find(const QString& section, const QString& key) const {
+const IniFile::IniEntry* IniFile::Find(const QString& section, const QString& key) const {
   auto s = index_.constFind(Fold(section));
   if (s == index_.constEnd()) return nullptr;
-  const TSection& sec = sections_[*s];
+  const IniSection& sec = sections_[*s];
   auto e = sec.index.constFind(Fold(key));
   return e == sec.index.constEnd() ? nullptr : &sec.entries[*e];
 }
@@ -108,7 +108,7 @@ bool IniFile::SectionExists(const QString& section) const { return index_.contai
 bool IniFile::ValueExists(const QString& section, const QString& key) const { return Find(section, key) != nullptr; }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& Default) const {
-  const TEntry* e = Find(section, key);
+  const IniEntry* e = Find(section, key);
   return e ? e->value : Default;
 }
 
@@ -118,7 +118,7 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool Default)
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  TSection& sec = SectionFor(section);
+  IniSection& sec = SectionFor(section);
   const QString folded = Fold(key);
   auto it = sec.index.constFind(folded);
   if (it != sec.index.constEnd()) {

@@ -46,18 +46,18 @@ class IniFile {
   void WriteBool(const QString& section, const QString& key, bool value);
 
  private:
-  struct TEntry {
+  struct IniEntry {
     QString key;
     QString value;
   };
-  struct TSection {
+  struct IniSection {
     QString name;
-    std::vector<TEntry> entries;
+    std::vector<IniEntry> entries;
     QHash<QString, std::size_t> index;  // folded key -> first entry
   };
-  const TEntry* Find(const QString& section, const QString& key) const;
-  TSection& SectionFor(const QString& name);
+  const IniEntry* Find(const QString& section, const QString& key) const;
+  IniSection& SectionFor(const QString& name);
 
-  std::vector<TSection> sections_;
+  std::vector<IniSection> sections_;
   QHash<QString, std::size_t> index_;  // folded section name -> section
 };

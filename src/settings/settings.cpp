@@ -19,8 +19,8 @@ QString VerifyFormatName(VerifyFormat format) {
 
 const QString Location = QStringLiteral("Location");
 
-std::unique_ptr<TSettings>& Instance() {
-  static std::unique_ptr<TSettings> p;
+std::unique_ptr<AppSettings>& Instance() {
+  static std::unique_ptr<AppSettings> p;
   return p;
 }
 
@@ -66,11 +66,11 @@ HashTypeSet DefaultHashTypes() {
   return types;
 }
 
-TSettings::TSettings() = default;
+AppSettings::AppSettings() = default;
 
-TSettings::~TSettings() = default;
+AppSettings::~AppSettings() = default;
 
-void TSettings::SetDefaults() {
+void AppSettings::SetDefaults() {
 #define DIGESTOR_SETTING_DEFAULT(section, key, type, field, default_value) field = default_value;
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_DEFAULT)
 #undef DIGESTOR_SETTING_DEFAULT
@@ -78,7 +78,7 @@ void TSettings::SetDefaults() {
   log_viewer_location.ResetLocation();
 }
 
-void TSettings::LoadFromStream(Stream& stream) {
+void AppSettings::LoadFromStream(Stream& stream) {
   IniFile Ini;
   Ini.LoadFromStream(stream);
 #define DIGESTOR_SETTING_LOAD(section, key, type, field, default_value) \
@@ -97,7 +97,7 @@ void TSettings::LoadFromStream(Stream& stream) {
   log_viewer_location.LoadFromText(Ini.ReadString(Location, QStringLiteral("LogViewer"), QString()));
 }
 
-void TSettings::SaveToStream(Stream& stream) {
+void AppSettings::SaveToStream(Stream& stream) {
   IniFile Ini;
 #define DIGESTOR_SETTING_SAVE(section, key, type, field, default_value) \
   WriteValue(Ini, QStringLiteral(section), QStringLiteral(key), field);
@@ -109,7 +109,7 @@ void TSettings::SaveToStream(Stream& stream) {
   Ini.SaveToStream(stream);
 }
 
-void TSettings::LoadFromFile(const QString& path) {
+void AppSettings::LoadFromFile(const QString& path) {
   if (!QFileInfo::exists(path)) return;
   // There are no share modes to ask for here: a writer elsewhere is not kept out, but the
   // whole file is in memory before it is parsed.
@@ -124,7 +124,7 @@ void TSettings::LoadFromFile(const QString& path) {
   LoadFromStream(stream);
 }
 
-bool TSettings::SaveToFile(const QString& path) {
+bool AppSettings::SaveToFile(const QString& path) {
   try {
     MemoryStream content;
     SaveToStream(content);
@@ -136,8 +136,8 @@ bool TSettings::SaveToFile(const QString& path) {
   }
 }
 
-TSettings& Settings() {
-  if (!Instance()) Instance() = std::make_unique<TSettings>();
+AppSettings& Settings() {
+  if (!Instance()) Instance() = std::make_unique<AppSettings>();
   return *Instance();
 }
 

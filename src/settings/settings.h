@@ -16,7 +16,7 @@ class Stream;
 HashTypeSet DefaultHashTypes();
 
 // Every stored setting once: its section and key in the settings file, its type, its
-// field in TSettings and its default. The field, the defaults, loading and saving all come
+// field in AppSettings and its default. The field, the defaults, loading and saving all come
 // from this list, in this order, which is the order of the keys in the file.
 #define DIGESTOR_SETTINGS(X)                                                       \
   X("General", "UpperCaseHash", bool, UpperCaseHash, false)                        \
@@ -43,12 +43,12 @@ HashTypeSet DefaultHashTypes();
   X("SaveLog", "NamesOnly", bool, SaveLogNamesOnly, false)                         \
   X("LogViewer", "IncludeHeaderInExport", bool, IncludeHeaderInExport, true)
 
-class TSettings {
+class AppSettings {
  public:
-  TSettings();
-  virtual ~TSettings();
-  TSettings(const TSettings&) = delete;
-  TSettings& operator=(const TSettings&) = delete;
+  AppSettings();
+  virtual ~AppSettings();
+  AppSettings(const AppSettings&) = delete;
+  AppSettings& operator=(const AppSettings&) = delete;
 
 #define DIGESTOR_SETTING_FIELD(section, key, type, field, default_value) type field = default_value;
   DIGESTOR_SETTINGS(DIGESTOR_SETTING_FIELD)
@@ -74,7 +74,7 @@ class TSettings {
 };
 
 // The process's one settings object, created on first use.
-TSettings& Settings();
+AppSettings& Settings();
 // Destroys it (at the end of the run, after the final save); the next Settings() call
 // would create a fresh one.
 void FreeSettings();

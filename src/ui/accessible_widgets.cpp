@@ -11,7 +11,7 @@ namespace {
 
 class ProgressBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
-  explicit ProgressBarAccessible(TProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+  explicit ProgressBarAccessible(DrawnProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -28,7 +28,7 @@ class ProgressBarAccessible final : public QAccessibleWidget, public QAccessible
   QVariant minimumStepSize() const override { return 0; }
 
  private:
-  TProgressBar* Bar() const { return static_cast<TProgressBar*>(widget()); }
+  DrawnProgressBar* Bar() const { return static_cast<DrawnProgressBar*>(widget()); }
 };
 
 class StatusPanelsAccessible final : public QAccessibleWidget {
@@ -47,7 +47,7 @@ class StatusPanelsAccessible final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
-  if (auto* bar = dynamic_cast<TProgressBar*>(object)) return new ProgressBarAccessible(bar);
+  if (auto* bar = dynamic_cast<DrawnProgressBar*>(object)) return new ProgressBarAccessible(bar);
   if (auto* panels = dynamic_cast<StatusPanels*>(object)) return new StatusPanelsAccessible(panels);
   return nullptr;
 }

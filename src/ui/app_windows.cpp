@@ -1,6 +1,6 @@
 #include "app_windows.h"
 
-TAppWindows& AppWindows() {
-  static TAppWindows windows;
+OpenWindows& AppWindows() {
+  static OpenWindows windows;
   return windows;
 }

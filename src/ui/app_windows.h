@@ -12,7 +12,7 @@ class FormCompareFiles;
 class FormSaveLog;
 class FormSettings;
 
-struct TAppWindows {
+struct OpenWindows {
   FormMain* main = nullptr;
   FormText* text = nullptr;
   FormLogViewer* log_viewer = nullptr;
@@ -24,4 +24,4 @@ struct TAppWindows {
 };
 
 // Filled by the start-up sequence and emptied when it destroys the windows.
-TAppWindows& AppWindows();
+OpenWindows& AppWindows();

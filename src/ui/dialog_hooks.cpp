@@ -20,7 +20,7 @@ std::array<QString, 3>& LastFolders() {
 }
 }  // namespace
 
-QString LastChooserFolder(FileChooserRequest::TKind kind) { return LastFolders()[static_cast<size_t>(kind)]; }
+QString LastChooserFolder(FileChooserRequest::Kind kind) { return LastFolders()[static_cast<size_t>(kind)]; }
 
 void ForgetChooserFolders() { LastFolders() = {}; }
 

@@ -10,7 +10,7 @@ class QDialog;
 class QWidget;
 
 struct FileChooserRequest {
-  enum TKind { fcOpenFiles, fcOpenFolders, fcSaveFile } kind = fcOpenFiles;
+  enum Kind { fcOpenFiles, fcOpenFolders, fcSaveFile } kind = fcOpenFiles;
   QString title;
   QString filter;        // "Description|pattern|Description|pattern..."
   int filter_index = 0;  // the pair preselected
@@ -34,7 +34,7 @@ using ModalHook = std::function<int(QDialog&)>;
 void SetModalHook(ModalHook hook);
 
 // The folder the next chooser of Kind opens in (empty: the chooser's own default).
-QString LastChooserFolder(FileChooserRequest::TKind kind);
+QString LastChooserFolder(FileChooserRequest::Kind kind);
 void ForgetChooserFolders();
 
 // Converts a chooser filter of the form "Text|*.a;*.b|Text|*.*" to Qt's name filters.

@@ -18,17 +18,17 @@ const QString LineEnd = QStringLiteral("\r\n");
 
 }  // namespace
 
-int TLogModel::HashColumn(HashType hash_type) {
+int LogModel::HashColumn(HashType hash_type) {
   if (hash_type < kFirstHashType || hash_type > kLastHashType) return -1;
   return kFirstHashColumn + (hash_type - kFirstHashType);
 }
 
-HashType TLogModel::ColumnHashType(int column) {
+HashType LogModel::ColumnHashType(int column) {
   if (column < kFirstHashColumn || column >= kColumnCount) return htNone;
   return static_cast<HashType>(kFirstHashType + (column - kFirstHashColumn));
 }
 
-int TLogModel::ColumnWidth(int column) {
+int LogModel::ColumnWidth(int column) {
   switch (column) {
     case kColNumber: return 30;
     case kColFile: return 200;
@@ -36,23 +36,23 @@ int TLogModel::ColumnWidth(int column) {
   }
 }
 
-TLogModel::TLogModel(QObject* parent) : QAbstractTableModel(parent), verdict_colors_(&ColorsFor(ColorScheme::kLight)) {
+LogModel::LogModel(QObject* parent) : QAbstractTableModel(parent), verdict_colors_(&ColorsFor(ColorScheme::kLight)) {
   visible_[kColNumber] = visible_[kColFile] = visible_[kColSize] = true;
 }
 
-void TLogModel::SetVerdictColors(const VerdictColors& colors) {
+void LogModel::SetVerdictColors(const VerdictColors& colors) {
   if (verdict_colors_ == &colors) return;
   verdict_colors_ = &colors;
   if (!rows_.empty()) emit dataChanged(index(0, kColVerdict), index(rowCount() - 1, kColVerdict), {Qt::ForegroundRole});
 }
 
-int TLogModel::rowCount(const QModelIndex& parent) const {
+int LogModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+int LogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
-QVariant TLogModel::data(const QModelIndex& index, int role) const {
+QVariant LogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole:
@@ -81,7 +81,7 @@ QVariant TLogModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
   switch (role) {
     case Qt::DisplayRole: return ColumnCaption(section);
@@ -92,16 +92,16 @@ QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int rol
   }
 }
 
-Qt::ItemFlags TLogModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-int TLogModel::AddFile(const HashedFile& hash_file) {
+int LogModel::AddFile(const HashedFile& hash_file) {
   const int row = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), row, row);
   // The record keeps the name as carried, for opening; the list shows it readable.
-  rows_.push_back(TRow{PathForDisplay(PathFromNative(hash_file.file_path)), {}, -1, cvPending, {}});
+  rows_.push_back(LogRow{PathForDisplay(PathFromNative(hash_file.file_path)), {}, -1, cvPending, {}});
   endInsertRows();
   NoteLength(kColNumber, QString::number(row + 1));
   NoteLength(kColFile, rows_.back().file_path);
@@ -109,15 +109,15 @@ int TLogModel::AddFile(const HashedFile& hash_file) {
   return row;
 }
 
-int TLogModel::RowOf(const HashedFile& hash_file) const {
+int LogModel::RowOf(const HashedFile& hash_file) const {
   const auto found = row_of_.find(&hash_file);
   return found != row_of_.end() ? found->second : -1;
 }
 
-void TLogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
+void LogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
   const int row = RowOf(hash_file);
   if (!ValidRow(row)) return;
-  TRow& R = rows_[static_cast<size_t>(row)];
+  LogRow& R = rows_[static_cast<size_t>(row)];
   if (hash_file.properties.valid) {
     R.size = GroupedCount(hash_file.properties.size);
     R.size_value = hash_file.properties.size;
@@ -133,7 +133,7 @@ void TLogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
   emit dataChanged(index(row, kColSize), index(row, kColumnCount - 1), {Qt::DisplayRole});
 }
 
-void TLogModel::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
+void LogModel::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
   const int row = RowOf(hash_file);
   if (!ValidRow(row)) return;
   rows_[static_cast<size_t>(row)].verdict = verdict;
@@ -142,11 +142,11 @@ void TLogModel::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
   emit dataChanged(index(row, kColVerdict), index(row, kColVerdict), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
-CheckVerdict TLogModel::Verdict(int row) const {
+CheckVerdict LogModel::Verdict(int row) const {
   return ValidRow(row) ? rows_[static_cast<size_t>(row)].verdict : cvPending;
 }
 
-void TLogModel::ClearRows() {
+void LogModel::ClearRows() {
   beginResetModel();
   rows_.clear();
   rows_.shrink_to_fit();
@@ -155,37 +155,37 @@ void TLogModel::ClearRows() {
   endResetModel();
 }
 
-void TLogModel::ApplyDigestCase(bool upper) {
-  for (TRow& r : rows_)
+void LogModel::ApplyDigestCase(bool upper) {
+  for (LogRow& r : rows_)
     for (QString& digest : r.digests)
       if (!digest.isEmpty()) digest = QString::fromStdString(FormatDigest(digest.toStdString(), upper));
   if (!rows_.empty())
     emit dataChanged(index(0, kFirstHashColumn), index(rowCount() - 1, kColumnCount - 1), {Qt::DisplayRole});
 }
 
-void TLogModel::NoteLength(int column, const QString& text) {
+void LogModel::NoteLength(int column, const QString& text) {
   QString& longest = longest_[static_cast<size_t>(column)];
   if (text.size() > longest.size()) longest = text;
 }
 
-QString TLogModel::LongestCell(int column) const {
+QString LogModel::LongestCell(int column) const {
   return column >= 0 && column < kColumnCount ? longest_[static_cast<size_t>(column)] : QString();
 }
 
-bool TLogModel::IsColumnVisible(int column) const {
+bool LogModel::IsColumnVisible(int column) const {
   return column >= 0 && column < kColumnCount && visible_[static_cast<size_t>(column)];
 }
 
-void TLogModel::ShowColumn(int column) {
+void LogModel::ShowColumn(int column) {
   bool& visible = visible_[static_cast<size_t>(column)];
   if (visible) return;
   visible = true;
   if (on_column_shown) on_column_shown(column);
 }
 
-QString TLogModel::Cell(int row, int column) const {
+QString LogModel::Cell(int row, int column) const {
   if (!ValidRow(row)) return {};
-  const TRow& r = rows_[static_cast<size_t>(row)];
+  const LogRow& r = rows_[static_cast<size_t>(row)];
   switch (column) {
     case kColNumber: return QString::number(row + 1);
     case kColFile: return r.file_path;
@@ -197,7 +197,7 @@ QString TLogModel::Cell(int row, int column) const {
   }
 }
 
-QString TLogModel::ColumnCaption(int column) const {
+QString LogModel::ColumnCaption(int column) const {
   switch (column) {
     case kColNumber: return WindowText("TFormLogViewer.ListView.Columns[0].Caption", "#");
     case kColFile: return WindowText("TFormLogViewer.ListView.Columns[1].Caption", "File");
@@ -207,7 +207,7 @@ QString TLogModel::ColumnCaption(int column) const {
   }
 }
 
-QString TLogModel::BuildHeaderLine() const {
+QString LogModel::BuildHeaderLine() const {
   QString line;
   bool first = true;
   for (int c = 0; c < kColumnCount; ++c) {
@@ -219,7 +219,7 @@ QString TLogModel::BuildHeaderLine() const {
   return line;
 }
 
-QString TLogModel::BuildRowLine(int row) const {
+QString LogModel::BuildRowLine(int row) const {
   QString line;
   bool first = true;
   for (int c = 0; c < kColumnCount; ++c) {
@@ -231,7 +231,7 @@ QString TLogModel::BuildRowLine(int row) const {
   return line;
 }
 
-QString TLogModel::BuildExportText(bool include_header, const std::vector<int>& selected_rows) const {
+QString LogModel::BuildExportText(bool include_header, const std::vector<int>& selected_rows) const {
   std::vector<int> rows = selected_rows;
   if (rows.empty()) {
     rows.resize(rows_.size());
@@ -243,7 +243,7 @@ QString TLogModel::BuildExportText(bool include_header, const std::vector<int>& 
   return BuildExportTextInOrder(include_header, rows);
 }
 
-QString TLogModel::BuildExportTextInOrder(bool include_header, const std::vector<int>& rows) const {
+QString LogModel::BuildExportTextInOrder(bool include_header, const std::vector<int>& rows) const {
   QString text;
   if (include_header) text = BuildHeaderLine() + LineEnd;
   for (int row : rows)

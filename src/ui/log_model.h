@@ -24,7 +24,7 @@ void RegisterLogModelStrings();
 
 struct VerdictColors;
 
-class TLogModel final : public QAbstractTableModel {
+class LogModel final : public QAbstractTableModel {
  public:
   static constexpr int kColNumber = 0;
   static constexpr int kColFile = 1;
@@ -46,7 +46,7 @@ class TLogModel final : public QAbstractTableModel {
   // Designed width of a column in device-independent pixels.
   static int ColumnWidth(int column);
 
-  explicit TLogModel(QObject* parent = nullptr);
+  explicit LogModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -97,7 +97,7 @@ class TLogModel final : public QAbstractTableModel {
   QString BuildExportTextInOrder(bool include_header, const std::vector<int>& rows) const;
 
  private:
-  struct TRow {
+  struct LogRow {
     QString file_path;
     QString size;
     std::int64_t size_value = -1;      // -1 while unknown: sorts before every size
@@ -108,7 +108,7 @@ class TLogModel final : public QAbstractTableModel {
   void ShowColumn(int column);
   bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
-  std::deque<TRow> rows_;  // grows without moving a million rows at once
+  std::deque<LogRow> rows_;  // grows without moving a million rows at once
   // The row of each record shown: the window's state stays out of the engine's record.
   std::unordered_map<const HashedFile*, int> row_of_;
   void NoteLength(int column, const QString& text);

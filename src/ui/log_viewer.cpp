@@ -43,7 +43,7 @@ class LogItemDelegate final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->textElideMode = index.column() == TLogModel::kColFile ? Qt::ElideMiddle : Qt::ElideRight;
+    option->textElideMode = index.column() == LogModel::kColFile ? Qt::ElideMiddle : Qt::ElideRight;
   }
 };
 
@@ -92,19 +92,19 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
   tool_bar_->addWidget(only_not_passed_);
   captioned_tool_bar_width_ = tool_bar_->sizeHint().width();
 
-  model_ = new TLogModel(this);
+  model_ = new LogModel(this);
   model_->SetVerdictColors(ColorsFor(palette()));
   // Sorting goes through a proxy: the log keeps its order, which the "#" column (or a
   // third click on a sorted header) brings back.
   sorted_ = new QSortFilterProxyModel(this);
-  sorted_->setSortRole(TLogModel::kSortRole);
+  sorted_->setSortRole(LogModel::kSortRole);
   // Rows arriving while the list is sorted are put in place in one sort once they stop
   // coming: sorting each of thousands of rows as it arrives would stall the window.
   sorted_->setDynamicSortFilter(false);
   sorted_->setSourceModel(model_);
   // The box filters on the verdict: the rows that did not pass say "true" in this role.
-  sorted_->setFilterKeyColumn(TLogModel::kColVerdict);
-  sorted_->setFilterRole(TLogModel::kNotPassedRole);
+  sorted_->setFilterKeyColumn(LogModel::kColVerdict);
+  sorted_->setFilterRole(LogModel::kNotPassedRole);
   list_view_ = new LogListView(this);
   list_view_->setObjectName(QStringLiteral("ListView"));
   list_view_->setAccessibleName(WindowText("TFormLogViewer.ListView.AccessibleName", "Hashed files"));
@@ -134,7 +134,7 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
   header->setSectionResizeMode(QHeaderView::Interactive);
   list_view_->installEventFilter(this);
 
-  user_sized_.assign(TLogModel::kColumnCount, false);
+  user_sized_.assign(LogModel::kColumnCount, false);
   // A width the user gave a column stays; the last column's width follows the window.
   QObject::connect(header, &QHeaderView::sectionResized, this, &FormLogViewer::ColumnResized);
   // New rows and cells are measured once per pass of the event loop, however many arrive.
@@ -180,8 +180,8 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
 FormLogViewer::~FormLogViewer() = default;
 
 void FormLogViewer::CreateHashColumns() {
-  for (int c = 0; c < TLogModel::kColumnCount; ++c) {
-    list_view_->setColumnWidth(c, TLogModel::ColumnWidth(c));
+  for (int c = 0; c < LogModel::kColumnCount; ++c) {
+    list_view_->setColumnWidth(c, LogModel::ColumnWidth(c));
     list_view_->setColumnHidden(c, !model_->IsColumnVisible(c));
   }
 }
@@ -197,7 +197,7 @@ void FormLogViewer::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict
 void FormLogViewer::ClearRows() { model_->ClearRows(); }
 
 void FormLogViewer::ColumnResized(int column) {
-  if (fitting_ || column < 0 || column >= TLogModel::kColumnCount) return;
+  if (fitting_ || column < 0 || column >= LogModel::kColumnCount) return;
   const QHeaderView* header = list_view_->horizontalHeader();
   int last = header->count() - 1;
   while (last > 0 && header->isSectionHidden(last)) --last;
@@ -259,19 +259,19 @@ QString FormLogViewer::BuildExportText() const {
 void FormLogViewer::FitColumns() {
   const QHeaderView* header = list_view_->horizontalHeader();
   int last = -1;
-  for (int c = 0; c < TLogModel::kColumnCount; ++c)
+  for (int c = 0; c < LogModel::kColumnCount; ++c)
     if (!list_view_->isColumnHidden(c)) last = c;
   fitting_ = true;
   const QFontMetrics cells = list_view_->fontMetrics();
   const QFontMetrics captions = header->fontMetrics();
-  for (int c = 0; c < TLogModel::kColumnCount; ++c) {
+  for (int c = 0; c < LogModel::kColumnCount; ++c) {
     if (c == last || list_view_->isColumnHidden(c) || user_sized_[static_cast<size_t>(c)]) continue;
     int width = std::max(captions.horizontalAdvance(model_->ColumnCaption(c)),
                          cells.horizontalAdvance(model_->LongestCell(c))) +
                 kCellPadding;
-    if (c == TLogModel::kColFile) width = std::min(width, kMaxFileColumnWidth);
+    if (c == LogModel::kColFile) width = std::min(width, kMaxFileColumnWidth);
     // Never below the designed width, so that an empty list looks as designed.
-    width = std::max(width, c == TLogModel::kColFile ? TLogModel::ColumnWidth(c) : 0);
+    width = std::max(width, c == LogModel::kColFile ? LogModel::ColumnWidth(c) : 0);
     if (list_view_->columnWidth(c) < width) list_view_->setColumnWidth(c, width);
   }
   fitting_ = false;

@@ -38,8 +38,8 @@ class FormLogViewer final : public QWidget {
   void SetOnlyNotPassed(bool only);
   bool OnlyNotPassed() const;
 
-  TLogModel& Model() { return *model_; }
-  const TLogModel& Model() const { return *model_; }
+  LogModel& Model() { return *model_; }
+  const LogModel& Model() const { return *model_; }
   QTableView* ListView() const { return list_view_; }
   // The rows as the view shows them: sorted by a clicked header, or in the log's order,
   // and filtered to those that did not pass when the box says so.
@@ -71,7 +71,7 @@ class FormLogViewer final : public QWidget {
   // Every log row in the order the view shows them.
   std::vector<int> ShownRows() const;
 
-  TLogModel* model_ = nullptr;
+  LogModel* model_ = nullptr;
   QSortFilterProxyModel* sorted_ = nullptr;
   QTimer* fit_timer_ = nullptr;
   QTimer* resort_timer_ = nullptr;

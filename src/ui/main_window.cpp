@@ -139,7 +139,7 @@ void FormMain::CreateClientArea() {
   body_layout->addWidget(file_info_);
   digest_rows_ = new DigestRowsPanel(AllHashTypes());
   body_layout->addWidget(digest_rows_);
-  progress_bar_ = new TProgressBar;
+  progress_bar_ = new DrawnProgressBar;
   progress_bar_->setObjectName(QStringLiteral("ProgressBar"));
   progress_bar_->setAccessibleName(Text(Ident("ProgressBar", "AccessibleName"), "Progress of the current file"));
   body_layout->addWidget(progress_bar_);
@@ -245,7 +245,7 @@ void FormMain::Initialize() {
   ShowProgress(-1);
   ShowSpeed(0);
 
-  TSettings& s = Settings();
+  AppSettings& s = Settings();
   s.MoreHashTypes = ChosenMoreHashTypes(s.MoreHashTypes, s.HashTypes);
   SetRowTypes(ShownHashTypes(s.MoreHashTypes));
   SetSelectedHashTypes(s.HashTypes);

@@ -60,10 +60,10 @@ class HintRouter;
 class MainActions;
 struct MainCommands;
 class PathAdder;
-class TProgressBar;
+class DrawnProgressBar;
 class StatusPanels;
 class FormVerifyResult;
-class TVerifyRun;
+class VerifyRun;
 struct VerifyFileResult;
 
 DIGESTOR_RESOURCESTRING(sstatusworking, "fMain", "Working...");
@@ -191,7 +191,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   int ClientHeight() const;
   bool MessagesPanelVisible() const;
   StatusPanels* StatusBar() const { return status_bar_; }
-  TProgressBar* ProgressBar() const { return progress_bar_; }
+  DrawnProgressBar* ProgressBar() const { return progress_bar_; }
   // The enable rules of Skip, Cancel and Clear Log, run whenever the application is idle.
   void UpdateActions();
 
@@ -308,14 +308,14 @@ class FormMain final : public QMainWindow, private HashControllerListener {
 
   // main_window_verify.cpp
   // The record was one of a check's listed files: its verdict in the messages and the log viewer.
-  void ShowVerifyFileResult(TVerifyRun& run, const HashedFile& record, const VerifyFileResult& result);
+  void ShowVerifyFileResult(VerifyRun& run, const HashedFile& record, const VerifyFileResult& result);
   // Closes the checks whose files are all decided, or, with Abandon, every check (nothing
   // is left in the queue for them): the closing line and the result picture.
   void EndVerifyRuns(bool abandon);
   // A failure of a listed file is told by its verdict line, not as a general error.
   bool IsListedFile(const HashedFile* record) const;
   // A run joins the checks, and the slices start that read and queue it.
-  void StartVerifyRun(std::unique_ptr<TVerifyRun> run);
+  void StartVerifyRun(std::unique_ptr<VerifyRun> run);
   // One slice: the checks whose lists are read are announced, and their files queued
   // for a few milliseconds; the timer stops when no check is reading or queueing.
   void VerifySlice();
@@ -345,7 +345,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   MainActions* main_actions_ = nullptr;
   std::unique_ptr<HintRouter> hint_router_;
   std::unique_ptr<PathAdder> path_adder_;
-  std::vector<std::unique_ptr<TVerifyRun>> verify_runs_;
+  std::vector<std::unique_ptr<VerifyRun>> verify_runs_;
   FormVerifyResult* verify_result_ = nullptr;
   QTimer* verify_timer_ = nullptr;            // the slices of VerifySlice
   std::vector<MessageLine> verify_messages_;  // verdict lines not yet in the messages
@@ -357,7 +357,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   FileInfoPanel* file_info_ = nullptr;
   DigestRowsPanel* digest_rows_ = nullptr;
   QScrollArea* body_scroll_ = nullptr;
-  TProgressBar* progress_bar_ = nullptr;
+  DrawnProgressBar* progress_bar_ = nullptr;
   MessagesPanel* messages_panel_ = nullptr;
   StatusPanels* status_bar_ = nullptr;
   QTimer* timer_speed_ = nullptr;

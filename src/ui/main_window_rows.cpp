@@ -16,7 +16,7 @@
 #include <cmath>
 
 void FormMain::ApplySettings(bool initial) {
-  const TSettings& s = Settings();
+  const AppSettings& s = Settings();
   SetStaysOnTop(this, s.StayOnTop);
   SetRowTypes(ShownHashTypes(s.MoreHashTypes));
   UpdateMinimumWidth();

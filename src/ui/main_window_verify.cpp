@@ -37,7 +37,7 @@ constexpr qint64 kMessageFlushMs = 100;
 
 // A check of a million lines takes a few hundred milliseconds to free: not on the
 // window's thread.
-void FreeElsewhere(std::unique_ptr<TVerifyRun> run) {
+void FreeElsewhere(std::unique_ptr<VerifyRun> run) {
   if (run->Check().EntryCount() < 10000) return;
   std::thread([gone = std::move(run)]() mutable { gone.reset(); }).detach();
 }
@@ -64,7 +64,7 @@ void FormMain::browseForCrcFiles() {
 
 void FormMain::VerifyChecksumFile(const QString& path) {
   HideBanners();
-  auto run = std::make_unique<TVerifyRun>(path, TVerifyRun::Deferred);
+  auto run = std::make_unique<VerifyRun>(path, VerifyRun::Deferred);
   run->StartReading();
   StartVerifyRun(std::move(run));
 }
@@ -90,10 +90,10 @@ void FormMain::CheckCrcInFileNames(const QStringList& files) {
   }
   for (const QString& file : without) AddMessage(mkWarning, FormatText(ResStr(scrcnamesnone), {PathForDisplay(file)}));
   if (entries.empty()) return;
-  StartVerifyRun(std::make_unique<TVerifyRun>(ResStr(scrcnamescaption), std::move(entries)));
+  StartVerifyRun(std::make_unique<VerifyRun>(ResStr(scrcnamescaption), std::move(entries)));
 }
 
-void FormMain::StartVerifyRun(std::unique_ptr<TVerifyRun> run) {
+void FormMain::StartVerifyRun(std::unique_ptr<VerifyRun> run) {
   verify_runs_.push_back(std::move(run));
   if (!verify_timer_) {
     verify_timer_ = new QTimer(this);
@@ -124,7 +124,7 @@ void FormMain::VerifySlice() {
   FlushVerifyMessages();
   bool queued = false;
   for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
-    TVerifyRun& run = **it;
+    VerifyRun& run = **it;
     if (!run.Ready()) {
       if (!run.reading_told && run.since.isValid() && run.since.elapsed() >= kReadingNoticeMs) {
         run.reading_told = true;
@@ -172,7 +172,7 @@ void FormMain::VerifySlice() {
 
 void FormMain::CancelVerifyRuns() {
   for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
-    TVerifyRun& run = **it;
+    VerifyRun& run = **it;
     if (!run.Ready() || !run.announced) {
       run.AbandonReading();
       AddMessage(mkWarning, FormatText(ResStr(sverifyreadingcancelled), {PathForDisplay(run.Path())}));
@@ -209,7 +209,7 @@ void FormMain::FileDone(HashedFile& record, std::uint64_t /*FileNumber*/) {
   EndVerifyRuns(false);
 }
 
-void FormMain::ShowVerifyFileResult(TVerifyRun& run, const HashedFile& record, const VerifyFileResult& result) {
+void FormMain::ShowVerifyFileResult(VerifyRun& run, const HashedFile& record, const VerifyFileResult& result) {
   if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->SetVerdict(record, result.verdict);
   if (result.verdict == cvOK || result.verdict == cvPending) return;
   if (run.listed_lines >= verify_message_limit) {
@@ -249,7 +249,7 @@ void FormMain::FlushVerifyMessages(bool now) {
 
 void FormMain::EndVerifyRuns(bool abandon) {
   for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
-    TVerifyRun& run = **it;
+    VerifyRun& run = **it;
     // A check still reading or queueing is not over, whatever the worker says.
     if (!run.announced || !run.AllQueued() || (!abandon && !run.Complete())) {
       ++it;

@@ -106,7 +106,7 @@ void PathAdder::AddFolder(const QString& path) {
 }
 
 void PathAdder::Cancel() {
-  for (TItem& item : pending_)
+  for (PathItem& item : pending_)
     if (item.folder && item.folder->Started()) {
       item.folder->Cancel();
       cancelled_.push_back(std::move(item.folder));  // its thread ends within one folder listing
@@ -132,7 +132,7 @@ bool PathAdder::RunSlice(std::chrono::milliseconds budget) {
   bool pushed = false;
   int since_check = 0;
   while (!pending_.empty()) {
-    TItem& item = pending_.front();
+    PathItem& item = pending_.front();
     if (!item.folder) {
       const QString path = std::move(item.file);
       pending_.pop_front();
@@ -171,7 +171,7 @@ bool PathAdder::RunSlice(std::chrono::milliseconds budget) {
 void PathAdder::Flush() {
   timer_.stop();
   while (RunSlice(std::chrono::milliseconds(1000))) {
-    TItem& item = pending_.front();
+    PathItem& item = pending_.front();
     if (item.folder && taken_pos_ == taken_.size()) item.folder->WaitForResults();
   }
 }

@@ -51,7 +51,7 @@ class PathAdder {
   std::chrono::milliseconds slice_budget{10};
 
  private:
-  struct TItem {
+  struct PathItem {
     QString file;                          // a single file, or
     std::unique_ptr<FolderSearch> folder;  // a folder, searched while it is first in line
   };
@@ -62,7 +62,7 @@ class PathAdder {
   PushHandler push_;
   SliceHandler slice_done_;
   FolderErrorHandler folder_error_;
-  std::deque<TItem> pending_;
+  std::deque<PathItem> pending_;
   std::vector<std::unique_ptr<FolderSearch>> cancelled_;  // ending on their own
   std::vector<QString> taken_;
   std::size_t taken_pos_ = 0;

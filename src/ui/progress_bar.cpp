@@ -5,12 +5,12 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
-TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent) {
+DrawnProgressBar::DrawnProgressBar(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TProgressBar::setValue(int value) {
+void DrawnProgressBar::setValue(int value) {
   value = std::clamp(value, 0, 100);
   if (value == value_) return;
   value_ = value;
@@ -21,11 +21,11 @@ void TProgressBar::setValue(int value) {
   }
 }
 
-QSize TProgressBar::sizeHint() const { return {100, std::max(12, fontMetrics().height() - 2)}; }
+QSize DrawnProgressBar::sizeHint() const { return {100, std::max(12, fontMetrics().height() - 2)}; }
 
-QSize TProgressBar::minimumSizeHint() const { return {20, sizeHint().height()}; }
+QSize DrawnProgressBar::minimumSizeHint() const { return {20, sizeHint().height()}; }
 
-void TProgressBar::paintEvent(QPaintEvent*) {
+void DrawnProgressBar::paintEvent(QPaintEvent*) {
   QStyleOptionProgressBar option;
   option.initFrom(this);
   option.minimum = 0;

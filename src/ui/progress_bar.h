@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
-class TProgressBar final : public QWidget {
+class DrawnProgressBar final : public QWidget {
  public:
-  explicit TProgressBar(QWidget* parent = nullptr);
+  explicit DrawnProgressBar(QWidget* parent = nullptr);
 
   // 0 to 100; values outside are clamped.
   void setValue(int value);

@@ -176,7 +176,7 @@ FormSaveLog::FormSaveLog(QWidget* parent)
 }
 
 void FormSaveLog::FillChoices() {
-  const TSettings& s = Settings();
+  const AppSettings& s = Settings();
   for (VerifyFormat f : {vfSFV, vfSUM})
     file_format_->addItem(QString::fromStdString(VerifyFormatDescription(f)), static_cast<int>(f));
   SelectByData(*file_format_, s.SaveLogVerifyFormat);
@@ -207,7 +207,7 @@ void FormSaveLog::LoadFromSettings() {
 }
 
 void FormSaveLog::StoreToSettings() {
-  TSettings& s = Settings();
+  AppSettings& s = Settings();
   s.SaveLogFileName = TargetPath();
   s.SaveLogVerifyFormat = SelectedFormat();
   s.SaveLogHashType = SelectedHashType();

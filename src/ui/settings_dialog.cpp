@@ -136,7 +136,7 @@ void FormSettings::FitSize() {
 }
 
 void FormSettings::LoadFromSettings() {
-  TSettings& s = Settings();
+  AppSettings& s = Settings();
   cb_stay_on_top_->setChecked(s.StayOnTop);
   cb_upper_case_hash_->setChecked(s.UpperCaseHash);
   cb_show_toolbar_captions_->setChecked(s.ToolbarCaptions);
@@ -150,7 +150,7 @@ void FormSettings::LoadFromSettings() {
 }
 
 void FormSettings::StoreToSettings() {
-  TSettings& s = Settings();
+  AppSettings& s = Settings();
   s.StayOnTop = cb_stay_on_top_->isChecked();
   s.UpperCaseHash = cb_upper_case_hash_->isChecked();
   s.ToolbarCaptions = cb_show_toolbar_captions_->isChecked();

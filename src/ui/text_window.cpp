@@ -25,12 +25,12 @@ constexpr int kDesignedHeight = 248;
 constexpr int kBandHeight = 52;  // the strip above the text box that holds the controls
 
 // The busy cursor for the lifetime of the object, restored also when hashing throws.
-class TBusyCursor {
+class BusyCursor {
  public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 const QString LineFeed = QStringLiteral("\n");
@@ -166,7 +166,7 @@ void FormText::SetEnteredText(const QString& text) {
 }
 
 void FormText::HashEnteredText() {
-  TBusyCursor busy;
+  BusyCursor busy;
   const TextEncoding encoding = SelectedEncoding();
   QByteArray bytes;
   QString effective_text;

@@ -73,7 +73,7 @@ FormVerifyResult::FormVerifyResult(std::function<void()> show_failed, QWidget* p
   setMinimumWidth(420);
 }
 
-void FormVerifyResult::ShowResult(const TVerifyRun& run) {
+void FormVerifyResult::ShowResult(const VerifyRun& run) {
   passed_ = run.Tally().Passed();
   image_good_->setVisible(passed_);
   image_bad_->setVisible(!passed_);

@@ -29,7 +29,7 @@ class FormVerifyResult final : public QDialog {
   explicit FormVerifyResult(std::function<void()> show_failed, QWidget* parent = nullptr);
 
   // Shows the outcome of Run (without the window taking the focus from the main window).
-  void ShowResult(const TVerifyRun& run);
+  void ShowResult(const VerifyRun& run);
   bool Passed() const { return passed_; }
   QString SummaryText() const;
   // The verdict line as shown, with its symbol ("\u2717 Not every listed file passed the

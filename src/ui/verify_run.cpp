@@ -56,7 +56,7 @@ HashType LikelyChecksumType(const ChecksumEntry& entry) {
 }
 
 // Written by the reading thread until Done is set; from then on the window's.
-struct TVerifyRun::Reading {
+struct VerifyRun::Reading {
   QString path;
   std::atomic<bool> done{false};
   std::atomic<bool> abandoned{false};
@@ -76,7 +76,7 @@ std::atomic<int> ReadingsRunning{0};
 
 // Everything the window needs of the entries, worked out where they were read: a list
 // of a million lines costs the window nothing but the handing over.
-void Resolve(TVerifyRun::Reading& r, std::vector<ChecksumEntry> entries, const std::string& folder) {
+void Resolve(VerifyRun::Reading& r, std::vector<ChecksumEntry> entries, const std::string& folder) {
   for (const ChecksumEntry& e : entries)
     if (!e.name.starts_with('/')) {
       r.relative_to = FromNative(folder);
@@ -102,7 +102,7 @@ void Resolve(TVerifyRun::Reading& r, std::vector<ChecksumEntry> entries, const s
 
 // Line by line, with the memory of one line of the list besides its entries; an abandoned
 // reading stops at the next line.
-void ReadList(TVerifyRun::Reading& r) {
+void ReadList(VerifyRun::Reading& r) {
   try {
     ChecksumStream stream;
     std::vector<ChecksumEntry> entries;
@@ -127,27 +127,27 @@ void ReadList(TVerifyRun::Reading& r) {
 
 }  // namespace
 
-TVerifyRun::TVerifyRun(const QString& path) : TVerifyRun(path, Deferred) {
+VerifyRun::VerifyRun(const QString& path) : VerifyRun(path, Deferred) {
   ReadList(*reading_);
   Ready();
 }
 
-TVerifyRun::TVerifyRun(const QString& path, TDeferred) : path_(path), reading_(std::make_shared<Reading>()) {
+VerifyRun::VerifyRun(const QString& path, DeferredStart) : path_(path), reading_(std::make_shared<Reading>()) {
   reading_->path = path;
 }
 
-TVerifyRun::TVerifyRun(const QString& title, std::vector<ChecksumEntry> entries)
+VerifyRun::VerifyRun(const QString& title, std::vector<ChecksumEntry> entries)
     : path_(title), from_names_(true), reading_(std::make_shared<Reading>()) {
   Resolve(*reading_, std::move(entries), {});
   reading_->done.store(true);
   Ready();
 }
 
-TVerifyRun::~TVerifyRun() { AbandonReading(); }
+VerifyRun::~VerifyRun() { AbandonReading(); }
 
 int VerifyReadingsRunning() { return ReadingsRunning.load(); }
 
-void TVerifyRun::StartReading() {
+void VerifyRun::StartReading() {
   since.start();
   // Detached: a slow pipe may keep it reading after the window is gone; the thread owns
   // what it writes into.
@@ -158,7 +158,7 @@ void TVerifyRun::StartReading() {
   }).detach();
 }
 
-void TVerifyRun::AbandonReading() {
+void VerifyRun::AbandonReading() {
   if (!reading_ || reading_->done.load(std::memory_order_acquire)) return;
   reading_->abandoned.store(true);
   // A reader waiting in open() for a FIFO's writer gets one that writes nothing.
@@ -169,7 +169,7 @@ void TVerifyRun::AbandonReading() {
   }
 }
 
-bool TVerifyRun::Ready() {
+bool VerifyRun::Ready() {
   if (ready_) return true;
   if (!reading_ || !reading_->done.load(std::memory_order_acquire) || reading_->abandoned.load()) return false;
   Take(*reading_);
@@ -178,7 +178,7 @@ bool TVerifyRun::Ready() {
   return true;
 }
 
-void TVerifyRun::Take(Reading& taken) {
+void VerifyRun::Take(Reading& taken) {
   error_ = taken.error;
   error_message_ = std::move(taken.error_message);
   improper_ = taken.improper;
@@ -191,18 +191,18 @@ void TVerifyRun::Take(Reading& taken) {
   file_verdicts_.assign(check_->Files().size(), cvPending);
 }
 
-QString TVerifyRun::ErrorMessage() const {
+QString VerifyRun::ErrorMessage() const {
   return FormatText(ResStr(sverifycannotread), {PathForDisplay(path_), error_message_});
 }
 
-QStringList TVerifyRun::PathsToQueue() const {
+QStringList VerifyRun::PathsToQueue() const {
   QStringList paths;
   paths.reserve(static_cast<qsizetype>(check_->Files().size()));
   for (const CheckFile& file : check_->Files()) paths << FromNative(file.path);
   return paths;
 }
 
-bool TVerifyRun::NextBatch(int max_count, VerifyBatch& batch) {
+bool VerifyRun::NextBatch(int max_count, VerifyBatch& batch) {
   batch = {};
   if (AllQueued()) return false;
   batch.types = first_types_[next_to_queue_];
@@ -212,7 +212,7 @@ bool TVerifyRun::NextBatch(int max_count, VerifyBatch& batch) {
   return true;
 }
 
-bool TVerifyRun::TakeRecord(const HashedFile& record, const QString& worker_text, VerifyFileResult& result) {
+bool VerifyRun::TakeRecord(const HashedFile& record, const QString& worker_text, VerifyFileResult& result) {
   if (!ready_) return false;
   const auto found = pending_.constFind(PathFromNative(record.file_path));
   if (found == pending_.cend()) return false;
@@ -261,7 +261,7 @@ bool TVerifyRun::TakeRecord(const HashedFile& record, const QString& worker_text
   return true;
 }
 
-VerifyFileResult TVerifyRun::Decide(int file_index) const {
+VerifyFileResult VerifyRun::Decide(int file_index) const {
   const CheckFile& file = check_->Files()[static_cast<size_t>(file_index)];
   VerifyFileResult result;
   result.file_index = file_index;
@@ -278,7 +278,7 @@ VerifyFileResult TVerifyRun::Decide(int file_index) const {
   return result;
 }
 
-VerifyTally TVerifyRun::Tally() const {
+VerifyTally VerifyRun::Tally() const {
   VerifyTally t;
   t.files = static_cast<int>(file_verdicts_.size());
   for (CheckVerdict v : file_verdicts_) switch (v) {
@@ -291,7 +291,7 @@ VerifyTally TVerifyRun::Tally() const {
   return t;
 }
 
-QString TVerifyRun::SummaryText() const {
+QString VerifyRun::SummaryText() const {
   const VerifyTally t = Tally();
   return FormatText(ResStr(sverifysummary), {QString::number(t.Verified()), QString::number(t.ok),
                                              QString::number(t.failed), QString::number(t.missing)});

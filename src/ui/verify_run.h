@@ -89,21 +89,21 @@ HashType LikelyChecksumType(const ChecksumEntry& entry);
 // Reading threads of checksum lists still running, in the whole process.
 int VerifyReadingsRunning();
 
-class TVerifyRun {
+class VerifyRun {
  public:
   // Reads the checksum file at Path (a carried name) at once; a file the reader refuses
   // leaves the run without files and its message in ErrorMessage.
-  explicit TVerifyRun(const QString& path);
+  explicit VerifyRun(const QString& path);
   // A run over entries made by the program (the CRC-32 in file names): absolute names,
   // nothing to read. Title stands in for the checksum file's name.
-  TVerifyRun(const QString& title, std::vector<ChecksumEntry> entries);
+  VerifyRun(const QString& title, std::vector<ChecksumEntry> entries);
   // With Deferred, nothing is read until StartReading.
-  enum TDeferred { Deferred };
-  TVerifyRun(const QString& path, TDeferred);
+  enum DeferredStart { Deferred };
+  VerifyRun(const QString& path, DeferredStart);
   // Abandons a reading still under way.
-  ~TVerifyRun();
-  TVerifyRun(const TVerifyRun&) = delete;
-  TVerifyRun& operator=(const TVerifyRun&) = delete;
+  ~VerifyRun();
+  VerifyRun(const VerifyRun&) = delete;
+  VerifyRun& operator=(const VerifyRun&) = delete;
 
   // Reads the list on a thread of its own; Ready tells when it is done.
   void StartReading();

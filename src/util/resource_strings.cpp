@@ -11,7 +11,7 @@ namespace {
 struct TranslationTable {
   std::shared_mutex lock;
   QHash<QString, QString> texts;
-  std::vector<TWindowText> window_texts;
+  std::vector<WindowTextEntry> window_texts;
   QHash<QString, qsizetype> window_text_index;  // upper-cased identifier -> WindowTexts
 };
 
@@ -155,7 +155,7 @@ QString WindowText(const char* identifier, const char* english) {
   return AskTranslators(dot < 0 ? id : id.left(dot), id, english);
 }
 
-std::vector<TWindowText> RegisteredWindowTexts() {
+std::vector<WindowTextEntry> RegisteredWindowTexts() {
   TranslationTable& t = Table();
   std::shared_lock guard(t.lock);
   return t.window_texts;

@@ -34,11 +34,11 @@ void SetInstalledTranslatorLookup(bool on);
 // The first call registers the identifier with its English text, so that the list of
 // every window text is known once the windows have been created.
 QString WindowText(const char* identifier, const char* english);
-struct TWindowText {
+struct WindowTextEntry {
   QString identifier;  // as written, e.g. "TFormMain.ActionAddFiles.Caption"
   QString english;
 };
-std::vector<TWindowText> RegisteredWindowTexts();
+std::vector<WindowTextEntry> RegisteredWindowTexts();
 
 // Substitutes the placeholders %s and %d of Pattern, left to right, by Args.
 // "%%" is a literal percent sign. A placeholder without an argument becomes empty

@@ -68,7 +68,7 @@ class LanguageMenu : public ::testing::Test {
   }
 
   LanguageFolder Folder;
-  TLanguages L;
+  LanguageList L;
   QMenu Menu;
   QString Stored;
   std::vector<MessageBoxRequest> Boxes;
@@ -162,7 +162,7 @@ TEST(LanguageFlags, EveryShippedFlagDecodes) {
 }
 
 TEST(LanguageChange, TheStoredCodeIsComparedExactly) {
-  TLanguages L;
+  LanguageList L;
   QString Stored = QStringLiteral("DE"), Message;
   EXPECT_TRUE(ChangeLanguageSetting(QStringLiteral("de"), Stored, Message, L));
   EXPECT_EQ(Stored, QStringLiteral("de"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-QStringList Codes(const TLanguages& L) {
+QStringList Codes(const LanguageList& L) {
   QStringList R;
   for (const LanguageInfo& I : L.items) R << I.code;
   return R;
@@ -17,7 +17,7 @@ class Catalogue : public ::testing::Test {
  protected:
   void Load() { L.LoadLanguages(Folder.Path(), Folder.File(QStringLiteral("Flags"))); }
   LanguageFolder Folder;
-  TLanguages L;
+  LanguageList L;
 };
 
 TEST_F(Catalogue, SortedByLanguageNameThenCountryName) {

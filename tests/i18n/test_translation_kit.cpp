@@ -51,7 +51,7 @@ class Translation : public ::testing::Test {
   QString Finished() const { return ResStr(stestfinished); }
 
   LanguageFolder Folder;
-  TLanguages L;
+  LanguageList L;
 };
 
 TEST(DetectLanguage, CommandLineThenLangThenTheSystem) {
@@ -96,7 +96,7 @@ TEST(DetectLanguage, LanguageArgumentsAreNotPaths) {
 }
 
 TEST(DetectLanguage, AutoLanguageMakesTheFallbackFromTheLanguage) {
-  TLanguages L;
+  LanguageList L;
   QString Language, Fallback;
   SetDetectionSourcesOverride(Sources({}, QStringLiteral("de_DE.UTF-8")));
   EXPECT_TRUE(L.GetAutoLanguage(Language, Fallback));
@@ -185,10 +185,10 @@ TEST_F(Translation, ResourceStringsAndWindowTextsComeFromTheInstalledTranslator)
   // Through Qt's translation machinery, as windows and late registrations ask.
   EXPECT_EQ(QCoreApplication::translate("fTest", "Finished", "fTest.stestfinished"), QStringLiteral("Fertig de"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Go"), QStringLiteral("Go"));  // not one of ours
-  EXPECT_EQ(TTranslator::GetPropertyIdentifier("TFormMain", "TFormMain.EditFile.Hint"),
+  EXPECT_EQ(ProgramTranslator::GetPropertyIdentifier("TFormMain", "TFormMain.EditFile.Hint"),
             QStringLiteral("TFORMMAIN.EDITFILE.HINT"));
-  EXPECT_EQ(TTranslator::GetPropertyIdentifier("TFormMain", "TFormMainX.EditFile.Hint"), QString());
-  EXPECT_EQ(TTranslator::GetPropertyIdentifier("TFormMain", nullptr), QString());
+  EXPECT_EQ(ProgramTranslator::GetPropertyIdentifier("TFormMain", "TFormMainX.EditFile.Hint"), QString());
+  EXPECT_EQ(ProgramTranslator::GetPropertyIdentifier("TFormMain", nullptr), QString());
 
   ReleaseTranslation();
   EXPECT_EQ(Finished(), QStringLiteral("Finished"));

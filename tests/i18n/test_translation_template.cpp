@@ -37,7 +37,7 @@ TEST(TranslationTemplate, HoldsEveryRegisteredTextUnderItsIdentifier) {
     ASSERT_TRUE(ById.contains(Id)) << qPrintable(Id);
     EXPECT_EQ(ById.value(Id), QString::fromUtf8(S->english)) << qPrintable(Id);
   }
-  for (const TWindowText& W : Windows) {
+  for (const WindowTextEntry& W : Windows) {
     ASSERT_TRUE(ById.contains(W.identifier.toLower())) << qPrintable(W.identifier);
     EXPECT_EQ(ById.value(W.identifier.toLower()), W.english);
   }

@@ -193,7 +193,7 @@ TEST_F(WidgetPlacementTest, DestroyingEitherSideUnhooksCleanly) {
 }
 
 TEST_F(WidgetPlacementTest, SettingsLoadedWhileTheWindowIsVisiblePlaceItAtOnce) {
-  TSettings S;
+  AppSettings S;
   auto W = DesignedWindow();
   BindFormLocation(S.main_form_location, W.get());
   Show(*W);

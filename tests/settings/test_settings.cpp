@@ -39,13 +39,13 @@ const QByteArray AllDefaults =
     "MainForm=0\r\n"
     "LogViewer=0\r\n";
 
-QByteArray Saved(TSettings& S) {
+QByteArray Saved(AppSettings& S) {
   MemoryStream Stream;
   S.SaveToStream(Stream);
   return QByteArray::fromStdString(Stream.Data());
 }
 
-void Load(TSettings& S, const QByteArray& Content) {
+void Load(AppSettings& S, const QByteArray& Content) {
   MemoryStream Stream(Content.toStdString());
   S.LoadFromStream(Stream);
 }
@@ -64,7 +64,7 @@ void WriteFile(const QString& Path, const QByteArray& Content) {
 QByteArray Replaced(QByteArray Text, const char* Old, const char* New) { return Text.replace(Old, New); }
 
 // Every field away from its default.
-void ChangeEverything(TSettings& S) {
+void ChangeEverything(AppSettings& S) {
   S.UpperCaseHash = true;
   S.HashTypes = HashTypeSet{htMD5, htSHA256, htED2K, htSHA3_256};
   S.MoreHashTypes = HashTypeSet{htSHA3_256, htXXH128};
@@ -86,7 +86,7 @@ void ChangeEverything(TSettings& S) {
 }  // namespace
 
 TEST(Settings, FreshStartSavesTheAllDefaultsFileByteForByte) {
-  TSettings S;
+  AppSettings S;
   EXPECT_EQ(Saved(S), AllDefaults);
   ChangeEverything(S);
   ASSERT_NE(Saved(S), AllDefaults);
@@ -95,7 +95,7 @@ TEST(Settings, FreshStartSavesTheAllDefaultsFileByteForByte) {
 
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("Settings.ini"));
-  ASSERT_TRUE(TSettings().SaveToFile(Path));
+  ASSERT_TRUE(AppSettings().SaveToFile(Path));
   EXPECT_EQ(ReadFile(Path), AllDefaults);
 }
 
@@ -104,17 +104,17 @@ TEST(Settings, FreshStartSavesTheAllDefaultsFileByteForByte) {
 TEST(Settings, AFileOfTheEarlierDefaultsKeepsItsChoices) {
   const QByteArray Earlier =
       Replaced(Replaced(AllDefaults, "HashTypes=CRC32,MD4", "HashTypes=CRC32,MD2,MD4"), "NamesOnly=0\r\n", "");
-  TSettings S;
+  AppSettings S;
   Load(S, Earlier);
   EXPECT_EQ(S.HashTypes, AllHashTypes());
   EXPECT_TRUE(S.SaveLogNamesOnly);
   EXPECT_FALSE(S.SaveLogUseFullPath);
-  TSettings Full;
+  AppSettings Full;
   Load(Full, Replaced(Earlier, "UseFullPath=0", "UseFullPath=1"));
   EXPECT_TRUE(Full.SaveLogUseFullPath);
   EXPECT_FALSE(Full.SaveLogNamesOnly);
   // A fresh start: the ten without MD2, and paths relative to the list.
-  const TSettings Fresh;
+  const AppSettings Fresh;
   EXPECT_EQ(Fresh.HashTypes, DefaultHashTypes());
   EXPECT_FALSE(Fresh.HashTypes.Contains(htMD2));
   EXPECT_EQ(CountHashTypes(Fresh.HashTypes), 9);
@@ -122,13 +122,13 @@ TEST(Settings, AFileOfTheEarlierDefaultsKeepsItsChoices) {
 }
 
 TEST(Settings, EveryFieldSurvivesARoundTrip) {
-  TSettings A;
+  AppSettings A;
   ChangeEverything(A);
   const QByteArray First = Saved(A);
   EXPECT_TRUE(First.contains("HashTypes=MD5,SHA256,ED2K,SHA3-256\r\nMoreHashTypes=SHA3-256,XXH128\r\n"));
   EXPECT_TRUE(First.contains("[SaveLog]\r\nHashType=RipeMD160\r\nVerifyFormat=SUM\r\n"));
   EXPECT_TRUE(First.contains("[Location]\r\nMainForm=1,120,80,449,600,2\r\nLogViewer=0,-1000,25,800,600,0\r\n"));
-  TSettings B;
+  AppSettings B;
   Load(B, First);
   EXPECT_EQ(B.HashTypes, A.HashTypes);
   EXPECT_EQ(B.MoreHashTypes, A.MoreHashTypes);
@@ -140,14 +140,14 @@ TEST(Settings, EveryFieldSurvivesARoundTrip) {
 }
 
 TEST(Settings, OnlyStayOnTopGivenEverythingElseDefaultAndTheSaveWritesEveryKey) {
-  TSettings S;
+  AppSettings S;
   Load(S, "[General]\r\nStayOnTop=1\r\n");
   EXPECT_TRUE(S.StayOnTop);
   EXPECT_EQ(Saved(S), Replaced(AllDefaults, "StayOnTop=0", "StayOnTop=1"));
 }
 
 TEST(Settings, MissingKeysLeaveFieldsAsTheyWereButMissingPlacementsAreCleared) {
-  TSettings S;
+  AppSettings S;
   ChangeEverything(S);
   const QByteArray Before = Saved(S);
   Load(S, "[General]\r\nUnrelated=1\r\n");
@@ -162,54 +162,54 @@ TEST(Settings, MissingKeysLeaveFieldsAsTheyWereButMissingPlacementsAreCleared) {
 TEST(Settings, ValueRules) {
   struct TCase {
     const char* Lines;
-    std::function<bool(const TSettings&)> Holds;
+    std::function<bool(const AppSettings&)> Holds;
     const char* What;
   };
-  auto Real = [](const TSettings& S) {
+  auto Real = [](const AppSettings& S) {
     int N = 0;
     ForEachHashType([&](HashType T) { N += S.HashTypes.Contains(T); });
     return N;
   };
   const TCase Cases[] = {
-      {"[General]\nUpperCaseHash=yes\n", [](const TSettings& S) { return !S.UpperCaseHash; }, "yes reads as false"},
-      {"[General]\nUpperCaseHash=\n", [](const TSettings& S) { return S.UpperCaseHash; }, "empty leaves the field"},
-      {"[General]\nHashTypes=\n", [](const TSettings& S) { return S.HashTypes.IsEmpty(); }, "empty set"},
+      {"[General]\nUpperCaseHash=yes\n", [](const AppSettings& S) { return !S.UpperCaseHash; }, "yes reads as false"},
+      {"[General]\nUpperCaseHash=\n", [](const AppSettings& S) { return S.UpperCaseHash; }, "empty leaves the field"},
+      {"[General]\nHashTypes=\n", [](const AppSettings& S) { return S.HashTypes.IsEmpty(); }, "empty set"},
       {"[General]\nHashTypes=MD5,,SHA1\n",
-       [](const TSettings& S) {
+       [](const AppSettings& S) {
          return S.HashTypes == HashTypeSet{htMD5, htSHA1};
        },
        "empty pieces skipped"},
-      {"[General]\nHashTypes=md5\n", [&](const TSettings& S) { return Real(S) == 0; }, "names match exactly"},
+      {"[General]\nHashTypes=md5\n", [&](const AppSettings& S) { return Real(S) == 0; }, "names match exactly"},
       {"[General]\nHashTypes=MD5,BLAKE2b,XXH3\n",
-       [](const TSettings& S) {
+       [](const AppSettings& S) {
          return S.HashTypes == HashTypeSet{htMD5, htBLAKE2b, htXXH3};
        },
        "newer names"},
       {"[General]\nHashTypes=MD5\n",
-       [](const TSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == HashTypeSet{htMD5}; },
+       [](const AppSettings& S) { return S.MoreHashTypes.IsEmpty() && S.HashTypes == HashTypeSet{htMD5}; },
        "a file of the ten chooses no newer type"},
       {"[General]\nMoreHashTypes=SHA224,MD5,,blake3,XXH128\n",
-       [](const TSettings& S) {
+       [](const AppSettings& S) {
          return S.MoreHashTypes == HashTypeSet{htSHA224, htXXH128};
        },
        "only known newer names are chosen"},
-      {"[general]\nstayontop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "names without case"},
-      {"\xEF\xBB\xBF[General]\nStayOnTop=1\n", [](const TSettings& S) { return S.StayOnTop; }, "byte-order mark"},
-      {"[SaveLog]\nVerifyFormat=sfv\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; }, "sfv"},
-      {"[SaveLog]\nVerifyFormat=\n", [](const TSettings& S) { return S.SaveLogVerifyFormat == vfNone; },
+      {"[general]\nstayontop=1\n", [](const AppSettings& S) { return S.StayOnTop; }, "names without case"},
+      {"\xEF\xBB\xBF[General]\nStayOnTop=1\n", [](const AppSettings& S) { return S.StayOnTop; }, "byte-order mark"},
+      {"[SaveLog]\nVerifyFormat=sfv\n", [](const AppSettings& S) { return S.SaveLogVerifyFormat == vfNone; }, "sfv"},
+      {"[SaveLog]\nVerifyFormat=\n", [](const AppSettings& S) { return S.SaveLogVerifyFormat == vfNone; },
        "empty format"},
-      {"[SaveLog]\nHashType=SHA256\n", [](const TSettings& S) { return S.SaveLogHashType == htSHA256; }, "hash type"},
-      {"[SaveLog]\nHashType=sha256\n", [](const TSettings& S) { return S.SaveLogHashType == htNone; }, "unknown type"},
+      {"[SaveLog]\nHashType=SHA256\n", [](const AppSettings& S) { return S.SaveLogHashType == htSHA256; }, "hash type"},
+      {"[SaveLog]\nHashType=sha256\n", [](const AppSettings& S) { return S.SaveLogHashType == htNone; }, "unknown type"},
       {"[SaveLog]\nFileName=C:\\Logs\\\nUseFullPath=1\n",
-       [](const TSettings& S) { return S.SaveLogFileName == QStringLiteral("C:\\Logs\\") && S.SaveLogUseFullPath; },
+       [](const AppSettings& S) { return S.SaveLogFileName == QStringLiteral("C:\\Logs\\") && S.SaveLogUseFullPath; },
        "a final backslash joins no lines"},
-      {"[LogViewer]\nIncludeHeaderInExport=0\n", [](const TSettings& S) { return !S.IncludeHeaderInExport; }, "0"},
+      {"[LogViewer]\nIncludeHeaderInExport=0\n", [](const AppSettings& S) { return !S.IncludeHeaderInExport; }, "0"},
       {"[Location]\nMainForm=1,120,x,449,600,0\n",
-       [](const TSettings& S) { return S.main_form_location.location.ToText() == QStringLiteral("1"); },
+       [](const AppSettings& S) { return S.main_form_location.location.ToText() == QStringLiteral("1"); },
        "bad rectangle"},
   };
   for (const TCase& C : Cases) {
-    TSettings S;
+    AppSettings S;
     S.UpperCaseHash = true;  // so that "leaves the field" differs from the default
     Load(S, C.Lines);
     EXPECT_TRUE(C.Holds(S)) << C.What;
@@ -217,7 +217,7 @@ TEST(Settings, ValueRules) {
 }
 
 TEST(Settings, UnknownEntriesAndTheByteOrderMarkAreGoneAfterTheNextSave) {
-  TSettings S;
+  AppSettings S;
   Load(S, Replaced(QByteArray("\xEF\xBB\xBF") + AllDefaults, "[SaveLog]\r\n",
                    "Handmade=1\r\n[Handmade]\r\nX=1\r\n[SaveLog]\r\n"));
   EXPECT_EQ(Saved(S), AllDefaults);
@@ -231,7 +231,7 @@ class SettingsFileTest : public ::testing::Test {
 
 TEST_F(SettingsFileTest, SavingCreatesMissingFoldersAndReplacesTheOldFileLeavingNoTemporaryFile) {
   const QString Path = PathIn(QStringLiteral("a/b/c/Settings.ini"));
-  TSettings S;
+  AppSettings S;
   ASSERT_TRUE(S.SaveToFile(Path));
   EXPECT_EQ(ReadFile(Path), AllDefaults);
   S.StayOnTop = true;
@@ -246,14 +246,14 @@ TEST_F(SettingsFileTest, SavingCreatesMissingFoldersAndReplacesTheOldFileLeaving
   ::umask(Umask);
   EXPECT_EQ(St.st_mode & 0777, 0666 & ~Umask) << "an ordinary file, not a private temporary one";
 
-  TSettings Back;
+  AppSettings Back;
   Back.LoadFromFile(Path);
   EXPECT_TRUE(Back.StayOnTop);
 }
 
 TEST_F(SettingsFileTest, SaveFailuresReturnFalse) {
   WriteFile(PathIn(QStringLiteral("file")), "x");
-  TSettings S;
+  AppSettings S;
   EXPECT_FALSE(S.SaveToFile(PathIn(QStringLiteral("file/Settings.ini"))));  // folder is a file
   ASSERT_TRUE(QDir().mkdir(PathIn(QStringLiteral("dir.ini"))));
   EXPECT_FALSE(S.SaveToFile(PathIn(QStringLiteral("dir.ini"))));  // target is a folder
@@ -262,11 +262,11 @@ TEST_F(SettingsFileTest, SaveFailuresReturnFalse) {
 
 TEST_F(SettingsFileTest, ASaveThatFailsPartWayKeepsTheOldFile) {
   const QString Path = PathIn(QStringLiteral("Settings.ini"));
-  TSettings Old;
+  AppSettings Old;
   ASSERT_TRUE(Old.SaveToFile(Path));
 
   // No file may grow beyond 1 KiB for a moment; the new content is far larger.
-  TSettings New;
+  AppSettings New;
   New.SaveLogFileName = QString(4096, QLatin1Char('x'));
   rlimit Saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
@@ -284,7 +284,7 @@ TEST_F(SettingsFileTest, ASaveThatFailsPartWayKeepsTheOldFile) {
 }
 
 TEST_F(SettingsFileTest, LoadingAMissingOrUnreadableFileChangesNothing) {
-  TSettings S;
+  AppSettings S;
   ChangeEverything(S);
   const QByteArray Before = Saved(S);
   S.LoadFromFile(PathIn(QStringLiteral("missing.ini")));
@@ -301,7 +301,7 @@ TEST_F(SettingsFileTest, LoadingAMissingOrUnreadableFileChangesNothing) {
 }
 
 TEST(Settings, TheProcessHasOneStore) {
-  TSettings& A = Settings();
+  AppSettings& A = Settings();
   EXPECT_EQ(&A, &Settings());
   A.StayOnTop = true;
   FreeSettings();

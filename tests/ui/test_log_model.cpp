@@ -14,7 +14,7 @@ const QString Crc = QStringLiteral("352441c2");
 const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 const QString Sha1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
 
-class LogModel : public ::testing::Test {
+class LogModelTest : public ::testing::Test {
  protected:
   // A record as the worker leaves it: properties when Size >= 0, the given digests.
   HashedFile& Add(const QString& Path, std::int64_t Size, const std::map<HashType, QString>& Digests) {
@@ -32,16 +32,16 @@ class LogModel : public ::testing::Test {
 
   std::vector<int> VisibleHashColumns() const {
     std::vector<int> Result;
-    for (int C = TLogModel::kFirstHashColumn; C < TLogModel::kColumnCount; ++C)
+    for (int C = LogModel::kFirstHashColumn; C < LogModel::kColumnCount; ++C)
       if (Model.IsColumnVisible(C)) Result.push_back(C);
     return Result;
   }
 
   std::vector<std::unique_ptr<HashedFile>> Files;
-  TLogModel Model;
+  LogModel Model;
 };
 
-TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
+TEST_F(LogModelTest, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
   ASSERT_EQ(Model.columnCount(), 26);
   EXPECT_EQ(Model.ColumnCaption(0), "#");
   EXPECT_EQ(Model.ColumnCaption(1), "File");
@@ -56,13 +56,13 @@ TEST_F(LogModel, ColumnsAreNumberFileSizeVerdictThenTheTypesOfTheTableInOrder) {
     EXPECT_EQ(Model.headerData(4 + I, Qt::Horizontal).toString(), Names[I]);
     EXPECT_FALSE(Model.IsColumnVisible(4 + I)) << Names[I].toStdString();
   }
-  EXPECT_EQ(TLogModel::ColumnWidth(0), 30);
-  EXPECT_EQ(TLogModel::ColumnWidth(1), 200);
-  for (int C = 2; C < 26; ++C) EXPECT_EQ(TLogModel::ColumnWidth(C), 80);
+  EXPECT_EQ(LogModel::ColumnWidth(0), 30);
+  EXPECT_EQ(LogModel::ColumnWidth(1), 200);
+  for (int C = 2; C < 26; ++C) EXPECT_EQ(LogModel::ColumnWidth(C), 80);
   EXPECT_EQ(Model.data(Model.index(0, 0), Qt::DisplayRole), QVariant());  // no rows yet
 }
 
-TEST_F(LogModel, ExportOfOneFileWithHeaderIsExact) {
+TEST_F(LogModelTest, ExportOfOneFileWithHeaderIsExact) {
   Add(QStringLiteral("/data/abc.txt"), 1234567, {{htCRC32, Crc}, {htMD5, Md5}});
   EXPECT_EQ(Model.BuildExportText(true, {}),
             "#\tFile\tSize\tCRC32\tMD5\r\n"
@@ -71,12 +71,12 @@ TEST_F(LogModel, ExportOfOneFileWithHeaderIsExact) {
   EXPECT_EQ(Model.BuildExportText(false, {}), "1\t/data/abc.txt\t1,234,567\t" + Crc + "\t" + Md5 + "\r\n");
 }
 
-TEST_F(LogModel, EmptyListExportsNothingOrTheHeaderAlone) {
+TEST_F(LogModelTest, EmptyListExportsNothingOrTheHeaderAlone) {
   EXPECT_EQ(Model.BuildExportText(false, {}), QString());
   EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\r\n");
 }
 
-TEST_F(LogModel, SelectedRowsAreExportedInListOrder) {
+TEST_F(LogModelTest, SelectedRowsAreExportedInListOrder) {
   for (int I = 1; I <= 5; ++I) Add(QStringLiteral("/f%1").arg(I), I, {{htMD5, Md5}});
   struct TCase {
     std::vector<int> Selected;
@@ -92,13 +92,13 @@ TEST_F(LogModel, SelectedRowsAreExportedInListOrder) {
   for (const TCase& C : Cases) EXPECT_EQ(Model.BuildExportText(false, C.Selected), C.Expected);
 }
 
-TEST_F(LogModel, OnlyTheTypesThatOccurShowTheirColumns) {
+TEST_F(LogModelTest, OnlyTheTypesThatOccurShowTheirColumns) {
   std::vector<int> Shown;
   Model.on_column_shown = [&](int Column) { Shown.push_back(Column); };
   Add(QStringLiteral("/a"), 3, {{htMD5, Md5}});
   Add(QStringLiteral("/b"), 3, {{htMD5, Md5}});
-  EXPECT_EQ(VisibleHashColumns(), std::vector<int>{TLogModel::HashColumn(htMD5)});
-  EXPECT_EQ(Shown, std::vector<int>{TLogModel::HashColumn(htMD5)});  // told once
+  EXPECT_EQ(VisibleHashColumns(), std::vector<int>{LogModel::HashColumn(htMD5)});
+  EXPECT_EQ(Shown, std::vector<int>{LogModel::HashColumn(htMD5)});  // told once
   EXPECT_EQ(Model.BuildHeaderLine(), "#\tFile\tSize\tMD5");
 
   Add(QStringLiteral("/c"), 3, {{htSHA1, Sha1}, {htCRC32, Crc}});
@@ -108,7 +108,7 @@ TEST_F(LogModel, OnlyTheTypesThatOccurShowTheirColumns) {
   EXPECT_EQ(Model.BuildRowLine(2), "3\t/c\t3\t" + Crc + "\t\t" + Sha1);
 }
 
-TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
+TEST_F(LogModelTest, FailedAndPropertylessRecordsKeepEmptyCells) {
   Add(QStringLiteral("/ok"), 10, {{htMD5, Md5}});
   Add(QStringLiteral("/failed"), -1, {});
   Add(QStringLiteral("/noprops"), -1, {{htMD5, Md5}});
@@ -120,18 +120,18 @@ TEST_F(LogModel, FailedAndPropertylessRecordsKeepEmptyCells) {
   EXPECT_EQ(Model.BuildRowLine(3), "4\t/started\t\t");
 }
 
-TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
+TEST_F(LogModelTest, AddFileNumbersRowsAndKeepsEachRecordsRow) {
   HashedFile& A = Add(QStringLiteral("/a"), 1, {});
   HashedFile& B = Add(QStringLiteral("/b"), 1, {});
   EXPECT_EQ(Model.RowOf(A), 0);
   EXPECT_EQ(Model.RowOf(B), 1);
-  EXPECT_EQ(Model.Cell(1, TLogModel::kColNumber), "2");
-  EXPECT_EQ(Model.Cell(1, TLogModel::kColFile), "/b");
+  EXPECT_EQ(Model.Cell(1, LogModel::kColNumber), "2");
+  EXPECT_EQ(Model.Cell(1, LogModel::kColFile), "/b");
   // UpdateFile writes into the record's own row, not the last one.
   A.hash_list.SetDigest(htSHA1, Sha1.toStdString());
   Model.UpdateFile(A, false);
-  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htSHA1)), Sha1);
-  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htSHA1)), QString());
+  EXPECT_EQ(Model.Cell(0, LogModel::HashColumn(htSHA1)), Sha1);
+  EXPECT_EQ(Model.Cell(1, LogModel::HashColumn(htSHA1)), QString());
   Model.SetVerdict(B, cvFailed);
   EXPECT_EQ(Model.Verdict(0), cvPending);
   EXPECT_EQ(Model.Verdict(1), cvFailed);
@@ -139,7 +139,7 @@ TEST_F(LogModel, AddFileNumbersRowsAndKeepsEachRecordsRow) {
 
 // A record the viewer never got (or lost with Clear) has no row: its digests and its
 // verdict go nowhere, least of all into the first row.
-TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
+TEST_F(LogModelTest, RecordWithoutARowChangesNoRow) {
   HashedFile& Shown = Add(QStringLiteral("/shown"), 1, {});
   HashedFile Unseen("/unseen");
   Unseen.hash_list.SetDigest(htMD5, Md5.toStdString());
@@ -148,7 +148,7 @@ TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   Model.SetVerdict(Unseen, cvFailed);
   EXPECT_EQ(Model.BuildRowLine(0), "1\t/shown\t1");
   EXPECT_EQ(Model.Verdict(0), cvPending);
-  EXPECT_FALSE(Model.IsColumnVisible(TLogModel::HashColumn(htMD5)));
+  EXPECT_FALSE(Model.IsColumnVisible(LogModel::HashColumn(htMD5)));
 
   Model.ClearRows();
   EXPECT_EQ(Model.RowOf(Shown), -1);
@@ -158,44 +158,44 @@ TEST_F(LogModel, RecordWithoutARowChangesNoRow) {
   EXPECT_EQ(Model.BuildRowLine(0), "1\t/next\t2");
 }
 
-TEST_F(LogModel, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
+TEST_F(LogModelTest, ClearRowsRestartsNumberingAndKeepsColumnsShown) {
   Add(QStringLiteral("/a"), 1, {{htSHA1, Sha1}});
   Add(QStringLiteral("/b"), 1, {{htSHA1, Sha1}});
   Model.ClearRows();
   EXPECT_EQ(Model.rowCount(), 0);
-  EXPECT_TRUE(Model.IsColumnVisible(TLogModel::HashColumn(htSHA1)));
+  EXPECT_TRUE(Model.IsColumnVisible(LogModel::HashColumn(htSHA1)));
   HashedFile& Next = Add(QStringLiteral("/next"), 5, {{htMD5, Md5}});
   EXPECT_EQ(Model.RowOf(Next), 0);
   EXPECT_EQ(Model.BuildExportText(true, {}), "#\tFile\tSize\tMD5\tSHA1\r\n1\t/next\t5\t" + Md5 + "\t\r\n");
 }
 
-TEST_F(LogModel, DigestsFollowTheCaseSetting) {
+TEST_F(LogModelTest, DigestsFollowTheCaseSetting) {
   Files.push_back(std::make_unique<HashedFile>(PathToNativeString(QStringLiteral("/upper"))));
   HashedFile& F = *Files.back();
   F.hash_list.SetDigest(htMD5, Md5.toStdString());
   Model.AddFile(F);
   Model.UpdateFile(F, true);
-  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5.toUpper());
+  EXPECT_EQ(Model.Cell(0, LogModel::HashColumn(htMD5)), Md5.toUpper());
   Add(QStringLiteral("/other"), -1, {{htCRC32, Crc}});
 
   Model.ApplyDigestCase(true);
-  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htCRC32)), Crc.toUpper());
-  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htCRC32)), QString());  // empty stays empty
+  EXPECT_EQ(Model.Cell(1, LogModel::HashColumn(htCRC32)), Crc.toUpper());
+  EXPECT_EQ(Model.Cell(0, LogModel::HashColumn(htCRC32)), QString());  // empty stays empty
   Model.ApplyDigestCase(false);
-  EXPECT_EQ(Model.Cell(0, TLogModel::HashColumn(htMD5)), Md5);
-  EXPECT_EQ(Model.Cell(1, TLogModel::HashColumn(htCRC32)), Crc);
+  EXPECT_EQ(Model.Cell(0, LogModel::HashColumn(htMD5)), Md5);
+  EXPECT_EQ(Model.Cell(1, LogModel::HashColumn(htCRC32)), Crc);
   // The path and the number are not digests.
-  EXPECT_EQ(Model.Cell(0, TLogModel::kColFile), "/upper");
+  EXPECT_EQ(Model.Cell(0, LogModel::kColFile), "/upper");
 }
 
-TEST_F(LogModel, ViewRolesAlignSizeRightAndOfferNoEditing) {
+TEST_F(LogModelTest, ViewRolesAlignSizeRightAndOfferNoEditing) {
   Add(QStringLiteral("/a"), 1000, {});
   const auto Alignment = [&](int Column) {
     return Model.data(Model.index(0, Column), Qt::TextAlignmentRole).value<Qt::Alignment>();
   };
-  EXPECT_TRUE(Alignment(TLogModel::kColSize) & Qt::AlignRight);
-  EXPECT_TRUE(Alignment(TLogModel::kColFile) & Qt::AlignLeft);
-  EXPECT_EQ(Model.data(Model.index(0, TLogModel::kColSize)).toString(), "1,000");
+  EXPECT_TRUE(Alignment(LogModel::kColSize) & Qt::AlignRight);
+  EXPECT_TRUE(Alignment(LogModel::kColFile) & Qt::AlignLeft);
+  EXPECT_EQ(Model.data(Model.index(0, LogModel::kColSize)).toString(), "1,000");
   EXPECT_FALSE(Model.flags(Model.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_TRUE(Model.flags(Model.index(0, 1)) & Qt::ItemIsSelectable);
 }

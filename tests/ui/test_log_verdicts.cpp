@@ -40,7 +40,7 @@ class LogVerdicts : public ::testing::Test {
   QStringList ShownFiles() const {
     QStringList Names;
     const QSortFilterProxyModel* Rows = Viewer->SortedRows();
-    for (int R = 0; R < Rows->rowCount(); ++R) Names << Rows->index(R, TLogModel::kColFile).data().toString();
+    for (int R = 0; R < Rows->rowCount(); ++R) Names << Rows->index(R, LogModel::kColFile).data().toString();
     return Names;
   }
 
@@ -50,8 +50,8 @@ class LogVerdicts : public ::testing::Test {
 
 TEST_F(LogVerdicts, TheColumnAppearsWithTheFirstVerdictAndGoesIntoTheExport) {
   Hash(QStringLiteral("/plain"));
-  TLogModel& Model = Viewer->Model();
-  EXPECT_FALSE(Model.IsColumnVisible(TLogModel::kColVerdict));
+  LogModel& Model = Viewer->Model();
+  EXPECT_FALSE(Model.IsColumnVisible(LogModel::kColVerdict));
   EXPECT_EQ(Model.BuildHeaderLine(), QStringLiteral("#\tFile\tSize\tCRC32"));  // as before any check
   const struct {
     const char* Path;
@@ -64,16 +64,16 @@ TEST_F(LogVerdicts, TheColumnAppearsWithTheFirstVerdictAndGoesIntoTheExport) {
       {"/unreadable", cvUnreadable, "UNREADABLE"},
   };
   for (const auto& C : Cases) Viewer->SetVerdict(Hash(QLatin1String(C.Path)), C.Verdict);
-  EXPECT_TRUE(Model.IsColumnVisible(TLogModel::kColVerdict));
-  EXPECT_FALSE(Viewer->ListView()->isColumnHidden(TLogModel::kColVerdict));
-  EXPECT_EQ(Model.Cell(0, TLogModel::kColVerdict), QString());  // not from a checksum file
-  for (int I = 0; I < 4; ++I) EXPECT_EQ(Model.Cell(I + 1, TLogModel::kColVerdict), QLatin1String(Cases[I].Text));
+  EXPECT_TRUE(Model.IsColumnVisible(LogModel::kColVerdict));
+  EXPECT_FALSE(Viewer->ListView()->isColumnHidden(LogModel::kColVerdict));
+  EXPECT_EQ(Model.Cell(0, LogModel::kColVerdict), QString());  // not from a checksum file
+  for (int I = 0; I < 4; ++I) EXPECT_EQ(Model.Cell(I + 1, LogModel::kColVerdict), QLatin1String(Cases[I].Text));
   EXPECT_EQ(Model.BuildExportText(true, {0, 2}),
             QStringLiteral(
                 "#\tFile\tSize\tVerdict\tCRC32\r\n1\t/plain\t3\t\t352441c2\r\n3\t/failed\t3\tFAILED\t352441c2\r\n"));
   // The column stays once shown, as the hash columns do.
   Viewer->ClearRows();
-  EXPECT_TRUE(Model.IsColumnVisible(TLogModel::kColVerdict));
+  EXPECT_TRUE(Model.IsColumnVisible(LogModel::kColVerdict));
 }
 
 TEST_F(LogVerdicts, TheBoxLeavesTheFilesThatDidNotPassAlsoWhenTheirVerdictComesLater) {

@@ -132,7 +132,7 @@ TEST_F(LogViewer, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
 
 TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
   Hash(QStringLiteral("/a"), 3, {{htMD5, Md5}});
-  const int Md5Column = TLogModel::HashColumn(htMD5);
+  const int Md5Column = LogModel::HashColumn(htMD5);
   for (int C = 3; C < 13; ++C) EXPECT_EQ(List->isColumnHidden(C), C != Md5Column) << C;
   EXPECT_EQ(List->columnWidth(Md5Column), 80);
 
@@ -203,7 +203,7 @@ TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
   Settings().UpperCaseHash = false;
   Hash(QStringLiteral("/b"), 1, {{htMD5, Md5}});
   const auto Shown = [&](int Row, HashType T) {
-    return List->model()->index(Row, TLogModel::HashColumn(T)).data().toString();
+    return List->model()->index(Row, LogModel::HashColumn(T)).data().toString();
   };
   EXPECT_EQ(Shown(0, htMD5), Md5.toUpper());
   EXPECT_EQ(Shown(1, htMD5), Md5);
@@ -239,7 +239,7 @@ TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
   Viewer->close();
   EXPECT_FALSE(Viewer->isVisible());
   EXPECT_EQ(List->model()->rowCount(), 1);
-  EXPECT_FALSE(List->isColumnHidden(TLogModel::HashColumn(htMD5)));
+  EXPECT_FALSE(List->isColumnHidden(LogModel::HashColumn(htMD5)));
 }
 
 // The newer types: a column only for each type the log holds, in table order after the
@@ -265,7 +265,7 @@ TEST_F(LogViewer, NewerTypesGetColumnsOnlyWhenLoggedAndTheExportFollowsThem) {
                                            .arg(Md5, Blake3, Xxh128));
   // Upper case reaches the newer types' cells as well.
   Viewer->ApplyDigestCase(true);
-  EXPECT_EQ(Viewer->Model().Cell(0, TLogModel::HashColumn(htBLAKE3)), Blake3.toUpper());
+  EXPECT_EQ(Viewer->Model().Cell(0, LogModel::HashColumn(htBLAKE3)), Blake3.toUpper());
 }
 
 }  // namespace

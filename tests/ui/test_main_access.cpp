@@ -159,7 +159,7 @@ TEST_F(WindowAccessTest, TabReachesEveryControlOfEveryWindow) {
     EXPECT_TRUE(round) << window.name;
     QStringList missed;
     for (QWidget* control : WindowControls(window.window))
-      if (control->isEnabled() && !qobject_cast<QLabel*>(control) && !dynamic_cast<TProgressBar*>(control) &&
+      if (control->isEnabled() && !qobject_cast<QLabel*>(control) && !dynamic_cast<DrawnProgressBar*>(control) &&
           !dynamic_cast<StatusPanels*>(control) && !stops.contains(control) && !RadioOfAGroupReached(control, stops))
         missed << Describe(control);
     EXPECT_EQ(missed.join(QStringLiteral(", ")).toStdString(), "") << window.name;

@@ -327,7 +327,7 @@ TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColum
     if (Viewer.Model().IsColumnVisible(C)) Columns << Viewer.Model().ColumnCaption(C);
   // Only the list's BLAKE3 was computed: the checked MD5 row is for the files the user adds.
   EXPECT_EQ(Columns, QStringList({"#", "File", "Size", "Verdict", "BLAKE3"}));
-  EXPECT_EQ(Viewer.Model().Cell(1, TLogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
+  EXPECT_EQ(Viewer.Model().Cell(1, LogModel::HashColumn(htBLAKE3)), EngineDigest(htBLAKE3, Bad));
 }
 
 TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {

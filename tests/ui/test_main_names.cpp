@@ -73,7 +73,7 @@ TEST_F(NamesWindowTest, ANameThatIsNotUtf8IsShownReadableAndOpenedByItsBytes) {
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Carried);
   EXPECT_EQ(Edit("EditMD5")->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(Edit("EditFile")->text(), Shown);
-  EXPECT_EQ(AppWindows().log_viewer->Model().Cell(0, TLogModel::kColFile), Shown);
+  EXPECT_EQ(AppWindows().log_viewer->Model().Cell(0, LogModel::kColFile), Shown);
   Settings().IncludeHeaderInExport = false;
   EXPECT_TRUE(AppWindows().log_viewer->BuildExportText().startsWith(QStringLiteral("1\t") + Shown + QLatin1Char('\t')));
   EXPECT_TRUE(Main->BuildExportText().startsWith(Shown + QStringLiteral("\r\n")));

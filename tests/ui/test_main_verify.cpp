@@ -119,18 +119,18 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
             QStringLiteral("Names are relative to \"%1\"").arg(DataFolder.path()));
 
   // The log viewer: a verdict for every row, and the filter leaves the two that did not pass.
-  EXPECT_TRUE(Viewer().Model().IsColumnVisible(TLogModel::kColVerdict));
+  EXPECT_TRUE(Viewer().Model().IsColumnVisible(LogModel::kColVerdict));
   ASSERT_EQ(ShownRows(), 1000);
   // The viewer shows each verdict with its symbol; its export (below) has the words alone.
-  EXPECT_EQ(ShownCell(0, TLogModel::kColVerdict), QStringLiteral("\u2713 OK"));
-  EXPECT_EQ(ShownCell(123, TLogModel::kColVerdict), QStringLiteral("\u2717 FAILED"));
-  EXPECT_EQ(ShownCell(456, TLogModel::kColVerdict), QStringLiteral("? MISSING"));
+  EXPECT_EQ(ShownCell(0, LogModel::kColVerdict), QStringLiteral("\u2713 OK"));
+  EXPECT_EQ(ShownCell(123, LogModel::kColVerdict), QStringLiteral("\u2717 FAILED"));
+  EXPECT_EQ(ShownCell(456, LogModel::kColVerdict), QStringLiteral("? MISSING"));
   QTest::mouseClick(Result->findChild<QWidget*>(QStringLiteral("Button_ShowFailed")), Qt::LeftButton);
   EXPECT_TRUE(Viewer().isVisible());
   EXPECT_TRUE(Viewer().OnlyNotPassed());
   ASSERT_EQ(ShownRows(), 2);
-  EXPECT_TRUE(ShownCell(0, TLogModel::kColFile).endsWith(QStringLiteral("files/f0123.bin")));
-  EXPECT_TRUE(ShownCell(1, TLogModel::kColFile).endsWith(QStringLiteral("files/f0456.bin")));
+  EXPECT_TRUE(ShownCell(0, LogModel::kColFile).endsWith(QStringLiteral("files/f0123.bin")));
+  EXPECT_TRUE(ShownCell(1, LogModel::kColFile).endsWith(QStringLiteral("files/f0456.bin")));
   Settings().IncludeHeaderInExport = true;
   const QStringList Lines = Viewer().BuildExportText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(Lines.size(), 3);
@@ -187,8 +187,8 @@ TEST_F(VerifyWindowTest, AFileListedOncePerAlgorithmIsReadOnceAndAFolderListedIs
                 // A file that is there but cannot be read did not pass: it counts as failed.
                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
             }));
-  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::kColVerdict), QStringLiteral("OK"));
-  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::kColVerdict), QStringLiteral("UNREADABLE"));
+  EXPECT_EQ(Viewer().Model().Cell(0, LogModel::kColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, LogModel::kColVerdict), QStringLiteral("UNREADABLE"));
 }
 
 TEST_F(VerifyWindowTest, AChecksumFileTheReaderRefusesGivesItsMessageAndQueuesNothing) {
@@ -228,7 +228,7 @@ TEST_F(VerifyWindowTest, ADroppedChecksumFileIsHashedNotVerified) {
   ASSERT_TRUE(WaitUntilFinished(1));
   EXPECT_EQ(PathFromNative(Main->FileLog().Items(0)->file_path), Sums);
   EXPECT_EQ(Main->VerifyingCount(), 0);
-  EXPECT_FALSE(Viewer().Model().IsColumnVisible(TLogModel::kColVerdict));
+  EXPECT_FALSE(Viewer().Model().IsColumnVisible(LogModel::kColVerdict));
   EXPECT_FALSE(Main->VerifyResult()->isVisible());
 }
 
@@ -406,8 +406,8 @@ TEST_F(VerifyWindowTest, TheCrcInFileNamesIsCheckedLikeAChecksumFile) {
                                                 {mkInfo, QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing")},
                                             }));
   EXPECT_EQ(Main->FileLog().Items(0)->hash_list.HashTypes(), HashTypeSet({htCRC32}));
-  EXPECT_EQ(Viewer().Model().Cell(0, TLogModel::kColVerdict), QStringLiteral("OK"));
-  EXPECT_EQ(Viewer().Model().Cell(1, TLogModel::kColVerdict), QStringLiteral("FAILED"));
+  EXPECT_EQ(Viewer().Model().Cell(0, LogModel::kColVerdict), QStringLiteral("OK"));
+  EXPECT_EQ(Viewer().Model().Cell(1, LogModel::kColVerdict), QStringLiteral("FAILED"));
   EXPECT_FALSE(Main->VerifyResult()->Passed());
   EXPECT_EQ(Main->VerifyResult()->SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 1 failed, 0 missing"));
 }

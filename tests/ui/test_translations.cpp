@@ -172,7 +172,7 @@ TEST(GermanTranslation, AnswersEveryEntryOfTheTemplate) {
 }
 
 TEST(GermanTranslation, HeaderNamesTheLanguageForTheMenu) {
-  TLanguages Catalogue;
+  LanguageList Catalogue;
   Catalogue.LoadLanguages(LanguagesSource, LanguagesSource + QStringLiteral("/Flags"));
   LanguageInfo De;
   ASSERT_TRUE(Catalogue.GetLanguageInfo(QStringLiteral("de"), De));

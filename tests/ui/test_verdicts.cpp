@@ -207,7 +207,7 @@ class ViewerVerdicts : public ::testing::Test {
     viewer_->AddFile(*files_.back());
     viewer_->SetVerdict(*files_.back(), verdict);
   }
-  QModelIndex VerdictCell(int row) const { return viewer_->Model().index(row, TLogModel::kColVerdict); }
+  QModelIndex VerdictCell(int row) const { return viewer_->Model().index(row, LogModel::kColVerdict); }
 
   std::unique_ptr<FormLogViewer> viewer_;
   std::vector<std::unique_ptr<HashedFile>> files_;
@@ -227,15 +227,15 @@ TEST_F(ViewerVerdicts, EachVerdictShowsItsSymbolAndWordWhileTheExportKeepsTheWor
       {"/unreadable", cvUnreadable, "! UNREADABLE", "UNREADABLE"},
   };
   for (const auto& c : kCases) Add(c.path, c.verdict);
-  TLogModel& model = viewer_->Model();
+  LogModel& model = viewer_->Model();
   for (int row = 0; row < static_cast<int>(std::size(kCases)); ++row) {
     SCOPED_TRACE(kCases[row].path);
     EXPECT_EQ(VerdictCell(row).data().toString(), QString::fromUtf8(kCases[row].shown));
-    EXPECT_EQ(model.Cell(row, TLogModel::kColVerdict), QLatin1String(kCases[row].exported));
+    EXPECT_EQ(model.Cell(row, LogModel::kColVerdict), QLatin1String(kCases[row].exported));
     EXPECT_EQ(model.BuildRowLine(row).section(QLatin1Char('\t'), 3, 3), QLatin1String(kCases[row].exported));
   }
   // The column is sized for what it shows.
-  EXPECT_EQ(model.LongestCell(TLogModel::kColVerdict), QStringLiteral("! UNREADABLE"));
+  EXPECT_EQ(model.LongestCell(LogModel::kColVerdict), QStringLiteral("! UNREADABLE"));
 }
 
 TEST_F(ViewerVerdicts, UnderTheDarkPaletteTheVerdictColoursChangeAndKeepTheirContrast) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-class VerifyRun : public ::testing::Test {
+class VerifyRunTest : public ::testing::Test {
  protected:
   QString Write(const QString& Name, const QByteArray& Content) {
     QFile F(Dir.filePath(Name));
@@ -33,11 +33,11 @@ class VerifyRun : public ::testing::Test {
   QTemporaryDir Dir;
 };
 
-TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
+TEST_F(VerifyRunTest, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   const QString A = Write(QStringLiteral("a.bin"), "abc");
   const QString Sums =
       Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  a.bin\n" + QByteArray(64, '0') + "  b.bin\n");
-  TVerifyRun Run(Sums);
+  VerifyRun Run(Sums);
   ASSERT_FALSE(Run.Refused());
   EXPECT_EQ(Run.Types(), HashTypeSet({htSHA256}));
   EXPECT_EQ(Run.PathsToQueue(), QStringList({A, Dir.filePath(QStringLiteral("b.bin"))}));
@@ -71,7 +71,7 @@ TEST_F(VerifyRun, ARecordDecidesAListedFileOnlyWithEveryDigestItNeeds) {
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 2 files: 1 OK, 0 failed, 1 missing"));
 }
 
-TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
+TEST_F(VerifyRunTest, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("sub")));
   const QString Readable = Write(QStringLiteral("r.bin"), "r");
   const struct {
@@ -90,7 +90,7 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
     EXPECT_EQ(F.reason, QLatin1String(C.Reason)) << qPrintable(C.Path);
   }
   const QString Sums = Write(QStringLiteral("y.sfv"), "sub 12345678\n");
-  TVerifyRun Run(Sums);
+  VerifyRun Run(Sums);
   HashedFile Folder(PathToNativeString(Dir.filePath(QStringLiteral("sub"))));
   VerifyFileResult Result;
   ASSERT_TRUE(Run.TakeRecord(Folder, QStringLiteral("Cannot open"), Result));
@@ -99,14 +99,14 @@ TEST_F(VerifyRun, AFileThatIsThereButCannotBeReadCountsAsFailed) {
   EXPECT_EQ(Run.SummaryText(), QStringLiteral("Verified 1 files: 0 OK, 1 failed, 0 missing"));
 }
 
-TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnlyAfterAFailure) {
+TEST_F(VerifyRunTest, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnlyAfterAFailure) {
   const QString A = Write(QStringLiteral("a.bin"), "abc");
   const QString B = Write(QStringLiteral("b.bin"), "abc");
   const QByteArray Md5 = QCryptographicHash::hash("abc", QCryptographicHash::Md5).toHex();
   const QByteArray Md4 = QCryptographicHash::hash("abc", QCryptographicHash::Md4).toHex();
   // No tag, no telling name: 32 digits may be MD5, MD4, MD2, RIPEMD-128, ED2K or XXH128.
   const QString Sums = Write(QStringLiteral("list.txt"), Md5 + "  a.bin\n" + Md4 + "  b.bin\n");
-  TVerifyRun Run(Sums);
+  VerifyRun Run(Sums);
   ASSERT_FALSE(Run.Refused());
   EXPECT_EQ(Run.FirstTypes(0), HashTypeSet({htMD5}));
   EXPECT_EQ(Run.FirstTypes(1), HashTypeSet({htMD5}));
@@ -141,18 +141,18 @@ TEST_F(VerifyRun, AnAmbiguousDigestIsTriedWithItsLikelyTypeFirstAndTheOthersOnly
 
   // A file that fails every candidate fails once they are all known.
   const QString Bad = Write(QStringLiteral("bad.md5"), QByteArray(32, 'a') + "  a.bin\n");
-  TVerifyRun Tagged(Bad);
+  VerifyRun Tagged(Bad);
   EXPECT_EQ(Tagged.FirstTypes(0), HashTypeSet({htMD5}));
   ASSERT_TRUE(Tagged.TakeRecord(FirstA, {}, Result));
   EXPECT_EQ(Result.verdict, cvFailed);  // the list's name says MD5: nothing else to try
 }
 
-TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
+TEST_F(VerifyRunTest, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
   const QByteArray Md5(32, 'a'), Sha1(40, 'b');
   const QByteArray Text = "MD5 (f0) = " + Md5 + "\nMD5 (f1) = " + Md5 + "\nSHA1 (f2) = " + Sha1 +
                           "\nMD5 (f3) = " + Md5 + "\nSHA1 (f3) = " + Sha1 + "\n";
   const QString Sums = Write(QStringLiteral("mixed.txt"), Text);
-  TVerifyRun Run(Sums);
+  VerifyRun Run(Sums);
   ASSERT_EQ(Run.Check().Files().size(), 4u);
   const auto Path = [&](const char* Name) { return Dir.filePath(QLatin1String(Name)); };
   const struct {
@@ -177,9 +177,9 @@ TEST_F(VerifyRun, FilesAreHandedOutInBatchesOfTheSameTypesInListOrder) {
   EXPECT_EQ(Run.RelativeTo(), Dir.path());
 }
 
-TEST_F(VerifyRun, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNever) {
+TEST_F(VerifyRunTest, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNever) {
   const QString Sums = Write(QStringLiteral("x.sha256"), Sha256("abc").toLatin1() + "  /abs/a.bin\n");
-  TVerifyRun Run(Sums, TVerifyRun::Deferred);
+  VerifyRun Run(Sums, VerifyRun::Deferred);
   EXPECT_FALSE(Run.Ready());
   Run.StartReading();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Run.Ready(); }, 5000));
@@ -187,7 +187,7 @@ TEST_F(VerifyRun, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNev
   EXPECT_EQ(Run.PathsToQueue(), QStringList({QStringLiteral("/abs/a.bin")}));
   EXPECT_TRUE(Run.RelativeTo().isEmpty());  // every name is absolute
 
-  TVerifyRun Refused(Dir.filePath(QStringLiteral("none.sha256")), TVerifyRun::Deferred);
+  VerifyRun Refused(Dir.filePath(QStringLiteral("none.sha256")), VerifyRun::Deferred);
   Refused.StartReading();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Refused.Ready(); }, 5000));
   EXPECT_TRUE(Refused.Refused());
@@ -197,7 +197,7 @@ TEST_F(VerifyRun, AListReadOnItsOwnThreadIsReadyOnlyOnceReadAndAnAbandonedOneNev
   const QString Fifo = Dir.filePath(QStringLiteral("fifo.sha256"));
   ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
   {
-    TVerifyRun Waiting(Fifo, TVerifyRun::Deferred);
+    VerifyRun Waiting(Fifo, VerifyRun::Deferred);
     Waiting.StartReading();
     QTest::qWait(100);
     EXPECT_FALSE(Waiting.Ready());

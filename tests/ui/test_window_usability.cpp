@@ -192,28 +192,28 @@ TEST_F(LogViewerTable, AHeaderClickSortsNumbersByValueAndAThirdClickBringsBackTh
   Hash(QStringLiteral("/b"), 1000, QStringLiteral("bb"));
   Hash(QStringLiteral("/a"), 9, QStringLiteral("aa"));
   Hash(QStringLiteral("/c"), 100, QStringLiteral("cc"));
-  EXPECT_EQ(Column(TLogModel::kColFile), QStringList({"/b", "/a", "/c"}));
-  ClickHeader(TLogModel::kColSize);
-  EXPECT_EQ(Column(TLogModel::kColSize), QStringList({"9", "100", "1,000"}));  // not "1,000" < "100" < "9"
+  EXPECT_EQ(Column(LogModel::kColFile), QStringList({"/b", "/a", "/c"}));
+  ClickHeader(LogModel::kColSize);
+  EXPECT_EQ(Column(LogModel::kColSize), QStringList({"9", "100", "1,000"}));  // not "1,000" < "100" < "9"
   // The export follows what is shown.
   Settings().IncludeHeaderInExport = false;
   EXPECT_TRUE(Viewer->BuildExportText().startsWith(QStringLiteral("2\t/a\t9\t")));
-  ClickHeader(TLogModel::kColSize);
-  EXPECT_EQ(Column(TLogModel::kColSize), QStringList({"1,000", "100", "9"}));
-  ClickHeader(TLogModel::kColSize);
-  EXPECT_EQ(Column(TLogModel::kColFile), QStringList({"/b", "/a", "/c"}));
-  ClickHeader(TLogModel::kColFile);
-  EXPECT_EQ(Column(TLogModel::kColFile), QStringList({"/a", "/b", "/c"}));
+  ClickHeader(LogModel::kColSize);
+  EXPECT_EQ(Column(LogModel::kColSize), QStringList({"1,000", "100", "9"}));
+  ClickHeader(LogModel::kColSize);
+  EXPECT_EQ(Column(LogModel::kColFile), QStringList({"/b", "/a", "/c"}));
+  ClickHeader(LogModel::kColFile);
+  EXPECT_EQ(Column(LogModel::kColFile), QStringList({"/a", "/b", "/c"}));
   // A file added while sorted takes its place once the rows rest; "#" is the log's order.
   Hash(QStringLiteral("/0"), 5, QStringLiteral("00"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Column(TLogModel::kColFile).first() == QLatin1String("/0"); }, 3000));
-  ClickHeader(TLogModel::kColNumber);
-  EXPECT_EQ(Column(TLogModel::kColNumber), QStringList({"1", "2", "3", "4"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Column(LogModel::kColFile).first() == QLatin1String("/0"); }, 3000));
+  ClickHeader(LogModel::kColNumber);
+  EXPECT_EQ(Column(LogModel::kColNumber), QStringList({"1", "2", "3", "4"}));
 }
 
 TEST_F(LogViewerTable, NumbersAreRightAlignedAndOnlyPathsAreShortenedInTheMiddle) {
   Hash(QStringLiteral("/a"), 1234567, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-  for (int C : {TLogModel::kColNumber, TLogModel::kColSize}) {
+  for (int C : {LogModel::kColNumber, LogModel::kColSize}) {
     const auto Alignment = Qt::Alignment(List->model()->index(0, C).data(Qt::TextAlignmentRole).toInt());
     EXPECT_TRUE(Alignment.testFlag(Qt::AlignRight)) << C;
   }
@@ -229,8 +229,8 @@ TEST_F(LogViewerTable, NumbersAreRightAlignedAndOnlyPathsAreShortenedInTheMiddle
       return Option.textElideMode;
     }
   };
-  EXPECT_EQ(Probe::Mode(Delegate, List->model()->index(0, TLogModel::kColFile)), Qt::ElideMiddle);
-  for (int C : {TLogModel::kColNumber, TLogModel::kColSize, TLogModel::HashColumn(htMD5)})
+  EXPECT_EQ(Probe::Mode(Delegate, List->model()->index(0, LogModel::kColFile)), Qt::ElideMiddle);
+  for (int C : {LogModel::kColNumber, LogModel::kColSize, LogModel::HashColumn(htMD5)})
     EXPECT_NE(Probe::Mode(Delegate, List->model()->index(0, C)), Qt::ElideMiddle) << C;
 }
 
@@ -240,22 +240,22 @@ TEST_F(LogViewerTable, ColumnsFitTheirContentTheLastStretchesAndTheUsersWidthSta
   Hash(QStringLiteral("/b"), 1, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   Viewer->FitColumns();
   const QFontMetrics Metrics = List->fontMetrics();
-  EXPECT_GT(List->columnWidth(TLogModel::kColFile), Metrics.horizontalAdvance(LongPath));
-  EXPECT_GT(List->columnWidth(TLogModel::kColSize), Metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
+  EXPECT_GT(List->columnWidth(LogModel::kColFile), Metrics.horizontalAdvance(LongPath));
+  EXPECT_GT(List->columnWidth(LogModel::kColSize), Metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
   EXPECT_TRUE(List->horizontalHeader()->stretchLastSection());
-  EXPECT_EQ(List->horizontalHeader()->sectionResizeMode(TLogModel::kColFile), QHeaderView::Interactive);
+  EXPECT_EQ(List->horizontalHeader()->sectionResizeMode(LogModel::kColFile), QHeaderView::Interactive);
   // The window's width goes to the last column, which is not taken for a user's choice.
   Viewer->resize(Viewer->width() + 100, Viewer->height());
   Viewer->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
   Hash(QStringLiteral("/c"), 12345678901234, QStringLiteral("00"));
   Viewer->FitColumns();
-  EXPECT_GT(List->columnWidth(TLogModel::kColSize), Metrics.horizontalAdvance(QStringLiteral("12,345,678,901,234")));
+  EXPECT_GT(List->columnWidth(LogModel::kColSize), Metrics.horizontalAdvance(QStringLiteral("12,345,678,901,234")));
   // A column the user sized keeps that size when longer texts arrive.
-  List->horizontalHeader()->resizeSection(TLogModel::kColFile, 90);
+  List->horizontalHeader()->resizeSection(LogModel::kColFile, 90);
   Hash(LongPath + LongPath, 1, QStringLiteral("00"));
   Viewer->FitColumns();
-  EXPECT_EQ(List->columnWidth(TLogModel::kColFile), 90);
+  EXPECT_EQ(List->columnWidth(LogModel::kColFile), 90);
 }
 
 // --- the main window's neighbours ---------------------------------------------------------

@@ -44,7 +44,7 @@ struct ProgramWindow {
 
 // Every window of a started program, the text viewer being made of FileName.
 inline std::vector<ProgramWindow> ProgramWindows(const QString& viewer_file) {
-  const TAppWindows& windows = AppWindows();
+  const OpenWindows& windows = AppWindows();
   static FormTextViewer* viewer = nullptr;
   delete viewer;
   viewer = new FormTextViewer(viewer_file);
@@ -84,7 +84,7 @@ inline QWidgetList WindowControls(QWidget* window) {
     const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
                          qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget) ||
                          qobject_cast<QAbstractSlider*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
-                         qobject_cast<QTextEdit*>(widget) || dynamic_cast<TProgressBar*>(widget) ||
+                         qobject_cast<QTextEdit*>(widget) || dynamic_cast<DrawnProgressBar*>(widget) ||
                          dynamic_cast<StatusPanels*>(widget) || IsBuddyLabel(widget);
     if (control || (widget->focusPolicy() & Qt::TabFocus)) controls << widget;
   }

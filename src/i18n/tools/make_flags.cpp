@@ -18,17 +18,17 @@ namespace {
 constexpr int kWidth = 16;
 constexpr int kHeight = 11;
 
-using TDraw = std::function<void(QPainter&)>;
+using DrawFunction = std::function<void(QPainter&)>;
 
-struct TFlag {
+struct FlagPicture {
   const char* code;
-  TDraw draw;
+  DrawFunction draw;
 };
 
 QColor C(const char* name) { return QColor(QString::fromLatin1(name)); }
 
 // Equal stripes, top to bottom.
-TDraw Horizontal(std::vector<const char*> colors) {
+DrawFunction Horizontal(std::vector<const char*> colors) {
   return [colors](QPainter& p) {
     const qreal h = qreal(kHeight) / qreal(colors.size());
     for (size_t i = 0; i < colors.size(); ++i) p.fillRect(QRectF(0, h * qreal(i), kWidth, h), C(colors[i]));
@@ -36,7 +36,7 @@ TDraw Horizontal(std::vector<const char*> colors) {
 }
 
 // Equal stripes, left to right.
-TDraw Vertical(std::vector<const char*> colors) {
+DrawFunction Vertical(std::vector<const char*> colors) {
   return [colors](QPainter& p) {
     const qreal w = qreal(kWidth) / qreal(colors.size());
     for (size_t i = 0; i < colors.size(); ++i) p.fillRect(QRectF(w * qreal(i), 0, w, kHeight), C(colors[i]));
@@ -44,7 +44,7 @@ TDraw Vertical(std::vector<const char*> colors) {
 }
 
 // A cross set towards the hoist, as on the Nordic flags; Inner draws a second, narrower cross.
-TDraw Nordic(const char* Field, const char* Cross, const char* inner = nullptr) {
+DrawFunction Nordic(const char* Field, const char* Cross, const char* inner = nullptr) {
   return [=](QPainter& p) {
     p.fillRect(QRectF(0, 0, kWidth, kHeight), C(Field));
     const qreal x = 5.5, y = 5.5;
@@ -67,7 +67,7 @@ QPolygonF Star(QPointF centre, qreal outer, qreal inner, qreal rotation = -90) {
   return s;
 }
 
-std::vector<TFlag> Flags() {
+std::vector<FlagPicture> Flags() {
   return {
       {"de", Horizontal({"#000000", "#dd0000", "#ffce00"})},
       {"at", Horizontal({"#c8102e", "#ffffff", "#c8102e"})},
@@ -172,7 +172,7 @@ int main(int Argc, char** Argv) {
   }
   const QDir folder(QString::fromLocal8Bit(Argv[1]));
   if (!QDir().mkpath(folder.path())) return 1;
-  for (const TFlag& f : Flags()) {
+  for (const FlagPicture& f : Flags()) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
