@@ -80,17 +80,17 @@ void DigestorSession::Start(const QStringList& arguments) {
   QApplication::setWindowIcon(AppIcon());
 
   OpenWindows& w = AppWindows();
-  w.main = new FormMain(*queue_);
-  w.text = new FormText([](const QByteArray& data) {
-    if (FormMain* main = AppWindows().main) main->HashText(data);
+  w.main = new MainWindow(*queue_);
+  w.text = new TextWindow([](const QByteArray& data) {
+    if (MainWindow* main = AppWindows().main) main->HashText(data);
   });
-  w.log_viewer = new FormLogViewer(w.main->ActionClearLog(), w.main->ActionSaveLog());
-  w.about = new FormAbout;
-  w.compare = new FormCompare;
-  w.compare_files = new FormCompareFiles;
-  w.save_log = new FormSaveLog;
-  w.settings_dialog = new FormSettings([](bool initial) {
-    if (FormMain* main = AppWindows().main) main->ApplySettings(initial);
+  w.log_viewer = new LogViewer(w.main->ActionClearLog(), w.main->ActionSaveLog());
+  w.about = new AboutDialog;
+  w.compare = new CompareDialog;
+  w.compare_files = new CompareFilesDialog;
+  w.save_log = new SaveLogDialog;
+  w.settings_dialog = new SettingsDialog([](bool initial) {
+    if (MainWindow* main = AppWindows().main) main->ApplySettings(initial);
   });
 
   w.main->SetCommandLine(arguments);
@@ -103,7 +103,7 @@ void DigestorSession::Finish(bool save_settings) {
   started_ = false;
   // The loop may have ended without the main window being closed (the session ended):
   // the window still gets its close, which stores the hash types.
-  if (FormMain* main = AppWindows().main; main && main->isVisible()) main->close();
+  if (MainWindow* main = AppWindows().main; main && main->isVisible()) main->close();
   // A failure to save is not reported.
   if (save_settings) Settings().SaveToFile(SettingsFilePath());
   FreeSettings();

@@ -48,7 +48,7 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-FormAbout::FormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("FormAbout"));
   setModal(false);
 
@@ -138,7 +138,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
   setFixedSize(kClientWidth, std::max(kClientHeight, layout->heightForWidth(kClientWidth)));
 }
 
-void FormAbout::TranslateWindow() {
+void AboutDialog::TranslateWindow() {
   setWindowTitle(WindowText("TFormAbout.Caption", "About"));
   // The picture is drawn for the screen's scale factor, so it stays sharp at 200 %.
   image_icon_->setPixmap(AppIcon().pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
@@ -165,17 +165,17 @@ void FormAbout::TranslateWindow() {
       WindowText("TFormAbout.Label_CopyHint.Caption", "Right-click the header to copy the version to the clipboard."));
 }
 
-QString FormAbout::VersionStatement() {
+QString AboutDialog::VersionStatement() {
   return QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")");
 }
 
-void FormAbout::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }
+void AboutDialog::CopyVersionToClipboard() { QGuiApplication::clipboard()->setText(VersionStatement()); }
 
-void FormAbout::HeaderReleased(Qt::MouseButton button) {
+void AboutDialog::HeaderReleased(Qt::MouseButton button) {
   if (button == Qt::RightButton) CopyVersionToClipboard();
 }
 
-bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == panel_header_ && event->type() == QEvent::MouseButtonRelease) {
     HeaderReleased(static_cast<QMouseEvent*>(event)->button());
     return true;
@@ -183,7 +183,7 @@ bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void FormAbout::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     hide();
     return;
@@ -191,7 +191,7 @@ void FormAbout::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void FormAbout::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous() && !shown_before_) {
     shown_before_ = true;
     CenterOnMainWindow(*this);

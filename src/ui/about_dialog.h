@@ -8,9 +8,9 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-class FormAbout : public QDialog {
+class AboutDialog : public QDialog {
  public:
-  explicit FormAbout(QWidget* parent = nullptr);
+  explicit AboutDialog(QWidget* parent = nullptr);
 
   // "Digestor <version> (<release date YYYY-MM-DD>)" to the clipboard.
   void CopyVersionToClipboard();

@@ -3,24 +3,24 @@
 // each other here.
 #pragma once
 
-class FormMain;
-class FormText;
-class FormLogViewer;
-class FormAbout;
-class FormCompare;
-class FormCompareFiles;
-class FormSaveLog;
-class FormSettings;
+class MainWindow;
+class TextWindow;
+class LogViewer;
+class AboutDialog;
+class CompareDialog;
+class CompareFilesDialog;
+class SaveLogDialog;
+class SettingsDialog;
 
 struct OpenWindows {
-  FormMain* main = nullptr;
-  FormText* text = nullptr;
-  FormLogViewer* log_viewer = nullptr;
-  FormAbout* about = nullptr;
-  FormCompare* compare = nullptr;
-  FormCompareFiles* compare_files = nullptr;
-  FormSaveLog* save_log = nullptr;
-  FormSettings* settings_dialog = nullptr;
+  MainWindow* main = nullptr;
+  TextWindow* text = nullptr;
+  LogViewer* log_viewer = nullptr;
+  AboutDialog* about = nullptr;
+  CompareDialog* compare = nullptr;
+  CompareFilesDialog* compare_files = nullptr;
+  SaveLogDialog* save_log = nullptr;
+  SettingsDialog* settings_dialog = nullptr;
 };
 
 // Filled by the start-up sequence and emptied when it destroys the windows.

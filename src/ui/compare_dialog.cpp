@@ -144,7 +144,7 @@ void ComparisonMark::ShowResult(bool match) {
 
 QString ComparisonMark::Text() const { return words_->text(); }
 
-FormCompare::FormCompare(QWidget* parent) : QDialog(parent) {
+CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent) {
   initializing_ = true;
   setObjectName(QStringLiteral("FormCompare"));
   setWindowTitle(WindowText("TFormCompare.Caption", "Compare Hash"));
@@ -202,8 +202,8 @@ FormCompare::FormCompare(QWidget* parent) : QDialog(parent) {
   setTabOrder(edit_hash_user_, edit_hash_compare_);
   setTabOrder(edit_hash_compare_, compare_to_any_hash_);
 
-  QObject::connect(edit_hash_user_, &QLineEdit::textChanged, this, &FormCompare::TypedHashChanged);
-  QObject::connect(compare_to_any_hash_, &QCheckBox::toggled, this, &FormCompare::CompareToAnyHashToggled);
+  QObject::connect(edit_hash_user_, &QLineEdit::textChanged, this, &CompareDialog::TypedHashChanged);
+  QObject::connect(compare_to_any_hash_, &QCheckBox::toggled, this, &CompareDialog::CompareToAnyHashToggled);
 
   compare_to_any_hash_->setChecked(Settings().CompareToAnyHash);
   ShowResult(CompareUserDigest({}, compare_type_, compare_digest_, false, available_digests_).match);
@@ -224,7 +224,7 @@ FormCompare::FormCompare(QWidget* parent) : QDialog(parent) {
   initializing_ = false;
 }
 
-void FormCompare::ShowCompare(HashType hash_type, const QString& digest) {
+void CompareDialog::ShowCompare(HashType hash_type, const QString& digest) {
   compare_type_ = hash_type;
   compare_digest_ = digest;
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -234,7 +234,7 @@ void FormCompare::ShowCompare(HashType hash_type, const QString& digest) {
   UpdateComparison();
 }
 
-void FormCompare::showEvent(QShowEvent* event) {
+void CompareDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     if (!placed_) {
       placed_ = true;
@@ -245,7 +245,7 @@ void FormCompare::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void FormCompare::AutoPaste() {
+void CompareDialog::AutoPaste() {
   const QString pasted = TrimControlChars(QGuiApplication::clipboard()->text());
   if (pasted.isEmpty()) {
     label_pasted_->clear();
@@ -255,18 +255,18 @@ void FormCompare::AutoPaste() {
   label_pasted_->setText(ResStr(sautopastedfromclipboard));
 }
 
-void FormCompare::TypedHashChanged() {
+void CompareDialog::TypedHashChanged() {
   label_pasted_->clear();
   UpdateComparison();
 }
 
-void FormCompare::CompareToAnyHashToggled() {
+void CompareDialog::CompareToAnyHashToggled() {
   if (initializing_) return;
   Settings().CompareToAnyHash = compare_to_any_hash_->isChecked();
   UpdateComparison();
 }
 
-void FormCompare::UpdateComparison() {
+void CompareDialog::UpdateComparison() {
   const DigestComparison c = CompareUserDigest(edit_hash_user_->text(), compare_type_, compare_digest_,
                                                compare_to_any_hash_->isChecked(), available_digests_);
   edit_hash_compare_->setText(c.shown);
@@ -276,4 +276,4 @@ void FormCompare::UpdateComparison() {
   if (edit_hash_user_->isVisible() && edit_hash_user_->isEnabled()) edit_hash_user_->setFocus();
 }
 
-void FormCompare::ShowResult(bool match) { mark_->ShowResult(match); }
+void CompareDialog::ShowResult(bool match) { mark_->ShowResult(match); }

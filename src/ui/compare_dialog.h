@@ -75,9 +75,9 @@ class ComparisonMark final : public QWidget {
   QLabel* words_ = nullptr;
 };
 
-class FormCompare final : public QDialog {
+class CompareDialog final : public QDialog {
  public:
-  explicit FormCompare(QWidget* parent = nullptr);
+  explicit CompareDialog(QWidget* parent = nullptr);
 
   // Filled by the main window before every ShowCompare.
   DigestList& AvailableDigests() { return available_digests_; }

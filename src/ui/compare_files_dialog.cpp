@@ -54,7 +54,7 @@ FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool U
   return C;
 }
 
-FormCompareFiles::FormCompareFiles(QWidget* parent)
+CompareFilesDialog::CompareFilesDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FormCompareFiles"));
   setWindowTitle(WindowText("TFormCompareFiles.Caption", "Compare Files"));
@@ -110,7 +110,7 @@ FormCompareFiles::FormCompareFiles(QWidget* parent)
   setMinimumSize(size());
 }
 
-bool FormCompareFiles::CompareFiles(const HashedFile& file_a, const HashedFile& file_b) {
+bool CompareFilesDialog::CompareFiles(const HashedFile& file_a, const HashedFile& file_b) {
   if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
@@ -126,7 +126,7 @@ bool FormCompareFiles::CompareFiles(const HashedFile& file_a, const HashedFile& 
   return c.result;
 }
 
-void FormCompareFiles::showEvent(QShowEvent* event) {
+void CompareFilesDialog::showEvent(QShowEvent* event) {
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     CenterOnMainWindow(*this);
@@ -134,4 +134,4 @@ void FormCompareFiles::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void FormCompareFiles::ShowResult(bool match) { mark_->ShowResult(match); }
+void CompareFilesDialog::ShowResult(bool match) { mark_->ShowResult(match); }

@@ -30,9 +30,9 @@ struct FileComparison {
 // every digest in the case UpperCase asks for.
 FileComparison CompareHashLists(const DigestList& a, const DigestList& b, bool upper_case);
 
-class FormCompareFiles final : public QDialog {
+class CompareFilesDialog final : public QDialog {
  public:
-  explicit FormCompareFiles(QWidget* parent = nullptr);
+  explicit CompareFilesDialog(QWidget* parent = nullptr);
 
   // Shows the window with the comparison of FileA (the file just hashed) and FileB (the
   // one logged before it); true when they match. Keeps no reference to the records.

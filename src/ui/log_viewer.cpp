@@ -56,7 +56,7 @@ constexpr int kResortDelayMs = 300;
 
 }  // namespace
 
-FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* parent) : QWidget(parent, Qt::Window) {
+LogViewer::LogViewer(QAction* clear_log, QAction* save_log, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormLogViewer"));
   setWindowTitle(WindowText("TFormLogViewer.Caption", "Log Viewer"));
   CloseOnEscape(*this);
@@ -75,7 +75,7 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
   copy_to_clipboard_->setShortcut(QKeySequence::Copy);
   copy_to_clipboard_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(copy_to_clipboard_);
-  QObject::connect(copy_to_clipboard_, &QAction::triggered, this, &FormLogViewer::CopyLogToClipboard);
+  QObject::connect(copy_to_clipboard_, &QAction::triggered, this, &LogViewer::CopyLogToClipboard);
 
   const auto add_button = [this](QAction* action, const char* name) {
     if (!action) return;
@@ -136,23 +136,23 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
 
   user_sized_.assign(LogModel::kColumnCount, false);
   // A width the user gave a column stays; the last column's width follows the window.
-  QObject::connect(header, &QHeaderView::sectionResized, this, &FormLogViewer::ColumnResized);
+  QObject::connect(header, &QHeaderView::sectionResized, this, &LogViewer::ColumnResized);
   // New rows and cells are measured once per pass of the event loop, however many arrive.
   fit_timer_ = new QTimer(this);
   fit_timer_->setSingleShot(true);
   fit_timer_->setInterval(0);
-  QObject::connect(fit_timer_, &QTimer::timeout, this, &FormLogViewer::FitColumns);
+  QObject::connect(fit_timer_, &QTimer::timeout, this, &LogViewer::FitColumns);
   QObject::connect(model_, &QAbstractItemModel::rowsInserted, fit_timer_, qOverload<>(&QTimer::start));
   QObject::connect(model_, &QAbstractItemModel::dataChanged, fit_timer_, qOverload<>(&QTimer::start));
   resort_timer_ = new QTimer(this);
   resort_timer_->setSingleShot(true);
   resort_timer_->setInterval(kResortDelayMs);
   // A filtered list takes in verdicts that arrive after their rows the same way.
-  QObject::connect(resort_timer_, &QTimer::timeout, this, &FormLogViewer::Resort);
-  QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, &FormLogViewer::ResortLater);
-  QObject::connect(model_, &QAbstractItemModel::dataChanged, this, &FormLogViewer::ResortLater);
+  QObject::connect(resort_timer_, &QTimer::timeout, this, &LogViewer::Resort);
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, &LogViewer::ResortLater);
+  QObject::connect(model_, &QAbstractItemModel::dataChanged, this, &LogViewer::ResortLater);
 
-  QObject::connect(only_not_passed_, &QCheckBox::toggled, this, &FormLogViewer::ShowOnlyNotPassed);
+  QObject::connect(only_not_passed_, &QCheckBox::toggled, this, &LogViewer::ShowOnlyNotPassed);
 
   fitting_ = true;
   CreateHashColumns();
@@ -177,26 +177,26 @@ FormLogViewer::FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* par
 
 // The tracker lets go of the window by itself when the window is destroyed; the settings
 // may already be gone at that point, so the window must not reach for them here.
-FormLogViewer::~FormLogViewer() = default;
+LogViewer::~LogViewer() = default;
 
-void FormLogViewer::CreateHashColumns() {
+void LogViewer::CreateHashColumns() {
   for (int c = 0; c < LogModel::kColumnCount; ++c) {
     list_view_->setColumnWidth(c, LogModel::ColumnWidth(c));
     list_view_->setColumnHidden(c, !model_->IsColumnVisible(c));
   }
 }
 
-void FormLogViewer::AddFile(const HashedFile& hash_file) { model_->AddFile(hash_file); }
+void LogViewer::AddFile(const HashedFile& hash_file) { model_->AddFile(hash_file); }
 
-void FormLogViewer::UpdateFile(const HashedFile& hash_file) { model_->UpdateFile(hash_file, Settings().UpperCaseHash); }
+void LogViewer::UpdateFile(const HashedFile& hash_file) { model_->UpdateFile(hash_file, Settings().UpperCaseHash); }
 
-void FormLogViewer::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
+void LogViewer::SetVerdict(const HashedFile& hash_file, CheckVerdict verdict) {
   model_->SetVerdict(hash_file, verdict);
 }
 
-void FormLogViewer::ClearRows() { model_->ClearRows(); }
+void LogViewer::ClearRows() { model_->ClearRows(); }
 
-void FormLogViewer::ColumnResized(int column) {
+void LogViewer::ColumnResized(int column) {
   if (fitting_ || column < 0 || column >= LogModel::kColumnCount) return;
   const QHeaderView* header = list_view_->horizontalHeader();
   int last = header->count() - 1;
@@ -205,28 +205,28 @@ void FormLogViewer::ColumnResized(int column) {
   user_sized_[static_cast<size_t>(column)] = true;
 }
 
-void FormLogViewer::Resort() {
+void LogViewer::Resort() {
   if (OnlyNotPassed())
     sorted_->invalidate();
   else if (sorted_->sortColumn() >= 0)
     sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
 }
 
-void FormLogViewer::ResortLater() {
+void LogViewer::ResortLater() {
   if (sorted_->sortColumn() >= 0 || OnlyNotPassed()) resort_timer_->start();
 }
 
-void FormLogViewer::ShowOnlyNotPassed(bool only) {
+void LogViewer::ShowOnlyNotPassed(bool only) {
   sorted_->setFilterFixedString(only ? QStringLiteral("true") : QString());
 }
 
-void FormLogViewer::SetOnlyNotPassed(bool only) { only_not_passed_->setChecked(only); }
+void LogViewer::SetOnlyNotPassed(bool only) { only_not_passed_->setChecked(only); }
 
-bool FormLogViewer::OnlyNotPassed() const { return only_not_passed_->isChecked(); }
+bool LogViewer::OnlyNotPassed() const { return only_not_passed_->isChecked(); }
 
-void FormLogViewer::ApplyDigestCase(bool upper) { model_->ApplyDigestCase(upper); }
+void LogViewer::ApplyDigestCase(bool upper) { model_->ApplyDigestCase(upper); }
 
-std::vector<int> FormLogViewer::SelectedRows() const {
+std::vector<int> LogViewer::SelectedRows() const {
   const QItemSelectionModel* selection = list_view_->selectionModel();
   std::vector<int> result;
   if (!selection || !selection->hasSelection()) return result;
@@ -241,7 +241,7 @@ std::vector<int> FormLogViewer::SelectedRows() const {
   return result;
 }
 
-std::vector<int> FormLogViewer::ShownRows() const {
+std::vector<int> LogViewer::ShownRows() const {
   std::vector<int> result;
   result.reserve(static_cast<size_t>(sorted_->rowCount()));
   for (int row = 0; row < sorted_->rowCount(); ++row)
@@ -249,14 +249,14 @@ std::vector<int> FormLogViewer::ShownRows() const {
   return result;
 }
 
-QString FormLogViewer::BuildExportText() const {
+QString LogViewer::BuildExportText() const {
   // The rows in the order they are shown, as the user sees them sorted.
   std::vector<int> rows = SelectedRows();
   if (rows.empty()) rows = ShownRows();
   return model_->BuildExportTextInOrder(Settings().IncludeHeaderInExport, rows);
 }
 
-void FormLogViewer::FitColumns() {
+void LogViewer::FitColumns() {
   const QHeaderView* header = list_view_->horizontalHeader();
   int last = -1;
   for (int c = 0; c < LogModel::kColumnCount; ++c)
@@ -277,9 +277,9 @@ void FormLogViewer::FitColumns() {
   fitting_ = false;
 }
 
-void FormLogViewer::CopyLogToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+void LogViewer::CopyLogToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
-void FormLogViewer::showEvent(QShowEvent* event) {
+void LogViewer::showEvent(QShowEvent* event) {
   // The placement tracker has already put a remembered window in place (and marked it as
   // moved); otherwise the first showing puts the window beside the main window.
   if (!placed_ && !event->spontaneous()) {
@@ -289,12 +289,12 @@ void FormLogViewer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void FormLogViewer::changeEvent(QEvent* event) {
+void LogViewer::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange && model_) model_->SetVerdictColors(ColorsFor(palette()));
   QWidget::changeEvent(event);
 }
 
-void FormLogViewer::resizeEvent(QResizeEvent* event) {
+void LogViewer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A viewer narrowed beside the main window keeps every command and the filter box in
   // view: the buttons drop their captions (their tooltips still name them).
@@ -302,11 +302,11 @@ void FormLogViewer::resizeEvent(QResizeEvent* event) {
                                                                      : Qt::ToolButtonIconOnly);
 }
 
-bool FormLogViewer::eventFilter(QObject* watched, QEvent* event) {
+bool LogViewer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_view_ && event->type() == QEvent::KeyRelease) ListKeyReleased(*static_cast<QKeyEvent*>(event));
   return QWidget::eventFilter(watched, event);
 }
 
-void FormLogViewer::ListKeyReleased(QKeyEvent& event) {
+void LogViewer::ListKeyReleased(QKeyEvent& event) {
   if (event.key() == Qt::Key_A && (event.modifiers() & Qt::ControlModifier)) list_view_->selectAll();
 }

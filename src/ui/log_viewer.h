@@ -16,12 +16,12 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class FormLogViewer final : public QWidget {
+class LogViewer final : public QWidget {
  public:
   // ClearLog and SaveLog are the main window's commands; their buttons follow the
   // actions' captions, icons and enabled states.
-  FormLogViewer(QAction* clear_log, QAction* save_log, QWidget* parent = nullptr);
-  ~FormLogViewer() override;
+  LogViewer(QAction* clear_log, QAction* save_log, QWidget* parent = nullptr);
+  ~LogViewer() override;
 
   void AddFile(const HashedFile& hash_file);
   // The record's digests must have been announced (wnFileHashed).

@@ -90,7 +90,7 @@ class BodyScrollArea final : public QScrollArea {
 
 }  // namespace
 
-FormMain::FormMain(FileQueue& queue)
+MainWindow::MainWindow(FileQueue& queue)
     : QMainWindow(nullptr), queue_(queue), controller_(std::make_unique<HashController>(queue)) {
   InstallAccessibleWidgets();
   AttachQtDelivery(*controller_);
@@ -105,12 +105,12 @@ FormMain::FormMain(FileQueue& queue)
   Initialize();
 }
 
-const MainCommands& FormMain::Commands() const { return main_actions_->Commands(); }
-QAction* FormMain::ActionSaveLog() const { return Commands().save_log; }
-QAction* FormMain::ActionClearLog() const { return Commands().clear_log; }
-QMenu* FormMain::LanguageMenu() const { return main_actions_->LanguageMenu(); }
+const MainCommands& MainWindow::Commands() const { return main_actions_->Commands(); }
+QAction* MainWindow::ActionSaveLog() const { return Commands().save_log; }
+QAction* MainWindow::ActionClearLog() const { return Commands().clear_log; }
+QMenu* MainWindow::LanguageMenu() const { return main_actions_->LanguageMenu(); }
 
-FormMain::~FormMain() {
+MainWindow::~MainWindow() {
   // The worker stops within one block; nothing it reports reaches the window any more.
   controller_->SetListener(nullptr);
   controller_.reset();
@@ -119,7 +119,7 @@ FormMain::~FormMain() {
 
 // --- construction -----------------------------------------------------------------
 
-void FormMain::CreateClientArea() {
+void MainWindow::CreateClientArea() {
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("Client"));
   auto* client = new QVBoxLayout(client_);
@@ -165,32 +165,32 @@ void FormMain::CreateClientArea() {
 }
 
 // Connects the commands and the signals of the parts to the window's slots.
-void FormMain::ConnectParts() {
+void MainWindow::ConnectParts() {
   const MainCommands& a = Commands();
-  connect(a.add_files, &QAction::triggered, this, &FormMain::addFiles);
-  connect(a.add_folder, &QAction::triggered, this, &FormMain::addFolder);
-  connect(a.verify_checksum_file, &QAction::triggered, this, &FormMain::browseForChecksumFile);
-  connect(a.check_crc_in_file_names, &QAction::triggered, this, &FormMain::browseForCrcFiles);
-  connect(a.text_hash, &QAction::triggered, this, &FormMain::showTextHash);
-  connect(a.settings, &QAction::triggered, this, &FormMain::showSettings);
+  connect(a.add_files, &QAction::triggered, this, &MainWindow::addFiles);
+  connect(a.add_folder, &QAction::triggered, this, &MainWindow::addFolder);
+  connect(a.verify_checksum_file, &QAction::triggered, this, &MainWindow::browseForChecksumFile);
+  connect(a.check_crc_in_file_names, &QAction::triggered, this, &MainWindow::browseForCrcFiles);
+  connect(a.text_hash, &QAction::triggered, this, &MainWindow::showTextHash);
+  connect(a.settings, &QAction::triggered, this, &MainWindow::showSettings);
   connect(a.exit, &QAction::triggered, this, &QWidget::close);
-  connect(a.rehash_file, &QAction::triggered, this, &FormMain::rehashFile);
-  connect(a.view_log, &QAction::triggered, this, &FormMain::viewLog);
-  connect(a.save_log, &QAction::triggered, this, &FormMain::saveLog);
-  connect(a.clear_log, &QAction::triggered, this, &FormMain::clearLog);
-  connect(a.toggle_messages, &QAction::triggered, this, &FormMain::toggleMessages);
-  connect(a.copy_messages, &QAction::triggered, this, &FormMain::copyMessages);
-  connect(a.clear_messages, &QAction::triggered, this, &FormMain::discardMessages);
-  connect(a.skip, &QAction::triggered, this, &FormMain::skipFile);
-  connect(a.cancel, &QAction::triggered, this, &FormMain::cancelWork);
-  connect(a.select_all, &QAction::triggered, this, &FormMain::selectAllTypes);
-  connect(a.select_none, &QAction::triggered, this, &FormMain::selectNoTypes);
-  connect(a.export_to_clipboard, &QAction::triggered, this, &FormMain::exportToClipboard);
-  connect(a.help, &QAction::triggered, this, &FormMain::showManual);
-  connect(a.forum, &QAction::triggered, this, &FormMain::openForum);
-  connect(a.history, &QAction::triggered, this, &FormMain::showHistory);
-  connect(a.copyrights, &QAction::triggered, this, &FormMain::showCopyrights);
-  connect(a.about, &QAction::triggered, this, &FormMain::showAbout);
+  connect(a.rehash_file, &QAction::triggered, this, &MainWindow::rehashFile);
+  connect(a.view_log, &QAction::triggered, this, &MainWindow::viewLog);
+  connect(a.save_log, &QAction::triggered, this, &MainWindow::saveLog);
+  connect(a.clear_log, &QAction::triggered, this, &MainWindow::clearLog);
+  connect(a.toggle_messages, &QAction::triggered, this, &MainWindow::toggleMessages);
+  connect(a.copy_messages, &QAction::triggered, this, &MainWindow::copyMessages);
+  connect(a.clear_messages, &QAction::triggered, this, &MainWindow::discardMessages);
+  connect(a.skip, &QAction::triggered, this, &MainWindow::skipFile);
+  connect(a.cancel, &QAction::triggered, this, &MainWindow::cancelWork);
+  connect(a.select_all, &QAction::triggered, this, &MainWindow::selectAllTypes);
+  connect(a.select_none, &QAction::triggered, this, &MainWindow::selectNoTypes);
+  connect(a.export_to_clipboard, &QAction::triggered, this, &MainWindow::exportToClipboard);
+  connect(a.help, &QAction::triggered, this, &MainWindow::showManual);
+  connect(a.forum, &QAction::triggered, this, &MainWindow::openForum);
+  connect(a.history, &QAction::triggered, this, &MainWindow::showHistory);
+  connect(a.copyrights, &QAction::triggered, this, &MainWindow::showCopyrights);
+  connect(a.about, &QAction::triggered, this, &MainWindow::showAbout);
   // A checkable command flips its own check mark; the mode follows it.
   QObject::connect(a.compare_to_next_file, &QAction::triggered, this,
                    [this](bool checked) { CompareModes().SetCompareToNext(checked); });
@@ -198,26 +198,26 @@ void FormMain::ConnectParts() {
                    [this](bool checked) { CompareModes().SetCompareNextTwo(checked); });
   CompareModes().on_change = [this] { SyncCompareActions(); };
 
-  connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &FormMain::copyDigest);
-  connect(digest_rows_, &DigestRowsPanel::compareRequested, this, &FormMain::compareDigest);
-  connect(digest_rows_, &DigestRowsPanel::selectionChanged, this, &FormMain::UpdateWorkerHashTypes);
+  connect(digest_rows_, &DigestRowsPanel::copyRequested, this, &MainWindow::copyDigest);
+  connect(digest_rows_, &DigestRowsPanel::compareRequested, this, &MainWindow::compareDigest);
+  connect(digest_rows_, &DigestRowsPanel::selectionChanged, this, &MainWindow::UpdateWorkerHashTypes);
   connect(digest_rows_, &DigestRowsPanel::typesMenuRequested, main_actions_->HashTypesMenu(),
           [this](const QPoint& at) { main_actions_->HashTypesMenu()->popup(at); });
   // A name typed over the shown one: the size, dates and digests were the old file's.
-  connect(file_line_, &FileLinePanel::textEdited, this, &FormMain::ForgetShownFile);
-  connect(file_line_, &FileLinePanel::keyPressed, this, &FormMain::HandleFileLineKey);
+  connect(file_line_, &FileLinePanel::textEdited, this, &MainWindow::ForgetShownFile);
+  connect(file_line_, &FileLinePanel::keyPressed, this, &MainWindow::HandleFileLineKey);
   connect(messages_panel_, &MessagesPanel::menuRequested, main_actions_->MessagesMenu(),
           [this](const QPoint& at) { main_actions_->MessagesMenu()->popup(at); });
 
   status_bar_->on_click = [this] { openStatusPanel(); };
   status_bar_->on_mouse_move = [this](int x, int y) { pointAtStatusPanel(x, y); };
-  connect(timer_speed_, &QTimer::timeout, this, &FormMain::updateSpeed);
+  connect(timer_speed_, &QTimer::timeout, this, &MainWindow::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FormMain::UpdateActions);
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::UpdateActions);
 }
 
-void FormMain::Initialize() {
+void MainWindow::Initialize() {
   current_properties_ = FileProperties();
 
   // The hint of the control under the mouse goes to the status text.
@@ -256,9 +256,9 @@ void FormMain::Initialize() {
   path_adder_->SetFolderErrorHandler([this](const QString& folder, const QString& reason) {
     AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(folder), reason.toStdString())));
   });
-  verify_result_ = new FormVerifyResult(
+  verify_result_ = new VerifyResultDialog(
       [] {
-        if (FormLogViewer* viewer = AppWindows().log_viewer) {
+        if (LogViewer* viewer = AppWindows().log_viewer) {
           viewer->SetOnlyNotPassed(true);
           ShowWindow(viewer);
         }
@@ -284,7 +284,7 @@ void FormMain::Initialize() {
 
 // The catalogue of the translations beside the program fills the Language menu; a choice
 // there is stored in the settings and takes effect at the next start.
-void FormMain::BuildLanguageMenu() {
+void MainWindow::BuildLanguageMenu() {
   SetUpLanguageMenu(main_actions_->LanguageMenu(), GetDataFolder(),
                     LanguageChangeHandler(Settings().LanguageCode, this), [this](QObject*) {
                       const QString online = QString::fromLatin1(kTranslationGuideAddress);
@@ -297,14 +297,14 @@ void FormMain::BuildLanguageMenu() {
 
 // --- showing, closing, events -----------------------------------------------------
 
-void FormMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous() || shown_once_) return;
   shown_once_ = true;
   PlaceOnFirstShow();
 }
 
-void FormMain::PlaceOnFirstShow() {
+void MainWindow::PlaceOnFirstShow() {
   const int compact = CompactHeight();
   if (!isMaximized() && !isFullScreen()) SetClientHeight(compact);
   setMinimumHeight(FitToScreenHeight(compact + (height() - client_->height())));
@@ -315,9 +315,9 @@ void FormMain::PlaceOnFirstShow() {
   QCoreApplication::postEvent(this, new QEvent(AfterShowEventType()));
 }
 
-void FormMain::AfterShow() { ProcessCommandLine(command_line_); }
+void MainWindow::AfterShow() { ProcessCommandLine(command_line_); }
 
-void FormMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   StoreSelection();
   event->accept();
   QMainWindow::closeEvent(event);
@@ -325,9 +325,9 @@ void FormMain::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-void FormMain::StoreSelection() { Settings().HashTypes = GetSelectedHashTypes(); }
+void MainWindow::StoreSelection() { Settings().HashTypes = GetSelectedHashTypes(); }
 
-bool FormMain::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() == AfterShowEventType()) {
     AfterShow();
     return true;

@@ -62,7 +62,7 @@ struct MainCommands;
 class PathAdder;
 class DrawnProgressBar;
 class StatusPanels;
-class FormVerifyResult;
+class VerifyResultDialog;
 class VerifyRun;
 struct VerifyFileResult;
 
@@ -94,12 +94,12 @@ double EstimateTimeLeft(std::int64_t size, int percent, double elapsed);
 // The status-bar panels by role.
 enum StatusPanel : int { spActivity = 0, spMessages, spCounts, spSpeed, spProgress, spStatus };
 
-class FormMain final : public QMainWindow, private HashControllerListener {
+class MainWindow final : public QMainWindow, private HashControllerListener {
   Q_OBJECT
 
  public:
-  explicit FormMain(FileQueue& queue);
-  ~FormMain() override;
+  explicit MainWindow(FileQueue& queue);
+  ~MainWindow() override;
 
   // --- settings and hash rows -----------------------------------------------------
   // Stay on top, toolbar captions and the rows of the chosen newer types; unless Initial,
@@ -155,7 +155,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   int verify_message_limit = 100000;
   // Checksum files whose files are still being verified.
   int VerifyingCount() const { return static_cast<int>(verify_runs_.size()); }
-  FormVerifyResult* VerifyResult() const { return verify_result_; }
+  VerifyResultDialog* VerifyResult() const { return verify_result_; }
 
   // --- the worker, progress, status bar and messages ------------------------------
   HashController& Controller() const { return *controller_; }
@@ -346,7 +346,7 @@ class FormMain final : public QMainWindow, private HashControllerListener {
   std::unique_ptr<HintRouter> hint_router_;
   std::unique_ptr<PathAdder> path_adder_;
   std::vector<std::unique_ptr<VerifyRun>> verify_runs_;
-  FormVerifyResult* verify_result_ = nullptr;
+  VerifyResultDialog* verify_result_ = nullptr;
   QTimer* verify_timer_ = nullptr;            // the slices of VerifySlice
   std::vector<MessageLine> verify_messages_;  // verdict lines not yet in the messages
   QString worker_error_;                      // the error of the record being worked on

@@ -42,7 +42,7 @@
 
 // --- the row buttons ----------------------------------------------------------------
 
-void FormMain::copyDigest(HashType type) {
+void MainWindow::copyDigest(HashType type) {
   const DigestRow& row = HashRow(type);
   row.edit->selectAll();
   // An empty field copies nothing; the status still reports the copy.
@@ -50,20 +50,20 @@ void FormMain::copyDigest(HashType type) {
   SetStatusText(QString::fromStdString(HashTypeToString(type)) + QLatin1Char(' ') + ResStr(shashcoppied));
 }
 
-void FormMain::compareDigest(HashType type) {
-  if (FormCompare* compare = AppWindows().compare) {
+void MainWindow::compareDigest(HashType type) {
+  if (CompareDialog* compare = AppWindows().compare) {
     FillHashList(compare->AvailableDigests());
     compare->ShowCompare(type, HashRow(type).edit->text());
   }
 }
 
-void FormMain::selectAllTypes() { digest_rows_->SelectAll(); }
+void MainWindow::selectAllTypes() { digest_rows_->SelectAll(); }
 
-void FormMain::selectNoTypes() { digest_rows_->SelectNone(); }
+void MainWindow::selectNoTypes() { digest_rows_->SelectNone(); }
 
 // --- export and text hashing --------------------------------------------------------
 
-QString FormMain::BuildExportText() const {
+QString MainWindow::BuildExportText() const {
   const QString line_end = QStringLiteral("\r\n");
   const QChar space = QLatin1Char(' ');
   QString Text = file_line_->Line()->text() + line_end;
@@ -89,9 +89,9 @@ QString FormMain::BuildExportText() const {
   return Text;
 }
 
-void FormMain::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
+void MainWindow::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }
 
-void FormMain::HashText(const QByteArray& bytes) {
+void MainWindow::HashText(const QByteArray& bytes) {
   BeginNewWork();
   ClearFileInfo();
   // The size shown and exported is that of the bytes hashed, so that a user sees what was
@@ -111,7 +111,7 @@ void FormMain::HashText(const QByteArray& bytes) {
 
 // --- log commands -------------------------------------------------------------------
 
-void FormMain::ShowWindow(QWidget* window) {
+void MainWindow::ShowWindow(QWidget* window) {
   if (!window) return;
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   window->show();
@@ -119,19 +119,19 @@ void FormMain::ShowWindow(QWidget* window) {
   window->activateWindow();
 }
 
-void FormMain::viewLog() { ShowWindow(AppWindows().log_viewer); }
+void MainWindow::viewLog() { ShowWindow(AppWindows().log_viewer); }
 
-void FormMain::clearLog() {
+void MainWindow::clearLog() {
   // The notifications received so far are shown first, so that the viewer's rows of the
   // records that go are there to be cleared. The worker may be busy: it never touches
   // the records of the log.
   controller_->ClearLog();
-  if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->ClearRows();
+  if (LogViewer* viewer = AppWindows().log_viewer) viewer->ClearRows();
   UpdateCounts();
   SetStatusText(ResStr(sstatuslogcleared));
 }
 
-bool FormMain::NextLogRecord(const HashedFile*& record) {
+bool MainWindow::NextLogRecord(const HashedFile*& record) {
   const HashFileList& log = controller_->FileLog();
   if (save_log_position_ < log.Count()) {
     record = log.Items(save_log_position_);
@@ -141,8 +141,8 @@ bool FormMain::NextLogRecord(const HashedFile*& record) {
   return false;
 }
 
-void FormMain::saveLog() {
-  FormSaveLog* dialog = AppWindows().save_log;
+void MainWindow::saveLog() {
+  SaveLogDialog* dialog = AppWindows().save_log;
   if (!dialog) return;
   dialog->OfferHashTypes(
       SaveLogHashTypes(RowTypes(), HashTypesInLog(controller_->FileLog()), dialog->SelectedHashType()));
@@ -207,18 +207,18 @@ void FormMain::saveLog() {
 
 // --- window and help commands -------------------------------------------------------
 
-void FormMain::showTextHash() { ShowWindow(AppWindows().text); }
+void MainWindow::showTextHash() { ShowWindow(AppWindows().text); }
 
-void FormMain::showSettings() {
+void MainWindow::showSettings() {
   // On Save the dialog stores the settings and calls ApplySettings(false) itself. Its MD2
   // box starts from the rows as they are checked now.
   Settings().HashTypes = GetSelectedHashTypes();
-  if (FormSettings* dialog = AppWindows().settings_dialog) ShowModal(*dialog);
+  if (SettingsDialog* dialog = AppWindows().settings_dialog) ShowModal(*dialog);
 }
 
-void FormMain::showAbout() { ShowWindow(AppWindows().about); }
+void MainWindow::showAbout() { ShowWindow(AppWindows().about); }
 
-void FormMain::OpenManual(const QString& section) {
+void MainWindow::OpenManual(const QString& section) {
   const QString manual = FindManual(GetAppFolder());
   if (manual.isEmpty()) {
     ShellOpen(ManualPath(GetAppFolder()));  // says that it is missing
@@ -230,19 +230,19 @@ void FormMain::OpenManual(const QString& section) {
   if (!DesktopOpen(url)) ShowFileInViewer(manual, this);
 }
 
-void FormMain::showManual() {
+void MainWindow::showManual() {
   const QString online = QString::fromLatin1(kHelpPageAddress);
   if (IsUsableAddress(online) && DesktopOpen(QUrl(online))) return;
   OpenManual(QString());
 }
 
-void FormMain::openForum() {
+void MainWindow::openForum() {
   // The command is hidden while the forum has no real address.
   const QString online = QString::fromLatin1(kForumPageAddress);
   if (IsUsableAddress(online)) ShellOpen(online);
 }
 
-void FormMain::OpenProgramFile(const QString& name) {
+void MainWindow::OpenProgramFile(const QString& name) {
   const QString path = GetDataFolder() + name;
   // A missing file is reported as before; a file the desktop has no viewer for is shown in
   // a read-only window of the program.
@@ -253,6 +253,6 @@ void FormMain::OpenProgramFile(const QString& name) {
   if (!DesktopOpen(ShellOpenTarget(path))) ShowFileInViewer(path, this);
 }
 
-void FormMain::showHistory() { OpenProgramFile(QStringLiteral("History.txt")); }
+void MainWindow::showHistory() { OpenProgramFile(QStringLiteral("History.txt")); }
 
-void FormMain::showCopyrights() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }
+void MainWindow::showCopyrights() { OpenProgramFile(QStringLiteral("Copyrights.txt")); }

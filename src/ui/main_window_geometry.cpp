@@ -25,7 +25,7 @@ constexpr int kDesignedClientWidth = 449;
 
 }  // namespace
 
-int FormMain::DefaultWidth() const {
+int MainWindow::DefaultWidth() const {
   // The rows decide: their other columns, the field at the digest's width, the body's
   // margins; the rest of the window is no wider than its minimum.
   const QLineEdit& widest = *HashRow(htSHA512).edit;
@@ -38,13 +38,13 @@ int FormMain::DefaultWidth() const {
   return std::min(needed, shown_on->availableGeometry().width() - (frameGeometry().width() - width()));
 }
 
-int FormMain::FitToScreenHeight(int window_height) const {
+int MainWindow::FitToScreenHeight(int window_height) const {
   const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!shown_on) return window_height;
   return std::min(window_height, shown_on->availableGeometry().height() - (frameGeometry().height() - height()));
 }
 
-void FormMain::UpdateMinimumWidth() {
+void MainWindow::UpdateMinimumWidth() {
   QToolBar* tool_bar = main_actions_->ToolBar();
   // Captions the screen has no room for are dropped (the setting stays as chosen): every
   // command keeps its button.
@@ -70,7 +70,7 @@ void FormMain::UpdateMinimumWidth() {
   if (width() < least) resize(least, height());
 }
 
-void FormMain::OffsetFromOtherInstances() {
+void MainWindow::OffsetFromOtherInstances() {
   const int slot = ThisInstanceSlot(GetStorageFolder());
   if (slot <= 0 || isMaximized() || isFullScreen()) return;
   // About a title bar's height down and right per copy already running, kept on screen.
@@ -84,7 +84,7 @@ void FormMain::OffsetFromOtherInstances() {
   move(at);
 }
 
-void FormMain::KeepOnScreen() {
+void MainWindow::KeepOnScreen() {
   const QScreen* shown_on = screen();
   if (!shown_on || isMaximized() || isFullScreen()) return;
   const QRect frame = frameGeometry();
@@ -94,22 +94,22 @@ void FormMain::KeepOnScreen() {
   if (r.topLeft() != frame.topLeft()) move(r.topLeft());
 }
 
-void FormMain::CenterOnScreen() {
+void MainWindow::CenterOnScreen() {
   const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!shown_on) return;
   const QRect area = shown_on->availableGeometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
-int FormMain::CompactHeight() const {
+int MainWindow::CompactHeight() const {
   // The layout's natural height with the messages panel at none: the top of the panel
   // plus the status bar.
   return client_->layout()->sizeHint().height();
 }
 
-int FormMain::ClientHeight() const { return client_->height(); }
+int MainWindow::ClientHeight() const { return client_->height(); }
 
-void FormMain::SetClientHeight(int client_height) {
+void MainWindow::SetClientHeight(int client_height) {
   // Everything above the client area (the menu bar) keeps its height.
   const int above =
       isVisible() && client_->height() > 0 ? height() - client_->height() : menuBar()->sizeHint().height();
@@ -121,7 +121,7 @@ void FormMain::SetClientHeight(int client_height) {
 
 // --- stay on top --------------------------------------------------------------------
 
-void FormMain::SetStaysOnTop(QWidget* window, bool on_top) {
+void MainWindow::SetStaysOnTop(QWidget* window, bool on_top) {
   Qt::WindowFlags flags = window->windowFlags();
   if (flags.testFlag(Qt::WindowStaysOnTopHint) == on_top) return;
   flags.setFlag(Qt::WindowStaysOnTopHint, on_top);
@@ -135,7 +135,7 @@ void FormMain::SetStaysOnTop(QWidget* window, bool on_top) {
   }
 }
 
-void FormMain::PropagateStayOnTop(QWidget* window) {
+void MainWindow::PropagateStayOnTop(QWidget* window) {
   if (!window || window == this || !window->isVisible()) return;
   const Qt::WindowType type = window->windowType();
   if (type == Qt::Popup || type == Qt::ToolTip) return;

@@ -42,7 +42,7 @@ QStringList LocalPaths(const QMimeData* data) {
 
 }  // namespace
 
-void FormMain::AddPath(const QString& path) {
+void MainWindow::AddPath(const QString& path) {
   HideBanners();
   switch (GetPathKind(PathToNativeString(path))) {
     case PathKind::pkFolder: path_adder_->AddFolder(path); break;
@@ -57,16 +57,16 @@ void FormMain::AddPath(const QString& path) {
   }
 }
 
-bool FormMain::AddingPaths() const { return path_adder_ && path_adder_->Busy(); }
+bool MainWindow::AddingPaths() const { return path_adder_ && path_adder_->Busy(); }
 
-void FormMain::FlushAddedPaths() {
+void MainWindow::FlushAddedPaths() {
   if (path_adder_) path_adder_->Flush();
   UpdateCounts();
 }
 
-void FormMain::HideBanners() { file_line_->HideBanners(); }
+void MainWindow::HideBanners() { file_line_->HideBanners(); }
 
-void FormMain::ProcessCommandLine(const QStringList& arguments) {
+void MainWindow::ProcessCommandLine(const QStringList& arguments) {
   if (!arguments.isEmpty()) BeginNewWork();
   CheckCompareKeys();
   // The desktop's "Verify with Digestor" runs "digestor --verify FILE...": every argument
@@ -93,7 +93,7 @@ void FormMain::ProcessCommandLine(const QStringList& arguments) {
   UpdateCounts();
 }
 
-void FormMain::DropPaths(const QStringList& file_names, Qt::KeyboardModifiers modifiers) {
+void MainWindow::DropPaths(const QStringList& file_names, Qt::KeyboardModifiers modifiers) {
   CheckCompareKeys(ShiftHeld() || modifiers.testFlag(Qt::ShiftModifier),
                    CtrlHeld() || modifiers.testFlag(Qt::ControlModifier));
   if (!file_names.isEmpty()) BeginNewWork();
@@ -101,18 +101,18 @@ void FormMain::DropPaths(const QStringList& file_names, Qt::KeyboardModifiers mo
   UpdateCounts();
 }
 
-void FormMain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!LocalPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void FormMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList paths = LocalPaths(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   DropPaths(paths, event->modifiers());
 }
 
-void FormMain::addFiles() {
+void MainWindow::addFiles() {
   FileChooserRequest request;
   request.kind = FileChooserRequest::fcOpenFiles;
   request.title = ResStr(schooseraddfiles);
@@ -125,7 +125,7 @@ void FormMain::addFiles() {
   UpdateCounts();
 }
 
-void FormMain::addFolder() {
+void MainWindow::addFolder() {
   FileChooserRequest request;
   request.kind = FileChooserRequest::fcOpenFolders;
   request.title = ResStr(schooseraddfolders);
@@ -136,18 +136,18 @@ void FormMain::addFolder() {
   UpdateCounts();
 }
 
-void FormMain::ShowFileName(const QString& path) {
+void MainWindow::ShowFileName(const QString& path) {
   shown_path_ = path;
   SetFieldText(file_line_->Line(), PathForDisplay(path));
 }
 
-QString FormMain::FileLinePath() const {
+QString MainWindow::FileLinePath() const {
   // Once the user types over the shown name, the line holds the name to use.
   const QString text = file_line_->Line()->text();
   return !shown_path_.isEmpty() && text == PathForDisplay(shown_path_) ? shown_path_ : text;
 }
 
-void FormMain::rehashFile() {
+void MainWindow::rehashFile() {
   const QString path = FileLinePath();
   if (path.trimmed().isEmpty()) {
     addFiles();
@@ -160,13 +160,13 @@ void FormMain::rehashFile() {
   UpdateCounts();
 }
 
-void FormMain::ForgetShownFile() {
+void MainWindow::ForgetShownFile() {
   current_properties_ = FileProperties();
   for (QLineEdit* edit : file_info_->Edits()) SetFieldText(edit, QString());
   ForEachHashType([&](HashType t) { SetFieldText(HashRow(t).edit, QString()); });
 }
 
-void FormMain::HandleFileLineKey(int key) {
+void MainWindow::HandleFileLineKey(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     Commands().rehash_file->trigger();
   } else if (key == Qt::Key_Escape) {
@@ -177,21 +177,21 @@ void FormMain::HandleFileLineKey(int key) {
 
 // --- compare modes ------------------------------------------------------------------
 
-void FormMain::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
+void MainWindow::CheckCompareKeys() { CheckCompareKeys(ShiftHeld(), CtrlHeld()); }
 
-void FormMain::CheckCompareKeys(bool shift_down, bool ctrl_down) { CompareModes().CheckKeys(shift_down, ctrl_down); }
+void MainWindow::CheckCompareKeys(bool shift_down, bool ctrl_down) { CompareModes().CheckKeys(shift_down, ctrl_down); }
 
-void FormMain::SyncCompareActions() {
+void MainWindow::SyncCompareActions() {
   const QSignalBlocker block_next(Commands().compare_to_next_file);
   const QSignalBlocker block_two(Commands().compare_next_two_files);
   Commands().compare_to_next_file->setChecked(CompareModes().CompareToNext());
   Commands().compare_next_two_files->setChecked(CompareModes().CompareNextTwo());
 }
 
-void FormMain::CheckCompareModes(const HashedFile& record) {
+void MainWindow::CheckCompareModes(const HashedFile& record) {
   const ComparisonModes::Result result =
       controller_->CheckCompareModes(record, [](const HashedFile& file_a, const HashedFile& file_b) {
-        FormCompareFiles* dialog = AppWindows().compare_files;
+        CompareFilesDialog* dialog = AppWindows().compare_files;
         return dialog ? dialog->CompareFiles(file_a, file_b) : false;
       });
   if (result.compared && !result.matched) {

@@ -15,7 +15,7 @@
 #include <QTime>
 #include <cmath>
 
-void FormMain::ApplySettings(bool initial) {
+void MainWindow::ApplySettings(bool initial) {
   const AppSettings& s = Settings();
   SetStaysOnTop(this, s.StayOnTop);
   SetRowTypes(ShownHashTypes(s.MoreHashTypes));
@@ -25,25 +25,25 @@ void FormMain::ApplySettings(bool initial) {
     if (HashRow(htMD2).check_box->isChecked() != s.HashTypes.Contains(htMD2))
       HashRow(htMD2).check_box->setChecked(s.HashTypes.Contains(htMD2));
     ApplyDigestCase(s.UpperCaseHash);
-    if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->ApplyDigestCase(s.UpperCaseHash);
+    if (LogViewer* viewer = AppWindows().log_viewer) viewer->ApplyDigestCase(s.UpperCaseHash);
   }
 }
 
-HashTypeSet FormMain::GetSelectedHashTypes() const { return digest_rows_->SelectedTypes(); }
+HashTypeSet MainWindow::GetSelectedHashTypes() const { return digest_rows_->SelectedTypes(); }
 
-void FormMain::SetSelectedHashTypes(HashTypeSet types) {
+void MainWindow::SetSelectedHashTypes(HashTypeSet types) {
   // The panel's selectionChanged gives the worker the set.
   digest_rows_->SetSelectedTypes(types);
 }
 
-void FormMain::UpdateWorkerHashTypes() {
+void MainWindow::UpdateWorkerHashTypes() {
   if (!controller_) return;
   // The listed files of a checksum file are queued with the types their lines need: the
   // checked rows are for the files the user adds.
   controller_->SetHashTypes(GetSelectedHashTypes());
 }
 
-void FormMain::SetRowTypes(HashTypeSet types) {
+void MainWindow::SetRowTypes(HashTypeSet types) {
   types = ShownHashTypes(types);
   if (types == RowTypes()) return;
   // The messages panel keeps the height it has; the rows' part of the window changes.
@@ -92,7 +92,7 @@ QString FormatFileTime(DateTime time) {
 
 }  // namespace
 
-void FormMain::SetFieldText(QLineEdit* edit, const QString& text) {
+void MainWindow::SetFieldText(QLineEdit* edit, const QString& text) {
   if (!batching_fields_) {
     SetEditText(edit, text);
     return;
@@ -105,35 +105,35 @@ void FormMain::SetFieldText(QLineEdit* edit, const QString& text) {
   field_texts_.emplace_back(edit, text);
 }
 
-void FormMain::FlushFieldTexts() {
+void MainWindow::FlushFieldTexts() {
   for (const auto& [Field, Text] : field_texts_) SetEditText(Field, Text);
   field_texts_.clear();
 }
 
-void FormMain::ShowDigests(const DigestList& hashes) {
+void MainWindow::ShowDigests(const DigestList& hashes) {
   const bool Upper = Settings().UpperCaseHash;
   ForEachHashType([&](HashType t) {
     SetFieldText(HashRow(t).edit, QString::fromStdString(FormatDigest(hashes.GetDigest(t), Upper)));
   });
 }
 
-void FormMain::ShowProperties(const FileProperties& properties) {
+void MainWindow::ShowProperties(const FileProperties& properties) {
   SetFieldText(file_info_->Edit(FileInfoPanel::kSize), LocaleFormatSize(properties.size));
   SetFieldText(file_info_->Edit(FileInfoPanel::kAttributes), FileModeText(properties.mode));
   SetFieldText(file_info_->Edit(FileInfoPanel::kCreated), FormatFileTime(properties.created));
   SetFieldText(file_info_->Edit(FileInfoPanel::kModified), FormatFileTime(properties.modified));
 }
 
-void FormMain::ClearFileInfo() {
+void MainWindow::ClearFileInfo() {
   SetFieldText(file_line_->Line(), QString());
   ForgetShownFile();
 }
 
-void FormMain::ApplyDigestCase(bool upper_case) {
+void MainWindow::ApplyDigestCase(bool upper_case) {
   ForEachHashType([&](HashType t) {
     SetEditText(HashRow(t).edit,
                 QString::fromStdString(FormatDigest(HashRow(t).edit->text().toStdString(), upper_case)));
   });
 }
 
-void FormMain::FillHashList(DigestList& hashes) const { digest_rows_->FillHashList(hashes); }
+void MainWindow::FillHashList(DigestList& hashes) const { digest_rows_->FillHashList(hashes); }

@@ -44,7 +44,7 @@ void FreeElsewhere(std::unique_ptr<VerifyRun> run) {
 
 }  // namespace
 
-void FormMain::browseForChecksumFile() {
+void MainWindow::browseForChecksumFile() {
   FileChooserRequest request;
   request.kind = FileChooserRequest::fcOpenFiles;
   request.title = ResStr(schooserverify);
@@ -54,7 +54,7 @@ void FormMain::browseForChecksumFile() {
   for (const QString& file : files) VerifyChecksumFile(file);
 }
 
-void FormMain::browseForCrcFiles() {
+void MainWindow::browseForCrcFiles() {
   FileChooserRequest request;
   request.kind = FileChooserRequest::fcOpenFiles;
   request.title = ResStr(schoosercrcnames);
@@ -62,14 +62,14 @@ void FormMain::browseForCrcFiles() {
   if (!files.isEmpty()) CheckCrcInFileNames(files);
 }
 
-void FormMain::VerifyChecksumFile(const QString& path) {
+void MainWindow::VerifyChecksumFile(const QString& path) {
   HideBanners();
   auto run = std::make_unique<VerifyRun>(path, VerifyRun::Deferred);
   run->StartReading();
   StartVerifyRun(std::move(run));
 }
 
-void FormMain::CheckCrcInFileNames(const QStringList& files) {
+void MainWindow::CheckCrcInFileNames(const QStringList& files) {
   HideBanners();
   std::vector<ChecksumEntry> entries;
   QStringList without;
@@ -93,7 +93,7 @@ void FormMain::CheckCrcInFileNames(const QStringList& files) {
   StartVerifyRun(std::make_unique<VerifyRun>(ResStr(scrcnamescaption), std::move(entries)));
 }
 
-void FormMain::StartVerifyRun(std::unique_ptr<VerifyRun> run) {
+void MainWindow::StartVerifyRun(std::unique_ptr<VerifyRun> run) {
   verify_runs_.push_back(std::move(run));
   if (!verify_timer_) {
     verify_timer_ = new QTimer(this);
@@ -104,7 +104,7 @@ void FormMain::StartVerifyRun(std::unique_ptr<VerifyRun> run) {
   VerifySlice();
 }
 
-bool FormMain::VerifyPreparing() const {
+bool MainWindow::VerifyPreparing() const {
   for (const auto& run : verify_runs_)
     if (!run->announced || !run->AllQueued()) return true;
   return false;
@@ -118,7 +118,7 @@ QElapsedTimer& LastMessageFlush() {
 }
 }  // namespace
 
-void FormMain::VerifySlice() {
+void MainWindow::VerifySlice() {
   QElapsedTimer clock;
   clock.start();
   FlushVerifyMessages();
@@ -170,7 +170,7 @@ void FormMain::VerifySlice() {
   UpdateActions();
 }
 
-void FormMain::CancelVerifyRuns() {
+void MainWindow::CancelVerifyRuns() {
   for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
     VerifyRun& run = **it;
     if (!run.Ready() || !run.announced) {
@@ -187,14 +187,14 @@ void FormMain::CancelVerifyRuns() {
   UpdateActions();
 }
 
-bool FormMain::IsListedFile(const HashedFile* record) const {
+bool MainWindow::IsListedFile(const HashedFile* record) const {
   if (!record) return false;
   for (const auto& run : verify_runs_)
     if (run->Awaits(PathFromNative(record->file_path))) return true;
   return false;
 }
 
-void FormMain::FileDone(HashedFile& record, std::uint64_t /*FileNumber*/) {
+void MainWindow::FileDone(HashedFile& record, std::uint64_t /*FileNumber*/) {
   const QString worker_error = std::exchange(worker_error_, {});
   if (verify_runs_.empty()) return;
   for (const auto& run : verify_runs_) {
@@ -209,8 +209,8 @@ void FormMain::FileDone(HashedFile& record, std::uint64_t /*FileNumber*/) {
   EndVerifyRuns(false);
 }
 
-void FormMain::ShowVerifyFileResult(VerifyRun& run, const HashedFile& record, const VerifyFileResult& result) {
-  if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->SetVerdict(record, result.verdict);
+void MainWindow::ShowVerifyFileResult(VerifyRun& run, const HashedFile& record, const VerifyFileResult& result) {
+  if (LogViewer* viewer = AppWindows().log_viewer) viewer->SetVerdict(record, result.verdict);
   if (result.verdict == cvOK || result.verdict == cvPending) return;
   if (run.listed_lines >= verify_message_limit) {
     ++run.unlisted_lines;
@@ -229,9 +229,9 @@ void FormMain::ShowVerifyFileResult(VerifyRun& run, const HashedFile& record, co
   }
 }
 
-void FormMain::FlushVerifyMessages() { FlushVerifyMessages(false); }
+void MainWindow::FlushVerifyMessages() { FlushVerifyMessages(false); }
 
-void FormMain::FlushVerifyMessages(bool now) {
+void MainWindow::FlushVerifyMessages(bool now) {
   if (verify_messages_.empty()) return;
   QElapsedTimer& last = LastMessageFlush();
   if (!now && last.isValid() && last.elapsed() < kMessageFlushMs) {
@@ -247,7 +247,7 @@ void FormMain::FlushVerifyMessages(bool now) {
   messages_panel_->ScrollToEnd();
 }
 
-void FormMain::EndVerifyRuns(bool abandon) {
+void MainWindow::EndVerifyRuns(bool abandon) {
   for (auto it = verify_runs_.begin(); it != verify_runs_.end();) {
     VerifyRun& run = **it;
     // A check still reading or queueing is not over, whatever the worker says.

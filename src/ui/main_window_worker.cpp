@@ -27,7 +27,7 @@
 #include <cmath>
 #include <utility>
 
-void FormMain::NotificationsHandled() {
+void MainWindow::NotificationsHandled() {
   batching_fields_ = false;
   FlushFieldTexts();
   FlushVerifyMessages();
@@ -38,7 +38,7 @@ void FormMain::NotificationsHandled() {
     EndVerifyRuns(true);
 }
 
-void FormMain::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) {
+void MainWindow::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* record) {
   switch (notice.kind) {
     case wnThreadStarted: break;
     case wnError:
@@ -52,7 +52,7 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* 
       break;
     case wnFileStarted:
       worker_error_.clear();
-      if (FormLogViewer* viewer = AppWindows().log_viewer; viewer && record) viewer->AddFile(*record);
+      if (LogViewer* viewer = AppWindows().log_viewer; viewer && record) viewer->AddFile(*record);
       UpdateCounts();
       ClearFileInfo();
       ShowFileName(PathFromNative(notice.text));
@@ -68,7 +68,7 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* 
       UpdateCounts();
       ShowDigests(notice.hash_list);
       if (!record) break;
-      if (FormLogViewer* viewer = AppWindows().log_viewer) viewer->UpdateFile(*record);
+      if (LogViewer* viewer = AppWindows().log_viewer) viewer->UpdateFile(*record);
       CheckCompareModes(*record);
       break;
     case wnFileProperties:
@@ -105,11 +105,11 @@ void FormMain::HandleWorkerNotification(const WorkerNotice& notice, HashedFile* 
 
 // --- progress, speed, counts, status ------------------------------------------------
 
-void FormMain::SetStatusText(const QString& text) { status_bar_->SetPanelText(spStatus, text); }
+void MainWindow::SetStatusText(const QString& text) { status_bar_->SetPanelText(spStatus, text); }
 
-QString FormMain::StatusText() const { return status_bar_->PanelText(spStatus); }
+QString MainWindow::StatusText() const { return status_bar_->PanelText(spStatus); }
 
-void FormMain::ShowProgress(int percent) {
+void MainWindow::ShowProgress(int percent) {
   if (percent < 0) {
     progress_bar_->setValue(0);
     status_bar_->SetPanelText(spProgress, QString());
@@ -119,12 +119,12 @@ void FormMain::ShowProgress(int percent) {
   status_bar_->SetPanelText(spProgress, QString::number(percent) + QLatin1Char('%'));
 }
 
-void FormMain::ShowSpeed(std::int64_t bytes_per_second) {
+void MainWindow::ShowSpeed(std::int64_t bytes_per_second) {
   status_bar_->SetPanelText(
       spSpeed, bytes_per_second > 0 ? LocaleFormatSpeed(static_cast<double>(bytes_per_second)) : QString());
 }
 
-void FormMain::UpdateCounts() {
+void MainWindow::UpdateCounts() {
   const int logged = controller_->FileLog().Count();
   const int waiting = controller_->WaitingCount();
   QString text;
@@ -135,9 +135,9 @@ void FormMain::UpdateCounts() {
   status_bar_->SetPanelText(spCounts, text);
 }
 
-void FormMain::ResetSpeedMeter() { controller_->ResetSpeedMeter(); }
+void MainWindow::ResetSpeedMeter() { controller_->ResetSpeedMeter(); }
 
-void FormMain::updateSpeed() {
+void MainWindow::updateSpeed() {
   ShowSpeed(controller_->SampleSpeed());
   ShowTimeLeft();
 }
@@ -157,7 +157,7 @@ double EstimateTimeLeft(std::int64_t size, int percent, double elapsed) {
   return (static_cast<double>(size) - done) / (done / elapsed);
 }
 
-void FormMain::ShowTimeLeft() {
+void MainWindow::ShowTimeLeft() {
   if (!file_timer_.isValid()) return;
   const double left =
       EstimateTimeLeft(current_properties_.size, file_percent_, static_cast<double>(file_timer_.elapsed()) / 1000.0);
@@ -166,7 +166,7 @@ void FormMain::ShowTimeLeft() {
   time_left_shown_ = true;
 }
 
-void FormMain::UpdateStatusIcons() {
+void MainWindow::UpdateStatusIcons() {
   status_bar_->SetPanelIcon(spActivity, controller_->Active() ? SmallIcon::kBusy : SmallIcon::kIdle);
   const int state = messages_panel_->Messages().MessageState();
   status_bar_->SetPanelIcon(spMessages, state >= 3   ? SmallIcon::kMessagesError
@@ -174,7 +174,7 @@ void FormMain::UpdateStatusIcons() {
                                                      : SmallIcon::kMessagesOk);
 }
 
-void FormMain::UpdateActions() {
+void MainWindow::UpdateActions() {
   const bool active = controller_->Active();
   Commands().skip->setEnabled(active);
   // A checksum file still being read can be given up too.
@@ -184,7 +184,7 @@ void FormMain::UpdateActions() {
 
 // --- status bar ---------------------------------------------------------------------
 
-void FormMain::openStatusPanel() {
+void MainWindow::openStatusPanel() {
   switch (GetStatusPanelAtCursor(*status_bar_, status_bar_->PanelWidths())) {
     case spActivity:
     case spCounts: viewLog(); break;
@@ -193,7 +193,7 @@ void FormMain::openStatusPanel() {
   }
 }
 
-void FormMain::pointAtStatusPanel(int x, int y) {
+void MainWindow::pointAtStatusPanel(int x, int y) {
   const int panel = GetStatusPanelAt(status_bar_->Layout(), x, y);
   if (panel >= spActivity && panel <= spCounts) {
     status_bar_->setCursor(Qt::PointingHandCursor);
@@ -207,9 +207,9 @@ void FormMain::pointAtStatusPanel(int x, int y) {
 
 // --- messages -----------------------------------------------------------------------
 
-const MessageList& FormMain::Messages() const { return messages_panel_->Messages(); }
+const MessageList& MainWindow::Messages() const { return messages_panel_->Messages(); }
 
-void FormMain::AddMessage(MessageKind kind, const QString& text) {
+void MainWindow::AddMessage(MessageKind kind, const QString& text) {
   FlushVerifyMessages(true);  // verdict lines gathered before this message come first
   messages_panel_->AddMessage(kind, text);
   UpdateStatusIcons();
@@ -217,29 +217,29 @@ void FormMain::AddMessage(MessageKind kind, const QString& text) {
   messages_panel_->ScrollToEnd();
 }
 
-void FormMain::AddMessageLine(const QString& text) {
+void MainWindow::AddMessageLine(const QString& text) {
   FlushVerifyMessages(true);
   messages_panel_->AddMessageLine(text);
   ShowMessagesPanel(true, false);
   messages_panel_->ScrollToEnd();
 }
 
-void FormMain::ClearMessages() {
+void MainWindow::ClearMessages() {
   verify_messages_.clear();  // gathered before the clearing
   messages_panel_->Clear();
   UpdateStatusIcons();
   ShowMessagesPanel(false, false);
 }
 
-void FormMain::BeginNewWork() {
+void MainWindow::BeginNewWork() {
   if (controller_->Active() || controller_->WaitingCount() > 0 || AddingPaths() || !verify_runs_.empty()) return;
   if (messages_panel_->Count() > 0) ClearMessages();
   if (verify_result_ && verify_result_->isVisible()) verify_result_->hide();
 }
 
-bool FormMain::MessagesPanelVisible() const { return messages_panel_->IsOpen(); }
+bool MainWindow::MessagesPanelVisible() const { return messages_panel_->IsOpen(); }
 
-void FormMain::ShowMessagesPanel(bool show, bool force) {
+void MainWindow::ShowMessagesPanel(bool show, bool force) {
   const bool visible = MessagesPanelVisible();
   if (!force && (visible == show || isMinimized() || isMaximized() || isFullScreen())) return;
   const int wanted = CompactHeight() + (show && !visible ? 80 : 0);
@@ -250,20 +250,20 @@ void FormMain::ShowMessagesPanel(bool show, bool force) {
   client_->layout()->activate();
 }
 
-void FormMain::toggleMessages() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
+void MainWindow::toggleMessages() { ShowMessagesPanel(!MessagesPanelVisible(), false); }
 
-void FormMain::copyMessages() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
+void MainWindow::copyMessages() { QGuiApplication::clipboard()->setText(Messages().CopyText()); }
 
-void FormMain::discardMessages() {
+void MainWindow::discardMessages() {
   ClearMessages();
   SetStatusText(ResStr(sstatusmessagescleared));
 }
 
 // --- skip and cancel ----------------------------------------------------------------
 
-void FormMain::skipFile() { controller_->Skip(); }
+void MainWindow::skipFile() { controller_->Skip(); }
 
-void FormMain::cancelWork() {
+void MainWindow::cancelWork() {
   // Folders still being searched would go on filling the queue.
   path_adder_->Cancel();
   controller_->Cancel();

@@ -47,16 +47,16 @@ void SelectByData(QComboBox& combo, int value) {
 
 }  // namespace
 
-QString FormSaveLog::ChooserFilter() { return SaveLogFilter(); }
+QString SaveLogDialog::ChooserFilter() { return SaveLogFilter(); }
 
-QString FormSaveLog::SuggestedExtension(VerifyFormat format, HashType hash_type) {
+QString SaveLogDialog::SuggestedExtension(VerifyFormat format, HashType hash_type) {
   if (format != vfSUM) return QStringLiteral(".sfv");
   // "Auto" writes each file's first digest, MD5 when it was computed: the usual sum file.
   if (hash_type == htNone) return QStringLiteral(".md5");
   return QLatin1Char('.') + QString::fromStdString(HashTypeToString(hash_type)).toLower();
 }
 
-QString FormSaveLog::WithExtension(const QString& path, const QString& extension) {
+QString SaveLogDialog::WithExtension(const QString& path, const QString& extension) {
   const QString name = QFileInfo(path).fileName();
   const int dot = static_cast<int>(name.lastIndexOf(QLatin1Char('.')));
   if (dot <= 0) return path;
@@ -69,7 +69,7 @@ QString FormSaveLog::WithExtension(const QString& path, const QString& extension
   return path.left(path.size() - (name.size() - dot)) + extension;
 }
 
-FormSaveLog::FormSaveLog(QWidget* parent)
+SaveLogDialog::SaveLogDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FormSaveLog"));
   setWindowTitle(WindowText("TFormSaveLog.Caption", "Save Log"));
@@ -158,9 +158,9 @@ FormSaveLog::FormSaveLog(QWidget* parent)
   setTabOrder(save_, cancel_);
 
   // The Save button's click decides the result itself (an empty path is refused).
-  QObject::connect(save_, &QPushButton::clicked, this, &FormSaveLog::SaveLog);
+  QObject::connect(save_, &QPushButton::clicked, this, &SaveLogDialog::SaveLog);
   QObject::connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  QObject::connect(browse_, &QToolButton::clicked, this, &FormSaveLog::BrowseForFile);
+  QObject::connect(browse_, &QToolButton::clicked, this, &SaveLogDialog::BrowseForFile);
   browse_->setToolTip(WindowText("TFormSaveLog.SpeedButton_Browse.Hint", "Choose the target file"));
   browse_->setStatusTip(browse_->toolTip());
   browse_->setAccessibleName(browse_->toolTip());
@@ -168,14 +168,14 @@ FormSaveLog::FormSaveLog(QWidget* parent)
   FillChoices();
   LoadFromSettings();
   for (QComboBox* combo : {file_format_, hash_type_})
-    QObject::connect(combo, &QComboBox::currentIndexChanged, this, &FormSaveLog::UpdateExtension);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, this, &SaveLogDialog::UpdateExtension);
 
   // A fixed dialog frame: wide enough for a useful path, as tall as the controls need.
   const QSize needed = sizeHint();
   setFixedSize(std::max(380, needed.width()), needed.height());
 }
 
-void FormSaveLog::FillChoices() {
+void SaveLogDialog::FillChoices() {
   const AppSettings& s = Settings();
   for (VerifyFormat f : {vfSFV, vfSUM})
     file_format_->addItem(QString::fromStdString(VerifyFormatDescription(f)), static_cast<int>(f));
@@ -185,7 +185,7 @@ void FormSaveLog::FillChoices() {
   SelectByData(*hash_type_, s.SaveLogHashType);
 }
 
-void FormSaveLog::OfferHashTypes(HashTypeSet types) {
+void SaveLogDialog::OfferHashTypes(HashTypeSet types) {
   // Refilled without telling anyone: the chosen entry, and so the path's extension, stay.
   const QSignalBlocker quiet(hash_type_);
   const int chosen = SelectedHashType();
@@ -196,7 +196,7 @@ void FormSaveLog::OfferHashTypes(HashTypeSet types) {
   SelectByData(*hash_type_, chosen);
 }
 
-void FormSaveLog::LoadFromSettings() {
+void SaveLogDialog::LoadFromSettings() {
   target_path_->setText(Settings().SaveLogFileName);
   if (Settings().SaveLogUseFullPath)
     use_file_path_->setChecked(true);
@@ -206,7 +206,7 @@ void FormSaveLog::LoadFromSettings() {
     use_relative_path_->setChecked(true);
 }
 
-void FormSaveLog::StoreToSettings() {
+void SaveLogDialog::StoreToSettings() {
   AppSettings& s = Settings();
   s.SaveLogFileName = TargetPath();
   s.SaveLogVerifyFormat = SelectedFormat();
@@ -215,24 +215,24 @@ void FormSaveLog::StoreToSettings() {
   s.SaveLogNamesOnly = NameMode() == lnNamesOnly;
 }
 
-VerifyFormat FormSaveLog::SelectedFormat() const {
+VerifyFormat SaveLogDialog::SelectedFormat() const {
   if (file_format_->currentIndex() < 0) return vfNone;
   return static_cast<VerifyFormat>(file_format_->currentData().toInt());
 }
 
-HashType FormSaveLog::SelectedHashType() const {
+HashType SaveLogDialog::SelectedHashType() const {
   if (hash_type_->currentIndex() < 0) return htNone;
   return static_cast<HashType>(hash_type_->currentData().toInt());
 }
 
-bool FormSaveLog::UseFilePaths() const { return use_file_path_->isChecked(); }
+bool SaveLogDialog::UseFilePaths() const { return use_file_path_->isChecked(); }
 
-SaveLogNames FormSaveLog::NameMode() const {
+SaveLogNames SaveLogDialog::NameMode() const {
   if (use_file_path_->isChecked()) return lnFullPaths;
   return use_file_name_only_->isChecked() ? lnNamesOnly : lnRelative;
 }
 
-QStringList FormSaveLog::NamesOnlyProblems(const QStringList& paths, const QString& target) {
+QStringList SaveLogDialog::NamesOnlyProblems(const QStringList& paths, const QString& target) {
   const QString list_folder = QDir::cleanPath(QFileInfo(target).absolutePath());
   int outside = 0, colliding = 0;
   QHash<QString, int> seen;
@@ -249,14 +249,14 @@ QStringList FormSaveLog::NamesOnlyProblems(const QStringList& paths, const QStri
   return lines;
 }
 
-QString FormSaveLog::TargetPath() const { return target_path_->text(); }
+QString SaveLogDialog::TargetPath() const { return target_path_->text(); }
 
-void FormSaveLog::UpdateExtension() {
+void SaveLogDialog::UpdateExtension() {
   const QString path = WithExtension(TargetPath(), SuggestedExtension(SelectedFormat(), SelectedHashType()));
   if (path != TargetPath()) target_path_->setText(path);
 }
 
-bool FormSaveLog::ConfirmReplace(const QString& path) {
+bool SaveLogDialog::ConfirmReplace(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() || path == confirmed_path_) return true;
   // The question of the desktop's own choosers, naming the file.
@@ -267,7 +267,7 @@ bool FormSaveLog::ConfirmReplace(const QString& path) {
   return true;
 }
 
-void FormSaveLog::SaveLog() {
+void SaveLogDialog::SaveLog() {
   // The choices are remembered also when the empty path turns the save into a cancel.
   StoreToSettings();
   if (TargetPath().trimmed().isEmpty()) {
@@ -305,7 +305,7 @@ void FormSaveLog::SaveLog() {
   done(QDialog::Accepted);
 }
 
-void FormSaveLog::BrowseForFile() {
+void SaveLogDialog::BrowseForFile() {
   FileChooserRequest request;
   request.kind = FileChooserRequest::fcSaveFile;
   request.title = ResStr(schoosersavelog);
@@ -323,7 +323,7 @@ void FormSaveLog::BrowseForFile() {
   target_path_->setText(chosen.first());
 }
 
-void FormSaveLog::showEvent(QShowEvent* event) {
+void SaveLogDialog::showEvent(QShowEvent* event) {
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     CenterOnMainWindow(*this);

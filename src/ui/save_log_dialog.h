@@ -40,9 +40,9 @@ enum SaveLogNames : int { lnRelative = 0, lnNamesOnly, lnFullPaths };
 
 void RegisterSaveLogStrings();
 
-class FormSaveLog final : public QDialog {
+class SaveLogDialog final : public QDialog {
  public:
-  explicit FormSaveLog(QWidget* parent = nullptr);
+  explicit SaveLogDialog(QWidget* parent = nullptr);
 
   // vfNone when no entry is selected.
   VerifyFormat SelectedFormat() const;

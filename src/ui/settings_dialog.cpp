@@ -31,7 +31,7 @@ QCheckBox* AddCheckBox(QWidget* parent, QVBoxLayout* layout, const char* name) {
 
 }  // namespace
 
-FormSettings::FormSettings(std::function<void(bool)> apply_settings, QWidget* parent)
+SettingsDialog::SettingsDialog(std::function<void(bool)> apply_settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), apply_settings_(std::move(apply_settings)) {
   setObjectName(QStringLiteral("FormSettings"));
   setModal(true);
@@ -93,13 +93,13 @@ FormSettings::FormSettings(std::function<void(bool)> apply_settings, QWidget* pa
   layout->addLayout(buttons);
 
   // Escape and the window's close button end the dialog through reject(): nothing is stored.
-  connect(bb_save_, &QPushButton::clicked, this, &FormSettings::SaveSettings);
+  connect(bb_save_, &QPushButton::clicked, this, &SettingsDialog::SaveSettings);
   connect(bb_cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   TranslateWindow();
 }
 
-void FormSettings::TranslateWindow() {
+void SettingsDialog::TranslateWindow() {
   setWindowTitle(WindowText("TFormSettings.Caption", "Settings"));
   cb_stay_on_top_->setText(WindowText("TFormSettings.CB_StayOnTop.Caption", "Stay on top of other windows"));
   cb_upper_case_hash_->setText(WindowText("TFormSettings.CB_UpperCaseHash.Caption", "Use upper case hashes"));
@@ -129,13 +129,13 @@ void FormSettings::TranslateWindow() {
   FitSize();
 }
 
-void FormSettings::FitSize() {
+void SettingsDialog::FitSize() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setFixedSize(QSize(kDesignedWidth, kDesignedHeight).expandedTo(layout()->minimumSize()));
 }
 
-void FormSettings::LoadFromSettings() {
+void SettingsDialog::LoadFromSettings() {
   AppSettings& s = Settings();
   cb_stay_on_top_->setChecked(s.StayOnTop);
   cb_upper_case_hash_->setChecked(s.UpperCaseHash);
@@ -149,7 +149,7 @@ void FormSettings::LoadFromSettings() {
   cb_slow_md2_->setChecked(s.HashTypes.Contains(htMD2));
 }
 
-void FormSettings::StoreToSettings() {
+void SettingsDialog::StoreToSettings() {
   AppSettings& s = Settings();
   s.StayOnTop = cb_stay_on_top_->isChecked();
   s.UpperCaseHash = cb_upper_case_hash_->isChecked();
@@ -168,7 +168,7 @@ void FormSettings::StoreToSettings() {
     s.HashTypes.Exclude(htMD2);
 }
 
-void FormSettings::showEvent(QShowEvent* event) {
+void SettingsDialog::showEvent(QShowEvent* event) {
   // Every showing starts from the stored values, so a cancelled change is gone.
   if (!event->spontaneous()) {
     LoadFromSettings();
@@ -178,7 +178,7 @@ void FormSettings::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void FormSettings::SaveSettings() {
+void SettingsDialog::SaveSettings() {
   StoreToSettings();
   if (apply_settings_) apply_settings_(false);
   accept();

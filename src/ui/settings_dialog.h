@@ -13,10 +13,10 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
-class FormSettings : public QDialog {
+class SettingsDialog : public QDialog {
  public:
   // ApplySettings is the main window's ApplySettings; Save calls it with false.
-  explicit FormSettings(std::function<void(bool)> apply_settings, QWidget* parent = nullptr);
+  explicit SettingsDialog(std::function<void(bool)> apply_settings, QWidget* parent = nullptr);
 
   // Each check box takes its setting.
   void LoadFromSettings();

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-FormTextViewer::FormTextViewer(const QString& file_name, QWidget* parent) : QWidget(parent, Qt::Window) {
+TextViewer::TextViewer(const QString& file_name, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormTextViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
   CloseOnEscape(*this);
@@ -41,7 +41,7 @@ bool ShowFileInViewer(const QString& file_name, QWidget* parent) {
   QFile file(file_name);
   if (!file.open(QIODevice::ReadOnly)) return false;
   file.close();
-  auto* viewer = new FormTextViewer(file_name, parent);
+  auto* viewer = new TextViewer(file_name, parent);
   viewer->show();
   PlaceBesideMainWindow(*viewer);
   viewer->raise();

@@ -6,11 +6,11 @@
 
 class QTextBrowser;
 
-class FormTextViewer final : public QWidget {
+class TextViewer final : public QWidget {
  public:
   // Shows FileName's content; a name ending in ".html" is shown as a page, anything else
   // as plain text. The window deletes itself when closed.
-  explicit FormTextViewer(const QString& file_name, QWidget* parent = nullptr);
+  explicit TextViewer(const QString& file_name, QWidget* parent = nullptr);
 
   QTextBrowser* Browser() const { return browser_; }
 

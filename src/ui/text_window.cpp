@@ -38,7 +38,7 @@ const QString CarriageReturnLineFeed = QStringLiteral("\r\n");
 
 }  // namespace
 
-FormText::FormText(std::function<void(const QByteArray&)> hash_text, QWidget* parent)
+TextWindow::TextWindow(std::function<void(const QByteArray&)> hash_text, QWidget* parent)
     : QWidget(parent, Qt::Window), hash_text_(std::move(hash_text)) {
   setObjectName(QStringLiteral("FormText"));
   CloseOnEscape(*this);
@@ -97,10 +97,10 @@ FormText::FormText(std::function<void(const QByteArray&)> hash_text, QWidget* pa
   // The window sees every key before its controls, so CTRL+Enter never reaches the text box.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-  connect(bit_btn_hash_, &QPushButton::clicked, this, &FormText::HashEnteredText);
+  connect(bit_btn_hash_, &QPushButton::clicked, this, &TextWindow::HashEnteredText);
   for (QRadioButton* button : {rb_encoding_ut_f8_, rb_encoding_unicode_, rb_encoding_ansi_})
-    connect(button, &QRadioButton::toggled, this, &FormText::EncodingToggled);
-  connect(cb_line_break_crlf_, &QCheckBox::toggled, this, &FormText::RehashIfShown);
+    connect(button, &QRadioButton::toggled, this, &TextWindow::EncodingToggled);
+  connect(cb_line_break_crlf_, &QCheckBox::toggled, this, &TextWindow::RehashIfShown);
 
   TranslateWindow();
   resize(kDesignedWidth, kDesignedHeight);
@@ -108,7 +108,7 @@ FormText::FormText(std::function<void(const QByteArray&)> hash_text, QWidget* pa
   memo_text_->setFocus();
 }
 
-void FormText::TranslateWindow() {
+void TextWindow::TranslateWindow() {
   setWindowTitle(WindowText("TFormText.Caption", "Hash Text"));
   bit_btn_hash_->setText(WindowText("TFormText.BitBtnHash.Caption", "Hash Text"));
   group_box_encoding_->setTitle(WindowText("TFormText.GroupBoxEncoding.Caption", "Encoding:"));
@@ -126,15 +126,15 @@ void FormText::TranslateWindow() {
   bit_btn_hash_->setMinimumWidth(std::max(112, bit_btn_hash_->sizeHint().width()));
 }
 
-TextEncoding FormText::SelectedEncoding() const {
+TextEncoding TextWindow::SelectedEncoding() const {
   if (rb_encoding_unicode_->isChecked()) return teUnicode;
   if (rb_encoding_ansi_->isChecked()) return teANSI;
   return teUTF8;
 }
 
-bool FormText::UsesCRLF() const { return cb_line_break_crlf_->isChecked(); }
+bool TextWindow::UsesCRLF() const { return cb_line_break_crlf_->isChecked(); }
 
-QString FormText::EnteredText() const {
+QString TextWindow::EnteredText() const {
   const QString& line_break = UsesCRLF() ? CarriageReturnLineFeed : LineFeed;
   // The raw text, not toPlainText(): that one would turn no-break spaces into spaces and
   // the bytes hashed would differ from what the box shows.
@@ -149,7 +149,7 @@ QString FormText::EnteredText() const {
   return text;
 }
 
-void FormText::SetEnteredText(const QString& text) {
+void TextWindow::SetEnteredText(const QString& text) {
   if (text == EnteredText()) return;
   // One edit that the user can undo; the cursor stays where it was as far as possible.
   QTextCursor cursor(memo_text_->document());
@@ -165,7 +165,7 @@ void FormText::SetEnteredText(const QString& text) {
   memo_text_->setTextCursor(restored);
 }
 
-void FormText::HashEnteredText() {
+void TextWindow::HashEnteredText() {
   BusyCursor busy;
   const TextEncoding encoding = SelectedEncoding();
   QByteArray bytes;
@@ -176,34 +176,34 @@ void FormText::HashEnteredText() {
   if (hash_text_) hash_text_(bytes);
 }
 
-bool FormText::HashOnCtrlEnter(QKeyEvent* event) {
+bool TextWindow::HashOnCtrlEnter(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (!enter || !(event->modifiers() & Qt::ControlModifier)) return false;
   HashEnteredText();
   return true;
 }
 
-bool FormText::eventFilter(QObject* watched, QEvent* event) {
+bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && HashOnCtrlEnter(static_cast<QKeyEvent*>(event))) return true;
   return QWidget::eventFilter(watched, event);
 }
 
-void FormText::keyPressEvent(QKeyEvent* event) {
+void TextWindow::keyPressEvent(QKeyEvent* event) {
   if (HashOnCtrlEnter(event)) return;
   QWidget::keyPressEvent(event);
 }
 
-void FormText::EncodingToggled(bool checked) {
+void TextWindow::EncodingToggled(bool checked) {
   // Both the button losing the check and the one gaining it report; hash once.
   if (checked) RehashIfShown();
 }
 
-void FormText::RehashIfShown() {
+void TextWindow::RehashIfShown() {
   // While the window is hidden (also while it is built) nothing is hashed.
   if (isVisible()) HashEnteredText();
 }
 
-void FormText::showEvent(QShowEvent* event) {
+void TextWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous() && !shown_before_) {
     shown_before_ = true;
     PlaceBesideMainWindow(*this);

@@ -15,10 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class FormText : public QWidget {
+class TextWindow : public QWidget {
  public:
   // HashText is the main window's HashText: it hashes the bytes and shows the digests.
-  explicit FormText(std::function<void(const QByteArray&)> hash_text, QWidget* parent = nullptr);
+  explicit TextWindow(std::function<void(const QByteArray&)> hash_text, QWidget* parent = nullptr);
 
   // teUnicode when "Unicode" is checked, else teANSI when "ANSI" is, else teUTF8.
   TextEncoding SelectedEncoding() const;

@@ -20,7 +20,7 @@ namespace {
 const bool StringsRegistered = (RegisterVerifyResultStrings(), true);
 }  // namespace
 
-FormVerifyResult::FormVerifyResult(std::function<void()> show_failed, QWidget* parent)
+VerifyResultDialog::VerifyResultDialog(std::function<void()> show_failed, QWidget* parent)
     : QDialog(parent), show_failed_(std::move(show_failed)) {
   setObjectName(QStringLiteral("FormVerifyResult"));
   setWindowTitle(ResStr(sverifyresultcaption));
@@ -53,7 +53,7 @@ FormVerifyResult::FormVerifyResult(std::function<void()> show_failed, QWidget* p
   close->setObjectName(QStringLiteral("Button_Close"));
   close->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  QObject::connect(show_failed_button_, &QPushButton::clicked, this, &FormVerifyResult::ShowFailedFiles);
+  QObject::connect(show_failed_button_, &QPushButton::clicked, this, &VerifyResultDialog::ShowFailedFiles);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(12, 10, 12, 10);
@@ -73,7 +73,7 @@ FormVerifyResult::FormVerifyResult(std::function<void()> show_failed, QWidget* p
   setMinimumWidth(420);
 }
 
-void FormVerifyResult::ShowResult(const VerifyRun& run) {
+void VerifyResultDialog::ShowResult(const VerifyRun& run) {
   passed_ = run.Tally().Passed();
   image_good_->setVisible(passed_);
   image_bad_->setVisible(!passed_);
@@ -103,10 +103,10 @@ void FormVerifyResult::ShowResult(const VerifyRun& run) {
   activateWindow();
 }
 
-QString FormVerifyResult::SummaryText() const { return summary_->text(); }
+QString VerifyResultDialog::SummaryText() const { return summary_->text(); }
 
-QString FormVerifyResult::VerdictLine() const { return verdict_->text(); }
+QString VerifyResultDialog::VerdictLine() const { return verdict_->text(); }
 
-void FormVerifyResult::ShowFailedFiles() {
+void VerifyResultDialog::ShowFailedFiles() {
   if (show_failed_) show_failed_();
 }

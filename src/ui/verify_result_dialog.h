@@ -23,10 +23,10 @@ DIGESTOR_RESOURCESTRING(sverifyresultclose, "fVerifyResult", "&Close");
 
 void RegisterVerifyResultStrings();
 
-class FormVerifyResult final : public QDialog {
+class VerifyResultDialog final : public QDialog {
  public:
   // ShowFailed opens the log viewer showing only the files that did not pass.
-  explicit FormVerifyResult(std::function<void()> show_failed, QWidget* parent = nullptr);
+  explicit VerifyResultDialog(std::function<void()> show_failed, QWidget* parent = nullptr);
 
   // Shows the outcome of Run (without the window taking the focus from the main window).
   void ShowResult(const VerifyRun& run);

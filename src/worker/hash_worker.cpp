@@ -194,8 +194,10 @@ void HashWorker::Post(WorkerNotice&& notice, bool wake_now) {
   std::unique_lock guard(notice_lock_);
   while (target_ && waiting_.size() >= max_waiting_ && !hashing_here_ && !Terminated()) {
     if (!wake_posted_) WakeTarget();
+    held_back_.store(true);
     notices_taken_.wait(guard);
   }
+  held_back_.store(false);
   if (!target_) return;
   notice.file_number = file_number_;
   waiting_.push_back(std::move(notice));

@@ -141,6 +141,8 @@ class HashWorker final {
   // The run has ended by itself or on request (WaitForEnd still joins its thread).
   bool RunEnded() const { return run_ended_.load(); }
   std::int64_t TotalBytes() const { return total_bytes_.load(std::memory_order_relaxed); }
+  // The worker waits for its receiver to take the notices waiting (see kNoticesPerCore).
+  bool HeldBack() const { return held_back_.load(); }
   // Ends the run within one block read or one pause.
   void RequestTerminate();
   // Returns when the run has ended; everything it wrote is then the caller's.
@@ -225,6 +227,7 @@ class HashWorker final {
   static constexpr std::size_t kNoticesPerCore = 128;
   const std::size_t max_waiting_;
   std::condition_variable notices_taken_;
+  std::atomic<bool> held_back_{false};
   bool hashing_here_ = false;  // in HashQueuedHere: the receiver is this thread, never waited for
   WorkerNotices waiting_;
 };

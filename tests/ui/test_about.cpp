@@ -26,7 +26,7 @@ class AboutTest : public ::testing::Test {
     return Label ? Label->text() : QString();
   }
 
-  FormAbout About;
+  AboutDialog About;
 };
 
 TEST_F(AboutTest, ShowsNameVersionAndReleaseDate) {
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AboutClickTest,
                          [](const ::testing::TestParamInfo<ClickCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(AboutTest, VersionStatementFollowsTheVersionText) {
-  EXPECT_EQ(FormAbout::VersionStatement(),
+  EXPECT_EQ(AboutDialog::VersionStatement(),
             QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")"));
   About.CopyVersionToClipboard();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Digestor 4.1 (2020-09-03)"));

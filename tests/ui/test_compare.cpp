@@ -112,12 +112,12 @@ TEST(TrimControlChars, RemovesCodesUpToSpaceAtBothEndsOnly) {
   EXPECT_EQ(TrimControlChars(QString(QChar(0xA0)) + "x"), QString(QChar(0xA0)) + "x");
 }
 
-class CompareDialog : public ::testing::Test {
+class CompareDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
     QGuiApplication::clipboard()->clear();
-    Dialog = std::make_unique<FormCompare>();
+    Dialog = std::make_unique<CompareDialog>();
     User = Dialog->findChild<QLineEdit*>(QStringLiteral("EditHashUser"));
     Compared = Dialog->findChild<QLineEdit*>(QStringLiteral("EditHashCompare"));
     Pasted = Dialog->findChild<QLabel*>(QStringLiteral("Label_Pasted"));
@@ -144,7 +144,7 @@ class CompareDialog : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
   }
 
-  std::unique_ptr<FormCompare> Dialog;
+  std::unique_ptr<CompareDialog> Dialog;
   QLineEdit* User = nullptr;
   QLineEdit* Compared = nullptr;
   QLabel* Pasted = nullptr;
@@ -154,7 +154,7 @@ class CompareDialog : public ::testing::Test {
   QCheckBox* AnyHash = nullptr;
 };
 
-TEST_F(CompareDialog, WindowAsDesigned) {
+TEST_F(CompareDialogTest, WindowAsDesigned) {
   EXPECT_EQ(Dialog->objectName(), "FormCompare");
   EXPECT_EQ(Dialog->windowTitle(), "Compare Hash");
   EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_YourHash"))->text(), "Your hash:");
@@ -173,7 +173,7 @@ TEST_F(CompareDialog, WindowAsDesigned) {
   EXPECT_EQ(Dialog->CompareDigest(), QString());
 }
 
-TEST_F(CompareDialog, OpeningPastesTheClipboardAndCompares) {
+TEST_F(CompareDialogTest, OpeningPastesTheClipboardAndCompares) {
   QGuiApplication::clipboard()->setText("  " + Md5.toUpper() + "\r\n");
   OpenFor(htMD5, Md5);
   EXPECT_EQ(User->text(), Md5.toUpper());
@@ -186,7 +186,7 @@ TEST_F(CompareDialog, OpeningPastesTheClipboardAndCompares) {
   EXPECT_EQ(Dialog->CompareDigest(), Md5);
 }
 
-TEST_F(CompareDialog, AnyClipboardTextIsTakenAndMismatches) {
+TEST_F(CompareDialogTest, AnyClipboardTextIsTakenAndMismatches) {
   QGuiApplication::clipboard()->setText(QStringLiteral("hello world"));
   OpenFor(htCRC32, Crc);
   EXPECT_EQ(User->text(), "hello world");
@@ -194,7 +194,7 @@ TEST_F(CompareDialog, AnyClipboardTextIsTakenAndMismatches) {
   EXPECT_FALSE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, BlankClipboardKeepsTheFieldAndShowsNoNote) {
+TEST_F(CompareDialogTest, BlankClipboardKeepsTheFieldAndShowsNoNote) {
   User->setText(Md5);
   QGuiApplication::clipboard()->setText(QStringLiteral("   \t "));
   OpenFor(htMD5, Md5);
@@ -203,7 +203,7 @@ TEST_F(CompareDialog, BlankClipboardKeepsTheFieldAndShowsNoNote) {
   EXPECT_TRUE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, TypingRemovesTheNoteAndComparesAtOnce) {
+TEST_F(CompareDialogTest, TypingRemovesTheNoteAndComparesAtOnce) {
   QGuiApplication::clipboard()->setText(Md5);
   OpenFor(htMD5, Md5);
   ASSERT_EQ(Pasted->text(), "Auto pasted from clipboard");
@@ -215,7 +215,7 @@ TEST_F(CompareDialog, TypingRemovesTheNoteAndComparesAtOnce) {
   EXPECT_TRUE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
+TEST_F(CompareDialogTest, ReopeningWhileShownDoesNotPasteAgain) {
   QGuiApplication::clipboard()->setText(Md5);
   OpenFor(htMD5, Md5);
   QGuiApplication::clipboard()->setText(Sha1);
@@ -237,7 +237,7 @@ TEST_F(CompareDialog, ReopeningWhileShownDoesNotPasteAgain) {
   EXPECT_TRUE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToAny) {
+TEST_F(CompareDialogTest, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToAny) {
   QGuiApplication::clipboard()->setText(Sha1);
   OpenFor(htMD5, Md5);
   EXPECT_TRUE(ShowsMatch());
@@ -258,14 +258,14 @@ TEST_F(CompareDialog, ADigestOfAnotherTypeMatchesThatTypeWithOrWithoutCompareToA
   EXPECT_EQ(TypeLabel->text(), "MD5");
 }
 
-TEST_F(CompareDialog, CheckBoxStartsFromTheSettingWithoutWritingIt) {
+TEST_F(CompareDialogTest, CheckBoxStartsFromTheSettingWithoutWritingIt) {
   Settings().CompareToAnyHash = true;
-  FormCompare Other;
+  CompareDialog Other;
   EXPECT_TRUE(Other.findChild<QCheckBox*>(QStringLiteral("CB_CompareToAnyHash"))->isChecked());
   EXPECT_TRUE(Settings().CompareToAnyHash);
 }
 
-TEST_F(CompareDialog, EmptyRowDigestMatchesOnlyAnEmptyUserText) {
+TEST_F(CompareDialogTest, EmptyRowDigestMatchesOnlyAnEmptyUserText) {
   OpenFor(htMD5, QString());
   EXPECT_TRUE(ShowsMatch());
   EXPECT_EQ(TypeLabel->text(), QString());
@@ -273,7 +273,7 @@ TEST_F(CompareDialog, EmptyRowDigestMatchesOnlyAnEmptyUserText) {
   EXPECT_FALSE(ShowsMatch());
 }
 
-TEST_F(CompareDialog, EscapeHidesTheWindow) {
+TEST_F(CompareDialogTest, EscapeHidesTheWindow) {
   OpenFor(htMD5, Md5);
   Compared->setFocus();
   QTest::keyClick(Compared, Qt::Key_Escape);

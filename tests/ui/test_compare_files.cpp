@@ -89,11 +89,11 @@ TEST(CompareHashLists, ReportShapes) {
   }
 }
 
-class CompareFilesDialog : public ::testing::Test {
+class CompareFilesDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Dialog = std::make_unique<FormCompareFiles>();
+    Dialog = std::make_unique<CompareFilesDialog>();
     Memo = Dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Notes"));
     EditA = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_FileA"));
     EditB = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_FileB"));
@@ -121,7 +121,7 @@ class CompareFilesDialog : public ::testing::Test {
 
   HashedFile A{"/data/new/file.iso"};
   HashedFile B{"/data/old/file.iso"};
-  std::unique_ptr<FormCompareFiles> Dialog;
+  std::unique_ptr<CompareFilesDialog> Dialog;
   QPlainTextEdit* Memo = nullptr;
   QLineEdit* EditA = nullptr;
   QLineEdit* EditB = nullptr;
@@ -129,7 +129,7 @@ class CompareFilesDialog : public ::testing::Test {
   QWidget* Bad = nullptr;
 };
 
-TEST_F(CompareFilesDialog, WindowAsDesigned) {
+TEST_F(CompareFilesDialogTest, WindowAsDesigned) {
   EXPECT_EQ(Dialog->objectName(), "FormCompareFiles");
   EXPECT_EQ(Dialog->windowTitle(), "Compare Files");
   EXPECT_EQ(Dialog->findChild<QLabel*>(QStringLiteral("Label_FileA"))->text(), "File A:");
@@ -147,7 +147,7 @@ TEST_F(CompareFilesDialog, WindowAsDesigned) {
   EXPECT_EQ(Dialog->minimumSize(), Dialog->size());
 }
 
-TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
+TEST_F(CompareFilesDialogTest, ShowsPathsReportAndPictureAndReturnsTheResult) {
   EXPECT_FALSE(Compare(Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1A}}),
                        Digests({{htCRC32, CrcA}, {htMD5, Md5A}, {htSHA1, Sha1B}})));
   EXPECT_TRUE(Dialog->isVisible());
@@ -165,7 +165,7 @@ TEST_F(CompareFilesDialog, ShowsPathsReportAndPictureAndReturnsTheResult) {
             (QStringList{"Result: 1 out of 1 available hashes matched.", "", "Matching: MD5", "* MD5: " + Md5A}));
 }
 
-TEST_F(CompareFilesDialog, DigestsFollowTheCaseSettingAtTheMomentOfTheCall) {
+TEST_F(CompareFilesDialogTest, DigestsFollowTheCaseSettingAtTheMomentOfTheCall) {
   Settings().UpperCaseHash = true;
   Compare(Digests({{htMD5, Md5A}}), Digests({{htMD5, Md5B}}));
   EXPECT_EQ(Report()[3], "* MD5: " + Md5A.toUpper());
@@ -175,7 +175,7 @@ TEST_F(CompareFilesDialog, DigestsFollowTheCaseSettingAtTheMomentOfTheCall) {
   EXPECT_EQ(Report()[3], "* MD5: " + Md5A);
 }
 
-TEST_F(CompareFilesDialog, GrowsButNeverShrinksBelowItsInitialSize) {
+TEST_F(CompareFilesDialogTest, GrowsButNeverShrinksBelowItsInitialSize) {
   const QSize Initial = Dialog->size();
   Compare(Digests({{htMD5, Md5A}}), Digests({{htMD5, Md5A}}));
   const int FieldWidth = EditA->width();
@@ -189,7 +189,7 @@ TEST_F(CompareFilesDialog, GrowsButNeverShrinksBelowItsInitialSize) {
   EXPECT_EQ(Dialog->size(), Initial);
 }
 
-TEST_F(CompareFilesDialog, EscapeHidesTheWindow) {
+TEST_F(CompareFilesDialogTest, EscapeHidesTheWindow) {
   Compare(Digests({{htMD5, Md5A}}), Digests({{htMD5, Md5A}}));
   Memo->setFocus();
   QTest::keyClick(Memo, Qt::Key_Escape);

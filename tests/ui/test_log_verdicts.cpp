@@ -21,7 +21,7 @@ class LogVerdicts : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Viewer = std::make_unique<FormLogViewer>(nullptr, nullptr);
+    Viewer = std::make_unique<LogViewer>(nullptr, nullptr);
   }
   void TearDown() override {
     Viewer.reset();
@@ -44,7 +44,7 @@ class LogVerdicts : public ::testing::Test {
     return Names;
   }
 
-  std::unique_ptr<FormLogViewer> Viewer;
+  std::unique_ptr<LogViewer> Viewer;
   std::vector<std::unique_ptr<HashedFile>> Files;
 };
 

@@ -26,13 +26,13 @@ namespace {
 const QString Md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 const QString Crc = QStringLiteral("352441c2");
 
-class LogViewer : public ::testing::Test {
+class LogViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
     ClearLog.setObjectName(QStringLiteral("ActionClearLog"));
     SaveLog.setObjectName(QStringLiteral("ActionSaveLog"));
-    Viewer = std::make_unique<FormLogViewer>(&ClearLog, &SaveLog);
+    Viewer = std::make_unique<LogViewer>(&ClearLog, &SaveLog);
     List = Viewer->findChild<QTableView*>(QStringLiteral("ListView"));
     ASSERT_NE(List, nullptr);
   }
@@ -71,12 +71,12 @@ class LogViewer : public ::testing::Test {
 
   QAction ClearLog{QStringLiteral("Clear Log")};
   QAction SaveLog{QStringLiteral("Save Log")};
-  std::unique_ptr<FormLogViewer> Viewer;
+  std::unique_ptr<LogViewer> Viewer;
   QTableView* List = nullptr;
   std::vector<std::unique_ptr<HashedFile>> Files;
 };
 
-TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
+TEST_F(LogViewerTest, WindowAndToolbarAsDesigned) {
   EXPECT_EQ(Viewer->objectName(), "FormLogViewer");
   EXPECT_EQ(Viewer->windowTitle(), "Log Viewer");
   EXPECT_EQ(Viewer->size(), QSize(760, 420));  // room for the table, not just a corner of it
@@ -117,7 +117,7 @@ TEST_F(LogViewer, WindowAndToolbarAsDesigned) {
   EXPECT_TRUE(Triggered);
 }
 
-TEST_F(LogViewer, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
+TEST_F(LogViewerTest, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
   EXPECT_EQ(List->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(List->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -130,7 +130,7 @@ TEST_F(LogViewer, ListIsAReadOnlyMultiSelectReportWithDesignedColumns) {
   for (int C = 3; C < 13; ++C) EXPECT_TRUE(List->isColumnHidden(C)) << C;
 }
 
-TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
+TEST_F(LogViewerTest, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
   Hash(QStringLiteral("/a"), 3, {{htMD5, Md5}});
   const int Md5Column = LogModel::HashColumn(htMD5);
   for (int C = 3; C < 13; ++C) EXPECT_EQ(List->isColumnHidden(C), C != Md5Column) << C;
@@ -145,7 +145,7 @@ TEST_F(LogViewer, HashColumnsAppearWithTheirFirstDigestAndStayAfterClear) {
   EXPECT_EQ(Viewer->BuildExportText(), "#\tFile\tSize\tCRC32\tMD5\r\n1\t/next\t1\t" + Crc + "\t\r\n");
 }
 
-TEST_F(LogViewer, CopyExportsAllRowsOrTheSelectedOnesInListOrder) {
+TEST_F(LogViewerTest, CopyExportsAllRowsOrTheSelectedOnesInListOrder) {
   for (int I = 1; I <= 5; ++I) Hash(QStringLiteral("/f%1").arg(I), 1000 * I, {{htMD5, Md5}});
   const QString Header = QStringLiteral("#\tFile\tSize\tMD5\r\n");
   const auto Line = [&](int N) { return QStringLiteral("%1\t/f%1\t%1,000\t").arg(N) + Md5 + "\r\n"; };
@@ -160,13 +160,13 @@ TEST_F(LogViewer, CopyExportsAllRowsOrTheSelectedOnesInListOrder) {
   EXPECT_EQ(CopiedText(), Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
 }
 
-TEST_F(LogViewer, CopyOfAnEmptyListReplacesTheClipboard) {
+TEST_F(LogViewerTest, CopyOfAnEmptyListReplacesTheClipboard) {
   EXPECT_EQ(CopiedText(), "#\tFile\tSize\r\n");
   Settings().IncludeHeaderInExport = false;
   EXPECT_EQ(CopiedText(), QString());
 }
 
-TEST_F(LogViewer, CtrlCInTheListCopiesTheExportText) {
+TEST_F(LogViewerTest, CtrlCInTheListCopiesTheExportText) {
   Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}});
   Viewer->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
@@ -176,7 +176,7 @@ TEST_F(LogViewer, CtrlCInTheListCopiesTheExportText) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "#\tFile\tSize\tMD5\r\n1\t/a\t1\t" + Md5 + "\r\n");
 }
 
-TEST_F(LogViewer, CtrlASelectsEveryRowAndALetterAloneDoesNothing) {
+TEST_F(LogViewerTest, CtrlASelectsEveryRowAndALetterAloneDoesNothing) {
   for (int I = 0; I < 4; ++I) Hash(QStringLiteral("/a%1").arg(I), 1, {});
   Viewer->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
@@ -197,7 +197,7 @@ TEST_F(LogViewer, CtrlASelectsEveryRowAndALetterAloneDoesNothing) {
   EXPECT_EQ(SelectedRowCount(), 4);
 }
 
-TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
+TEST_F(LogViewerTest, ChangingTheCaseRecasesEveryDigestShown) {
   Settings().UpperCaseHash = true;
   Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}, {htCRC32, Crc}});
   Settings().UpperCaseHash = false;
@@ -217,7 +217,7 @@ TEST_F(LogViewer, ChangingTheCaseRecasesEveryDigestShown) {
   EXPECT_EQ(Shown(0, htCRC32), Crc);
 }
 
-TEST_F(LogViewer, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
+TEST_F(LogViewerTest, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
   Viewer->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
   const QRect Screen = Viewer->screen()->availableGeometry();
@@ -225,14 +225,14 @@ TEST_F(LogViewer, FirstShowingCentresUnlessARememberedPlacementIsRestored) {
   Viewer->hide();
 
   Settings().log_viewer_location.LoadFromText(QStringLiteral("1,120,80,449,300,0"));
-  FormLogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
+  LogViewer Placed(&ClearLog, &SaveLog);  // binds the tracker to itself
   Placed.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Placed));
   EXPECT_EQ(Placed.size(), QSize(449, 300));
   EXPECT_EQ(Placed.pos(), QPoint(120, 80));
 }
 
-TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
+TEST_F(LogViewerTest, ClosingOnlyHidesAndKeepsRows) {
   Hash(QStringLiteral("/a"), 1, {{htMD5, Md5}});
   Viewer->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Viewer.get()));
@@ -244,7 +244,7 @@ TEST_F(LogViewer, ClosingOnlyHidesAndKeepsRows) {
 
 // The newer types: a column only for each type the log holds, in table order after the
 // ten, and the export following the same columns.
-TEST_F(LogViewer, NewerTypesGetColumnsOnlyWhenLoggedAndTheExportFollowsThem) {
+TEST_F(LogViewerTest, NewerTypesGetColumnsOnlyWhenLoggedAndTheExportFollowsThem) {
   const QString Blake3 = QStringLiteral("6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85");
   const QString Xxh128 = QStringLiteral("06b05ab6733a618578af5f94892f3950");
   const auto ShownColumns = [this] {

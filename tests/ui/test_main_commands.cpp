@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, CopyAndCompareButtonsHandOverTheDigestAsDisplayed) {
 
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareMD5")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().compare;
+  CompareDialog* Compare = AppWindows().compare;
   EXPECT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htMD5);
   EXPECT_EQ(Compare->CompareDigest(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));

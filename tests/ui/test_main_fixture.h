@@ -142,7 +142,7 @@ class MainWindowTest : public ::testing::Test {
   QTemporaryDir AppFolder;
   QTemporaryDir DataFolder;
   std::unique_ptr<DigestorSession> Session;
-  FormMain* Main = nullptr;
+  MainWindow* Main = nullptr;
   std::vector<MessageBoxRequest> Boxes;
   QMessageBox::StandardButton BoxAnswer = QMessageBox::Ok;  // every message box's answer
   std::vector<QUrl> Opened;

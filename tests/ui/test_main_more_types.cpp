@@ -319,7 +319,7 @@ TEST_F(MoreTypesTest, ABlake3ListIsVerifiedWithoutARowAndTheLogShowsOnlyItsColum
   // The window keeps its ten rows; the check computed what the list needs.
   EXPECT_EQ(VisibleRows().size(), 10);
   EXPECT_EQ(Main->Worker()->HashTypes(), HashTypeSet({htMD5}));
-  FormLogViewer& Viewer = *AppWindows().log_viewer;
+  LogViewer& Viewer = *AppWindows().log_viewer;
   EXPECT_EQ(Viewer.Model().Verdict(0), cvOK);
   EXPECT_EQ(Viewer.Model().Verdict(1), cvFailed);
   QStringList Columns;
@@ -341,7 +341,7 @@ TEST_F(MoreTypesTest, CompareHashAndTheCompareModesWorkOnANewerTypeAlone) {
   // A download page's digest in upper case, pasted: the row's type and digest are compared.
   QGuiApplication::clipboard()->setText(EngineDigest(htSHA3_512, "same").toUpper());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA3_512")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().compare;
+  CompareDialog* Compare = AppWindows().compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_EQ(Compare->CompareType(), htSHA3_512);
   EXPECT_EQ(Compare->CompareDigest(), EngineDigest(htSHA3_512, "same"));

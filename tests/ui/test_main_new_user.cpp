@@ -151,7 +151,7 @@ TEST_F(NewUserTest, AnMd5PastedOnTheSha256RowMatchesTheMd5) {
   QGuiApplication::clipboard()->setText(QStringLiteral("900150983CD24FB0D6963F7D28E17F72\n"));
   ASSERT_FALSE(Settings().CompareToAnyHash);
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA256")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().compare;
+  CompareDialog* Compare = AppWindows().compare;
   ASSERT_TRUE(Compare->isVisible());
   EXPECT_TRUE(Compare->findChild<QWidget*>(QStringLiteral("Image_Good"))->isVisible());
   EXPECT_EQ(Compare->findChild<QLabel*>(QStringLiteral("Label_HashType"))->text(), QStringLiteral("matches the MD5"));

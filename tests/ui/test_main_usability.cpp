@@ -200,9 +200,9 @@ TEST_F(MainWindowTest, HistoryOpensInTheProgramsOwnViewerWhenTheDesktopHasNone) 
   TriggerAction(Main, "ActionHistory");
   EXPECT_EQ(Opened.size(), 1u);
   EXPECT_TRUE(Boxes.empty());  // no warning: the text is shown
-  FormTextViewer* Viewer = nullptr;
+  TextViewer* Viewer = nullptr;
   for (QWidget* W : QApplication::topLevelWidgets())
-    if (auto* V = dynamic_cast<FormTextViewer*>(W); V && W->isVisible()) Viewer = V;
+    if (auto* V = dynamic_cast<TextViewer*>(W); V && W->isVisible()) Viewer = V;
   ASSERT_NE(Viewer, nullptr);
   EXPECT_TRUE(Viewer->Browser()->isReadOnly());
   EXPECT_EQ(Viewer->Browser()->toPlainText(), QStringLiteral("1.0 first release\n"));

@@ -64,7 +64,7 @@ class VerifyWindowTest : public MainWindowTest {
     return WaitUntilFinished(Logged, 60000) && WaitFor([&] { return Main->VerifyingCount() == 0; });
   }
 
-  FormLogViewer& Viewer() const { return *AppWindows().log_viewer; }
+  LogViewer& Viewer() const { return *AppWindows().log_viewer; }
   int ShownRows() const { return Viewer().SortedRows()->rowCount(); }
   QString ShownCell(int Row, int Column) const { return Viewer().SortedRows()->index(Row, Column).data().toString(); }
   QWidget* ResultPicture(const char* Name) const {
@@ -96,7 +96,7 @@ TEST_F(VerifyWindowTest, AThousandFilesWithOneCorruptedAndOneMissingAreVerifiedA
   EXPECT_EQ(Main->GetSelectedHashTypes(), HashTypeSet({htMD5}));
   EXPECT_FALSE(Edit("EditSHA256")->text().isEmpty());
 
-  FormVerifyResult* Result = Main->VerifyResult();
+  VerifyResultDialog* Result = Main->VerifyResult();
   ASSERT_NE(Result, nullptr);
   EXPECT_TRUE(Result->isVisible());
   EXPECT_FALSE(Result->Passed());

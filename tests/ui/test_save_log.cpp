@@ -18,7 +18,7 @@
 
 namespace {
 
-class SaveLogDialog : public ::testing::Test {
+class SaveLogDialogTest : public ::testing::Test {
  protected:
   void SetUp() override { Settings().SetDefaults(); }
   void TearDown() override {
@@ -29,7 +29,7 @@ class SaveLogDialog : public ::testing::Test {
   }
 
   void Create() {
-    Dialog = std::make_unique<FormSaveLog>();
+    Dialog = std::make_unique<SaveLogDialog>();
     Format = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
     hash_type_box = Dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
     NamesOnly = Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseFileNameOnly"));
@@ -59,7 +59,7 @@ class SaveLogDialog : public ::testing::Test {
     return Result;
   }
 
-  std::unique_ptr<FormSaveLog> Dialog;
+  std::unique_ptr<SaveLogDialog> Dialog;
   QComboBox* Format = nullptr;
   QComboBox* hash_type_box = nullptr;
   QRadioButton* NamesOnly = nullptr;
@@ -70,7 +70,7 @@ class SaveLogDialog : public ::testing::Test {
   QPushButton* Cancel = nullptr;
 };
 
-TEST_F(SaveLogDialog, WindowControlsAndEntriesAsDesigned) {
+TEST_F(SaveLogDialogTest, WindowControlsAndEntriesAsDesigned) {
   Create();
   EXPECT_EQ(Dialog->objectName(), "FormSaveLog");
   EXPECT_EQ(Dialog->windowTitle(), "Save Log");
@@ -105,7 +105,7 @@ TEST_F(SaveLogDialog, WindowControlsAndEntriesAsDesigned) {
   EXPECT_EQ(Dialog->SelectedHashType(), htNone);
 }
 
-TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatThroughBrowseToCancel) {
+TEST_F(SaveLogDialogTest, TabOrderRunsFromTheFormatThroughBrowseToCancel) {
   Create();
   QStringList Order;
   QWidget* W = Format;
@@ -118,7 +118,7 @@ TEST_F(SaveLogDialog, TabOrderRunsFromTheFormatThroughBrowseToCancel) {
                                 "SpeedButton_Browse", "BitBtn_Save", "BitBtn_Cancel"}));
 }
 
-TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
+TEST_F(SaveLogDialogTest, ControlsStartFromTheStoredChoices) {
   struct TCase {
     VerifyFormat Stored;
     HashType StoredType;
@@ -146,7 +146,7 @@ TEST_F(SaveLogDialog, ControlsStartFromTheStoredChoices) {
   }
 }
 
-TEST_F(SaveLogDialog, SaveStoresTheChoicesAndAccepts) {
+TEST_F(SaveLogDialogTest, SaveStoresTheChoicesAndAccepts) {
   Create();
   const int Result = Run([&] {
     Format->setCurrentIndex(1);
@@ -166,7 +166,7 @@ TEST_F(SaveLogDialog, SaveStoresTheChoicesAndAccepts) {
   EXPECT_EQ(Settings().SaveLogFileName, " /tmp/out file.md5sum ");
 }
 
-TEST_F(SaveLogDialog, EnterSavesThroughTheDefaultButton) {
+TEST_F(SaveLogDialogTest, EnterSavesThroughTheDefaultButton) {
   Create();
   const int Result = Run([&] {
     Path->setFocus();
@@ -177,7 +177,7 @@ TEST_F(SaveLogDialog, EnterSavesThroughTheDefaultButton) {
   EXPECT_EQ(Settings().SaveLogFileName, "/tmp/a.sfv");
 }
 
-TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheChoices) {
+TEST_F(SaveLogDialogTest, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheChoices) {
   Settings().SaveLogFileName = QStringLiteral("/tmp/old.sfv");
   Create();
   std::vector<MessageBoxRequest> Boxes;
@@ -207,7 +207,7 @@ TEST_F(SaveLogDialog, SaveWithAnEmptyPathIsRefusedWithAMessageButStillStoresTheC
   EXPECT_TRUE(Settings().SaveLogUseFullPath);
 }
 
-TEST_F(SaveLogDialog, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
+TEST_F(SaveLogDialogTest, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
   Settings().SaveLogFileName = QStringLiteral("/tmp/old.sfv");
   Create();
   const auto Change = [&] {
@@ -236,7 +236,7 @@ TEST_F(SaveLogDialog, CancelKeepsTheSettingsButTheControlsRememberTheChanges) {
   EXPECT_EQ(Path->text(), "/tmp/new.sfv");
 }
 
-TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
+TEST_F(SaveLogDialogTest, BrowsePutsTheChosenPathIntoTheFieldOnly) {
   Create();
   Format->setCurrentIndex(0);
   Path->setText(QStringLiteral("/tmp/typed.sfv"));
@@ -267,10 +267,10 @@ TEST_F(SaveLogDialog, BrowsePutsTheChosenPathIntoTheFieldOnly) {
 namespace {
 
 // What Save does with the name and the choices before the file is written.
-class SaveLogRules : public SaveLogDialog {
+class SaveLogRules : public SaveLogDialogTest {
  protected:
   void SetUp() override {
-    SaveLogDialog::SetUp();
+    SaveLogDialogTest::SetUp();
     SetMessageBoxHook([this](const MessageBoxRequest& Request) {
       Asked.push_back(Request);
       return Answer;
@@ -278,7 +278,7 @@ class SaveLogRules : public SaveLogDialog {
   }
   void TearDown() override {
     SetMessageBoxHook(nullptr);
-    SaveLogDialog::TearDown();
+    SaveLogDialogTest::TearDown();
   }
   // Presses Save with the choices given; the dialog's result (Rejected while it stays open).
   int SaveAs(const QString& FormatText, const QString& TypeText, const QString& Name) {
@@ -356,7 +356,7 @@ TEST_F(SaveLogRules, NamesAloneSayWhenTheyCollideOrLeaveTheListsFolder) {
       {"the same name beside the list and below it", {"/d/a", "/d/s/a"}, {Outside.arg(1), Collide.arg(1)}},
   };
   for (const TCase& C : Cases)
-    EXPECT_EQ(FormSaveLog::NamesOnlyProblems(C.Paths, QStringLiteral("/d/list.sfv")), C.Problems) << C.Name;
+    EXPECT_EQ(SaveLogDialog::NamesOnlyProblems(C.Paths, QStringLiteral("/d/list.sfv")), C.Problems) << C.Name;
 
   Create();
   Dialog->SetLogPaths({QStringLiteral("/d/x/file.dat"), QStringLiteral("/d/y/file.dat")});

@@ -55,7 +55,7 @@ class SettingsDialogTest : public ::testing::TestWithParam<size_t> {
   }
 
   const BoxCase& Case() const { return Cases[GetParam()]; }
-  QCheckBox* Box(FormSettings& Dialog, const BoxCase& C) const {
+  QCheckBox* Box(SettingsDialog& Dialog, const BoxCase& C) const {
     auto* B = Dialog.findChild<QCheckBox*>(QLatin1String(C.Name));
     EXPECT_NE(B, nullptr) << C.Name;
     return B;
@@ -75,7 +75,7 @@ class SettingsDialogTest : public ::testing::TestWithParam<size_t> {
 };
 
 TEST_P(SettingsDialogTest, OpensWithTheStoredValuesAndTheCaption) {
-  FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+  SettingsDialog Dialog([this](bool Initial) { Applied.push_back(Initial); });
   SetModalHook([&](QDialog&) {
     for (size_t I = 0; I < Cases.size(); ++I) {
       QCheckBox* B = Box(Dialog, Cases[I]);
@@ -89,7 +89,7 @@ TEST_P(SettingsDialogTest, OpensWithTheStoredValuesAndTheCaption) {
 }
 
 TEST_P(SettingsDialogTest, SaveStoresThenAppliesOnce) {
-  FormSettings Dialog([this](bool Initial) {
+  SettingsDialog Dialog([this](bool Initial) {
     Applied.push_back(Initial);
     ValueAtApply.push_back(Case().Get());
   });
@@ -109,7 +109,7 @@ TEST_P(SettingsDialogTest, SaveStoresThenAppliesOnce) {
 }
 
 TEST_P(SettingsDialogTest, EnterSaves) {
-  FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+  SettingsDialog Dialog([this](bool Initial) { Applied.push_back(Initial); });
   SetModalHook([&](QDialog& D) {
     QCheckBox* B = Box(Dialog, Case());
     B->click();
@@ -125,7 +125,7 @@ enum CancelWay { cwButton, cwEscape, cwClose };
 
 TEST_P(SettingsDialogTest, EveryWayOfCancellingChangesNothing) {
   for (CancelWay Way : {cwButton, cwEscape, cwClose}) {
-    FormSettings Dialog([this](bool Initial) { Applied.push_back(Initial); });
+    SettingsDialog Dialog([this](bool Initial) { Applied.push_back(Initial); });
     SetModalHook([&](QDialog& D) {
       QCheckBox* B = Box(Dialog, Case());
       B->click();
@@ -154,7 +154,7 @@ TEST_P(SettingsDialogTest, EveryWayOfCancellingChangesNothing) {
 }
 
 TEST_P(SettingsDialogTest, ASettingChangedElsewhereShowsAtTheNextOpening) {
-  FormSettings Dialog([](bool) {});
+  SettingsDialog Dialog([](bool) {});
   SetModalHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
   ShowModal(Dialog);
   Case().Set(true);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(EachBox, SettingsDialogTest, ::testing::Range<size_t>(0
                          });
 
 TEST(SettingsDialogWindow, CaptionButtonsAndFixedSize) {
-  FormSettings Dialog([](bool) {});
+  SettingsDialog Dialog([](bool) {});
   EXPECT_EQ(Dialog.objectName(), QStringLiteral("FormSettings"));
   EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Settings"));
   auto* Save = Dialog.findChild<QPushButton*>(QStringLiteral("BB_Save"));

@@ -37,7 +37,7 @@ class SettingsMoreAlgorithms : public ::testing::Test {
 };
 
 TEST_F(SettingsMoreAlgorithms, NineBoxesInTableOrderCaptionedAsTheirRows) {
-  FormSettings Dialog([](bool) {});
+  SettingsDialog Dialog([](bool) {});
   auto* Group = Dialog.findChild<QGroupBox*>(QStringLiteral("GroupBox_MoreAlgorithms"));
   ASSERT_NE(Group, nullptr);
   EXPECT_EQ(Group->title(), QStringLiteral("More algorithms"));
@@ -60,7 +60,7 @@ TEST_F(SettingsMoreAlgorithms, SaveStoresTheChoiceBeforeApplyingAndCancelKeepsTh
   Settings().MoreHashTypes = HashTypeSet{htSHA384, htXXH3};
   HashTypeSet AtApply;
   int Applied = 0;
-  FormSettings Dialog([&](bool) {
+  SettingsDialog Dialog([&](bool) {
     ++Applied;
     AtApply = Settings().MoreHashTypes;
   });

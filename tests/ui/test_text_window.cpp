@@ -53,7 +53,7 @@ class TextWindowTest : public ::testing::Test {
   }
   QString Hex(size_t Index) const { return QString::fromLatin1(Hashed.at(Index).toHex(' ')); }
 
-  FormText Window;
+  TextWindow Window;
   QPlainTextEdit* Memo = nullptr;
   QPushButton* Button = nullptr;
   QRadioButton* UTF8 = nullptr;

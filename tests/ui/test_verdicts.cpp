@@ -196,7 +196,7 @@ class ViewerVerdicts : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    viewer_ = std::make_unique<FormLogViewer>(nullptr, nullptr);
+    viewer_ = std::make_unique<LogViewer>(nullptr, nullptr);
   }
   void TearDown() override {
     viewer_.reset();
@@ -209,7 +209,7 @@ class ViewerVerdicts : public ::testing::Test {
   }
   QModelIndex VerdictCell(int row) const { return viewer_->Model().index(row, LogModel::kColVerdict); }
 
-  std::unique_ptr<FormLogViewer> viewer_;
+  std::unique_ptr<LogViewer> viewer_;
   std::vector<std::unique_ptr<HashedFile>> files_;
 };
 
@@ -328,7 +328,7 @@ TEST(ComparisonMarks, TheResultIsWordsASymbolAndANameAsWellAsAPicture) {
 TEST(VerdictPictures, DISABLED_SaveWindowPictures) {
   const QString folder = qEnvironmentVariable("DIGESTOR_SHOT_DIR", QDir::tempPath());
   ApplyDesktopColorScheme();
-  FormAbout about;
+  AboutDialog about;
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   about.grab().save(folder + QStringLiteral("/about.png"));
@@ -336,7 +336,7 @@ TEST(VerdictPictures, DISABLED_SaveWindowPictures) {
   HashedFile b(PathToNativeString(QStringLiteral("/photos/b.jpg")));
   a.hash_list.SetDigest(htCRC32, "352441c2");
   b.hash_list.SetDigest(htCRC32, "352441c3");
-  FormCompareFiles compare;
+  CompareFilesDialog compare;
   compare.CompareFiles(a, b);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&compare));
   compare.grab().save(folder + QStringLiteral("/compare-files.png"));

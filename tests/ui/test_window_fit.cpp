@@ -84,7 +84,7 @@ TEST_F(WindowFitTest, TheDefaultWidthShowsSha512WhereTheScreenAllows) {
   // Compare Hash opened on that row: both its fields show the whole digest as well.
   QGuiApplication::clipboard()->setText(Sha512->text());
   QTest::mouseClick(Main->findChild<QToolButton*>(QStringLiteral("SB_CompareSHA512")), Qt::LeftButton);
-  FormCompare* Compare = AppWindows().compare;
+  CompareDialog* Compare = AppWindows().compare;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Compare));
   for (const char* Name : {"EditHashUser", "EditHashCompare"}) {
     const QLineEdit* Field = Compare->findChild<QLineEdit*>(QLatin1String(Name));

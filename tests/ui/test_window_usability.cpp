@@ -51,7 +51,7 @@ class SaveLogReplace : public ::testing::Test {
       Questions.push_back(R);
       return Answer;
     });
-    Dialog = std::make_unique<FormSaveLog>();
+    Dialog = std::make_unique<SaveLogDialog>();
     Path = Dialog->findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"));
     Save = Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_Save"));
     Browse = Dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton_Browse"));
@@ -80,7 +80,7 @@ class SaveLogReplace : public ::testing::Test {
 
   QTemporaryDir Folder;
   QString Existing;
-  std::unique_ptr<FormSaveLog> Dialog;
+  std::unique_ptr<SaveLogDialog> Dialog;
   QLineEdit* Path = nullptr;
   QPushButton* Save = nullptr;
   QToolButton* Browse = nullptr;
@@ -145,10 +145,10 @@ TEST(SaveLogExtension, OnlyChecksumExtensionsAreReplaced) {
       {"/a/b.sfv", "/a/b.sha1"}, {"/a/b.SHA256", "/a/b.sha1"}, {"/a/b.md5sum", "/a/b.sha1"}, {"/a/b.iso", "/a/b.iso"},
       {"/a/b", "/a/b"},          {"/a.sfv/b", "/a.sfv/b"},     {"/a/.sfv", "/a/.sfv"},       {"", ""}};
   for (const auto& C : Cases)
-    EXPECT_EQ(FormSaveLog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
+    EXPECT_EQ(SaveLogDialog::WithExtension(QLatin1String(C.Path), QStringLiteral(".sha1")), QLatin1String(C.Result))
         << C.Path;
-  EXPECT_EQ(FormSaveLog::SuggestedExtension(vfSFV, htMD5), QStringLiteral(".sfv"));
-  EXPECT_EQ(FormSaveLog::SuggestedExtension(vfSUM, htSHA512), QStringLiteral(".sha512"));
+  EXPECT_EQ(SaveLogDialog::SuggestedExtension(vfSFV, htMD5), QStringLiteral(".sfv"));
+  EXPECT_EQ(SaveLogDialog::SuggestedExtension(vfSUM, htSHA512), QStringLiteral(".sha512"));
 }
 
 // --- the log viewer ---------------------------------------------------------------------
@@ -157,7 +157,7 @@ class LogViewerTable : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings().SetDefaults();
-    Viewer = std::make_unique<FormLogViewer>(nullptr, nullptr);
+    Viewer = std::make_unique<LogViewer>(nullptr, nullptr);
     List = Viewer->ListView();
   }
   HashedFile& Hash(const QString& Path, std::int64_t Size, const QString& Md5) {
@@ -181,7 +181,7 @@ class LogViewerTable : public ::testing::Test {
     QTest::mouseClick(Header->viewport(), Qt::LeftButton, {}, At);
   }
 
-  std::unique_ptr<FormLogViewer> Viewer;
+  std::unique_ptr<LogViewer> Viewer;
   QTableView* List = nullptr;
   std::vector<std::unique_ptr<HashedFile>> Files;
 };
@@ -321,7 +321,7 @@ TEST(FileChoosers, TheNextChooserOfAKindOpensWhereTheLastChoiceWas) {
 }
 
 TEST(FileChoosers, FilterNamesDoNotRepeatTheirPatterns) {
-  const QStringList Filters = ChooserFilterToNameFilters(FormSaveLog::ChooserFilter());
+  const QStringList Filters = ChooserFilterToNameFilters(SaveLogDialog::ChooserFilter());
   ASSERT_EQ(Filters.size(), 4);
   EXPECT_EQ(Filters[0], QStringLiteral("All files (*)"));
   EXPECT_TRUE(Filters[1].startsWith(QStringLiteral("Checksum files (*.sfv *.md5 *.sha1 *.sha256 *.sha512")));
@@ -374,7 +374,7 @@ TEST(HelpFiles, TheManualIsFoundBesideTheProgramOrInTheInstalledDocumentation) {
 
 TEST(TypedText, LinesAreJoinedByLFOrByCRLFWhenChosen) {
   std::vector<QByteArray> Hashed;
-  FormText Window([&](const QByteArray& Bytes) { Hashed.push_back(Bytes); });
+  TextWindow Window([&](const QByteArray& Bytes) { Hashed.push_back(Bytes); });
   auto* Memo = Window.findChild<QPlainTextEdit*>(QStringLiteral("MemoText"));
   auto* CRLF = Window.findChild<QAbstractButton*>(QStringLiteral("CB_LineBreakCRLF"));
   ASSERT_TRUE(Memo && CRLF);

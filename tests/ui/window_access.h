@@ -45,9 +45,9 @@ struct ProgramWindow {
 // Every window of a started program, the text viewer being made of FileName.
 inline std::vector<ProgramWindow> ProgramWindows(const QString& viewer_file) {
   const OpenWindows& windows = AppWindows();
-  static FormTextViewer* viewer = nullptr;
+  static TextViewer* viewer = nullptr;
   delete viewer;
-  viewer = new FormTextViewer(viewer_file);
+  viewer = new TextViewer(viewer_file);
   return {{"main window", windows.main},
           {"hash text", windows.text},
           {"log viewer", windows.log_viewer},

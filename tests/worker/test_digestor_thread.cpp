@@ -222,25 +222,16 @@ TEST_F(DigestorThread, AReceiverThatFallsBehindHoldsTheWorkerBack) {
   for (int I = 0; I < Files; ++I) Queue.Push(Native(File(QStringLiteral("s%1").arg(I), 10)));
   Worker = std::make_unique<HashWorker>(1);
   IdleReceiver Receiver;
+  // The worker ends before its receiver goes, also when an assertion ends the test early.
+  const struct EndWorker {
+    std::unique_ptr<HashWorker>& worker;
+    ~EndWorker() { worker.reset(); }
+  } end_worker{Worker};
   Worker->SetHashTypes({htMD5});
   Worker->SetQueue(&Queue);
   Worker->SetReceiver(&Receiver);
   ASSERT_TRUE(Worker->StartRun());
-  // Held: it takes no further file for a while (however slowly a loaded machine runs it).
-  const auto WaitUntilHeld = [&] {
-    QElapsedTimer Since;
-    Since.start();
-    int Seen = Queue.Count();
-    for (QElapsedTimer Whole; !Whole.isValid() || Whole.elapsed() < 20000; QThread::msleep(20)) {
-      if (!Whole.isValid()) Whole.start();
-      if (Queue.Count() != Seen) {
-        Seen = Queue.Count();
-        Since.restart();
-      } else if (Seen < Files && Since.elapsed() >= 500) {
-        return;
-      }
-    }
-  };
+  const auto WaitUntilHeld = [&] { ASSERT_TRUE(RunEventsUntil([&] { return Worker->HeldBack(); }, 20000)); };
   WaitUntilHeld();
   WorkerNotices Taken;
   Worker->TakeNotices(Taken);
