@@ -15,7 +15,7 @@ HintRouter::~HintRouter() {
 void HintRouter::SetHint(const QString& hint) {
   if (hint == hint_) return;
   hint_ = hint;
-  if (on_hint) on_hint(hint_);
+  emit hintChanged(hint_);
 }
 
 bool HintRouter::eventFilter(QObject* watched, QEvent* event) {

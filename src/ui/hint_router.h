@@ -7,19 +7,22 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class HintRouter final : public QObject {
+  Q_OBJECT
+
  public:
   // Installs itself as an event filter of the application.
   HintRouter();
   ~HintRouter() override;
 
-  // Sets the application's hint text; OnHint runs when it differs from the current one.
+  // Sets the application's hint text; hintChanged is emitted when it differs from the
+  // current one.
   void SetHint(const QString& hint);
   QString Hint() const { return hint_; }
 
-  std::function<void(const QString& hint)> on_hint;
+ signals:
+  void hintChanged(const QString& hint);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -209,8 +209,8 @@ void MainWindow::ConnectParts() {
   connect(messages_panel_, &MessagesPanel::menuRequested, main_actions_->MessagesMenu(),
           [this](const QPoint& at) { main_actions_->MessagesMenu()->popup(at); });
 
-  status_bar_->on_click = [this] { openStatusPanel(); };
-  status_bar_->on_mouse_move = [this](int x, int y) { pointAtStatusPanel(x, y); };
+  connect(status_bar_, &StatusPanels::clicked, this, &MainWindow::openStatusPanel);
+  connect(status_bar_, &StatusPanels::mouseMoved, this, &MainWindow::pointAtStatusPanel);
   connect(timer_speed_, &QTimer::timeout, this, &MainWindow::updateSpeed);
   // The enable rules run whenever the event loop has nothing left to do.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
@@ -222,7 +222,7 @@ void MainWindow::Initialize() {
 
   // The hint of the control under the mouse goes to the status text.
   hint_router_ = std::make_unique<HintRouter>();
-  hint_router_->on_hint = [this](const QString& hint) { SetStatusText(hint); };
+  connect(hint_router_.get(), &HintRouter::hintChanged, this, &MainWindow::SetStatusText);
 
   // The designed width, or wider when the controls need more at this text size; and as
   // wide as SHA-512's 128 digits need where the screen has room for them.
@@ -256,14 +256,13 @@ void MainWindow::Initialize() {
   path_adder_->SetFolderErrorHandler([this](const QString& folder, const QString& reason) {
     AddMessage(mkError, QString::fromStdString(FolderErrorText(PathToNativeString(folder), reason.toStdString())));
   });
-  verify_result_ = new VerifyResultDialog(
-      [] {
-        if (LogViewer* viewer = AppWindows().log_viewer) {
-          viewer->SetOnlyNotPassed(true);
-          ShowWindow(viewer);
-        }
-      },
-      this);
+  verify_result_ = new VerifyResultDialog(this);
+  connect(verify_result_, &VerifyResultDialog::showFailedRequested, this, [] {
+    if (LogViewer* viewer = AppWindows().log_viewer) {
+      viewer->SetOnlyNotPassed(true);
+      ShowWindow(viewer);
+    }
+  });
   controller_->SetListener(this);
   controller_->Start();
   timer_speed_->start();

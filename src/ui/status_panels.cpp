@@ -27,7 +27,7 @@ void StatusPanels::SetPanelText(int panel, const QString& text) {
   if (panel < 0 || panel >= kPanelCount || texts_[static_cast<size_t>(panel)] == text) return;
   texts_[static_cast<size_t>(panel)] = text;
   update(PanelRect(panel));
-  if (on_panel_text_changed) on_panel_text_changed(panel, text);
+  emit panelTextChanged(panel, text);
 }
 
 QString StatusPanels::PanelText(int panel) const {
@@ -118,18 +118,16 @@ void StatusPanels::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   QWidget::mouseReleaseEvent(event);
-  if (click && on_click) on_click();
+  if (click) emit clicked();
 }
 
 void StatusPanels::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
-  if (on_mouse_move) {
-    const QPoint at = event->position().toPoint();
-    on_mouse_move(at.x(), at.y());
-  }
+  const QPoint at = event->position().toPoint();
+  emit mouseMoved(at.x(), at.y());
 }
 
 void StatusPanels::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (on_mouse_move) on_mouse_move(-1, -1);
+  emit mouseMoved(-1, -1);
 }

@@ -12,13 +12,14 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
 class QSizeGrip;
 
 class StatusPanels final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kPanelCount = 6;
   static constexpr int kIconSize = 16;
@@ -40,15 +41,17 @@ class StatusPanels final : public QWidget {
   // Top-left corner of the icon of panel 0 or 1, centred in it.
   QPoint IconPosition(int panel) const;
 
-  // Called on a click (StatusBarClick) and on every mouse move over the bar with the
-  // point in the bar's coordinates (StatusBarMouseMove); leaving the bar reports -1, -1.
-  std::function<void()> on_click;
-  std::function<void(int x, int y)> on_mouse_move;
-  // Called after a panel's text changed (observers such as tests follow the bar here).
-  std::function<void(int panel, const QString& text)> on_panel_text_changed;
-
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+ signals:
+  // A click on the bar.
+  void clicked();
+  // Every move of the mouse over the bar, at the point in the bar's coordinates; leaving
+  // the bar reports -1, -1.
+  void mouseMoved(int x, int y);
+  // After a panel's text changed (observers such as tests follow the bar here).
+  void panelTextChanged(int panel, const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -20,8 +20,7 @@ namespace {
 const bool StringsRegistered = (RegisterVerifyResultStrings(), true);
 }  // namespace
 
-VerifyResultDialog::VerifyResultDialog(std::function<void()> show_failed, QWidget* parent)
-    : QDialog(parent), show_failed_(std::move(show_failed)) {
+VerifyResultDialog::VerifyResultDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormVerifyResult"));
   setWindowTitle(ResStr(sverifyresultcaption));
 
@@ -53,7 +52,7 @@ VerifyResultDialog::VerifyResultDialog(std::function<void()> show_failed, QWidge
   close->setObjectName(QStringLiteral("Button_Close"));
   close->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  QObject::connect(show_failed_button_, &QPushButton::clicked, this, &VerifyResultDialog::ShowFailedFiles);
+  connect(show_failed_button_, &QPushButton::clicked, this, &VerifyResultDialog::showFailedRequested);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(12, 10, 12, 10);
@@ -106,7 +105,3 @@ void VerifyResultDialog::ShowResult(const VerifyRun& run) {
 QString VerifyResultDialog::SummaryText() const { return summary_->text(); }
 
 QString VerifyResultDialog::VerdictLine() const { return verdict_->text(); }
-
-void VerifyResultDialog::ShowFailedFiles() {
-  if (show_failed_) show_failed_();
-}

@@ -9,7 +9,6 @@
 #include "verify_run.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -24,9 +23,10 @@ DIGESTOR_RESOURCESTRING(sverifyresultclose, "fVerifyResult", "&Close");
 void RegisterVerifyResultStrings();
 
 class VerifyResultDialog final : public QDialog {
+  Q_OBJECT
+
  public:
-  // ShowFailed opens the log viewer showing only the files that did not pass.
-  explicit VerifyResultDialog(std::function<void()> show_failed, QWidget* parent = nullptr);
+  explicit VerifyResultDialog(QWidget* parent = nullptr);
 
   // Shows the outcome of Run (without the window taking the focus from the main window).
   void ShowResult(const VerifyRun& run);
@@ -36,11 +36,11 @@ class VerifyResultDialog final : public QDialog {
   // check."). The window's accessible description is the verdict and the counts.
   QString VerdictLine() const;
 
- private:
-  // Show failed: the log viewer opens with only the files that did not pass.
-  void ShowFailedFiles();
+ signals:
+  // Show Files That Did Not Pass was pressed: the log viewer is to show only those.
+  void showFailedRequested();
 
-  std::function<void()> show_failed_;
+ private:
   bool passed_ = false;
   PictureBox* image_good_ = nullptr;
   PictureBox* image_bad_ = nullptr;

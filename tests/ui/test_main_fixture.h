@@ -73,9 +73,9 @@ class MainWindowTest : public ::testing::Test {
     Session->Start(Arguments);
     Main = AppWindows().main;
     ASSERT_NE(Main, nullptr);
-    Main->StatusBar()->on_panel_text_changed = [this](int Panel, const QString& Text) {
+    QObject::connect(Main->StatusBar(), &StatusPanels::panelTextChanged, [this](int Panel, const QString& Text) {
       PanelHistory[static_cast<size_t>(Panel)].push_back(Text);
-    };
+    });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
   }
 
