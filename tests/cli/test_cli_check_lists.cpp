@@ -400,7 +400,7 @@ TEST_F(CliCheckLists, AnEndlessListOnStandardInputRunsInBoundedMemory) {
       QThread::msleep(1000);
       const long Early = PeakKiB(P.processId());
       QThread::msleep(2000);
-      const long Late = PeakKiB(P.processId());
+      [[maybe_unused]] const long Late = PeakKiB(P.processId());  // compared below, not under ASan
       ASSERT_EQ(P.state(), QProcess::Running) << P.readAllStandardError().toStdString();
       EXPECT_GT(Early, 0);
 #if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer holds freed memory back for a while

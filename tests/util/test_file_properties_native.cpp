@@ -49,7 +49,9 @@ TEST(NativeFileProperties, BytesNamesLinksAndErrors) {
       continue;
     }
     EXPECT_TRUE(p.valid);
-    if (c.size >= 0) EXPECT_EQ(p.size, c.size) << c.path;
+    if (c.size >= 0) {
+      EXPECT_EQ(p.size, c.size) << c.path;
+    }
     EXPECT_EQ(p.attributes, c.attributes) << c.path;
     EXPECT_GT(p.modified, 40000.0) << "a local time after 2009";
   }
