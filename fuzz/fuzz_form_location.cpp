@@ -47,10 +47,10 @@ std::int32_t Take(const std::uint8_t*& Data, std::size_t& Size, std::int32_t Low
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   FuzzWindow W;
-  W.Desktop.Left = Take(Data, Size, -(1 << 20), 1 << 20);
-  W.Desktop.Top = Take(Data, Size, -(1 << 20), 1 << 20);
-  W.Desktop.Width = Take(Data, Size, 0, 1 << 20);
-  W.Desktop.Height = Take(Data, Size, 0, 1 << 20);
+  W.Desktop.left = Take(Data, Size, -(1 << 20), 1 << 20);
+  W.Desktop.top = Take(Data, Size, -(1 << 20), 1 << 20);
+  W.Desktop.width = Take(Data, Size, 0, 1 << 20);
+  W.Desktop.height = Take(Data, Size, 0, 1 << 20);
   const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
 
   FormLocation L;
@@ -59,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   FormLocation Back;
   Back.FromText(Written);
   Check(Back.ToText() == Written, "the written placement parses back to itself");
-  Check(Back.Remember == L.Remember && Back.HasBounds == L.HasBounds && Back.Bounds() == L.Bounds() &&
-            Back.WindowState == L.WindowState,
+  Check(Back.remember == L.remember && Back.has_bounds == L.has_bounds && Back.Bounds() == L.Bounds() &&
+            Back.window_state == L.window_state,
         "the written placement holds the same values");
 
-  if (L.ApplyTo(W, true) && L.Width >= 0 && L.Height >= 0) {
-    const std::int64_t Right = std::int64_t{W.Bounds.Left} + W.Bounds.Width;
-    const std::int64_t Bottom = std::int64_t{W.Bounds.Top} + W.Bounds.Height;
-    Check(W.Bounds.Left >= W.Desktop.Left && Right <= std::int64_t{W.Desktop.Left} + W.Desktop.Width,
+  if (L.ApplyTo(W, true) && L.width >= 0 && L.height >= 0) {
+    const std::int64_t Right = std::int64_t{W.Bounds.left} + W.Bounds.width;
+    const std::int64_t Bottom = std::int64_t{W.Bounds.top} + W.Bounds.height;
+    Check(W.Bounds.left >= W.Desktop.left && Right <= std::int64_t{W.Desktop.left} + W.Desktop.width,
           "a restored window lies inside the desktop horizontally");
-    Check(W.Bounds.Top >= W.Desktop.Top && Bottom <= std::int64_t{W.Desktop.Top} + W.Desktop.Height,
+    Check(W.Bounds.top >= W.Desktop.top && Bottom <= std::int64_t{W.Desktop.top} + W.Desktop.height,
           "a restored window lies inside the desktop vertically");
   }
   return 0;

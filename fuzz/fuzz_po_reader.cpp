@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Po.LoadFromData(Bytes);
   for (const POEntry& E : Po.Entries()) {
     QString T;
-    const bool Found = Po.FindTranslation(E.Identifier, E.Original, T);
+    const bool Found = Po.FindTranslation(E.identifier, E.original, T);
     if (E.Usable() && !Found) std::abort();  // a usable entry always answers
     if (Found && T.isEmpty()) std::abort();  // and never with an empty text
   }

@@ -11,7 +11,7 @@
 namespace {
 
 QByteArray SaveLoaded(const QByteArray& Content) {
-  TSettings S;
+  AppSettings S;
   MemoryStream In(Content.toStdString());
   S.LoadFromStream(In);
   MemoryStream Out;
