@@ -55,9 +55,9 @@ QString BuildFolderPath(const QString& folder, const QStringList& parts) {
   return result;
 }
 
-QString ResolvePlaceholder(const QString& token, const QString& vendor_name, const QString& AppName) {
+QString ResolvePlaceholder(const QString& token, const QString& vendor_name, const QString& app_name) {
   auto in_folder = [&](const QString& folder) {
-    return folder.isEmpty() ? QString() : BuildFolderPath(folder, {vendor_name, AppName});
+    return folder.isEmpty() ? QString() : BuildFolderPath(folder, {vendor_name, app_name});
   };
   if (token == QLatin1String("#ALL#")) return in_folder(GetPublicDocumentsFolder());
   if (token == QLatin1String("#USER#")) return in_folder(GetUserDocumentsFolder());
@@ -67,7 +67,7 @@ QString ResolvePlaceholder(const QString& token, const QString& vendor_name, con
   if (token == QLatin1String("#WORKINGDIR#")) return QDir::currentPath();
   if (token == QLatin1String("#APPDIR#")) return GetAppFolder();
   if (token == QLatin1String("#APPVENDOR#")) return vendor_name;
-  if (token == QLatin1String("#APPNAME#")) return AppName;
+  if (token == QLatin1String("#APPNAME#")) return app_name;
   return {};
 }
 

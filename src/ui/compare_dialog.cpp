@@ -71,32 +71,32 @@ DigestComparison CompareUserDigest(const QString& user_text, HashType compare_ty
   if (!compare_digest.isEmpty() && compare_type != htNone)
     result.type_text = QString::fromStdString(HashTypeToString(compare_type));
   result.match = SameDigest(User.toStdString(), compare_digest.toStdString());
-  HashType Matched = result.match ? compare_type : htNone;
+  HashType matched = result.match ? compare_type : htNone;
   // A file of whole ED2K chunks has a second ED2K in use (rhash's): it is the file's too.
-  const auto MatchesAlternate = [&](HashType t) {
+  const auto matches_alternate = [&](HashType t) {
     const std::string& other = Available.AlternateDigest(t);
     if (other.empty() || !SameDigest(User.toStdString(), other)) return false;
     result.match = true;
     result.shown = QString::fromStdString(other);
-    Matched = t;
+    matched = t;
     return true;
   };
   if (!result.match && !User.isEmpty()) {
     // Different lengths never hold the same digest: every type is searched either way,
     // and CompareToAny only says that the user meant it.
     Q_UNUSED(compare_to_any);
-    Matched = Available.FindDigest(User.toStdString());
-    result.match = Matched != htNone;
+    matched = Available.FindDigest(User.toStdString());
+    result.match = matched != htNone;
     if (result.match) {
-      result.shown = QString::fromStdString(Available.GetDigest(Matched));
-    } else if (compare_type == htNone || !MatchesAlternate(compare_type)) {
+      result.shown = QString::fromStdString(Available.GetDigest(matched));
+    } else if (compare_type == htNone || !matches_alternate(compare_type)) {
       ForEachHashType([&](HashType t) {
-        if (!result.match) MatchesAlternate(t);
+        if (!result.match) matches_alternate(t);
       });
     }
   }
-  if (result.match && Matched != htNone && !result.shown.isEmpty())
-    result.type_text = FormatText(ResStr(smatchesthetype), {QString::fromStdString(HashTypeToString(Matched))});
+  if (result.match && matched != htNone && !result.shown.isEmpty())
+    result.type_text = FormatText(ResStr(smatchesthetype), {QString::fromStdString(HashTypeToString(matched))});
   return result;
 }
 

@@ -27,7 +27,7 @@ QString DigestLine(HashType hash_type, const QString& digest, bool upper_case) {
 
 }  // namespace
 
-FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool UpperCase) {
+FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool upper_case) {
   HashTypeSet Matched;
   HashTypeSet mismatched;
   FileComparison C;
@@ -39,7 +39,7 @@ FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool U
     C.lines << QString()
             << ResStr(smatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(Matched));
     ForEachHashType([&](HashType t) {
-      if (Matched.Contains(t)) C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), UpperCase);
+      if (Matched.Contains(t)) C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), upper_case);
     });
   }
   if (n > 0) {
@@ -47,8 +47,8 @@ FileComparison CompareHashLists(const DigestList& A, const DigestList& B, bool U
             << ResStr(snotmatchinghashes) + QLatin1Char(' ') + QString::fromStdString(HashTypesToString(mismatched));
     ForEachHashType([&](HashType t) {
       if (!mismatched.Contains(t)) return;
-      C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), UpperCase)
-              << DigestLine(t, QString::fromStdString(B.GetDigest(t)), UpperCase);
+      C.lines << DigestLine(t, QString::fromStdString(A.GetDigest(t)), upper_case)
+              << DigestLine(t, QString::fromStdString(B.GetDigest(t)), upper_case);
     });
   }
   return C;

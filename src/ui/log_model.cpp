@@ -114,7 +114,7 @@ int LogModel::RowOf(const HashedFile& hash_file) const {
   return found != row_of_.end() ? found->second : -1;
 }
 
-void LogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
+void LogModel::UpdateFile(const HashedFile& hash_file, bool upper_case) {
   const int row = RowOf(hash_file);
   if (!ValidRow(row)) return;
   LogRow& R = rows_[static_cast<size_t>(row)];
@@ -127,7 +127,7 @@ void LogModel::UpdateFile(const HashedFile& hash_file, bool UpperCase) {
     if (!hash_file.hash_list.HasDigest(t)) return;
     ShowColumn(HashColumn(t));
     QString& digest = R.digests[static_cast<size_t>(t - kFirstHashType)];
-    digest = QString::fromStdString(FormatDigest(hash_file.hash_list.GetDigest(t), UpperCase));
+    digest = QString::fromStdString(FormatDigest(hash_file.hash_list.GetDigest(t), upper_case));
     NoteLength(HashColumn(t), digest);
   });
   emit dataChanged(index(row, kColSize), index(row, kColumnCount - 1), {Qt::DisplayRole});

@@ -66,27 +66,27 @@ void MainWindow::selectNoTypes() { digest_rows_->SelectNone(); }
 QString MainWindow::BuildExportText() const {
   const QString line_end = QStringLiteral("\r\n");
   const QChar space = QLatin1Char(' ');
-  QString Text = file_line_->Line()->text() + line_end;
+  QString text = file_line_->Line()->text() + line_end;
   // The exact size belongs to what the size field shows: a file's, a hashed text's, or
   // none at all once the field is empty (a path that does not exist).
-  Text += file_info_->Label(FileInfoPanel::kSize)->text() + space + file_info_->Edit(FileInfoPanel::kSize)->text();
+  text += file_info_->Label(FileInfoPanel::kSize)->text() + space + file_info_->Edit(FileInfoPanel::kSize)->text();
   if (!file_info_->Edit(FileInfoPanel::kSize)->text().isEmpty())
-    Text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
-  Text += line_end;
-  Text += file_info_->Label(FileInfoPanel::kAttributes)->text() + space +
+    text += QStringLiteral(" (") + LocaleFormatSizeInBytes(current_properties_.size) + QLatin1Char(')');
+  text += line_end;
+  text += file_info_->Label(FileInfoPanel::kAttributes)->text() + space +
           file_info_->Edit(FileInfoPanel::kAttributes)->text() + line_end;
-  Text += file_info_->Label(FileInfoPanel::kCreated)->text() + space +
+  text += file_info_->Label(FileInfoPanel::kCreated)->text() + space +
           file_info_->Edit(FileInfoPanel::kCreated)->text() + line_end;
-  Text += file_info_->Label(FileInfoPanel::kModified)->text() + space +
+  text += file_info_->Label(FileInfoPanel::kModified)->text() + space +
           file_info_->Edit(FileInfoPanel::kModified)->text() + line_end;
   DigestList Hashes;
   FillHashList(Hashes);
   ForEachHashType([&](HashType t) {
     if (Hashes.HasDigest(t))
-      Text += QString::fromStdString(HashTypeToString(t)) + QStringLiteral(": ") +
+      text += QString::fromStdString(HashTypeToString(t)) + QStringLiteral(": ") +
               QString::fromStdString(Hashes.GetDigest(t)) + line_end;
   });
-  return Text;
+  return text;
 }
 
 void MainWindow::exportToClipboard() { QGuiApplication::clipboard()->setText(BuildExportText()); }

@@ -111,9 +111,9 @@ void MainWindow::FlushFieldTexts() {
 }
 
 void MainWindow::ShowDigests(const DigestList& hashes) {
-  const bool Upper = Settings().UpperCaseHash;
+  const bool upper = Settings().UpperCaseHash;
   ForEachHashType([&](HashType t) {
-    SetFieldText(HashRow(t).edit, QString::fromStdString(FormatDigest(hashes.GetDigest(t), Upper)));
+    SetFieldText(HashRow(t).edit, QString::fromStdString(FormatDigest(hashes.GetDigest(t), upper)));
   });
 }
 

@@ -65,14 +65,14 @@ SettingsDialog::SettingsDialog(std::function<void(bool)> apply_settings, QWidget
   cb_slow_md2_ = new QCheckBox(group_box_more_algorithms_);
   cb_slow_md2_->setObjectName(QStringLiteral("CB_SlowMD2"));
   more->addWidget(cb_slow_md2_, 0, 0);
-  int Place = 1;
+  int place = 1;
   ForEachHashType([&](HashType t) {
     if (!MoreHashTypesOffered().Contains(t)) return;
     auto* box = new QCheckBox(group_box_more_algorithms_);
     box->setObjectName(QStringLiteral("CB_More") + QLatin1String(HashTypeRowName(t)));
-    more->addWidget(box, Place / kBoxesPerLine, Place % kBoxesPerLine);
+    more->addWidget(box, place / kBoxesPerLine, place % kBoxesPerLine);
     cb_more_[t] = box;
-    ++Place;
+    ++place;
   });
   layout->addWidget(group_box_more_algorithms_);
 

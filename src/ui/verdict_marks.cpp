@@ -54,12 +54,12 @@ CheckVerdict MessageVerdict(const QString& text) {
   const struct {
     const ResourceText* message;
     CheckVerdict verdict;
-  } kMessages[] = {
+  } k_messages[] = {
       {&sverifyentryfailed, cvFailed},
       {&sverifyentrymissing, cvMissing},
       {&sverifyentryunreadable, cvUnreadable},
   };
-  for (const auto& m : kMessages) {
+  for (const auto& m : k_messages) {
     const QString prefix = MessagePrefix(*m.message);
     if (!prefix.isEmpty() && text.startsWith(prefix)) return m.verdict;
   }

@@ -226,9 +226,9 @@ bool VerifyRun::TakeRecord(const HashedFile& record, const QString& worker_text,
     DigestList digests = record.hash_list;
     if (retrying != retrying_.cend()) {
       // The second reading adds the other candidates to what the first one gave.
-      const DigestList& First = first_digests_[index];
+      const DigestList& first = first_digests_[index];
       ForEachHashType([&](HashType t) {
-        if (First.HasDigest(t) && !digests.HasDigest(t)) digests.SetDigest(t, First.GetDigest(t));
+        if (first.HasDigest(t) && !digests.HasDigest(t)) digests.SetDigest(t, first.GetDigest(t));
       });
       retrying_.remove(index);
       first_digests_.remove(index);

@@ -50,12 +50,12 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
     const ResourceText* text;
   };
   // In this order; the first one offered is the default.
-  const ButtonText kButtons[] = {{QMessageBox::Yes, &rsmbyes},
-                                 {QMessageBox::No, &rsmbno},
-                                 {QMessageBox::Ok, &rsmbok},
-                                 {QMessageBox::Cancel, &rsmbcancel}};
+  const ButtonText k_buttons[] = {{QMessageBox::Yes, &rsmbyes},
+                                  {QMessageBox::No, &rsmbno},
+                                  {QMessageBox::Ok, &rsmbok},
+                                  {QMessageBox::Cancel, &rsmbcancel}};
   QMessageBox::StandardButtons offered;
-  for (const ButtonText& b : kButtons)
+  for (const ButtonText& b : k_buttons)
     if (buttons & b.button) offered |= b.button;
   if (!offered) offered = QMessageBox::Ok;
 
@@ -63,7 +63,7 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
   if (Hook()) return Hook()(request);
 
   QMessageBox box(icon, request.caption, text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
-  for (const ButtonText& b : kButtons) {
+  for (const ButtonText& b : k_buttons) {
     if (!(offered & b.button)) continue;
     QPushButton* made = box.addButton(b.button);
     made->setText(ResStr(*b.text));

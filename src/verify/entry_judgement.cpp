@@ -20,14 +20,14 @@ bool DigestMatches(const DigestList& digests, HashType type, const std::string& 
 
 }  // namespace
 
-CheckOutcome JudgeEntry(const ChecksumEntry& entry, const DigestList& Digests, std::int64_t file_size) {
+CheckOutcome JudgeEntry(const ChecksumEntry& entry, const DigestList& digests, std::int64_t file_size) {
   if (entry.size >= 0 && file_size >= 0 && entry.size != file_size) return {cvFailed, htNone, {}};
   HashTypeSet matched, matched_alternate;
   ForEachHashType([&](HashType t) {
-    if (!entry.candidates.Contains(t) || !Digests.HasDigest(t)) return;
-    if (DigestMatches(Digests, t, entry.digest, false)) {
+    if (!entry.candidates.Contains(t) || !digests.HasDigest(t)) return;
+    if (DigestMatches(digests, t, entry.digest, false)) {
       matched.Include(t);
-    } else if (DigestMatches(Digests, t, entry.digest, true)) {
+    } else if (DigestMatches(digests, t, entry.digest, true)) {
       // ED2K of whole chunks as rhash writes it.
       matched.Include(t);
       matched_alternate.Include(t);

@@ -44,12 +44,12 @@ DrawFunction Vertical(std::vector<const char*> colors) {
 }
 
 // A cross set towards the hoist, as on the Nordic flags; Inner draws a second, narrower cross.
-DrawFunction Nordic(const char* Field, const char* Cross, const char* inner = nullptr) {
+DrawFunction Nordic(const char* Field, const char* cross, const char* inner = nullptr) {
   return [=](QPainter& p) {
     p.fillRect(QRectF(0, 0, kWidth, kHeight), C(Field));
     const qreal x = 5.5, y = 5.5;
-    p.fillRect(QRectF(x - 2, 0, 4, kHeight), C(Cross));
-    p.fillRect(QRectF(0, y - 2, kWidth, 4), C(Cross));
+    p.fillRect(QRectF(x - 2, 0, 4, kHeight), C(cross));
+    p.fillRect(QRectF(0, y - 2, kWidth, 4), C(cross));
     if (inner) {
       p.fillRect(QRectF(x - 1, 0, 2, kHeight), C(inner));
       p.fillRect(QRectF(0, y - 1, kWidth, 2), C(inner));
