@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QtGlobal>
@@ -106,10 +107,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
   label_qt_ = NewLabel(this, "Label_Qt");
   label_copy_hint_ = NewLabel(this, "Label_CopyHint");
   for (QLabel* label : {label_description_, label_algorithms_, label_qt_, label_copy_hint_}) label->setWordWrap(true);
-  for (auto [Label, Amount] : {std::pair{label_algorithms_, 0.35}, std::pair{label_copy_hint_, 0.45}}) {
-    QPalette quiet = Label->palette();
-    quiet.setColor(QPalette::WindowText, Muted(quiet, Amount));
-    Label->setPalette(quiet);
+  for (auto [label, amount] : {std::pair{label_algorithms_, 0.35}, std::pair{label_copy_hint_, 0.45}}) {
+    QPalette quiet = label->palette();
+    quiet.setColor(QPalette::WindowText, Muted(quiet, amount));
+    label->setPalette(quiet);
   }
   for (QLabel* label : {label_description_, label_copyright_, label_qt_})
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -131,6 +132,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
   layout->addWidget(panel_header_);
   layout->addWidget(bevel_header_);
   layout->addLayout(body, 1);
+
+  // The keyboard's way to what a right-click on the band does.
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &AboutDialog::CopyVersionToClipboard);
 
   TranslateWindow();
   // The designed size, taller where the texts need it: the list of algorithms has grown,

@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AboutClickTest,
                                            ClickCase{"RightBelowBand", "Label_Description", Qt::RightButton, false}),
                          [](const ::testing::TestParamInfo<ClickCase>& Info) { return std::string(Info.param.Label); });
 
+// The keyboard copies the version as a right-click on the band does.
+TEST_F(AboutTest, CtrlCCopiesTheVersionStatement) {
+  About.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&About));
+  QTest::keyClick(&About, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Digestor 4.1 (2020-09-03)"));
+}
+
 TEST_F(AboutTest, VersionStatementFollowsTheVersionText) {
   EXPECT_EQ(AboutDialog::VersionStatement(),
             QString::fromStdString("Digestor " + VersionText() + " (" + ReleaseDateText() + ")"));
