@@ -101,31 +101,31 @@ FileInfoPanel::FileInfoPanel(QWidget* parent) : QGroupBox(parent) {
   grid->setContentsMargins(8, 6, 8, 6);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
-  struct FieldSpec {
+  struct FieldLayout {
     const char* label_name;
     const char* caption;
     const char* edit_name;
     int row;
     int column;
   };
-  static constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+  static constexpr std::array<FieldLayout, kFieldCount> kFields = {{
       {"LabelFileSize", "File size:", "EditFileSize", 0, 0},
       {"LabelAttributes", "Attributes:", "EditAttributes", 0, 2},
       {"LabelFileTimeCreated", "Created:", "EditFileTimeCreated", 1, 0},
       {"LabelFileTimeModified", "Modified:", "EditFileTimeModified", 1, 2},
   }};
   for (int i = 0; i < kFieldCount; ++i) {
-    const FieldSpec& spec = kFields[static_cast<std::size_t>(i)];
-    auto* label = new QLabel(PanelText(spec.label_name, "Caption", spec.caption));
-    label->setObjectName(QLatin1String(spec.label_name));
+    const FieldLayout& field = kFields[static_cast<std::size_t>(i)];
+    auto* label = new QLabel(PanelText(field.label_name, "Caption", field.caption));
+    label->setObjectName(QLatin1String(field.label_name));
     auto* edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(spec.edit_name));
+    edit->setObjectName(QLatin1String(field.edit_name));
     edit->setReadOnly(true);
     // Read-only, yet a Tab stop: a screen reader reads the value where the focus is.
     edit->setFocusPolicy(Qt::StrongFocus);
     label->setBuddy(edit);
-    grid->addWidget(label, spec.row, spec.column);
-    grid->addWidget(edit, spec.row, spec.column + 1);
+    grid->addWidget(label, field.row, field.column);
+    grid->addWidget(edit, field.row, field.column + 1);
     labels_[static_cast<std::size_t>(i)] = label;
     edits_[static_cast<std::size_t>(i)] = edit;
   }
