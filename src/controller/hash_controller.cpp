@@ -19,19 +19,21 @@ HashController::~HashController() {
   worker_->WaitForEnd();
 }
 
-bool HashController::Start() {
+void HashController::AttachWorker() {
   announced_ = queue_.Taken();
   worker_->SetQueue(&queue_);
   worker_->SetReceiver(this);
+}
+
+bool HashController::Start() {
+  AttachWorker();
   if (worker_->StartRun()) return true;
   worker_->Detach();
   return false;
 }
 
 void HashController::HashQueuedHere() {
-  announced_ = queue_.Taken();
-  worker_->SetQueue(&queue_);
-  worker_->SetReceiver(this);
+  AttachWorker();
   worker_->HashQueuedHere();
 }
 

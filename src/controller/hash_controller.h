@@ -134,6 +134,8 @@ class HashController final : private NoticeReceiver {
   std::int64_t SampleSpeed();
 
  private:
+  // The worker takes paths from the queue and tells this controller its notices.
+  void AttachWorker();
   void NoticesWaiting() override;  // the worker's thread: a batch is ready
   void Apply(WorkerNotice& notice);
   // The record Notice is about, when it is still the one being worked on.
